@@ -1,0 +1,76 @@
+# How a folder declares its library or its tests. Sources and subfolders are found by glob, so adding a feature adds
+# files and edits no list.
+
+include(GoogleTest)
+
+set(MIREWOOD_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+set(MIREWOOD_CONTENT_DIR ${PROJECT_BINARY_DIR}/content)
+
+# The test programs that are also run under the thread sanitizer.
+add_custom_target(threaded_tests)
+
+# Adds each subfolder that has a CMakeLists.txt.
+function(mirewood_add_subfolders)
+    file(GLOB lists CONFIGURE_DEPENDS */CMakeLists.txt)
+    foreach(list IN LISTS lists)
+        cmake_path(GET list PARENT_PATH folder)
+        add_subdirectory(${folder})
+    endforeach()
+endfunction()
+
+# Sets `result` to the .cpp files below the given folders, or below the current one when none is given.
+function(mirewood_find_sources result)
+    set(folders ${ARGN})
+    if(NOT folders)
+        set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    list(TRANSFORM folders APPEND /*.cpp)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folders})
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# mirewood_library(name [SELF_REGISTERING] [FOLDERS ...] [EXCLUDE regex] [SOURCES ...] [PUBLIC ...] [PRIVATE ...])
+#
+# A static library of the sources below FOLDERS, less those that match EXCLUDE, plus SOURCES. A SELF_REGISTERING
+# library is linked whole, because nothing refers to the files that register themselves; its sources are compiled by
+# the target `<name>_objects`.
+function(mirewood_library name)
+    cmake_parse_arguments(ARG "SELF_REGISTERING" "EXCLUDE" "FOLDERS;SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    mirewood_find_sources(sources ${ARG_FOLDERS})
+    if(ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX ${ARG_EXCLUDE})
+    endif()
+
+    set(archive ${name})
+    if(ARG_SELF_REGISTERING)
+        set(archive ${name}_objects)
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE $<LINK_LIBRARY:WHOLE_ARCHIVE,${archive}>)
+    endif()
+    add_library(${archive} STATIC ${sources} ${ARG_SOURCES})
+    target_include_directories(${archive} PUBLIC
+        ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR} ${MIREWOOD_GENERATED_DIR})
+    target_link_libraries(${archive} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+endfunction()
+
+# mirewood_tests(name [THREADS] [LABEL label] [FOLDERS ...] [LIBRARIES ...])
+#
+# A GoogleTest program of the sources below FOLDERS; ctest runs each of its tests in a process of its own. THREADS
+# labels it "threads" and has it run under the thread sanitizer too.
+function(mirewood_tests name)
+    cmake_parse_arguments(ARG "THREADS" "LABEL" "FOLDERS;LIBRARIES" ${ARGN})
+    mirewood_find_sources(sources ${ARG_FOLDERS})
+    add_executable(${name} ${sources})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+
+    set(label unit)
+    if(ARG_THREADS)
+        set(label threads)
+        add_dependencies(threaded_tests ${name})
+    elseif(ARG_LABEL)
+        set(label ${ARG_LABEL})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+        PROPERTIES LABELS ${label})
+endfunction()
