@@ -31,6 +31,8 @@ public:
     ~LocalServer() { stop(); }
 
     void start() {
+        // One request a connection, so that stopping never waits for an idle connection to time out.
+        server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         _thread = std::thread([this] { server.listen_after_bind(); });
