@@ -90,6 +90,11 @@ public:
         return std::exchange(_done, {});
     }
 
+    std::size_t doneCount() {
+        std::lock_guard lock(_mutex);
+        return _done.size();
+    }
+
 private:
     struct Transfer {
         RequestId id = 0;
@@ -204,6 +209,11 @@ private:
     std::thread _thread;  // last: it starts once the rest is made
 };
 
+struct HttpClient::Arrived {
+    RequestId id;
+    HttpResponse response;
+};
+
 HttpClient* HttpClient::Instance() {
     static HttpClient instance;
     return &instance;
@@ -218,7 +228,7 @@ HttpClient::~HttpClient() = default;
 
 HttpClient::RequestId HttpClient::send(HttpRequest request, Callback callback) {
     const RequestId id = _nextId++;
-    _callbacks.emplace(id, Waiting{request.owner, std::move(callback)});
+    _callbacks.emplace(id, Waiting{request.owner, std::move(callback), _dispatches});
     _worker->add({id, std::move(request), _trustedCertificates});
     return id;
 }
@@ -240,15 +250,27 @@ void HttpClient::cancelRequest(RequestId id) {
 }
 
 void HttpClient::dispatchPending() {
-    // Only the replies that had arrived when the call began: one to a request sent by a callback below waits.
-    for (auto& done : _worker->takeDone()) {
+    ++_dispatches;
+    for (auto& done : _worker->takeDone()) _arrived.push_back({done.id, std::move(done.response)});
+
+    // Only the replies that were there when the call began: one to a request sent by a callback below waits.
+    auto arrived = std::exchange(_arrived, {});
+    for (std::size_t i = 0; i < arrived.size(); ++i) {
         // Looked up one by one: a callback may cancel the replies after it.
-        const auto it = _callbacks.find(done.id);
+        const auto it = _callbacks.find(arrived[i].id);
         if (it == _callbacks.end()) continue;
+        if (_dispatches - it->second.sentAt < 2) {
+            _arrived.push_back(std::move(arrived[i]));
+            continue;
+        }
         Callback callback = std::move(it->second.callback);
         _callbacks.erase(it);
-        if (callback) callback(done.response);
+        if (callback) callback(arrived[i].response);
     }
+}
+
+std::size_t HttpClient::arrivedCount() const {
+    return _arrived.size() + _worker->doneCount();
 }
 
 void HttpClient::setTrustedCertificates(std::string pemPath) {

@@ -9,8 +9,9 @@
 #include <vector>
 
 // The engine's HTTP client. Requests run on a worker thread; each reply is handed to its callback on the main
-// thread by dispatchPending(), which the engine calls at the start of every frame, so a reply never arrives inside
-// the call that sent it nor in the frame that sent it. HTTPS peers are checked against the trusted certificates.
+// thread by dispatchPending(), which the engine calls once a frame. A reply is handed over no sooner than by the
+// second call after its request was sent, so it never comes inside the call that sent it nor in the same frame,
+// wherever in the frame the engine makes the call. HTTPS peers are checked against the trusted certificates.
 // A request may name an owner (a page, a node): cancelling the owner drops its replies, so none reaches a closed
 // page.
 
@@ -65,7 +66,8 @@ public:
     void cancel(const void* owner);
     void cancelRequest(RequestId id);
 
-    /// Hands the replies that have arrived to their callbacks. Called by the engine once a frame, first thing.
+    /// Hands the replies that have arrived, and whose frame has come, to their callbacks. Called by the engine once
+    /// a frame on the main thread.
     void dispatchPending();
 
     /// Trusts the certificates of this PEM file in place of the system's; empty for the system's. Applies to
@@ -74,17 +76,23 @@ public:
 
     /// Requests sent whose replies have not been handed over yet.
     std::size_t pendingCount() const { return _callbacks.size(); }
+    /// Replies that have arrived from the network and wait to be handed over.
+    std::size_t arrivedCount() const;
 
 private:
     struct Waiting {
         const void* owner;
         Callback callback;
+        std::uint64_t sentAt;  // the number of dispatches made when it was sent
     };
+    struct Arrived;
     class Worker;
 
     std::unique_ptr<Worker> _worker;
     std::unordered_map<RequestId, Waiting> _callbacks;
+    std::vector<Arrived> _arrived;  // taken from the worker, waiting for their frame
     RequestId _nextId = 1;
+    std::uint64_t _dispatches = 0;
     std::string _trustedCertificates;
 };
 

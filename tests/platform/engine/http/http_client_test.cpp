@@ -106,7 +106,7 @@ protected:
     HttpClient _client;
 };
 
-TEST_F(HttpClientTest, RepliesArriveOnTheMainThreadInAFrame) {
+TEST_F(HttpClientTest, RepliesArriveOnTheMainThreadInALaterFrame) {
     const auto mainThread = std::this_thread::get_id();
     std::optional<HttpResponse> reply;
     std::thread::id deliveredOn;
@@ -115,7 +115,16 @@ TEST_F(HttpClientTest, RepliesArriveOnTheMainThreadInAFrame) {
         deliveredOn = std::this_thread::get_id();
     });
     EXPECT_EQ(_client.pendingCount(), 1u);
-    ASSERT_TRUE(runFramesUntil(_client, [&] { return reply.has_value(); }));
+
+    // However soon the reply is there, the frame that sent the request does not get it: the next one does.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (_client.arrivedCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(_client.arrivedCount(), 1u);
+    _client.dispatchPending();
+    EXPECT_FALSE(reply);
+    _client.dispatchPending();
+    ASSERT_TRUE(reply);
+
     EXPECT_EQ(deliveredOn, mainThread);
     EXPECT_TRUE(reply->succeeded) << reply->error;
     EXPECT_EQ(reply->responseCode, 200);
@@ -123,6 +132,7 @@ TEST_F(HttpClientTest, RepliesArriveOnTheMainThreadInAFrame) {
     EXPECT_EQ(reply->tag, "greeting");
     EXPECT_THAT(reply->headers, testing::Contains(HasSubstr("text/plain")));
     EXPECT_EQ(_client.pendingCount(), 0u);
+    EXPECT_EQ(_client.arrivedCount(), 0u);
 }
 
 TEST_F(HttpClientTest, PostSendsTheBodyAndHeadersAsTheyAre) {
