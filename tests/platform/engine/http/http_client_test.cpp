@@ -14,6 +14,12 @@
 #include <optional>
 #include <thread>
 
+// The test server's library is built without the thread sanitizer, which then takes the hand-over between the
+// server's own worker threads for a race. The client under test is instrumented and not covered by this.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libcpp-httplib.so*\n";
+}
+
 namespace fs = std::filesystem;
 using engine::HttpClient;
 using engine::HttpRequest;
