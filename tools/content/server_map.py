@@ -10,6 +10,10 @@ import re
 from xml.sax.saxutils import quoteattr
 
 CLASS = re.compile(r"^class\s+(\S+)")
+
+# The catalogue's files in their order; method ids follow it. Files not listed come after, by name.
+AREAS = ["login_system", "map_fight", "role", "growth", "items", "shop", "chat_friend_mail", "team_ranking",
+         "family_country", "dungeon_arena", "maid_pet", "mission_welfare", "shared_records"]
 METHODS_PER_MODULE = 99
 
 
@@ -55,8 +59,16 @@ def package_of(path):
     return name[:-len(".schema")] if name.endswith(".schema") else name
 
 
+def in_catalogue_order(schema_files):
+    def key(path):
+        area = package_of(path)
+        return (AREAS.index(area) if area in AREAS else len(AREAS), area)
+    return sorted(schema_files, key=key)
+
+
 def build(schema_files, module_ids_path):
     ids = read_module_ids(module_ids_path)
+    schema_files = in_catalogue_order(schema_files)
     next_id = max(ids.values(), default=0) + 1
     modules = {}  # word -> (id, package, [method names])
     seen = set()

@@ -125,14 +125,20 @@ def sheet(spec):
     st.SCALE = 3 if max(spec.size) <= 200 else 2
     images = [_frame_picture(spec, i, n, len(names)) for i, n in enumerate(names)]
     trimmed = []
+    sw, sh = spec.size
     for img in images:
-        box = img.getbbox() or (0, 0, 1, 1)
+        x0, y0, x1, y1 = img.getbbox() or (0, 0, 1, 1)
+        # Grow the trimmed box by a pixel where needed so that the offsets come out whole.
+        if (x0 + x1 - sw) % 2:
+            x1, x0 = (x1 + 1, x0) if x1 < sw else (x1, x0 - 1)
+        if (y0 + y1 - sh) % 2:
+            y1, y0 = (y1 + 1, y0) if y1 < sh else (y1, y0 - 1)
+        box = (x0, y0, x1, y1)
         trimmed.append((img.crop(box), box))
     total = sum(t.width * t.height for t, _ in trimmed)
     pos, size = pack([t.size for t, _ in trimmed], max(64, int(total ** 0.5 * 1.3)))
     tex = canvas(*size)
     frames = []
-    sw, sh = spec.size
     for name, (pic, box), p in zip(names, trimmed, pos):
         tex.alpha_composite(pic, p)
         # The offset is from the centre of the untrimmed frame to the centre of the trimmed one, y upwards.
