@@ -404,17 +404,23 @@ def scenery(spec):
         pts = [(0, h)]
         x = 0.0
         y = base - rnd.uniform(0, h * 0.15)
-        while x < w + 40:
-            pts.append((x, y))
+        while True:
+            pts.append((min(x, w), y))
+            if x >= w:
+                break
             x += rnd.uniform(w * 0.03, w * 0.08)
             y += rnd.uniform(-h * 0.09, h * 0.09)
             top_limit, low_limit = base - h * (0.28 - 0.05 * i), base + h * 0.05
             y = 2 * top_limit - y if y < top_limit else (2 * low_limit - y if y > low_limit else y)
         pts.append((w, h))
         d.polygon(pts, fill=col)
+        # Mist at the foot of the range, only on the mountains themselves.
+        shape = Image.new("L", (w, h), 0)
+        ImageDraw.Draw(shape).polygon(pts, fill=255)
         mist = Image.new("L", (w, h), 0)
         ImageDraw.Draw(mist).rectangle((0, base, w, base + h * 0.06), fill=70)
-        img.alpha_composite(_colour_layer((w, h), lighten(mid, 0.5), mist.filter(ImageFilter.GaussianBlur(h // 30))))
+        mist = ImageChops.multiply(mist.filter(ImageFilter.GaussianBlur(h // 30)), shape)
+        img.alpha_composite(_colour_layer((w, h), lighten(mid, 0.5), mist))
         d = ImageDraw.Draw(img)
     # Pines along the bottom edge.
     ground = (6, 14, 18)

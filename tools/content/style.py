@@ -141,14 +141,19 @@ def ring(mask_outer, mask_inner):
     return ImageChops.subtract(mask_outer, mask_inner)
 
 
-def texture(w, h, seed, strength=14):
-    """A faint cloudy grain that keeps large surfaces from looking flat."""
+def texture(w, h, seed, strength=12):
+    """A faint grain and a darker rim (vignette) that keep large surfaces from looking flat."""
     rnd = seeded(seed)
-    noise = Image.effect_noise((max(1, w // 24), max(1, h // 24)), 60 + rnd.randint(0, 20))
-    noise = noise.resize((w, h), Image.BICUBIC).filter(ImageFilter.GaussianBlur(3))
-    light = Image.new("RGBA", (w, h), (255, 255, 255, 0))
-    light.putalpha(noise.point(lambda v: max(0, v - 128) * strength // 128))
-    return light
+    noise = Image.effect_noise((max(1, w // 10), max(1, h // 10)), 50 + rnd.randint(0, 10))
+    noise = noise.resize((w, h), Image.BICUBIC).filter(ImageFilter.GaussianBlur(2))
+    layer = Image.new("RGBA", (w, h), (255, 255, 255, 0))
+    layer.putalpha(noise.point(lambda v: max(0, v - 128) * strength // 128))
+    edge = Image.new("L", (w, h), 110)
+    ImageDraw.Draw(edge).ellipse((-w * 0.15, -h * 0.2, w * 1.15, h * 1.2), fill=0)
+    shade = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    shade.putalpha(edge.filter(ImageFilter.GaussianBlur(min(w, h) // 6 + 1)))
+    layer.alpha_composite(shade)
+    return layer
 
 
 def shadow_of(mask, blur, alpha=150):
