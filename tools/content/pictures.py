@@ -11,7 +11,7 @@ import style as st
 from manifest import ManifestError
 from style import (BRONZE, BRONZE_DARK, BRONZE_LIGHT, BROWN_INK, BUTTON_STYLES, CREAM, CYAN, GOLD, GOLD_DARK,
                    GOLD_LIGHT, NAVY, NAVY_DEEP, NAVY_LIGHT, PARCHMENT, QUALITY, TEAL, TEAL_DEEP, TEAL_LIGHT,
-                   canvas, colour, darken, ellipse_mask, emoji_image, fill, finish, fit_font, fit_into, gradient,
+                   canvas, colour, darken, soft, ellipse_mask, emoji_image, fill, finish, fit_font, fit_into, gradient,
                    lighten, paste_center, ring, rounded_mask, seeded, shadow_of, text_layer, texture)
 
 
@@ -46,7 +46,7 @@ def framed_surface(w, h, radius, seed, body_top=NAVY_LIGHT, body_bottom=NAVY_DEE
     glow = Image.new("L", (w, h), 0)
     ImageDraw.Draw(glow).rounded_rectangle((body_inset, body_inset, w - body_inset, body_inset + h // 5),
                                            radius=radius, fill=40)
-    glow = Image.composite(glow.filter(ImageFilter.GaussianBlur(h // 20 + 1)), Image.new("L", (w, h), 0), body_mask)
+    glow = Image.composite(soft(glow, h // 20 + 1), Image.new("L", (w, h), 0), body_mask)
     fill(img, glow, CYAN)
     if inner_line and rim:
         line_in = body_inset + 4 * s
@@ -82,7 +82,7 @@ def plate(w, h, top=BRONZE_LIGHT, bottom=BRONZE_DARK):
     fill(img, rounded_mask(w, h, r, max(2, h // 14)), gradient(w, h, top, bottom))
     hl = Image.new("L", (w, h), 0)
     ImageDraw.Draw(hl).rounded_rectangle((h // 6, h // 8, w - h // 6, h // 2), radius=r, fill=70)
-    fill(img, Image.composite(hl.filter(ImageFilter.GaussianBlur(h // 12 + 1)), Image.new("L", (w, h)), outer),
+    fill(img, Image.composite(soft(hl, h // 12 + 1), Image.new("L", (w, h)), outer),
          (255, 255, 255))
     return img
 
@@ -273,7 +273,7 @@ def bar(spec):
         hl = Image.new("L", (w, h), 0)
         ImageDraw.Draw(hl).rounded_rectangle((inset + r // 2, inset + h // 10, w - inset - r // 2, h // 2),
                                              radius=r // 2, fill=110)
-        fill(img, Image.composite(hl.filter(ImageFilter.GaussianBlur(h // 10 + 1)), Image.new("L", (w, h)), m),
+        fill(img, Image.composite(soft(hl, h // 10 + 1), Image.new("L", (w, h)), m),
              (255, 255, 255))
     else:
         raise ManifestError(f"unknown bar part '{part}'")
@@ -293,7 +293,7 @@ def cell(spec):
     body = gradient(w, h, NAVY_LIGHT, NAVY_DEEP)
     glow = Image.new("L", (w, h), 0)
     ImageDraw.Draw(glow).ellipse((w // 6, h // 6, w * 5 // 6, h * 5 // 6), fill=70)
-    body.alpha_composite(_colour_layer((w, h), lighten(rim, 0.1), glow.filter(ImageFilter.GaussianBlur(w // 8))))
+    body.alpha_composite(_colour_layer((w, h), lighten(rim, 0.1), soft(glow, w // 8)))
     fill(img, rounded_mask(w, h, r, t + st.SCALE), body)
     pic = icon_image(spec, int(min(w, h) * 0.7))
     if pic is not None:
@@ -392,7 +392,7 @@ def scenery(spec):
     mx, my, mr = w * rnd.uniform(0.62, 0.82), h * rnd.uniform(0.14, 0.24), min(w, h) * 0.07
     halo = Image.new("L", (w, h), 0)
     ImageDraw.Draw(halo).ellipse((mx - mr * 3, my - mr * 3, mx + mr * 3, my + mr * 3), fill=90)
-    img.alpha_composite(_colour_layer((w, h), (255, 236, 190), halo.filter(ImageFilter.GaussianBlur(mr))))
+    img.alpha_composite(_colour_layer((w, h), (255, 236, 190), soft(halo, mr)))
     d = ImageDraw.Draw(img)
     d.ellipse((mx - mr, my - mr, mx + mr, my + mr), fill=(255, 244, 214))
     # Mountain ranges from far (pale) to near (dark), each with a band of mist at its foot.
@@ -419,7 +419,7 @@ def scenery(spec):
         ImageDraw.Draw(shape).polygon(pts, fill=255)
         mist = Image.new("L", (w, h), 0)
         ImageDraw.Draw(mist).rectangle((0, base, w, base + h * 0.06), fill=70)
-        mist = ImageChops.multiply(mist.filter(ImageFilter.GaussianBlur(h // 30)), shape)
+        mist = ImageChops.multiply(soft(mist, h // 30), shape)
         img.alpha_composite(_colour_layer((w, h), lighten(mid, 0.5), mist))
         d = ImageDraw.Draw(img)
     # Pines along the bottom edge.

@@ -132,9 +132,18 @@ def ellipse_mask(w, h, inset=0):
 
 def fill(img, mask, source):
     """Paints `source` (an image or a colour) through `mask` onto `img`."""
-    if not isinstance(source, Image.Image):
-        source = Image.new("RGBA", img.size, rgba(source) if len(source) == 3 else source)
-    img.alpha_composite(Image.composite(source, Image.new("RGBA", img.size, (0, 0, 0, 0)), mask))
+    box = mask.getbbox()
+    if box is None:
+        return
+    size = (box[2] - box[0], box[3] - box[1])
+    if isinstance(source, Image.Image):
+        source = source.crop(box)
+    else:
+        source = Image.new("RGBA", size, rgba(source) if len(source) == 3 else source)
+    # Only the part under the mask is worked on: most masks cover a small part of the picture.
+    alpha = ImageChops.multiply(source.getchannel("A"), mask.crop(box))
+    source.putalpha(alpha)
+    img.alpha_composite(source, box[:2])
 
 
 def ring(mask_outer, mask_inner):
@@ -142,23 +151,35 @@ def ring(mask_outer, mask_inner):
 
 
 def texture(w, h, seed, strength=12):
-    """A faint grain and a darker rim (vignette) that keep large surfaces from looking flat."""
+    """A faint grain and a darker rim (vignette) that keep large surfaces from looking flat. Both are soft, so they
+    are worked out small and enlarged."""
     rnd = seeded(seed)
     noise = Image.effect_noise((max(1, w // 10), max(1, h // 10)), 50 + rnd.randint(0, 10))
-    noise = noise.resize((w, h), Image.BICUBIC).filter(ImageFilter.GaussianBlur(2))
+    noise = noise.resize((max(1, w // 3), max(1, h // 3)), Image.BICUBIC).filter(ImageFilter.GaussianBlur(0.7))
     layer = Image.new("RGBA", (w, h), (255, 255, 255, 0))
-    layer.putalpha(noise.point(lambda v: max(0, v - 128) * strength // 128))
-    edge = Image.new("L", (w, h), 110)
-    ImageDraw.Draw(edge).ellipse((-w * 0.15, -h * 0.2, w * 1.15, h * 1.2), fill=0)
+    layer.putalpha(noise.resize((w, h), Image.BILINEAR).point(lambda v: max(0, v - 128) * strength // 128))
+    sw, sh = max(1, w // 8), max(1, h // 8)
+    edge = Image.new("L", (sw, sh), 110)
+    ImageDraw.Draw(edge).ellipse((-sw * 0.15, -sh * 0.2, sw * 1.15, sh * 1.2), fill=0)
+    edge = edge.filter(ImageFilter.GaussianBlur(min(sw, sh) / 6 + 1)).resize((w, h), Image.BICUBIC)
     shade = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    shade.putalpha(edge.filter(ImageFilter.GaussianBlur(min(w, h) // 6 + 1)))
+    shade.putalpha(edge)
     layer.alpha_composite(shade)
     return layer
 
 
+def soft(mask, radius):
+    """A Gaussian blur of a mask, done on a reduced copy when the radius is large (same look, far less work)."""
+    if radius < 6:
+        return mask.filter(ImageFilter.GaussianBlur(radius))
+    k = int(radius // 3)
+    small = mask.resize((max(1, mask.width // k), max(1, mask.height // k)), Image.BOX)
+    return small.filter(ImageFilter.GaussianBlur(radius / k)).resize(mask.size, Image.BICUBIC)
+
+
 def shadow_of(mask, blur, alpha=150):
     sh = Image.new("RGBA", mask.size, (0, 0, 0, 0))
-    sh.putalpha(mask.filter(ImageFilter.GaussianBlur(blur)).point(lambda v: v * alpha // 255))
+    sh.putalpha(soft(mask, blur).point(lambda v: v * alpha // 255))
     return sh
 
 
