@@ -251,7 +251,11 @@ def emoji_image(char):
 
 def fit_into(img, w, h):
     ratio = min(w / img.width, h / img.height)
-    return img.resize((max(1, round(img.width * ratio)), max(1, round(img.height * ratio))), Image.LANCZOS)
+    size = (max(1, round(img.width * ratio)), max(1, round(img.height * ratio)))
+    if ratio <= 1.5:
+        return img.resize(size, Image.LANCZOS)
+    # The emoji font's pictures are small; enlarged a lot they would show their pixels, so they are softened a little.
+    return img.resize(size, Image.BICUBIC).filter(ImageFilter.GaussianBlur(ratio * 0.35))
 
 
 def paste_center(dst, src, cx, cy):
