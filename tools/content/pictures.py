@@ -316,7 +316,7 @@ def frame(spec):
     the border, for frames laid over a full panel)."""
     w, h = spec.w * st.SCALE, spec.h * st.SCALE
     mode = spec.get("fill", "dark")
-    radius = min(min(w, h) // 4, int(spec.get("radius", "14")) * st.SCALE)
+    radius = min(min(w, h) // 2, int(spec.get("radius", "14")) * st.SCALE)
     edge = spec.get("border", "gold")
     if mode == "none":
         img = canvas(w, h)
