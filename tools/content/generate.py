@@ -28,6 +28,7 @@ import style  # noqa: E402
 import texts  # noqa: E402
 
 MAKERS = dict(pictures.KINDS, sheet=sheets.sheet, font=sheets.font, particle=particles.particle, sound=sounds.sound)
+NO_CAPTION = {"bar", "sheet", "font", "particle", "sound"}
 OUTPUTS = {"sheet": sheets.sheet_outputs, "font": sheets.font_outputs, "particle": particles.particle_outputs}
 
 
@@ -42,6 +43,8 @@ def read_manifest(path, name):
     entries = manifest.read(path, name)
     seen = {}
     for e in entries:
+        if e.caption is not None and e.kind in NO_CAPTION:
+            raise manifest.ManifestError(f"{e.where}: a {e.kind} has no caption ('{e.caption}'); options are key=value")
         for out in outputs_of(e):
             if out in seen and seen[out] != e.where:
                 raise manifest.ManifestError(f"{e.where}: {out} is already made by {seen[out]}")
@@ -105,7 +108,8 @@ def cmd_feature(args):
             try:
                 made += make_entry(entry, root)
             except (manifest.ManifestError, ValueError) as e:
-                raise manifest.ManifestError(f"{entry.where}: {e}") from None
+                text = str(e)
+                raise manifest.ManifestError(text if text.startswith(entry.where) else f"{entry.where}: {text}") from None
     copied = copy_files(folder / "files", root)
     overlap = set(made) & set(copied)
     if overlap:

@@ -93,7 +93,7 @@ def parse_line(line, where):
     caption = None
     for tok in tokens[3:]:
         key, eq, value = tok.partition("=")
-        if eq and re.fullmatch(r"[a-z_]+", key):
+        if eq and re.fullmatch(r"[A-Za-z_]+", key):
             if key in options:
                 raise ManifestError(f"{where}: {key}= given twice")
             options[key] = value
