@@ -193,8 +193,8 @@ class Checker:
             self.fail(f"server_map.xml has {len(names)} methods for {len(set(classes))} messages")
 
     def check_generator(self):
-        """The build stops on a text id used twice or a file made by two features, and a changed manifest removes
-        what it no longer makes."""
+        """The build stops on a text id used twice, a file made by two features or a broken manifest line (naming
+        its place), and a changed manifest removes what it no longer makes."""
         gen = self.source / "tools/content/generate.py"
         with tempfile.TemporaryDirectory() as tmp:
             tmp = Path(tmp)
@@ -227,6 +227,12 @@ class Checker:
             with Image.open(tmp / "out/data/a/dot.png") as img:
                 if img.size != (24, 24):
                     self.fail("a 24x24 icon came out at another size")
+            for line in ("data/a/x.png blob 24x24", "data/a/x.png icon 24 icon=shape:dot",
+                         "data/a/{1..3}.png icon 24x24 icon=a|b", "plist/a/e.plist particle 8x8 maxParticle=4"):
+                (tmp / "content/a/pictures.manifest").write_text(line + "\n")
+                r = run("feature", tmp / "content/a", "--out", tmp / "out", "--stamp", tmp / "stamps/a.stamp")
+                if r.returncode == 0 or "pictures.manifest:1" not in r.stderr:
+                    self.fail(f"the broken line {line!r} was not refused with its place: {r.stderr.strip()!r}")
 
 
 def main():
