@@ -48,7 +48,7 @@ def read_manifest(path, name):
         if e.kind == "font" and (e.w or not e.h):
             raise manifest.ManifestError(f"{e.where}: a font's size is its line height (32)")
         if e.kind not in ("sound", "font") and not e.w:
-            raise manifest.ManifestError(f"{e.where}: a {e.kind}'s size is WxH")
+            raise manifest.ManifestError(f"{e.where}: the size of a {e.kind} line is WxH")
         if e.caption is not None and e.kind in NO_CAPTION:
             raise manifest.ManifestError(f"{e.where}: a {e.kind} has no caption ('{e.caption}'); options are key=value")
         for out in outputs_of(e):
