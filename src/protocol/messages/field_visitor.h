@@ -70,6 +70,8 @@ RecordListRef recordListRef(std::vector<R>& list) {
 void beginBody(nudol::ByteArray& out);
 /// Appends the record term of r: tuple header, record name, fields.
 void writeRecord(nudol::ByteArray& out, RecordRef r);
+/// Appends the record term of r as an Erlang node writes it (see encodeAsNode).
+void writeRecordAsNode(nudol::ByteArray& out, RecordRef r);
 /// Reads the fields of r from the read index, which stands just after the record name.
 void readFields(nudol::ByteArray& in, RecordRef r);
 /// Reads a record term's header up to and including its name; false for the empty list or an atom, which leave
