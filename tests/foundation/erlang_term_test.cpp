@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ ByteArray bufferOf(const std::vector<unsigned char>& bytes) {
 }
 
 std::vector<unsigned char> atom(const std::string& text) {
-    std::vector<unsigned char> out{100, 0, static_cast<unsigned char>(text.size())};
-    out.insert(out.end(), text.begin(), text.end());
+    std::vector<unsigned char> out(3 + text.size());
+    out[0] = 100;
+    out[2] = static_cast<unsigned char>(text.size());
+    std::copy(text.begin(), text.end(), out.begin() + 3);
     return out;
 }
 
