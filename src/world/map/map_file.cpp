@@ -200,7 +200,10 @@ void XMapMCM::clear() {
 }
 
 XPoint2D XMapMCM::tilePosToMapPos(int x, int y) const {
-    return {(x - y) * kTileWidth / 2 + _originX, (x + y) * kTileHeight / 2 + _originY};
+    // Worked out wide: tiles from the server or a file may lie far outside the grid.
+    const long long dx = static_cast<long long>(x) - y;
+    const long long dy = static_cast<long long>(x) + y;
+    return {static_cast<int>(dx * kTileWidth / 2 + _originX), static_cast<int>(dy * kTileHeight / 2 + _originY)};
 }
 
 XPoint2D XMapMCM::mapPosToTilePos(int px, int py) const {
@@ -242,7 +245,10 @@ XPoint2D XMapMCM::getNearstMoveableTile(int fx, int fy, int tx, int ty) {
     if (state(tx, ty) == kOpen) return {tx, ty};
 
     const auto take = [&](int x, int y) -> XPoint2D {
-        if (std::abs(y - fy) + std::abs(x - fx) < _nx + _ny) return {x, y};
+        // The start tile comes from the caller and may lie anywhere.
+        if (std::llabs(static_cast<long long>(y) - fy) + std::llabs(static_cast<long long>(x) - fx) < _nx + _ny) {
+            return {x, y};
+        }
         return {tx, ty};
     };
     for (int k = 1; k <= kRingLimit; ++k) {

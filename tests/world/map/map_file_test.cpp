@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <unistd.h>
 
@@ -168,6 +169,7 @@ TEST_F(MapFileTest, NearestFreeTile) {
     _surroundings.rules = XMapSearchRules{.monsterMask = true};
     EXPECT_EQ(map.getNearstMoveableTile(0, 0, 2, 2), (XPoint2D{2, 2})) << "a unit on a safe tile blocks nothing";
     EXPECT_EQ(map.getNearstMoveableTile(0, 0, 6, 6), (XPoint2D{5, 5})) << "first tile of ring 1";
+    EXPECT_EQ(map.getNearstMoveableTile(INT_MAX, INT_MIN, 6, 6), (XPoint2D{6, 6})) << "start far off the grid";
     EXPECT_EQ(map.getNearstMoveableTile(0, 0, 4, 4), (XPoint2D{3, 3}));
     // Inner rows try the near end first; an occupied near end skips the row.
     _surroundings.monsters = {{6, 6}, {5, 5}, {5, 6}, {5, 7}, {6, 5}};
