@@ -149,18 +149,17 @@ void viaBoost(benchmark::State& state) {
             const Graph& g = graphs[i];
             for (const auto& [start, goal] : scenes()[i].searches) {
                 try {
-                    boost::astar_search(
-                        g, start, Octile(goal),
-                        boost::weight_map(boost::get(&Step::weight, g))
-                            .predecessor_map(boost::make_iterator_property_map(predecessor.begin(),
-                                                                               boost::get(boost::vertex_index, g)))
-                            .distance_map(boost::make_iterator_property_map(distance.begin(),
-                                                                            boost::get(boost::vertex_index, g)))
-                            .rank_map(boost::make_iterator_property_map(rank.begin(),
-                                                                        boost::get(boost::vertex_index, g)))
-                            .color_map(boost::make_iterator_property_map(colour.begin(),
-                                                                         boost::get(boost::vertex_index, g)))
-                            .visitor(Counter(goal, &expanded)));
+                    boost::astar_search(g, start, Octile(goal),
+                                        boost::weight_map(boost::get(&Step::weight, g))
+                                            .predecessor_map(boost::make_iterator_property_map(
+                                                predecessor.begin(), boost::get(boost::vertex_index, g)))
+                                            .distance_map(boost::make_iterator_property_map(
+                                                distance.begin(), boost::get(boost::vertex_index, g)))
+                                            .rank_map(boost::make_iterator_property_map(
+                                                rank.begin(), boost::get(boost::vertex_index, g)))
+                                            .color_map(boost::make_iterator_property_map(
+                                                colour.begin(), boost::get(boost::vertex_index, g)))
+                                            .visitor(Counter(goal, &expanded)));
                 } catch (const FoundGoal&) {
                 }
                 benchmark::DoNotOptimize(predecessor.data());

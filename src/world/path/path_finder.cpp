@@ -70,8 +70,7 @@ void XPathFinder::pathfinder_exec(int startCol, int startRow, int startDirection
     const int left = std::max(0, offsetCol);
     const int top = std::max(0, offsetRow);
     const int right = static_cast<int>(std::min<long long>(_width, static_cast<long long>(offsetCol) + windowWidth));
-    const int bottom =
-        static_cast<int>(std::min<long long>(_height, static_cast<long long>(offsetRow) + windowHeight));
+    const int bottom = static_cast<int>(std::min<long long>(_height, static_cast<long long>(offsetRow) + windowHeight));
 
     if (++_stamp == 0) {
         for (Cell& cell : _cells) cell.stamp = 0;

@@ -24,8 +24,8 @@ public:
     static constexpr int kTurnPenalty = 5;
 
     /// (dcol, drow) of each direction; with 4 directions only the first four are used.
-    static constexpr std::array<std::array<int, 2>, 8> kDirections{{
-        {0, -1}, {0, +1}, {-1, 0}, {+1, 0}, {-1, -1}, {+1, -1}, {-1, +1}, {+1, +1}}};
+    static constexpr std::array<std::array<int, 2>, 8> kDirections{
+        {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}, {-1, -1}, {+1, -1}, {-1, +1}, {+1, +1}}};
 
     XPathFinder() = default;
     virtual ~XPathFinder() = default;
@@ -50,8 +50,12 @@ public:
     std::span<const int> pathfinder_getpath() const { return {_path.data(), std::size_t(_pathLast + 1)}; }
     /// The cell index of path entry i, and its column and row; -1 for an entry the path does not have.
     int pathfinder_getpathposition(int i) const { return i >= 0 && i <= _pathLast ? _path[i] : -1; }
-    int pathfinder_getpathpositionx(int i) const { return _width > 0 && i >= 0 && i <= _pathLast ? _path[i] % _width : -1; }
-    int pathfinder_getpathpositiony(int i) const { return _width > 0 && i >= 0 && i <= _pathLast ? _path[i] / _width : -1; }
+    int pathfinder_getpathpositionx(int i) const {
+        return _width > 0 && i >= 0 && i <= _pathLast ? _path[i] % _width : -1;
+    }
+    int pathfinder_getpathpositiony(int i) const {
+        return _width > 0 && i >= 0 && i <= _pathLast ? _path[i] / _width : -1;
+    }
     /// Replaces the kept path; cells beyond the grid's size are not kept.
     void pathfinder_setpath(std::span<const int> cells);
 
@@ -69,9 +73,9 @@ private:
     // A cell is fresh unless its stamp is the current search's, so that a search need not reset every cell.
     struct Cell {
         std::uint32_t stamp = 0;
-        std::int32_t cost = 0;    // cost so far
+        std::int32_t cost = 0;  // cost so far
         std::int32_t parent = -1;
-        std::int32_t slot = -1;   // place in the heap; kClosed once taken off it
+        std::int32_t slot = -1;  // place in the heap; kClosed once taken off it
     };
     struct Entry {
         std::uint64_t key;  // cost + estimate, then the order of insertion

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <climits>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/engine/files/file_utils.h"
 #include "world/map/map_content.h"
@@ -92,9 +92,13 @@ TEST_F(MapFileTest, RefusesDamagedContent) {
         return c;
     };
     constexpr std::size_t kNx = 72, kNy = 76, kElements = 80, kJumps = 84, kFirstText = 132;
-    for (const auto& [offset, value] : std::vector<std::pair<std::size_t, std::int32_t>>{
-             {kNx, 0}, {kNy, -1}, {kNx, 65536}, {kElements, 0x7fffffff}, {kJumps, -1}, {kFirstText, -5},
-             {kFirstText, 0x7ffffff0}}) {
+    for (const auto& [offset, value] : std::vector<std::pair<std::size_t, std::int32_t>>{{kNx, 0},
+                                                                                         {kNy, -1},
+                                                                                         {kNx, 65536},
+                                                                                         {kElements, 0x7fffffff},
+                                                                                         {kJumps, -1},
+                                                                                         {kFirstText, -5},
+                                                                                         {kFirstText, 0x7ffffff0}}) {
         XMapMCM map;
         EXPECT_FALSE(map.loadFromContent(patched(offset, value).bytes)) << offset << " " << value;
         EXPECT_EQ(map.nx(), 0);
@@ -121,12 +125,10 @@ TEST_F(MapFileTest, ContentMustFitTheInflateBuffer) {
 TEST_F(MapFileTest, LoadsThroughTheFileUtilitiesAndAMissingFileGivesNoMap) {
     const fs::path root = fs::temp_directory_path() / ("map_file_" + std::to_string(::getpid()));
     fs::create_directories(root / "data/mapdata");
-    ASSERT_TRUE(engine::FileUtils::writeFileAtomically((root / "data/mapdata/10101.mcm").string(),
-                                                       [] {
-                                                           const auto b = MapContent::map(10101, 0, filled(2, 2))
-                                                                              .compressed();
-                                                           return std::string(b.begin(), b.end());
-                                                       }()));
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically((root / "data/mapdata/10101.mcm").string(), [] {
+        const auto b = MapContent::map(10101, 0, filled(2, 2)).compressed();
+        return std::string(b.begin(), b.end());
+    }()));
     auto* files = engine::FileUtils::Instance();
     const auto savedRoot = files->getResourceRoot();
     const auto savedPaths = files->getSearchPaths();

@@ -20,8 +20,7 @@ protected:
             if (it == _table.end()) return std::nullopt;
             return XMapJumpLink{it->second.x, it->second.y, it->second.passing};
         };
-        return XMapManager::Instance()->findWayPoints(XWayPoint(fromMap, 3, 3, XWP_TILE, 0, 0), _to, lookup,
-                                                      country);
+        return XMapManager::Instance()->findWayPoints(XWayPoint(fromMap, 3, 3, XWP_TILE, 0, 0), _to, lookup, country);
     }
     XWayPoint jumpOn(int map, int x, int y) const { return XWayPoint(map, x, y, XWP_TILE, _to.map, _to.extra); }
 
@@ -41,8 +40,11 @@ TEST_F(MapManagerTest, RoutesHoldOneJumpAndTheFinalStep) {
     EXPECT_EQ(route(10), (std::vector<XWayPoint>{jumpOn(10, 4, 4), _to}));
 
     // One passing map per country.
-    _table = {{{10, 30}, {0, 0, {21, 22, 23, 24}}}, {{10, 23}, {2, 3, {}}}, {{10, 21}, {1, 1, {}}},
-              {{21, 30}, {7, 7, {}}}, {{23, 30}, {7, 7, {}}}};
+    _table = {{{10, 30}, {0, 0, {21, 22, 23, 24}}},
+              {{10, 23}, {2, 3, {}}},
+              {{10, 21}, {1, 1, {}}},
+              {{21, 30}, {7, 7, {}}},
+              {{23, 30}, {7, 7, {}}}};
     EXPECT_EQ(route(10, 2), (std::vector<XWayPoint>{jumpOn(10, 2, 3), _to}));
     EXPECT_EQ(route(10, 0), (std::vector<XWayPoint>{jumpOn(10, 1, 1), _to}));
     // No way on from the passing map: the route so far, without the final step.

@@ -43,8 +43,8 @@ TEST_F(SampleMapsTest, EveryNpcAndJumpIsReachable) {
         XPoint2D standing;
         std::vector<int> targets;
     };
-    for (const Sample& sample : {Sample{10101, {18, 11}, {10102}}, Sample{10102, {3, 22}, {10101, 10201}},
-                                 Sample{10201, {23, 43}, {10102}}}) {
+    for (const Sample& sample :
+         {Sample{10101, {18, 11}, {10102}}, Sample{10102, {3, 22}, {10101, 10201}}, Sample{10201, {23, 43}, {10102}}}) {
         const auto map = XMapManager::Instance()->loadMapMCM(sample.id);
         ASSERT_TRUE(map) << sample.id;
         EXPECT_EQ(map->kind(), 0);

@@ -143,8 +143,8 @@ TEST(PathFinderTest, GivesTheSameRoutesAsTheSortedListSearch) {
         const auto ours = finder.findpath(start, startDirection, goal);
         SortedListSearch plain(width, height, grid, directions);
         const auto expected = plain.find(start, startDirection, goal);
-        ASSERT_EQ(ours, expected) << "round " << round << ": " << width << "x" << height << " from " << start.x
-                                  << "," << start.y << " to " << goal.x << "," << goal.y;
+        ASSERT_EQ(ours, expected) << "round " << round << ": " << width << "x" << height << " from " << start.x << ","
+                                  << start.y << " to " << goal.x << "," << goal.y;
         found += !ours.empty();
     }
     EXPECT_GT(found, 1000);
