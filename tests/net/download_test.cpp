@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "net/loopback_peer.h"
+#include "net/support/loopback_peer.h"
 
 using namespace testing_net;
 namespace fs = std::filesystem;

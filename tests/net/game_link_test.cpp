@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "net/frame.h"
-#include "net/loopback_peer.h"
 #include "net/message_factory.h"
 #include "net/receive_queue.h"
 #include "net/send.h"
 #include "net/server_map.h"
-#include "net/test_messages.h"
+#include "net/support/loopback_peer.h"
+#include "net/support/test_messages.h"
 
 using namespace testing_net;
 

@@ -4,7 +4,7 @@
 
 #include "net/frame.h"
 #include "net/receive_queue.h"
-#include "net/test_messages.h"
+#include "net/support/test_messages.h"
 
 using namespace testing_net;
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "net/test_messages.h"
+#include "net/support/test_messages.h"
 
 using namespace testing_net;
 

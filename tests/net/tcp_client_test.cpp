@@ -4,7 +4,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "net/loopback_peer.h"
+#include "net/support/loopback_peer.h"
 
 using namespace testing_net;
 

@@ -1,4 +1,4 @@
-#include "net/loopback_peer.h"
+#include "net/support/loopback_peer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
