@@ -12,6 +12,7 @@
 
 #include "net/frame.h"
 #include "net/message_factory.h"
+#include "server/core/protocol_glue.h"
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
@@ -141,8 +142,14 @@ private:
     std::deque<std::string> _outgoing;
 };
 
+void Session::push(const nudol::Message& message) {
+    const std::string body = nodeBody(message);
+    if (!body.empty()) push(body);
+}
+
 GameServer::GameServer(World& world) : _world(world), _impl(std::make_unique<Impl>()) {
     FeatureHandlers::installAll(_impl->handlers);
+    _impl->refusal = refusalFromProtocol;
 }
 
 GameServer::~GameServer() {
@@ -231,6 +238,11 @@ void GameServer::push(const std::string& body, int session) {
         }
     }
     for (auto& s : targets) s->push(body);
+}
+
+void GameServer::push(const nudol::Message& message, int session) {
+    const std::string body = nodeBody(message);
+    if (!body.empty()) push(body, session);
 }
 
 std::vector<Received> GameServer::received() const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/message.h"
 #include "server/core/handlers.h"
 #include "server/core/world.h"
 
@@ -26,7 +27,7 @@ struct Received {
 };
 
 /// The body of the reply that refuses a request (its result flag false and the reason), or nothing when the
-/// request's reply carries no flag. Handed in from the protocol, which knows the reply classes.
+/// request's reply carries no flag. The protocol's is the default.
 using RefusalMaker =
     std::function<std::optional<std::string>(const std::string& requestName, const std::string& reason)>;
 
@@ -36,6 +37,8 @@ public:
     int id() const { return _id; }
     /// Frames a body and sends it to this client; bodies over 512 bytes go compressed.
     virtual void push(const std::string& body) = 0;
+    /// Sends a message, written as an Erlang node writes it.
+    void push(const nudol::Message& message);
     virtual void close() = 0;
 
     /// The role this connection plays, once it logged in; 0 before.
@@ -73,6 +76,7 @@ public:
 
     /// Sends a body to one client, or to every connected one with session -1.
     void push(const std::string& body, int session = -1);
+    void push(const nudol::Message& message, int session = -1);
     /// What the clients sent so far, in order of arrival.
     std::vector<Received> received() const;
     /// Waits until the clients' messages satisfy the condition.

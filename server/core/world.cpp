@@ -1,5 +1,7 @@
 #include "server/core/world.h"
 
+#include <ctime>
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <rapidjson/document.h>
@@ -157,6 +159,16 @@ bool World::saveLocked() const {
     w.EndArray();
     w.EndObject();
     return engine::FileUtils::writeFileAtomically(_path, std::string_view(out.GetString(), out.GetSize()));
+}
+
+std::int64_t World::now() const {
+    std::lock_guard lock(_mutex);
+    return _clock ? _clock() : static_cast<std::int64_t>(std::time(nullptr));
+}
+
+void World::setClock(std::function<std::int64_t()> clock) {
+    std::lock_guard lock(_mutex);
+    _clock = std::move(clock);
 }
 
 bool World::addAccount(const std::string& name, const std::string& password) {

@@ -51,6 +51,10 @@ public:
 
     const std::string& path() const { return _path; }
 
+    /// The server's clock in seconds; the wall clock unless a test set another.
+    std::int64_t now() const;
+    void setClock(std::function<std::int64_t()> clock);
+
 private:
     struct Account {
         std::string salt;  // hex
@@ -63,6 +67,7 @@ private:
     std::map<std::string, Account> _accounts;
     std::map<int, Role> _roles;
     int _nextRoleId = 1;
+    std::function<std::int64_t()> _clock;
 };
 
 /// The salted hash of a password, as hex text.
