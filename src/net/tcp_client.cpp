@@ -20,6 +20,15 @@ struct iClient::Connection {
     // Set on the network thread once the loss or failure was reported, so that it is reported once.
     bool over = false;
     std::array<char, kReceiveChunk> buffer{};
+
+    // Closes the socket and lets the completions still queued run: they find the connection closed or over and
+    // return, and in doing so let go of the hold that each of them has on it.
+    void release() {
+        boost::system::error_code ignored;
+        socket.close(ignored);
+        io.restart();
+        io.run();
+    }
 };
 
 namespace {
@@ -104,8 +113,7 @@ void iClient::start() {
     std::lock_guard lock(_threadsMutex);
     _threads.push_back({std::thread([conn] {
                             conn->io.run();
-                            boost::system::error_code ignored;
-                            conn->socket.close(ignored);
+                            conn->release();
                             conn->finished = true;
                         }),
                         conn});
@@ -147,10 +155,7 @@ void iClient::close() {
     if (!conn) return;
     conn->closed = true;
     conn->io.stop();
-    if (!conn->started) {
-        boost::system::error_code ignored;
-        conn->socket.close(ignored);
-    }
+    if (!conn->started) conn->release();
 }
 
 void iClient::stopAndWait() {
