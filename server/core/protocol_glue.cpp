@@ -2,6 +2,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include "net/message_factory.h"
 #include "protocol/class_table.h"
 #include "protocol/encode/body_writer.h"
 #include "protocol/messages/field_visitor.h"
@@ -45,6 +46,10 @@ private:
 };
 
 }  // namespace
+
+void readRecordNameOf(nudol::ByteArray& body) {
+    proto::readRecordName(body);
+}
 
 std::string nodeBody(const nudol::Message& message) {
     nudol::ByteArray out;

@@ -23,6 +23,21 @@ M requestAs(Request& request) {
     return message;
 }
 
+/// Moves the buffer's read index past the version byte, the tuple header and the record name.
+void readRecordNameOf(nudol::ByteArray& body);
+
+/// What a client sent, read into its class (for tests).
+template <class M>
+M receivedAs(const std::string& body) {
+    nudol::ByteArray in;
+    in.setData(body.data(), static_cast<int>(body.size()));
+    in.resetIndex();
+    readRecordNameOf(in);
+    M message;
+    message.decode(&in);
+    return message;
+}
+
 /// The request's reply (its name with "_toc" for "_tos") with the result flag false and the reason, when that reply
 /// begins with a flag and a text; nothing otherwise.
 std::optional<std::string> refusalFromProtocol(const std::string& requestName, const std::string& reason);

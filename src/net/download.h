@@ -10,7 +10,8 @@
 
 // One file fetched over HTTP into a folder, resumable: beside an unfinished target lies a size record (the target's
 // name + "_size": total size and bytes written, two little-endian 32-bit integers), written when an unfinished
-// Download is destroyed and read by the next one that asks to resume.
+// Download is destroyed and read by the next one that asks to resume. Its sink hears everything on the connection's
+// thread and hands it over to the main thread itself; the Download is let go there, never inside a sink callback.
 
 class iDownloadEvent : public iPtr {
 public:

@@ -67,6 +67,8 @@ TEST_F(SystemHandlersTest, RefusesAnUnhandledRequestThroughItsReplyFlag) {
     EXPECT_FALSE(server::refusalFromProtocol("m_system_heartbeat_tos", "no"));
     EXPECT_FALSE(server::refusalFromProtocol("m_no_such_thing_tos", "no"));
     EXPECT_TRUE(server::refusalFromProtocol("m_shop_buy_tos", "no"));
+    ASSERT_TRUE(game.waitForReceived([](const auto& r) { return !r.empty(); }));
+    EXPECT_EQ(server::receivedAs<proto::m_shop_buy_tos>(game.received()[0].body).getClassName(), "m_shop_buy_tos");
 }
 
 }  // namespace
