@@ -211,8 +211,8 @@ void GameServer::stop() {
         }
         for (auto& [id, s] : sessions) s->end();
     });
+    // With the acceptor and every socket closed, their completions run out and the loop returns by itself.
     impl.work.reset();
-    impl.io.stop();
     impl.thread.join();
     impl.acceptor.reset();
     std::lock_guard lock(impl.mutex);
