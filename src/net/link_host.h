@@ -5,8 +5,7 @@
 
 // What the game-server link needs from the layers above it, handed in by the app at launch: texts, the fatal-error
 // box, the way back to the login scene, the shell's server clock and resume flag, the network timings of the game
-// configuration, and the heartbeat message (a protocol class). The defaults do nothing, so the link runs alone in
-// tests.
+// configuration. The defaults show nothing and keep the clock here, so the link runs alone in tests.
 
 namespace net {
 
@@ -39,14 +38,15 @@ public:
     virtual int disconnectLimit() { return 0; }
 
     /// Sends the heartbeat message with its two fields.
-    virtual void sendHeartbeat(std::uint32_t serverTime, std::uint32_t lastServerTime) {
-        (void)serverTime;
-        (void)lastServerTime;
-    }
+    virtual void sendHeartbeat(std::uint32_t serverTime, std::uint32_t lastServerTime);
 
 protected:
+    // Written and read on the main thread only: by the pump and by the receive handlers.
     std::int64_t _serverTime = 0;
     std::int64_t _lastServerTime = 0;
 };
+
+/// Lets the frame parser make every server-to-client class of the protocol by its record name.
+void useProtocolClasses();
 
 }  // namespace net

@@ -5,17 +5,14 @@
 #include <string>
 
 #include "foundation/message.h"
+#include "net/link_host.h"
 #include "net/message_factory.h"
 #include "net/receive_queue.h"
-#include "protocol/class_table.h"
 
 namespace {
 
-bool installed = [] {
-    proto::setMessageMaker([](const std::string& name) -> nudol::Message* {
-        const auto* info = proto::findClass(name);
-        return info && info->kind == proto::ClassKind::ToClient ? info->create() : nullptr;
-    });
+const bool installed = [] {
+    net::useProtocolClasses();
     return true;
 }();
 
