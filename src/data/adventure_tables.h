@@ -40,6 +40,7 @@ public:
     const XJHQYData* getJHQYData(int id) const;
     /// For each group, the open dungeon of the highest id at that role level.
     std::map<int, int> getJHQYDungeons(int level) const;
+    const std::map<int, XJHQYData>& all() const { return _dungeons; }
 
 private:
     std::map<int, XJHQYData> _dungeons;
@@ -63,6 +64,7 @@ public:
     }
     void loadXml();
     const XFYZQData* getData(int id) const;
+    const std::map<int, XFYZQData>& all() const { return _entries; }
 
 private:
     std::map<int, XFYZQData> _entries;

@@ -86,6 +86,7 @@ public:
     }
     void loadXml();
     const std::vector<XCountryJobData>* getJobs(int id) const;
+    const std::map<int, std::vector<XCountryJobData>>& all() const { return _jobs; }
 
 private:
     std::map<int, std::vector<XCountryJobData>> _jobs;
@@ -125,6 +126,7 @@ public:
     void loadXml();
     /// The record of that needle level; the type id is not consulted.
     const XJinzhenQualityupData* getQualityupData(int type_id, int jz_level) const;
+    const std::map<XJinzhenQualityupKey, XJinzhenQualityupData>& all() const { return _steps; }
 
 private:
     std::map<XJinzhenQualityupKey, XJinzhenQualityupData> _steps;

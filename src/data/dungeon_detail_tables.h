@@ -38,6 +38,7 @@ public:
     }
     void loadXml();
     const XDungeonPosData* getDungenPosData(int id) const;
+    const std::map<int, XDungeonPosData>& all() const { return _positions; }
 
 private:
     std::map<int, XDungeonPosData> _positions;
@@ -91,6 +92,7 @@ public:
     }
     void loadXml();
     const XDungeonStarData* getChapterData(const XStarR& key) const;
+    const std::map<XStarR, XDungeonStarData>& all() const { return _stars; }
 
 private:
     std::map<XStarR, XDungeonStarData> _stars;

@@ -30,6 +30,7 @@ public:
     }
     void loadXml();
     const XEquipBoostLevelupData* getLevelupData(const XLevelUpKey& key) const;
+    const std::map<XLevelUpKey, XEquipBoostLevelupData>& all() const { return _levels; }
 
 private:
     std::map<XLevelUpKey, XEquipBoostLevelupData> _levels;
@@ -72,6 +73,7 @@ public:
     /// The largest and smallest sub-quality of a quality; 0 when it has none.
     int getMaxSubQuality(int quality) const;
     int getMinSubQuality(int quality) const;
+    const std::map<XEquipBoostQualityupKey, XEquipBoostQualityupData>& all() const { return _steps; }
 
 private:
     std::map<XEquipBoostQualityupKey, XEquipBoostQualityupData> _steps;
@@ -109,6 +111,7 @@ public:
     }
     void loadXml();
     const XEquipSkinData* GetEquipSkinPlist(const XEquipSkinKey& key) const;
+    const std::map<XEquipSkinKey, XEquipSkinData>& all() const { return _skins; }
 
 private:
     std::map<XEquipSkinKey, XEquipSkinData> _skins;

@@ -36,6 +36,7 @@ public:
     }
     void loadXml();
     const XYaBiaoData* getYaBiaoData(int level) const;
+    const std::map<int, XYaBiaoData>& all() const { return _levels; }
 
 private:
     std::map<int, XYaBiaoData> _levels;

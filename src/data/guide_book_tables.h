@@ -61,6 +61,7 @@ public:
     void loadXml();
     /// The places of an item type (possibly none), or null when the type has no record.
     const std::vector<XItemSuperLinkData>* GetItemSuperLinkData(int type_id) const;
+    const std::map<int, std::vector<XItemSuperLinkData>>& all() const { return _links; }
 
 private:
     std::map<int, std::vector<XItemSuperLinkData>> _links;

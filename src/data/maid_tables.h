@@ -69,6 +69,7 @@ public:
     }
     void loadXml();
     const XMaidSuitData* GetMaidSuitData(int id) const;
+    const std::map<int, XMaidSuitData>& all() const { return _suits; }
 
 private:
     std::map<int, XMaidSuitData> _suits;
@@ -96,6 +97,7 @@ public:
     const XMaidFriendlyData* getDataByFriendly(int value) const;
     const std::vector<int>& mins() const { return _mins; }
     const std::vector<int>& maxes() const { return _maxes; }
+    const std::map<int, XMaidFriendlyData>& all() const { return _steps; }
 
 private:
     std::map<int, XMaidFriendlyData> _steps;
@@ -118,6 +120,7 @@ public:
     }
     void loadXml();
     const XMaidAttribData* getData(int id) const;
+    const std::map<int, XMaidAttribData>& all() const { return _elements; }
 
 private:
     std::map<int, XMaidAttribData> _elements;
@@ -147,6 +150,7 @@ public:
     }
     void loadXml();
     const XMaidLevelData* getData(int level) const;
+    const std::map<int, XMaidLevelData>& all() const { return _levels; }
 
 private:
     std::map<int, XMaidLevelData> _levels;
@@ -169,6 +173,7 @@ public:
     }
     void loadXml();
     const XMaidGridData* getData(int id) const;
+    const std::map<int, XMaidGridData>& all() const { return _grids; }
 
 private:
     std::map<int, XMaidGridData> _grids;

@@ -57,6 +57,7 @@ public:
     }
     void loadXml();
     const TrapData* getTrap(int id) const;
+    const std::map<int, TrapData>& all() const { return _traps; }
 
 private:
     std::map<int, TrapData> _traps;

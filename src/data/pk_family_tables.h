@@ -28,6 +28,7 @@ public:
     void loadXml();
     /// The first grade in id order that holds the value.
     const XPkData* getData(int value) const;
+    const std::map<int, XPkData>& all() const { return _grades; }
 
 private:
     std::map<int, XPkData> _grades;
@@ -49,6 +50,7 @@ public:
     }
     void loadXml();
     const XFamilyBulidFamilyData* getData(int level) const;
+    const std::map<int, XFamilyBulidFamilyData>& all() const { return _levels; }
 
 private:
     std::map<int, XFamilyBulidFamilyData> _levels;
@@ -69,6 +71,7 @@ public:
     }
     void loadXml();
     const XFamilyBulidSkillData* getData(int level) const;
+    const std::map<int, XFamilyBulidSkillData>& all() const { return _levels; }
 
 private:
     std::map<int, XFamilyBulidSkillData> _levels;
@@ -103,6 +106,7 @@ public:
     const XFamilySkillData* getData(int id) const;
     const XFamilySkillData* getData(int skillid, int skilllevel) const;
     std::vector<int> getSkillList() const { return _skillIds; }
+    const std::map<int, XFamilySkillData>& all() const { return _skills; }
 
 private:
     std::map<int, XFamilySkillData> _skills;

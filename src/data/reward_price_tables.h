@@ -70,6 +70,7 @@ public:
     void clearXml() { _ranks.clear(); }
     /// Exactly that rank; no range search.
     const XHSLJRewardData* gethsljDatabyRank(int rank) const;
+    const std::map<int, XHSLJRewardData>& all() const { return _ranks; }
 
 private:
     std::map<int, XHSLJRewardData> _ranks;
@@ -95,6 +96,7 @@ public:
     }
     void loadXml();
     const XSellPriceData* GetPriceData(XSellPriceKey key) const;
+    const std::map<XSellPriceKey, XSellPriceData>& all() const { return _prices; }
 
 private:
     std::map<XSellPriceKey, XSellPriceData> _prices;

@@ -31,6 +31,7 @@ public:
     void loadXml();
     const XFlowerData* getFlowerData(int type) const;
     const XFlowerData* getFlowerDataByItemTypeID(int item_type_id) const;
+    const std::map<int, XFlowerData>& all() const { return _flowers; }
 
 private:
     std::map<int, XFlowerData> _flowers;

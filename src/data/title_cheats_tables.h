@@ -24,6 +24,7 @@ public:
     }
     void loadXml();
     const XTitleData* getData(int id) const;
+    const std::map<int, XTitleData>& all() const { return _titles; }
 
 private:
     std::map<int, XTitleData> _titles;

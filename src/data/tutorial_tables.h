@@ -33,6 +33,7 @@ public:
     void loadXml();
     const XTutorialData* getTutorialData(int id) const;
     int getDataNum() const { return static_cast<int>(_steps.size()); }
+    const std::map<int, XTutorialData>& all() const { return _steps; }
     /// Advances to the next step of the current main mission or of the role's level and returns it.
     int getNowPos();
 
@@ -61,6 +62,7 @@ public:
     /// The first notice in id order whose level and mission match (0 matching any); 0 when none.
     int getNewFuncDataID(int level, int missionid) const;
     int getDataNum() const { return static_cast<int>(_notices.size()); }
+    const std::map<int, XNewFuncData>& all() const { return _notices; }
     int getNowPos();
 
 private:
