@@ -63,6 +63,11 @@ public:
         return found == bag.end() ? 0 : found->second;
     }
     long long silver() const override { return silverHeld; }
+    std::optional<std::pair<int, int>> npcTile(int mapId, int npcId) const override {
+        const auto found = npcTiles.find({mapId, npcId});
+        if (found == npcTiles.end()) return std::nullopt;
+        return found->second;
+    }
 
     /// Sets the clock to a UTC date and time.
     void at(int year, int month, int day, int hour, int minute, int second) {
@@ -84,4 +89,5 @@ public:
     std::map<int, int> skills;
     std::map<int, long long> bag;
     long long silverHeld = 0;
+    std::map<std::pair<int, int>, std::pair<int, int>> npcTiles;  // (map, NPC) -> tile
 };
