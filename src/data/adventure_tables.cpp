@@ -29,15 +29,19 @@ XJHQYData readAdventure(const XmlRow& row) {
 }
 
 XFYZQData readBoss(const XmlRow& row) {
-    return {row.integer("id"),       row.text("bg"),      row.text("title"), row.text("activity"),
+    return {row.integer("id"),    row.text("bg"),      row.text("title"), row.text("activity"),
             row.text("describe"), row.text("success"), row.text("failed")};
 }
 
 }  // namespace
 
-void XJHQYXml::loadXml() { loadMap(_dungeons, {"dungeon_jhqy.xml"}, readAdventure, &XJHQYData::id); }
+void XJHQYXml::loadXml() {
+    loadMap(_dungeons, {"dungeon_jhqy.xml"}, readAdventure, &XJHQYData::id);
+}
 
-const XJHQYData* XJHQYXml::getJHQYData(int id) const { return findIn(_dungeons, id); }
+const XJHQYData* XJHQYXml::getJHQYData(int id) const {
+    return findIn(_dungeons, id);
+}
 
 std::map<int, int> XJHQYXml::getJHQYDungeons(int level) const {
     std::map<int, int> byGroup;
@@ -47,8 +51,12 @@ std::map<int, int> XJHQYXml::getJHQYDungeons(int level) const {
     return byGroup;
 }
 
-void XFYZQXml::loadXml() { loadMap(_entries, {"fyzq.xml"}, readBoss, &XFYZQData::id); }
+void XFYZQXml::loadXml() {
+    loadMap(_entries, {"fyzq.xml"}, readBoss, &XFYZQData::id);
+}
 
-const XFYZQData* XFYZQXml::getData(int id) const { return findIn(_entries, id); }
+const XFYZQData* XFYZQXml::getData(int id) const {
+    return findIn(_entries, id);
+}
 
 }  // namespace data

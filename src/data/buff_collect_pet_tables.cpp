@@ -32,16 +32,28 @@ XCollectData readCollect(const XmlRow& row) {
 
 }  // namespace
 
-void XBuffXml::loadXml() { loadMap(_buffs, {"buff.xml", "buff"}, readBuff, &XBuffData::id); }
+void XBuffXml::loadXml() {
+    loadMap(_buffs, {"buff.xml", "buff"}, readBuff, &XBuffData::id);
+}
 
-const XBuffData* XBuffXml::getBuff(int id) const { return findIn(_buffs, id); }
+const XBuffData* XBuffXml::getBuff(int id) const {
+    return findIn(_buffs, id);
+}
 
-int XCollectData::mapFor(int country) const { return valueAt(map_id, country); }
+int XCollectData::mapFor(int country) const {
+    return valueAt(map_id, country);
+}
 
-void XCollectXml::loadXml() { loadMap(_collects, {"collect.xml", "collect"}, readCollect, &XCollectData::type_id); }
+void XCollectXml::loadXml() {
+    loadMap(_collects, {"collect.xml", "collect"}, readCollect, &XCollectData::type_id);
+}
 
-const XCollectData* XCollectXml::GetCollect(int type_id) const { return findIn(_collects, type_id); }
+const XCollectData* XCollectXml::GetCollect(int type_id) const {
+    return findIn(_collects, type_id);
+}
 
-const PetConfigData* PetConfig::GetPetConfigData(int id) const { return findIn(_pets, id); }
+const PetConfigData* PetConfig::GetPetConfigData(int id) const {
+    return findIn(_pets, id);
+}
 
 }  // namespace data

@@ -33,14 +33,13 @@ void XCountryXml::loadXml() {
         // Both walks run on through every later sibling: an office element after the treasure steps is read as a
         // step too, and its id decides where it lands. Neither map is emptied first.
         for (const auto& row : rowsFrom(root, "baozang")) {
-            _treasures.try_emplace(row.integer("id"), XBaozangAttr{row.integer("id"), row.integer("min"),
-                                                                   row.integer("max"), row.real("add"),
-                                                                   row.integer("color")});
+            _treasures.try_emplace(row.integer("id"),
+                                   XBaozangAttr{row.integer("id"), row.integer("min"), row.integer("max"),
+                                                row.real("add"), row.integer("color")});
         }
         for (const auto& row : rowsFrom(root, "zhiwu")) {
-            _jobs.try_emplace(row.integer("id"),
-                              XFactionJobAttr{row.integer("id"), row.real("add"), row.integer("color"),
-                                              row.text("name")});
+            _jobs.try_emplace(row.integer("id"), XFactionJobAttr{row.integer("id"), row.real("add"),
+                                                                 row.integer("color"), row.text("name")});
         }
 
         const auto active = root.child("factionactive");
@@ -52,9 +51,13 @@ const XBaozangAttr* XCountryXml::getDataByBaozang(int value) const {
     return firstWhere(_treasures, [value](const XBaozangAttr& step) { return step.min <= value && value <= step.max; });
 }
 
-const XFactionJobAttr* XCountryXml::getDataByJob(int id) const { return findIn(_jobs, id); }
+const XFactionJobAttr* XCountryXml::getDataByJob(int id) const {
+    return findIn(_jobs, id);
+}
 
-const std::vector<XLoaclJump>* XCountryXml::getLocalJumps(int id) const { return findIn(_localJumps, id); }
+const std::vector<XLoaclJump>* XCountryXml::getLocalJumps(int id) const {
+    return findIn(_localJumps, id);
+}
 
 std::string XCountryXml::easyData() const {
     std::string text;
@@ -62,7 +65,9 @@ std::string XCountryXml::easyData() const {
     return text;
 }
 
-int XCountryXml::mainCityOf(int country) const { return valueAt(main_city, country - 1); }
+int XCountryXml::mainCityOf(int country) const {
+    return valueAt(main_city, country - 1);
+}
 
 void XCountryJobPetsXml::loadXml() {
     readRecords(
@@ -73,7 +78,9 @@ void XCountryJobPetsXml::loadXml() {
         });
 }
 
-const std::vector<XCountryJobData>* XCountryJobPetsXml::getJobs(int id) const { return findIn(_jobs, id); }
+const std::vector<XCountryJobData>* XCountryJobPetsXml::getJobs(int id) const {
+    return findIn(_jobs, id);
+}
 
 void XJinzhenQualityupXml::loadXml() {
     loadMap(
@@ -83,7 +90,9 @@ void XJinzhenQualityupXml::loadXml() {
                                          row.integer("min_level"), row.integer("max_level"),
                                          row.integer("silver"),    row.entries<XJinzhenNeedItem, 5>("needitem")};
         },
-        [](const XJinzhenQualityupData& data) { return XJinzhenQualityupKey{data.type_id, data.jz_level}; });
+        [](const XJinzhenQualityupData& data) {
+            return XJinzhenQualityupKey{data.type_id, data.jz_level};
+        });
 }
 
 const XJinzhenQualityupData* XJinzhenQualityupXml::getQualityupData(int /*type_id*/, int jz_level) const {

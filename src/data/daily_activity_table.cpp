@@ -34,7 +34,9 @@ void XDailyActivityXml::loadXml() {
     loadMap(_activities, {"daily_active.xml"}, readActivity, &XDailyActivityDate::id);
 }
 
-const XDailyActivityDate* XDailyActivityXml::GetItemByTypeId(int id) const { return findIn(_activities, id); }
+const XDailyActivityDate* XDailyActivityXml::GetItemByTypeId(int id) const {
+    return findIn(_activities, id);
+}
 
 void XDailyActivityXml::refreshOpenTimeData() {
     openWindows.clear();

@@ -56,27 +56,38 @@ void XDungeonPosXml::loadXml() {
     loadMap(_positions, {"dungeon_position.xml", "dungoen"}, readPosition, &XDungeonPosData::id);
 }
 
-const XDungeonPosData* XDungeonPosXml::getDungenPosData(int id) const { return findIn(_positions, id); }
+const XDungeonPosData* XDungeonPosXml::getDungenPosData(int id) const {
+    return findIn(_positions, id);
+}
 
 void XDungeonTitleXml::loadXml() {
     loadMap(_titles, {"dungeon_title.xml", "title"}, readTitle, &XDungeonTitleData::level, Clearing::keep);
 }
 
-const XDungeonTitleData* XDungeonTitleXml::getTitleData(int level) const { return findIn(_titles, level); }
-
-void XDungeonStarXml::loadXml() {
-    loadMap(_stars, {"dungeon_star.xml", "star"}, readStar,
-            [](const XDungeonStarData& data) { return XStarR{data.chapter, data.hard}; });
+const XDungeonTitleData* XDungeonTitleXml::getTitleData(int level) const {
+    return findIn(_titles, level);
 }
 
-const XDungeonStarData* XDungeonStarXml::getChapterData(const XStarR& key) const { return findIn(_stars, key); }
+void XDungeonStarXml::loadXml() {
+    loadMap(_stars, {"dungeon_star.xml", "star"}, readStar, [](const XDungeonStarData& data) {
+        return XStarR{data.chapter, data.hard};
+    });
+}
 
-int XDungeonDiGongData::mapFor(int country) const { return valueAt(map_id, country - 1); }
+const XDungeonStarData* XDungeonStarXml::getChapterData(const XStarR& key) const {
+    return findIn(_stars, key);
+}
+
+int XDungeonDiGongData::mapFor(int country) const {
+    return valueAt(map_id, country - 1);
+}
 
 void XDungeonDiGongXml::loadXml() {
     loadMap(_palaces, {"dungeon_digong.xml", "digong"}, readPalace, &XDungeonDiGongData::id);
 }
 
-const XDungeonDiGongData* XDungeonDiGongXml::getData(int id) const { return findIn(_palaces, id); }
+const XDungeonDiGongData* XDungeonDiGongXml::getData(int id) const {
+    return findIn(_palaces, id);
+}
 
 }  // namespace data

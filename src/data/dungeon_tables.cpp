@@ -76,13 +76,19 @@ bool passedIn(std::span<const XDungeonProgress> list, int prerequisite) {
     return false;
 }
 
-bool inHardRange(int hard) { return hard >= 1 && hard <= 3; }
+bool inHardRange(int hard) {
+    return hard >= 1 && hard <= 3;
+}
 
 }  // namespace
 
-void XDungeonXml::loadXml() { loadMap(_dungeons, {"dungeon.xml", "dungeon"}, readDungeon, &XDungeonData::dungeon); }
+void XDungeonXml::loadXml() {
+    loadMap(_dungeons, {"dungeon.xml", "dungeon"}, readDungeon, &XDungeonData::dungeon);
+}
 
-XDungeonData* XDungeonXml::getDungoenData(int id) { return findIn(_dungeons, id); }
+XDungeonData* XDungeonXml::getDungoenData(int id) {
+    return findIn(_dungeons, id);
+}
 
 int XDungeonXml::time2stars(int seconds) {
     const auto& limits = XGameConfigXml::Instance()->gameTime;
@@ -95,13 +101,17 @@ bool XDungeonXml::isOpen(std::span<const XDungeonProgress> list, const XDungeonD
     return dungeon && passedIn(list, dungeon->pre_dungoen);
 }
 
-int XDungeonChapterData::starsOf(int hard) const { return inHardRange(hard) ? hardStars[hard - 1] : 0; }
+int XDungeonChapterData::starsOf(int hard) const {
+    return inHardRange(hard) ? hardStars[hard - 1] : 0;
+}
 
 void XDungeonChapterData::addStars(int hard, int stars) {
     if (inHardRange(hard)) hardStars[hard - 1] += stars;
 }
 
-bool XDungeonChapterData::isHardOpen(int hard) const { return inHardRange(hard) && hardOpen[hard - 1]; }
+bool XDungeonChapterData::isHardOpen(int hard) const {
+    return inHardRange(hard) && hardOpen[hard - 1];
+}
 
 void XDungeonChapterData::setHardOpen(int hard, bool open) {
     if (inHardRange(hard)) hardOpen[hard - 1] = open;
@@ -111,7 +121,9 @@ void XDungeonChapterXml::loadXml() {
     loadMap(_chapters, {"dungeon_chapter.xml", "chapter"}, readChapter, &XDungeonChapterData::chapter);
 }
 
-XDungeonChapterData* XDungeonChapterXml::getData(int chapter) { return findIn(_chapters, chapter); }
+XDungeonChapterData* XDungeonChapterXml::getData(int chapter) {
+    return findIn(_chapters, chapter);
+}
 
 bool XDungeonChapterXml::isOpen(std::span<const XDungeonProgress> list, const XDungeonChapterData& chapter) {
     return passedIn(list, chapter.pre_dungeon);
@@ -121,7 +133,9 @@ void XDungeonStrongholdXml::loadXml() {
     loadMap(_strongholds, {"dungeon_stronghold.xml", "map"}, readStronghold, &XDungeonStrongholdData::stronghold);
 }
 
-XDungeonStrongholdData* XDungeonStrongholdXml::getStrongholdData(int id) { return findIn(_strongholds, id); }
+XDungeonStrongholdData* XDungeonStrongholdXml::getStrongholdData(int id) {
+    return findIn(_strongholds, id);
+}
 
 std::vector<XDungeonStrongholdData*> XDungeonStrongholdXml::getStrongholds(int chapter) {
     std::vector<XDungeonStrongholdData*> result;

@@ -18,7 +18,7 @@ XEquipBoostQualityupData readQualityStep(const XmlRow& row) {
 }
 
 XEquipSkinKey readSkinKey(const XmlRow& row) {
-    return {row.integer("weapon"), row.integer("cloth"), row.integer("trousers"),  row.integer("shoes"),
+    return {row.integer("weapon"), row.integer("cloth"),      row.integer("trousers"), row.integer("shoes"),
             row.integer("ring"),   row.integer("hand_guard"), row.integer("belt")};
 }
 
@@ -42,7 +42,9 @@ void XEquipBoostLevelupXml::loadXml() {
         [](const XmlRow& row) {
             return XEquipBoostLevelupData{row.integer("level"), row.integer("exp"), row.integer("quility")};
         },
-        [](const XEquipBoostLevelupData& data) { return XLevelUpKey{data.quility, data.level}; });
+        [](const XEquipBoostLevelupData& data) {
+            return XLevelUpKey{data.quility, data.level};
+        });
 }
 
 const XEquipBoostLevelupData* XEquipBoostLevelupXml::getLevelupData(const XLevelUpKey& key) const {
@@ -81,7 +83,9 @@ void XEquipSkinXml::loadXml() {
         [this](const XmlRow& row) { _skins.try_emplace(readSkinKey(row), readSkin(row)); });
 }
 
-const XEquipSkinData* XEquipSkinXml::GetEquipSkinPlist(const XEquipSkinKey& key) const { return findIn(_skins, key); }
+const XEquipSkinData* XEquipSkinXml::GetEquipSkinPlist(const XEquipSkinKey& key) const {
+    return findIn(_skins, key);
+}
 
 void XEquipsRankDataXml::loadXml() {
     readRecords(

@@ -40,12 +40,20 @@ XVipData readVip(const XmlRow& row) {
 
 }  // namespace
 
-void XYaBiaoXml::loadXml() { loadMap(_levels, {"yabiao.xml", "yabiao"}, readEscort, &XYaBiaoData::level); }
+void XYaBiaoXml::loadXml() {
+    loadMap(_levels, {"yabiao.xml", "yabiao"}, readEscort, &XYaBiaoData::level);
+}
 
-const XYaBiaoData* XYaBiaoXml::getYaBiaoData(int level) const { return findIn(_levels, level); }
+const XYaBiaoData* XYaBiaoXml::getYaBiaoData(int level) const {
+    return findIn(_levels, level);
+}
 
-void XVipXml::loadXml() { loadMap(_levels, {"vip.xml", "vip"}, readVip, &XVipData::level); }
+void XVipXml::loadXml() {
+    loadMap(_levels, {"vip.xml", "vip"}, readVip, &XVipData::level);
+}
 
-const XVipData* XVipXml::getQualityupData(int level) const { return findIn(_levels, level); }
+const XVipData* XVipXml::getQualityupData(int level) const {
+    return findIn(_levels, level);
+}
 
 }  // namespace data

@@ -27,6 +27,8 @@ void XFashionXml::loadXml() {
         });
 }
 
-const XFashionData* XFashionXml::GetFashionData(int type_id) const { return findIn(_fashions, type_id); }
+const XFashionData* XFashionXml::GetFashionData(int type_id) const {
+    return findIn(_fashions, type_id);
+}
 
 }  // namespace data

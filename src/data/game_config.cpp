@@ -26,11 +26,14 @@ GCRoleEffect readRoleEffect(const XmlRow& row) {
 }
 
 GCUiEffect readUiEffect(const XmlRow& row) {
-    return {.particle = row.text("particle"), .ani = row.text("ani"), .png = row.text("png"), .scale = row.real("scale")};
+    return {
+        .particle = row.text("particle"), .ani = row.text("ani"), .png = row.text("png"), .scale = row.real("scale")};
 }
 
 // Ints stored as floats: the file holds whole numbers for them.
-float intAsFloat(const XmlRow& row, const char* name) { return static_cast<float>(row.integer(name)); }
+float intAsFloat(const XmlRow& row, const char* name) {
+    return static_cast<float>(row.integer(name));
+}
 
 }  // namespace
 
@@ -39,12 +42,13 @@ XGameConfigXml* XGameConfigXml::Instance() {
     return &config;
 }
 
-int XGameConfigXml::at(const std::vector<int>& list, int position) { return valueAt(list, position); }
+int XGameConfigXml::at(const std::vector<int>& list, int position) {
+    return valueAt(list, position);
+}
 
 int XGameConfigXml::WashPrice::price(int locked) const {
     return base_price + lock_price * (locked * (locked + 1) / 2);
 }
-
 
 void XGameConfigXml::loadXml() {
     readDocument("game_config.xml", [this](const XmlRow& root) {
@@ -69,30 +73,46 @@ void XGameConfigXml::loadXml() {
         device.scale_min = deviceRow.integer("scale_min");
         device.scale_max = deviceRow.integer("scale_max");
         device.scroll_value = deviceRow.integer("scroll_value");
-        device.scale_pct =
-            deviceRow.integer(tableContext().isTablet() ? "pad_scale_pct" : "phone_scale_pct");
+        device.scale_pct = deviceRow.integer(tableContext().isTablet() ? "pad_scale_pct" : "phone_scale_pct");
 
         const auto open = root.child("OpenUI");
         openUI.tutorial_level = open.integer("tutorial_level");
         openUI.birth_missionID = open.integer("birth_missionID");
         const std::pair<const char*, FeatureGate*> gates[] = {
-            {"signed", &openUI.signed_},       {"levelgift", &openUI.levelgift},
-            {"motel", &openUI.motel},          {"bank", &openUI.bank},
-            {"onlinereward", &openUI.onlinereward}, {"tomorrowreward", &openUI.tomorrowreward},
-            {"Shop", &openUI.Shop},            {"shenmiShop", &openUI.shenmiShop},
-            {"equipboost", &openUI.equipboost}, {"levelup", &openUI.levelup},
-            {"qualityup", &openUI.qualityup},  {"wash", &openUI.wash},
-            {"roleboost", &openUI.roleboost},  {"xinfa", &openUI.xinfa},
-            {"jingmai", &openUI.jingmai},      {"xiulian", &openUI.xiulian},
-            {"Skill", &openUI.Skill},          {"dungeon", &openUI.dungeon},
-            {"jhqy", &openUI.jhqy},            {"hslj", &openUI.hslj},
-            {"fyzq", &openUI.fyzq},            {"digong", &openUI.digong},
-            {"jhll", &openUI.jhll},            {"Mail", &openUI.Mail},
-            {"pkmode", &openUI.pkmode},        {"Friend", &openUI.Friend},
-            {"Maid", &openUI.Maid},            {"Rank", &openUI.Rank},
-            {"Group", &openUI.Group},          {"Piece", &openUI.Piece},
-            {"yabiao", &openUI.yabiao},        {"Stall", &openUI.Stall},
-            {"ViewStall", &openUI.ViewStall},  {"Fashion", &openUI.Fashion},
+            {"signed", &openUI.signed_},
+            {"levelgift", &openUI.levelgift},
+            {"motel", &openUI.motel},
+            {"bank", &openUI.bank},
+            {"onlinereward", &openUI.onlinereward},
+            {"tomorrowreward", &openUI.tomorrowreward},
+            {"Shop", &openUI.Shop},
+            {"shenmiShop", &openUI.shenmiShop},
+            {"equipboost", &openUI.equipboost},
+            {"levelup", &openUI.levelup},
+            {"qualityup", &openUI.qualityup},
+            {"wash", &openUI.wash},
+            {"roleboost", &openUI.roleboost},
+            {"xinfa", &openUI.xinfa},
+            {"jingmai", &openUI.jingmai},
+            {"xiulian", &openUI.xiulian},
+            {"Skill", &openUI.Skill},
+            {"dungeon", &openUI.dungeon},
+            {"jhqy", &openUI.jhqy},
+            {"hslj", &openUI.hslj},
+            {"fyzq", &openUI.fyzq},
+            {"digong", &openUI.digong},
+            {"jhll", &openUI.jhll},
+            {"Mail", &openUI.Mail},
+            {"pkmode", &openUI.pkmode},
+            {"Friend", &openUI.Friend},
+            {"Maid", &openUI.Maid},
+            {"Rank", &openUI.Rank},
+            {"Group", &openUI.Group},
+            {"Piece", &openUI.Piece},
+            {"yabiao", &openUI.yabiao},
+            {"Stall", &openUI.Stall},
+            {"ViewStall", &openUI.ViewStall},
+            {"Fashion", &openUI.Fashion},
             {"Title", &openUI.Title},
         };
         for (const auto& [name, gate] : gates) *gate = readGate(open.child(name));
@@ -150,19 +170,24 @@ void XGameConfigXml::loadXml() {
 
         const auto ui = root.child("UiEffect");
         const std::pair<const char*, GCUiEffect*> uiEffects[] = {
-            {"Learnskill", &uiEffect.Learnskill},       {"piece", &uiEffect.piece},
-            {"Levelup", &uiEffect.Levelup},             {"Dead", &uiEffect.Dead},
-            {"Missioncomplete", &uiEffect.Missioncomplete}, {"Createfamily", &uiEffect.Createfamily},
-            {"Washsuc", &uiEffect.Washsuc},             {"Levelupsuc", &uiEffect.Levelupsuc},
-            {"Qualityupsuc", &uiEffect.Qualityupsuc},   {"Qualityfailed", &uiEffect.Qualityfailed},
+            {"Learnskill", &uiEffect.Learnskill},
+            {"piece", &uiEffect.piece},
+            {"Levelup", &uiEffect.Levelup},
+            {"Dead", &uiEffect.Dead},
+            {"Missioncomplete", &uiEffect.Missioncomplete},
+            {"Createfamily", &uiEffect.Createfamily},
+            {"Washsuc", &uiEffect.Washsuc},
+            {"Levelupsuc", &uiEffect.Levelupsuc},
+            {"Qualityupsuc", &uiEffect.Qualityupsuc},
+            {"Qualityfailed", &uiEffect.Qualityfailed},
             {"EquipsExpFly", &uiEffect.EquipsExpFly},
         };
         for (const auto& [name, effect] : uiEffects) *effect = readUiEffect(ui.child(name));
 
         timers.clear();
         for (const auto& row : rowsFrom(root.child("TimerEvent"), "DTimer")) {
-            timers.push_back({row.text("begin_time"), row.text("end_time"), row.text("tips"), row.text("event"),
-                              row.text("key")});
+            timers.push_back(
+                {row.text("begin_time"), row.text("end_time"), row.text("tips"), row.text("event"), row.text("key")});
         }
         yaBiaoTimers.clear();
         for (const auto& row : rowsFrom(root.child("YaBiao"), "EffectDTimer")) {
@@ -304,6 +329,5 @@ void XGameConfigXml::loadXml() {
         maidOnekeyVip = root.child("XMaidOnekey").integer("vip");
     });
 }
-
 
 }  // namespace data

@@ -57,7 +57,7 @@ struct GCEffectDTimer {
 
 /// A weekly window of an adventure dungeon.
 struct GCEffectWTimer {
-    int weekday = 0;  // 1 Monday to 7 Sunday
+    int weekday = 0;   // 1 Monday to 7 Sunday
     std::string time;  // HH:MM:SS
     std::string open_dur_time;
     int bind = 0;
@@ -223,10 +223,10 @@ public:
     std::vector<int> jinzhenLv;
 
     // Small maps and lists.
-    std::map<int, std::string> levelGifts;                  // level -> picture
-    std::map<std::vector<int>, std::string> suitDescs;      // range -> text
+    std::map<int, std::string> levelGifts;                    // level -> picture
+    std::map<std::vector<int>, std::string> suitDescs;        // range -> text
     std::map<std::vector<int>, std::vector<int>> washColors;  // range -> colour
-    std::map<int, int> equipBoostExp;                       // item type -> experience
+    std::map<int, int> equipBoostExp;                         // item type -> experience
     std::vector<int> scoreRewardValues;
     std::map<int, std::vector<int>> scoreRewards;  // level -> four reward ints
     std::map<int, std::vector<std::string>> editDescrip;
@@ -244,8 +244,8 @@ public:
     struct {
         int tutorial_level = 0, birth_missionID = 0;
         FeatureGate signed_, levelgift, motel, bank, onlinereward, tomorrowreward, Shop, SBCQ, shenmiShop, equipboost,
-            levelup, qualityup, wash, roleboost, xinfa, jingmai, xiulian, Skill, dungeon, jhqy, hslj, fyzq, digong, jhll,
-            TaskBlink, Mail, pkmode, Friend, Maid, Rank, Group, Piece, yabiao, Stall, ViewStall, Fashion, Title;
+            levelup, qualityup, wash, roleboost, xinfa, jingmai, xiulian, Skill, dungeon, jhqy, hslj, fyzq, digong,
+            jhll, TaskBlink, Mail, pkmode, Friend, Maid, Rank, Group, Piece, yabiao, Stall, ViewStall, Fashion, Title;
     } openUI;
 
     // Time windows.

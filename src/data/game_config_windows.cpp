@@ -62,7 +62,9 @@ struct Now {
     }
 };
 
-int toInt(long long seconds) { return static_cast<int>(seconds); }
+int toInt(long long seconds) {
+    return static_cast<int>(seconds);
+}
 
 }  // namespace
 

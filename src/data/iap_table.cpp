@@ -15,7 +15,9 @@ void XIAPXml::loadXml() {
         });
 }
 
-const XIAPData* XIAPXml::getIAPData(const XIAPKey& key) const { return findIn(_offers, key); }
+const XIAPData* XIAPXml::getIAPData(const XIAPKey& key) const {
+    return findIn(_offers, key);
+}
 
 int XIAPXml::getIAPMoney(const std::string& iapstr) const {
     const auto* offer = firstWhere(_offers, [&](const XIAPData& data) { return data.iapstr == iapstr; });

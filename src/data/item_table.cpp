@@ -60,7 +60,9 @@ void XItemXml::loadXml() {
     }
 }
 
-const XItemData* XItemXml::getData(int type_id) const { return findIn(_items, type_id); }
+const XItemData* XItemXml::getData(int type_id) const {
+    return findIn(_items, type_id);
+}
 
 int XItemXml::GetItemPlist(int type_id, int n) const {
     const auto* item = getData(type_id);

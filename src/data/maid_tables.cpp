@@ -72,9 +72,13 @@ int XMaidData::getAttrByType(int kind) const {
     return found == attr.end() ? 0 : found->second;
 }
 
-void XMaidXml::loadXml() { loadMap(_maids, {"maid.xml", "maid"}, readMaid, &XMaidData::id); }
+void XMaidXml::loadXml() {
+    loadMap(_maids, {"maid.xml", "maid"}, readMaid, &XMaidData::id);
+}
 
-const XMaidData* XMaidXml::getData(int id) const { return findIn(_maids, id); }
+const XMaidData* XMaidXml::getData(int id) const {
+    return findIn(_maids, id);
+}
 
 std::vector<XMaidData> XMaidXml::getAllList() const {
     std::vector<XMaidData> maids;
@@ -82,26 +86,33 @@ std::vector<XMaidData> XMaidXml::getAllList() const {
     return maids;
 }
 
-void XMaidSuitXml::loadXml() { loadMap(_suits, {"maidsuit.xml", "suit"}, readSuit, &XMaidSuitData::suit_id); }
+void XMaidSuitXml::loadXml() {
+    loadMap(_suits, {"maidsuit.xml", "suit"}, readSuit, &XMaidSuitData::suit_id);
+}
 
-const XMaidSuitData* XMaidSuitXml::GetMaidSuitData(int id) const { return findIn(_suits, id); }
+const XMaidSuitData* XMaidSuitXml::GetMaidSuitData(int id) const {
+    return findIn(_suits, id);
+}
 
 void XMaidFriendlyXml::loadXml() {
     readRecords(
         {"maidfriendly.xml", "maid"}, [this] { _steps.clear(); },
         [this](const XmlRow& row) {
-            XMaidFriendlyData step{row.integer("id"),  row.integer("min"), row.integer("max"),
-                                   row.integer("color"), row.real("add"),  row.text("name")};
+            XMaidFriendlyData step{row.integer("id"),    row.integer("min"), row.integer("max"),
+                                   row.integer("color"), row.real("add"),    row.text("name")};
             _mins.push_back(step.min);
             _maxes.push_back(step.max);
             _steps.try_emplace(step.id, std::move(step));
         });
 }
 
-const XMaidFriendlyData* XMaidFriendlyXml::getData(int id) const { return findIn(_steps, id); }
+const XMaidFriendlyData* XMaidFriendlyXml::getData(int id) const {
+    return findIn(_steps, id);
+}
 
 const XMaidFriendlyData* XMaidFriendlyXml::getDataByFriendly(int value) const {
-    return firstWhere(_steps, [value](const XMaidFriendlyData& step) { return step.min <= value && value <= step.max; });
+    return firstWhere(_steps,
+                      [value](const XMaidFriendlyData& step) { return step.min <= value && value <= step.max; });
 }
 
 void XMaidAttribXml::loadXml() {
@@ -113,22 +124,30 @@ void XMaidAttribXml::loadXml() {
         &XMaidAttribData::id);
 }
 
-const XMaidAttribData* XMaidAttribXml::getData(int id) const { return findIn(_elements, id); }
+const XMaidAttribData* XMaidAttribXml::getData(int id) const {
+    return findIn(_elements, id);
+}
 
-void XMaidLevelXml::loadXml() { loadMap(_levels, {"maidlevel.xml", "maidlevel"}, readLevel, &XMaidLevelData::id); }
+void XMaidLevelXml::loadXml() {
+    loadMap(_levels, {"maidlevel.xml", "maidlevel"}, readLevel, &XMaidLevelData::id);
+}
 
-const XMaidLevelData* XMaidLevelXml::getData(int level) const { return findIn(_levels, level); }
+const XMaidLevelData* XMaidLevelXml::getData(int level) const {
+    return findIn(_levels, level);
+}
 
 void XMaidGridXml::loadXml() {
     loadMap(
         _grids, {"maidgrid.xml", "grid"},
         [](const XmlRow& row) {
-            return XMaidGridData{row.integer("id"),  row.text("name"),    row.text("path"),
+            return XMaidGridData{row.integer("id"),  row.text("name"),     row.text("path"),
                                  row.integer("max"), row.integer("level"), row.integer("vip")};
         },
         &XMaidGridData::id);
 }
 
-const XMaidGridData* XMaidGridXml::getData(int id) const { return findIn(_grids, id); }
+const XMaidGridData* XMaidGridXml::getData(int id) const {
+    return findIn(_grids, id);
+}
 
 }  // namespace data

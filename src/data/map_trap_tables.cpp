@@ -30,9 +30,13 @@ XMapData readMap(const XmlRow& row) {
 
 }  // namespace
 
-void XMapXml::loadXml() { loadMap(_maps, {"map.xml", "map"}, readMap, &XMapData::id); }
+void XMapXml::loadXml() {
+    loadMap(_maps, {"map.xml", "map"}, readMap, &XMapData::id);
+}
 
-const XMapData* XMapXml::getMapData(int id) const { return findIn(_maps, id); }
+const XMapData* XMapXml::getMapData(int id) const {
+    return findIn(_maps, id);
+}
 
 void XTrapXml::loadXml() {
     readRecords(
@@ -42,6 +46,8 @@ void XTrapXml::loadXml() {
         });
 }
 
-const TrapData* XTrapXml::getTrap(int id) const { return findIn(_traps, id); }
+const TrapData* XTrapXml::getTrap(int id) const {
+    return findIn(_traps, id);
+}
 
 }  // namespace data

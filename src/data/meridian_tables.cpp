@@ -8,7 +8,9 @@ namespace data {
 
 namespace {
 
-float percent(const XmlRow& row, const char* name) { return static_cast<float>(row.real(name) / 100.0); }
+float percent(const XmlRow& row, const char* name) {
+    return static_cast<float>(row.real(name) / 100.0);
+}
 
 }  // namespace
 
@@ -30,7 +32,9 @@ void XJingMaiXml::loadXml() {
         });
 }
 
-const XJingMaiData* XJingMaiXml::GetJingMaiData(const XJingMaiKey& key) const { return findIn(_points, key); }
+const XJingMaiData* XJingMaiXml::GetJingMaiData(const XJingMaiKey& key) const {
+    return findIn(_points, key);
+}
 
 void XJingZhenDataXml::loadXml() {
     readRecords(
@@ -55,7 +59,9 @@ void XJingZhenDataXml::loadXml() {
         });
 }
 
-const XJingZhenData* XJingZhenDataXml::GetJingMaiData(const XJingZhenKey& key) const { return findIn(_needles, key); }
+const XJingZhenData* XJingZhenDataXml::GetJingMaiData(const XJingZhenKey& key) const {
+    return findIn(_needles, key);
+}
 
 int XJingZhenDataXml::feedExp(int type_id, int ownExp) const {
     const auto* first = GetJingMaiData({type_id, 1});

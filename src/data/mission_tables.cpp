@@ -79,7 +79,9 @@ void XMissionXml::loadXml() {
         });
 }
 
-XMissionData* XMissionXml::getData(int id) { return findIn(_missions, id); }
+XMissionData* XMissionXml::getData(int id) {
+    return findIn(_missions, id);
+}
 
 int XMapJumpData::passingFor(int country) const {
     if (passing.size() == 4) return valueAt(passing, country);
@@ -96,6 +98,8 @@ void XMapJumpXml::loadXml() {
         });
 }
 
-const XMapJumpData* XMapJumpXml::find(const XMapJumpKey& key) const { return findIn(_jumps, key); }
+const XMapJumpData* XMapJumpXml::find(const XMapJumpKey& key) const {
+    return findIn(_jumps, key);
+}
 
 }  // namespace data

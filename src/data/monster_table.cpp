@@ -31,10 +31,16 @@ XMonsterData readMonster(const XmlRow& row) {
 
 }  // namespace
 
-int XMonsterData::mapFor(int country) const { return valueAt(map_id, country); }
+int XMonsterData::mapFor(int country) const {
+    return valueAt(map_id, country);
+}
 
-void XMonsterXml::loadXml() { loadMap(_monsters, {"monster.xml", "monster"}, readMonster, &XMonsterData::type_id); }
+void XMonsterXml::loadXml() {
+    loadMap(_monsters, {"monster.xml", "monster"}, readMonster, &XMonsterData::type_id);
+}
 
-const XMonsterData* XMonsterXml::getData(int type_id) const { return findIn(_monsters, type_id); }
+const XMonsterData* XMonsterXml::getData(int type_id) const {
+    return findIn(_monsters, type_id);
+}
 
 }  // namespace data

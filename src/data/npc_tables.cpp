@@ -38,7 +38,9 @@ void loadEnabled(std::map<int, Record>& map, const TableFile& file, Read read, K
 
 }  // namespace
 
-int XNpcBase::mapFor(int country) const { return valueAt(map_id, country); }
+int XNpcBase::mapFor(int country) const {
+    return valueAt(map_id, country);
+}
 
 void XNpcXml::LoadNpcData() {
     LoadNpcBaseXml();
@@ -46,26 +48,39 @@ void XNpcXml::LoadNpcData() {
     LoadNpcJobXml();
 }
 
-void XNpcXml::LoadNpcBaseXml() { loadEnabled(_npcs, {"npc_base.xml", "npcbase"}, readNpc, &XNpcBase::npc_id); }
+void XNpcXml::LoadNpcBaseXml() {
+    loadEnabled(_npcs, {"npc_base.xml", "npcbase"}, readNpc, &XNpcBase::npc_id);
+}
 
 void XNpcXml::LoadNpcActionXml() {
     loadEnabled(
         _actions, {"npc_action.xml", "npcaction"},
-        [](const XmlRow& row) { return XNpcAction{row.integer("action_id"), row.text("action_name")}; },
+        [](const XmlRow& row) {
+            return XNpcAction{row.integer("action_id"), row.text("action_name")};
+        },
         &XNpcAction::action_id);
 }
 
 void XNpcXml::LoadNpcJobXml() {
     loadEnabled(
         _jobs, {"npc_job.xml", "npcjob"},
-        [](const XmlRow& row) { return XNpcJob{row.integer("job_id"), row.text("job_png")}; }, &XNpcJob::job_id);
+        [](const XmlRow& row) {
+            return XNpcJob{row.integer("job_id"), row.text("job_png")};
+        },
+        &XNpcJob::job_id);
 }
 
-const XNpcBase* XNpcXml::getNpcBase(int npc_id) const { return findIn(_npcs, npc_id); }
+const XNpcBase* XNpcXml::getNpcBase(int npc_id) const {
+    return findIn(_npcs, npc_id);
+}
 
-const XNpcAction* XNpcXml::getNpcAction(int action_id) const { return findIn(_actions, action_id); }
+const XNpcAction* XNpcXml::getNpcAction(int action_id) const {
+    return findIn(_actions, action_id);
+}
 
-const XNpcJob* XNpcXml::getNpcJob(int job_id) const { return findIn(_jobs, job_id); }
+const XNpcJob* XNpcXml::getNpcJob(int job_id) const {
+    return findIn(_jobs, job_id);
+}
 
 bool XNpcXml::getNpcPosition(int npc_id, int& x, int& y) const {
     const auto* npc = getNpcBase(npc_id);

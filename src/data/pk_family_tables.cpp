@@ -50,7 +50,9 @@ void XFamilyBulidFamilyXml::loadXml() {
         &XFamilyBulidFamilyData::id);
 }
 
-const XFamilyBulidFamilyData* XFamilyBulidFamilyXml::getData(int level) const { return findIn(_levels, level); }
+const XFamilyBulidFamilyData* XFamilyBulidFamilyXml::getData(int level) const {
+    return findIn(_levels, level);
+}
 
 void XFamilyBulidSkillXml::loadXml() {
     loadMap(
@@ -62,7 +64,9 @@ void XFamilyBulidSkillXml::loadXml() {
         &XFamilyBulidSkillData::id);
 }
 
-const XFamilyBulidSkillData* XFamilyBulidSkillXml::getData(int level) const { return findIn(_levels, level); }
+const XFamilyBulidSkillData* XFamilyBulidSkillXml::getData(int level) const {
+    return findIn(_levels, level);
+}
 
 void XFamilySkillXml::loadXml() {
     readRecords(
@@ -74,7 +78,9 @@ void XFamilySkillXml::loadXml() {
         });
 }
 
-const XFamilySkillData* XFamilySkillXml::getData(int id) const { return findIn(_skills, id); }
+const XFamilySkillData* XFamilySkillXml::getData(int id) const {
+    return findIn(_skills, id);
+}
 
 const XFamilySkillData* XFamilySkillXml::getData(int skillid, int skilllevel) const {
     return firstWhere(_skills, [&](const XFamilySkillData& skill) {

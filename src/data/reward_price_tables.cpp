@@ -12,17 +12,17 @@ void XOnlineRewardXml::loadXml() {
         &XOnlineRewardData::id);
 }
 
-const XOnlineRewardData* XOnlineRewardXml::getData(int id) const { return findIn(_steps, id); }
+const XOnlineRewardData* XOnlineRewardXml::getData(int id) const {
+    return findIn(_steps, id);
+}
 
 void XTomorrowXml::loadXml() {
     loadMap(
         rewards, {"tomorrow.xml", "reward"},
         [](const XmlRow& row) {
             const auto reward = row.values<4>("reward");
-            return XTomorrowData{row.integer("id"),
-                                 {reward[0], reward[1], reward[2], reward[3]},
-                                 row.text("name"),
-                                 row.text("desc")};
+            return XTomorrowData{
+                row.integer("id"), {reward[0], reward[1], reward[2], reward[3]}, row.text("name"), row.text("desc")};
         },
         &XTomorrowData::id);
 }
@@ -36,7 +36,9 @@ void XHSLJRewardXml::loadXml() {
         &XHSLJRewardData::rank);
 }
 
-const XHSLJRewardData* XHSLJRewardXml::gethsljDatabyRank(int rank) const { return findIn(_ranks, rank); }
+const XHSLJRewardData* XHSLJRewardXml::gethsljDatabyRank(int rank) const {
+    return findIn(_ranks, rank);
+}
 
 void XSellPriceXml::loadXml() {
     loadMap(
@@ -44,9 +46,13 @@ void XSellPriceXml::loadXml() {
         [](const XmlRow& row) {
             return XSellPriceData{row.integer("quality"), row.integer("sub_quality"), row.integer("sell_price")};
         },
-        [](const XSellPriceData& data) { return XSellPriceKey{data.quality, data.sub_quality}; });
+        [](const XSellPriceData& data) {
+            return XSellPriceKey{data.quality, data.sub_quality};
+        });
 }
 
-const XSellPriceData* XSellPriceXml::GetPriceData(XSellPriceKey key) const { return findIn(_prices, key); }
+const XSellPriceData* XSellPriceXml::GetPriceData(XSellPriceKey key) const {
+    return findIn(_prices, key);
+}
 
 }  // namespace data

@@ -43,9 +43,13 @@ XSkillEffectData readEffect(const XmlRow& row) {
 
 }  // namespace
 
-void XSkillEffectXml::loadXml() { loadMap(_effects, {kFile, "effect"}, readEffect, &XSkillEffectData::id); }
+void XSkillEffectXml::loadXml() {
+    loadMap(_effects, {kFile, "effect"}, readEffect, &XSkillEffectData::id);
+}
 
-const XSkillEffectData* XSkillEffectXml::GetEffectData(int id) const { return findIn(_effects, id); }
+const XSkillEffectData* XSkillEffectXml::GetEffectData(int id) const {
+    return findIn(_effects, id);
+}
 
 void XSkillEffectXml::SaveXml() const {
     tinyxml2::XMLDocument document;

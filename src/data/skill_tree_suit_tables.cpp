@@ -120,8 +120,12 @@ bool XSkillTreeXml::SkillCanLevelUp(const XSkillTreeData* current, int level) co
     return next->need_cosume_id == 0 || context.bagAmount(next->need_cosume_id) >= next->need_cosume_num;
 }
 
-void XSuitXml::loadXml() { loadMap(_suits, {"suit.xml", "suit"}, readSuit, &XSuitData::suit_id); }
+void XSuitXml::loadXml() {
+    loadMap(_suits, {"suit.xml", "suit"}, readSuit, &XSuitData::suit_id);
+}
 
-const XSuitData* XSuitXml::GetSuitData(int suit_id) const { return findIn(_suits, suit_id); }
+const XSuitData* XSuitXml::GetSuitData(int suit_id) const {
+    return findIn(_suits, suit_id);
+}
 
 }  // namespace data

@@ -12,7 +12,9 @@ void XFlowerXml::loadXml() {
         &XFlowerData::type, Clearing::keep);
 }
 
-const XFlowerData* XFlowerXml::getFlowerData(int type) const { return findIn(_flowers, type); }
+const XFlowerData* XFlowerXml::getFlowerData(int type) const {
+    return findIn(_flowers, type);
+}
 
 const XFlowerData* XFlowerXml::getFlowerDataByItemTypeID(int item_type_id) const {
     return firstWhere(_flowers, [&](const XFlowerData& flower) { return flower.item_type_id == item_type_id; });
@@ -21,10 +23,15 @@ const XFlowerData* XFlowerXml::getFlowerDataByItemTypeID(int item_type_id) const
 void XTalkFaceXml::loadXml() {
     loadMap(
         _faces, {"talkface.xml", "talkface"},
-        [](const XmlRow& row) { return XFaceData{row.integer("time"), row.text("name")}; }, &XFaceData::name);
+        [](const XmlRow& row) {
+            return XFaceData{row.integer("time"), row.text("name")};
+        },
+        &XFaceData::name);
 }
 
-const XFaceData* XTalkFaceXml::getData(std::string name) const { return findIn(_faces, name); }
+const XFaceData* XTalkFaceXml::getData(std::string name) const {
+    return findIn(_faces, name);
+}
 
 void XFriendPushReceiveXml::loadXml() {
     loadMap(
@@ -35,7 +42,9 @@ void XFriendPushReceiveXml::loadXml() {
         &XReceiveData::id);
 }
 
-const XReceiveData* XFriendPushReceiveXml::getReceiveDatabyId(int id) const { return findIn(_rewards, id); }
+const XReceiveData* XFriendPushReceiveXml::getReceiveDatabyId(int id) const {
+    return findIn(_rewards, id);
+}
 
 void XFriendPushInviteXml::loadXml() {
     loadMap(
@@ -46,7 +55,9 @@ void XFriendPushInviteXml::loadXml() {
         &XInviteData::id);
 }
 
-const XInviteData* XFriendPushInviteXml::getInviteDatabyId(int id) const { return findIn(_rewards, id); }
+const XInviteData* XFriendPushInviteXml::getInviteDatabyId(int id) const {
+    return findIn(_rewards, id);
+}
 
 void XFriendPushBindXml::loadXml() {
     loadMap(
@@ -57,7 +68,9 @@ void XFriendPushBindXml::loadXml() {
         &XBindData::id);
 }
 
-const XBindData* XFriendPushBindXml::getBindDatabyId(int id) const { return findIn(_rewards, id); }
+const XBindData* XFriendPushBindXml::getBindDatabyId(int id) const {
+    return findIn(_rewards, id);
+}
 
 void XTeamMubiaoXml::loadXml() {
     // The goal file names its records like the flower file.
@@ -74,6 +87,8 @@ void XTeamMubiaoXml::loadXml() {
         });
 }
 
-const XTeamMubiaoData* XTeamMubiaoXml::getData(int type) const { return findIn(_goals, type); }
+const XTeamMubiaoData* XTeamMubiaoXml::getData(int type) const {
+    return findIn(_goals, type);
+}
 
 }  // namespace data

@@ -7,7 +7,9 @@ const TableContext kDefault;
 const TableContext* g_context = &kDefault;
 }  // namespace
 
-long long TableContext::serverTime() const { return static_cast<long long>(std::time(nullptr)); }
+long long TableContext::serverTime() const {
+    return static_cast<long long>(std::time(nullptr));
+}
 
 std::tm TableContext::localTime(long long seconds) const {
     const auto time = static_cast<std::time_t>(seconds);
@@ -16,8 +18,12 @@ std::tm TableContext::localTime(long long seconds) const {
     return local;
 }
 
-const TableContext& tableContext() { return *g_context; }
+const TableContext& tableContext() {
+    return *g_context;
+}
 
-void setTableContext(const TableContext* context) { g_context = context ? context : &kDefault; }
+void setTableContext(const TableContext* context) {
+    g_context = context ? context : &kDefault;
+}
 
 }  // namespace data

@@ -44,7 +44,9 @@ int valueAt(const std::vector<int>& list, int position) {
     return position >= 0 && static_cast<std::size_t>(position) < list.size() ? list[position] : 0;
 }
 
-std::string_view XmlRow::name() const { return _element ? _element->Name() : std::string_view{}; }
+std::string_view XmlRow::name() const {
+    return _element ? _element->Name() : std::string_view{};
+}
 
 int XmlRow::integer(const char* name) const {
     int value = 0;
@@ -52,7 +54,9 @@ int XmlRow::integer(const char* name) const {
     return value;
 }
 
-int XmlRow::floatAsInt(const char* name) const { return static_cast<int>(real(name)); }
+int XmlRow::floatAsInt(const char* name) const {
+    return static_cast<int>(real(name));
+}
 
 float XmlRow::real(const char* name) const {
     float value = 0.0f;
@@ -84,7 +88,9 @@ XmlRow XmlRow::child(const char* name) const {
     return XmlRow(_element ? _element->FirstChildElement(name) : nullptr);
 }
 
-XmlRow XmlRow::next() const { return XmlRow(_element ? _element->NextSiblingElement() : nullptr); }
+XmlRow XmlRow::next() const {
+    return XmlRow(_element ? _element->NextSiblingElement() : nullptr);
+}
 
 XmlRows::XmlRows(const XmlRow& parent, const char* first) : _first(parent.child(first)) {}
 

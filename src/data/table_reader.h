@@ -67,9 +67,7 @@ public:
     std::vector<int> integers(const char* name) const { return splitIntegers(text(name), ','); }
     /// "|"-separated lists of comma-separated ints.
     std::vector<std::vector<int>> integerLists(const char* name) const;
-    std::vector<std::string> texts(const char* name, char separator) const {
-        return splitTexts(text(name), separator);
-    }
+    std::vector<std::string> texts(const char* name, char separator) const { return splitTexts(text(name), separator); }
     /// The first N values of an int list, 0 for the missing ones.
     template <std::size_t N>
     std::array<int, N> values(const char* name) const {
@@ -123,7 +121,9 @@ private:
     XmlRow _first;
 };
 
-inline XmlRows rowsFrom(const XmlRow& parent, const char* first) { return XmlRows(parent, first); }
+inline XmlRows rowsFrom(const XmlRow& parent, const char* first) {
+    return XmlRows(parent, first);
+}
 
 /// A table file: its name under "xmllib/" and the name of its first record (nullptr: the first element).
 struct TableFile {
@@ -147,7 +147,10 @@ template <class Key, class Record, class Read, class KeyOf>
 bool loadMap(std::map<Key, Record>& map, const TableFile& file, Read read, KeyOf key,
              Clearing clearing = Clearing::clear) {
     return readRecords(
-        file, [&] { if (clearing == Clearing::clear) map.clear(); },
+        file,
+        [&] {
+            if (clearing == Clearing::clear) map.clear();
+        },
         [&](const XmlRow& row) {
             Record record = read(row);
             auto recordKey = std::invoke(key, record);

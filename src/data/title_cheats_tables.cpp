@@ -20,11 +20,17 @@ XCheatData readGroup(const XmlRow& row) {
 
 }  // namespace
 
-void XTitleXml::loadXml() { loadMap(_titles, {"title.xml", "title"}, readTitle, &XTitleData::id); }
+void XTitleXml::loadXml() {
+    loadMap(_titles, {"title.xml", "title"}, readTitle, &XTitleData::id);
+}
 
-const XTitleData* XTitleXml::getData(int id) const { return findIn(_titles, id); }
+const XTitleData* XTitleXml::getData(int id) const {
+    return findIn(_titles, id);
+}
 
-void XCheatsXml::loadXml() { loadMap(_groups, {"cheats.xml", "cheats"}, readGroup, &XCheatData::id); }
+void XCheatsXml::loadXml() {
+    loadMap(_groups, {"cheats.xml", "cheats"}, readGroup, &XCheatData::id);
+}
 
 std::vector<XCheatData> XCheatsXml::getCheatsData() const {
     std::vector<XCheatData> groups;

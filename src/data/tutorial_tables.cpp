@@ -55,15 +55,21 @@ void XTutorialXml::loadXml() {
     if (loadMap(_steps, {"tutorial.xml"}, readStep, &XTutorialData::id)) _nowPos = 0;
 }
 
-const XTutorialData* XTutorialXml::getTutorialData(int id) const { return findIn(_steps, id); }
+const XTutorialData* XTutorialXml::getTutorialData(int id) const {
+    return findIn(_steps, id);
+}
 
-int XTutorialXml::getNowPos() { return nextPosition(_steps, _nowPos); }
+int XTutorialXml::getNowPos() {
+    return nextPosition(_steps, _nowPos);
+}
 
 void XNewFuncXml::loadXml() {
     if (loadMap(_notices, {"newfunc.xml"}, readNotice, &XNewFuncData::id)) _nowPos = 0;
 }
 
-const XNewFuncData* XNewFuncXml::getNewFuncData(int id) const { return findIn(_notices, id); }
+const XNewFuncData* XNewFuncXml::getNewFuncData(int id) const {
+    return findIn(_notices, id);
+}
 
 int XNewFuncXml::getNewFuncDataID(int level, int missionid) const {
     const auto* notice = firstWhere(_notices, [&](const XNewFuncData& data) {
@@ -72,6 +78,8 @@ int XNewFuncXml::getNewFuncDataID(int level, int missionid) const {
     return notice ? notice->id : 0;
 }
 
-int XNewFuncXml::getNowPos() { return nextPosition(_notices, _nowPos); }
+int XNewFuncXml::getNowPos() {
+    return nextPosition(_notices, _nowPos);
+}
 
 }  // namespace data

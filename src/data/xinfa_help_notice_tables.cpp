@@ -37,11 +37,14 @@ constexpr TableFile kHelpFile{"help_config.xml", "help"};
 }  // namespace
 
 void XXinFaXml::loadXml() {
-    loadMap(_levels, {"role_boost_xinfa.xml", "xinfa"}, readArt,
-            [](const XXinfaData& data) { return XXinfaKey{data.type, data.level}; });
+    loadMap(_levels, {"role_boost_xinfa.xml", "xinfa"}, readArt, [](const XXinfaData& data) {
+        return XXinfaKey{data.type, data.level};
+    });
 }
 
-const XXinfaData* XXinFaXml::getData(XXinfaKey key) const { return findIn(_levels, key); }
+const XXinfaData* XXinFaXml::getData(XXinfaKey key) const {
+    return findIn(_levels, key);
+}
 
 const XXinfaData* XXinFaXml::getData(int id) const {
     return firstWhere(_levels, [id](const XXinfaData& data) { return data.id == id; });
@@ -68,7 +71,9 @@ void XHelpXml::loadXml() {
         });
 }
 
-const XHelpData* XHelpXml::getData(int id) const { return findIn(_entries, id); }
+const XHelpData* XHelpXml::getData(int id) const {
+    return findIn(_entries, id);
+}
 
 std::string XNoticeXml::easyData() const {
     std::string text;

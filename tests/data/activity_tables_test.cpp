@@ -31,8 +31,7 @@ TEST(ActivityTables, DailyWindows) {
         <b id="6" level="10"/>)");
     XDailyActivityXml activities;
     activities.loadXml();
-    EXPECT_EQ(activities.GetItemByTypeId(1)->rewards,
-              (std::vector<XRewardEntry>{{3001, 4, 0, 2}, {3002, 1, 0, 5}}));
+    EXPECT_EQ(activities.GetItemByTypeId(1)->rewards, (std::vector<XRewardEntry>{{3001, 4, 0, 2}, {3002, 1, 0, 5}}));
     EXPECT_EQ(activities.GetItemByTypeId(6)->maxLevel, 0);
 
     game.level = 20;
@@ -48,8 +47,8 @@ TEST(ActivityTables, DailyWindows) {
     EXPECT_EQ(windows[1], (std::vector<std::pair<int, int>>{{43200, 46800}, {70200, 72000}}));
     EXPECT_EQ(windows[2], (std::vector<std::pair<int, int>>{{28800, 30600}}));  // the odd 9 is ignored
     EXPECT_EQ(windows[3], (std::vector<std::pair<int, int>>{{21600, 23400}}));  // no closing for 7:00
-    EXPECT_EQ(windows[4].size(), 2u);  // Sunday listed twice
-    EXPECT_FALSE(windows.contains(5));  // outside the role's levels
+    EXPECT_EQ(windows[4].size(), 2u);                                           // Sunday listed twice
+    EXPECT_FALSE(windows.contains(5));                                          // outside the role's levels
 
     for (const auto& [hour, minute, open] : std::initializer_list<std::tuple<int, int, bool>>{
              {12, 0, true}, {12, 59, true}, {13, 0, false}, {19, 29, false}, {19, 30, true}, {7, 0, false}}) {
@@ -66,7 +65,8 @@ TEST(ActivityTables, DungeonsStarsAndStrongholds) {
     FakeGame game;
     files.rows("dungeon.xml", R"(<dungeon dungeon="1" chapter="1" hard="1" fight_times="5" is_fix="2"/>
         <dungeon dungeon="2" chapter="1" hard="2" pre_dungoen="1"/><dungeon dungeon="3" chapter="1" hard="9"/>)");
-    files.rows("dungeon_chapter.xml", R"(<chapter chapter="1" pre_dungeon="0"/><chapter chapter="2" pre_dungeon="2"/>)");
+    files.rows("dungeon_chapter.xml",
+               R"(<chapter chapter="1" pre_dungeon="0"/><chapter chapter="2" pre_dungeon="2"/>)");
     files.rows("dungeon_stronghold.xml", R"(<map stronghold="1" chapter="1" dungoens="1,99" type="0"/>
         <map stronghold="2" chapter="1" dungoens="2" type="1"/><map stronghold="3" chapter="1" dungoens="1" pre_taskid="500"/>
         <map stronghold="4" chapter="2" dungoens="1"/>)");
@@ -123,7 +123,8 @@ TEST(ActivityTables, AdventureAndDungeonDetails) {
     files.rows("dungeon_jhqy.xml", R"(<j id="11" group="1" openlv="10"/><j id="12" group="1" openlv="20"/>
                                       <k id="21" group="2" openlv="30"/>)");
     files.rows("dungeon_position.xml", R"(<dungoen id="1" position="5" route="10,20|30,40|50"/>)");
-    files.rows("dungeon_star.xml", R"(<star id="1" chapter="1" hard="1" star_reward="7,1,0"/><star id="2" chapter="1" hard="1"/>)");
+    files.rows("dungeon_star.xml",
+               R"(<star id="1" chapter="1" hard="1" star_reward="7,1,0"/><star id="2" chapter="1" hard="1"/>)");
     files.rows("dungeon_title.xml", R"(<title level="1" name="a"/><title level="2"/>)");
     XJHQYXml adventures;
     XDungeonPosXml positions;
@@ -153,15 +154,19 @@ TEST(ActivityTables, AdventureAndDungeonDetails) {
 
 TEST(ActivityTables, OffersRewardsAndGoals) {
     TableFiles files;
-    files.rows("iap.xml", R"(<a id="2" type="1" money="30" iapstr="gold.30"/><a id="2" type="0" money="6" iapstr="gold.30"/>
+    files.rows("iap.xml",
+               R"(<a id="2" type="1" money="30" iapstr="gold.30"/><a id="2" type="0" money="6" iapstr="gold.30"/>
                              <b id="1" type="0" money="98" iapstr="Gold.98"/>)");
     files.rows("vip.xml", R"(<vip level="1" reward="101,2,0||102,1,0,5,9"/>)");
-    files.rows("teammubiao.xml", R"(<flower type="2" name="b"/><flower type="1" name="a"/><flower type="2" name="c"/>)");
-    files.rows("talkface.xml", R"(<talkface name="smile" time="100"/><talkface name="cry"/><talkface name="smile" time="5"/>)");
+    files.rows("teammubiao.xml",
+               R"(<flower type="2" name="b"/><flower type="1" name="a"/><flower type="2" name="c"/>)");
+    files.rows("talkface.xml",
+               R"(<talkface name="smile" time="100"/><talkface name="cry"/><talkface name="smile" time="5"/>)");
     files.rows("flower.xml", R"(<flower type="1" item_type_id="8"/><flower type="2" item_type_id="8"/>)");
     files.rows("tomorrow.xml", R"(<reward id="1" reward="101,1,0"/>)");
     files.rows("dungeon_hslj.xml", R"(<hslj rank="1"/><hslj rank="10"/>)");
-    files.rows("sell_price.xml", R"(<price quality="2" sub_quality="1" sell_price="5"/><price quality="2" sell_price="4"/>)");
+    files.rows("sell_price.xml",
+               R"(<price quality="2" sub_quality="1" sell_price="5"/><price quality="2" sell_price="4"/>)");
     files.rows("friendpush_invite_reward.xml", R"(<invite id="1" pross="3" reward=""/>)");
     XIAPXml offers;
     XVipXml vips;
@@ -212,8 +217,10 @@ TEST(ActivityTables, GuidesTutorialsAndNotices) {
     FakeGame game;
     files.rows("guide_book.xml", R"(<guide group="lilian" id="1" name="l"/><guide group="miji" id="1" name="m">
         <item desc="a"/><x desc="b"/></guide><guide group="Miji" id="2"/>)");
-    files.rows("item_superlink.xml", R"(<item type_id="5"/><item type_id="6"><superlink desc="a"/><other desc="b"/></item>)");
-    files.rows("tutorial.xml", R"(<s id="1" missionid="7" clickrect="1,2,3"/><t id="2" missionid="20" clickrect="1,2,3,4"/>
+    files.rows("item_superlink.xml",
+               R"(<item type_id="5"/><item type_id="6"><superlink desc="a"/><other desc="b"/></item>)");
+    files.rows("tutorial.xml",
+               R"(<s id="1" missionid="7" clickrect="1,2,3"/><t id="2" missionid="20" clickrect="1,2,3,4"/>
                                   <s id="3" missionid="7"/>)");
     files.rows("newfunc.xml", R"(<f id="1" level="5" missionid="3"/><f id="2" level="0" missionid="0"/>)");
     XGuideBookXml guides;

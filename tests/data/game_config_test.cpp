@@ -126,7 +126,8 @@ TEST(GameConfig, TimeWindows) {
                                         << " seconds " << state.seconds << " type " << state.opentype;
     }
 
-    for (const auto& [hour, low] : std::initializer_list<std::pair<int, bool>>{{1, false}, {2, true}, {5, true}, {6, false}}) {
+    for (const auto& [hour, low] :
+         std::initializer_list<std::pair<int, bool>>{{1, false}, {2, true}, {5, true}, {6, false}}) {
         game.at(2026, 12, 28, hour, 0, 0);
         EXPECT_EQ(config.IsLowExpTime(), low) << hour;
     }

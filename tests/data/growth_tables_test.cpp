@@ -38,7 +38,8 @@ TEST(GrowthTables, Items) {
     EXPECT_EQ(std::pair(item->minLevel, item->maxLevel), std::pair(7, 0));
     ASSERT_EQ(item->special_item.size(), 1u);
     EXPECT_EQ(item->special_item[0].count, 0);
-    for (const auto& [n, plist] : std::initializer_list<std::pair<int, int>>{{1, 11}, {2, 12}, {3, 13}, {4, 0}, {0, 0}, {-1, 0}}) {
+    for (const auto& [n, plist] :
+         std::initializer_list<std::pair<int, int>>{{1, 11}, {2, 12}, {3, 13}, {4, 0}, {0, 0}, {-1, 0}}) {
         EXPECT_EQ(items.GetItemPlist(1, n), plist) << n;
     }
     EXPECT_EQ(items.GetItemPlist(99, 1), 0);
@@ -47,9 +48,11 @@ TEST(GrowthTables, Items) {
 
 TEST(GrowthTables, Equipment) {
     TableFiles files;
-    files.rows("equip_boost_qualityup.xml", R"(<qualityup quality="2" sub_quality="3"/><qualityup quality="2" sub_quality="0"
+    files.rows("equip_boost_qualityup.xml",
+               R"(<qualityup quality="2" sub_quality="3"/><qualityup quality="2" sub_quality="0"
         need_item="0,0,0,0|5,1,0"/><qualityup quality="2" sub_quality="1" qua_factor="1.25"/>)");
-    files.rows("equip_skin.xml", R"(<equip2skin weapon="1" cloth="2" trousers="3" shoes="4" ring="5" hand_guard="6" belt="7"
+    files.rows("equip_skin.xml",
+               R"(<equip2skin weapon="1" cloth="2" trousers="3" shoes="4" ring="5" hand_guard="6" belt="7"
         skin_plist_emei="9" effect_scale="1.5"/>)");
     files.rows("rank_equips.xml", R"(<items id="1,2"/><items id="3"/>)");
     files.rows("equip_boost_levelup.xml", R"(<levelup level="2" exp="50" quility="1"/>)");
@@ -150,11 +153,14 @@ TEST(GrowthTables, SkillEffectsGroupAlternativesAndSurviveASave) {
 TEST(GrowthTables, TablesThatAreNotEmptiedGrowOnReload) {
     TableFiles files;
     files.rows("fashion.xml", R"(<fashion type_id="1" name="a"/><fashion type_id="1" name="b"/>)");
-    files.rows("role_boost_jingmai.xml", R"(<jingmai type_id="1" star="1" name="a"/><jingmai type_id="1" star="1" name="b"/>
+    files.rows("role_boost_jingmai.xml",
+               R"(<jingmai type_id="1" star="1" name="a"/><jingmai type_id="1" star="1" name="b"/>
                                             <jingmai type_id="1" star="2"/>)");
     files.rows("role_boost_jingzhen.xml", R"(<jingzhen type_id="1" level="1" rate="50" base_exp="100"/>)");
-    files.rows("maidfriendly.xml", R"(<maid id="1" min="0" max="99"/><maid id="2" min="50" max="200" add="0.5"/><maid id="1"/>)");
-    files.rows("familyskill.xml", R"(<skill id="1" skillid="7" skilllevel="0"/><skill id="1" skillid="7" skilllevel="0"/>
+    files.rows("maidfriendly.xml",
+               R"(<maid id="1" min="0" max="99"/><maid id="2" min="50" max="200" add="0.5"/><maid id="1"/>)");
+    files.rows("familyskill.xml",
+               R"(<skill id="1" skillid="7" skilllevel="0"/><skill id="1" skillid="7" skilllevel="0"/>
                                      <skill id="2" skillid="7" skilllevel="1"/>)");
     XFashionXml fashions;
     XJingMaiXml meridians;
@@ -188,14 +194,16 @@ TEST(GrowthTables, TablesThatAreNotEmptiedGrowOnReload) {
 
 TEST(GrowthTables, CompanionsFragmentsAndArts) {
     TableFiles files;
-    files.rows("maid.xml", R"(<maid id="2" attr="1,5000|5,2500|1,9999|7" attr_add="9,4" effectsucc="a,b"/><maid id="1"/>)");
+    files.rows("maid.xml",
+               R"(<maid id="2" attr="1,5000|5,2500|1,9999|7" attr_add="9,4" effectsucc="a,b"/><maid id="1"/>)");
     files.rows("maidlevel.xml", R"(<maidlevel id="1" costitem="40" costsuccitem="41,2,3" add="1.2"/>)");
     files.rows("maidsuit.xml", R"(<suit suit_id="1" attr1="500" type_id="1,2"/>)");
     files.rows("piece_split.xml", R"(<split quality="3" sub_quality="1" split_goods="0,3,1,2|5,1,1,1,1,9"/>)");
     files.rows("piece_resolve.xml", R"(<resolve type_id="5" quility="2" sub_quility="0" resolve_num="1"/>
         <resolve type_id="5" quility="1" sub_quility="9" resolve_num="2"/><resolve type_id="5" quility="2" sub_quility="0" resolve_num="3"/>)");
     files.rows("piece_compair.xml", R"(<compair type_id="30" need_piece_num="10"/>)");
-    files.rows("role_boost_xinfa.xml", R"(<xinfa type="1" level="2" id="12" rate="35"/><xinfa type="1" level="1" id="12"/>)");
+    files.rows("role_boost_xinfa.xml",
+               R"(<xinfa type="1" level="2" id="12" rate="35"/><xinfa type="1" level="1" id="12"/>)");
     files.rows("help_config.xml", R"(<help id="1" title="a" text="x"/><help id="1" title="b"/>)");
     files.rows("pkmode.xml", R"(<pk id="2" min="1" max="100"/><pk id="1" min="50" max="60"/>)");
     files.rows("family_activity.xml", R"(<other activity_hczb_event="x"/>)");

@@ -207,18 +207,30 @@ TEST_F(SampleTables, EveryTableHasRows) {
 TEST_F(SampleTables, TheConfigurationHasNoZeroTimings) {
     const auto* config = XGameConfigXml::Instance();
     const std::pair<const char*, double> timings[] = {
-        {"heartbeat", config->network.heartbeat},        {"disconnect", config->network.disconnect},
-        {"marquee", config->marqueeSpeed},               {"zoom step", config->device.scroll_value},
-        {"zoom min", config->device.scale_min},          {"zoom max", config->device.scale_max},
-        {"default zoom", config->device.scale_pct},      {"role frames", config->xsprite.role_frame_time},
-        {"npc frames", config->xsprite.npc_frame_time},  {"monster frames", config->xsprite.monster_frame_time},
-        {"trap frames", config->xsprite.trap_frame_time}, {"collect frames", config->xsprite.collect_frame_time},
-        {"cart frames", config->xsprite.biaoche_frame_time}, {"skill delay", config->xsprite.skill_delay},
-        {"bubble font", config->bubble.font_size},       {"bubble stay", config->bubble.delay_time},
-        {"story slide", config->story.moveTime},         {"story typing", config->story.content_speed},
-        {"rate delay", config->rate.delay},              {"target reach", config->targetDistance},
-        {"two stars", config->gameTime.twostar},         {"three stars", config->gameTime.threestar},
-        {"silver effect", config->silverDrop.runtime},   {"world chat cooldown", config->chat.worldcd},
+        {"heartbeat", config->network.heartbeat},
+        {"disconnect", config->network.disconnect},
+        {"marquee", config->marqueeSpeed},
+        {"zoom step", config->device.scroll_value},
+        {"zoom min", config->device.scale_min},
+        {"zoom max", config->device.scale_max},
+        {"default zoom", config->device.scale_pct},
+        {"role frames", config->xsprite.role_frame_time},
+        {"npc frames", config->xsprite.npc_frame_time},
+        {"monster frames", config->xsprite.monster_frame_time},
+        {"trap frames", config->xsprite.trap_frame_time},
+        {"collect frames", config->xsprite.collect_frame_time},
+        {"cart frames", config->xsprite.biaoche_frame_time},
+        {"skill delay", config->xsprite.skill_delay},
+        {"bubble font", config->bubble.font_size},
+        {"bubble stay", config->bubble.delay_time},
+        {"story slide", config->story.moveTime},
+        {"story typing", config->story.content_speed},
+        {"rate delay", config->rate.delay},
+        {"target reach", config->targetDistance},
+        {"two stars", config->gameTime.twostar},
+        {"three stars", config->gameTime.threestar},
+        {"silver effect", config->silverDrop.runtime},
+        {"world chat cooldown", config->chat.worldcd},
     };
     for (const auto& [what, value] : timings) EXPECT_GT(value, 0) << what;
     EXPECT_EQ(config->network.wifi.size(), 3u);
@@ -266,11 +278,11 @@ TEST_F(SampleTables, EveryIdNamedInAnotherTableExists) {
 
     const auto* config = XGameConfigXml::Instance();
     add("configuration birth mission", {config->openUI.birth_missionID}, missions);
-    add("configuration gates", nonZero({config->openUI.motel.taskid, config->openUI.Shop.taskid,
-                                        config->openUI.roleboost.taskid, config->openUI.Skill.taskid,
-                                        config->openUI.dungeon.taskid, config->openUI.jhll.taskid,
-                                        config->openUI.Maid.taskid, config->openUI.Group.taskid,
-                                        config->openUI.yabiao.taskid, config->dungonSdTaskid}),
+    add("configuration gates",
+        nonZero({config->openUI.motel.taskid, config->openUI.Shop.taskid, config->openUI.roleboost.taskid,
+                 config->openUI.Skill.taskid, config->openUI.dungeon.taskid, config->openUI.jhll.taskid,
+                 config->openUI.Maid.taskid, config->openUI.Group.taskid, config->openUI.yabiao.taskid,
+                 config->dungonSdTaskid}),
         missions);
     add("configuration tutorial monsters",
         {config->skillTutorial.monsterid1, config->skillTutorial.monsterid2, config->skillTutorial.monsterid3},
@@ -288,7 +300,8 @@ TEST_F(SampleTables, EveryIdNamedInAnotherTableExists) {
         for (const auto& prop : mission.reward.props) add(name + " reward", {prop.prop_id}, items);
         for (const auto& listener : mission.listeners) {
             if (listener.type == 1) add(name + " kill counter", {listener.value}, monsters);
-            if (listener.type == 3) add(name + " gather counter", {listener.value}, keysOf(XCollectXml::Instance()->all()));
+            if (listener.type == 3)
+                add(name + " gather counter", {listener.value}, keysOf(XCollectXml::Instance()->all()));
         }
     }
     for (const auto& [key, jump] : XMapJumpXml::Instance()->all()) {
@@ -373,13 +386,18 @@ TEST_F(SampleTables, EveryIdNamedInAnotherTableExists) {
         for (const auto& entry : split.split_goods) add("split", nonZero({entry.type_id}), items);
     }
     for (const auto& [id, flower] : XFlowerXml::Instance()->all()) add("flower item", {flower.item_type_id}, items);
-    for (const auto& [id, reward] : XFriendPushInviteXml::Instance()->all()) add("invite", rewardItems(reward.reward), items);
-    for (const auto& [id, reward] : XFriendPushReceiveXml::Instance()->all()) add("receive", rewardItems(reward.reward), items);
-    for (const auto& [id, reward] : XFriendPushBindXml::Instance()->all()) add("bind", rewardItems(reward.reward), items);
+    for (const auto& [id, reward] : XFriendPushInviteXml::Instance()->all())
+        add("invite", rewardItems(reward.reward), items);
+    for (const auto& [id, reward] : XFriendPushReceiveXml::Instance()->all())
+        add("receive", rewardItems(reward.reward), items);
+    for (const auto& [id, reward] : XFriendPushBindXml::Instance()->all())
+        add("bind", rewardItems(reward.reward), items);
     for (const auto& [id, step] : XOnlineRewardXml::Instance()->all()) add("online reward", {step.typeid_}, items);
     for (const auto& [id, reward] : XTomorrowXml::Instance()->rewards) add("tomorrow", {reward.reward.type_id}, items);
-    for (const auto& [rank, reward] : XHSLJRewardXml::Instance()->all()) add("arena", rewardItems(reward.reward), items);
-    for (const auto& [id, skill] : XFamilySkillXml::Instance()->all()) add("family skill next", {skill.nextid}, familySkills);
+    for (const auto& [rank, reward] : XHSLJRewardXml::Instance()->all())
+        add("arena", rewardItems(reward.reward), items);
+    for (const auto& [id, skill] : XFamilySkillXml::Instance()->all())
+        add("family skill next", {skill.nextid}, familySkills);
     for (const auto& [key, step] : XJinzhenQualityupXml::Instance()->all()) {
         for (const auto& need : step.needitem) add("needle quality-up", {need.type_id}, items);
     }
@@ -387,7 +405,8 @@ TEST_F(SampleTables, EveryIdNamedInAnotherTableExists) {
     add("capitals", country->main_city, maps);
     add("join mission", {country->open_taskid}, missions);
     add("treasure gathering point", {country->collectid}, keysOf(XCollectXml::Instance()->all()));
-    for (const auto& [id, notice] : XNewFuncXml::Instance()->all()) add("new function", nonZero({notice.missionid}), missions);
+    for (const auto& [id, notice] : XNewFuncXml::Instance()->all())
+        add("new function", nonZero({notice.missionid}), missions);
 
     for (const auto& reference : references) {
         for (const int id : reference.named) {

@@ -58,7 +58,8 @@ TEST(WorldTables, PerCountryListsAreBoundsChecked) {
     TableFiles files;
     files.rows("collect.xml", R"(<collect type_id="1" map_id="101,0,103,104"/><collect type_id="2" map_id="101"/>)");
     files.rows("monster.xml", R"(<monster type_id="1" map_id="201,202"/>)");
-    files.rows("npc_base.xml", R"(<npcbase enable="1" npc_id="1" map_id="301,302,303,304"/><npcbase enable="1" npc_id="2"/>)");
+    files.rows("npc_base.xml",
+               R"(<npcbase enable="1" npc_id="1" map_id="301,302,303,304"/><npcbase enable="1" npc_id="2"/>)");
     files.rows("dungeon_digong.xml", R"(<digong id="1" map_id="401,402,403"/>)");
     files.rows("map_jump.xml", R"(<j from_to="1,2" pos="" passing="3,5,7,9"/><j from_to="1,3" passing="6"/>
                                   <j from_to="1,4" pos="5" passing="6,7"/><j from_to="1,2" pos="9,9"/>)");
@@ -83,25 +84,41 @@ TEST(WorldTables, PerCountryListsAreBoundsChecked) {
         std::array<int, 6> byCountry;  // countries -1 to 4
     };
     const Case cases[] = {
-        {"collect", [](int c, auto& t, auto&, auto&, auto&, auto&, auto&) { return t.GetCollect(1)->mapFor(c); },
+        {"collect",
+         [](int c, auto& t, auto&, auto&, auto&, auto&, auto&) { return t.GetCollect(1)->mapFor(c); },
          {0, 101, 0, 103, 104, 0}},
-        {"short collect", [](int c, auto& t, auto&, auto&, auto&, auto&, auto&) { return t.GetCollect(2)->mapFor(c); },
+        {"short collect",
+         [](int c, auto& t, auto&, auto&, auto&, auto&, auto&) { return t.GetCollect(2)->mapFor(c); },
          {0, 101, 0, 0, 0, 0}},
-        {"monster", [](int c, auto&, auto& t, auto&, auto&, auto&, auto&) { return t.getData(1)->mapFor(c); },
+        {"monster",
+         [](int c, auto&, auto& t, auto&, auto&, auto&, auto&) { return t.getData(1)->mapFor(c); },
          {0, 201, 202, 0, 0, 0}},
-        {"npc", [](int c, auto&, auto&, auto& t, auto&, auto&, auto&) { return t.getNpcBase(1)->mapFor(c); },
+        {"npc",
+         [](int c, auto&, auto&, auto& t, auto&, auto&, auto&) { return t.getNpcBase(1)->mapFor(c); },
          {0, 301, 302, 303, 304, 0}},
-        {"npc without maps", [](int c, auto&, auto&, auto& t, auto&, auto&, auto&) { return t.getNpcBase(2)->mapFor(c); },
+        {"npc without maps",
+         [](int c, auto&, auto&, auto& t, auto&, auto&, auto&) { return t.getNpcBase(2)->mapFor(c); },
          {0, 0, 0, 0, 0, 0}},
-        {"palace", [](int c, auto&, auto&, auto&, auto& t, auto&, auto&) { return t.getData(1)->mapFor(c); },
+        {"palace",
+         [](int c, auto&, auto&, auto&, auto& t, auto&, auto&) { return t.getData(1)->mapFor(c); },
          {0, 0, 401, 402, 403, 0}},
-        {"jump through four", [](int c, auto&, auto&, auto&, auto&, auto& t, auto&) { return t.find({1, 2})->passingFor(c); },
+        {"jump through four",
+         [](int c, auto&, auto&, auto&, auto&, auto& t, auto&) {
+             return t.find({1, 2})->passingFor(c);
+         },
          {0, 3, 5, 7, 9, 0}},
-        {"jump through one", [](int c, auto&, auto&, auto&, auto&, auto& t, auto&) { return t.find({1, 3})->passingFor(c); },
+        {"jump through one",
+         [](int c, auto&, auto&, auto&, auto&, auto& t, auto&) {
+             return t.find({1, 3})->passingFor(c);
+         },
          {6, 6, 6, 6, 6, 6}},
-        {"jump through two", [](int c, auto&, auto&, auto&, auto&, auto& t, auto&) { return t.find({1, 4})->passingFor(c); },
+        {"jump through two",
+         [](int c, auto&, auto&, auto&, auto&, auto& t, auto&) {
+             return t.find({1, 4})->passingFor(c);
+         },
          {0, 0, 0, 0, 0, 0}},
-        {"capital", [](int c, auto&, auto&, auto&, auto&, auto&, auto& t) { return t.mainCityOf(c); },
+        {"capital",
+         [](int c, auto&, auto&, auto&, auto&, auto&, auto& t) { return t.mainCityOf(c); },
          {0, 0, 11, 12, 13, 0}},
     };
     for (const auto& each : cases) {
@@ -124,7 +141,8 @@ TEST(WorldTables, NpcsAndTheirPositions) {
     files.rows("npc_base.xml", R"(<npcbase enable="1" npc_id="1" map_id="10,11" content="a|b||c"/>
                                   <npcbase enable="0" npc_id="2" map_id="10"/><npcbase npc_id="3" map_id="10"/>
                                   <npcbase enable="1" npc_id="4" map_id="10"/>)");
-    files.rows("npc_action.xml", R"(<npcaction enable="1" action_id="1" action_name="Talk"/><npcaction action_id="2"/>)");
+    files.rows("npc_action.xml",
+               R"(<npcaction enable="1" action_id="1" action_name="Talk"/><npcaction action_id="2"/>)");
     files.rows("npc_job.xml", R"(<npcjob enable="1" job_id="1" job_png="a.png"/>)");
     XNpcXml npcs;
     npcs.LoadNpcData();
