@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "data/buff_collect_pet_tables.h"
 #include "data/daily_activity_table.h"
 #include "data/item_table.h"
@@ -75,15 +77,15 @@ TEST(TableReader, RecordsStartAtTheRecordNameAndRunThroughEverySibling) {
 
 // Every kind of bad file leaves a table as it was: empty before its first load, its rows after.
 TEST(TableReader, MissingEmptyOrMalformedFilesKeepTheTable) {
-    const std::pair<const char*, const char*> badFiles[] = {
-        {"missing", nullptr},
+    const std::pair<const char*, std::optional<std::string>> badFiles[] = {
+        {"missing", std::nullopt},
         {"empty", ""},
         {"blank", "   \n"},
         {"unclosed", "<root><buff id=\"1\">"},
         {"mismatched", "<root><buff id=\"1\"></root></buff>"},
         {"bad attribute", "<root><buff id=1/></root>"},
         {"text only", "not xml at all"},
-        {"binary", std::string("\0\xff\xfe<", 4).c_str()},
+        {"binary", std::string("\0\xff\xfe<", 4)},
     };
     TableFiles files;
     for (const auto& [what, content] : badFiles) {
@@ -97,10 +99,10 @@ TEST(TableReader, MissingEmptyOrMalformedFilesKeepTheTable) {
             flowers.loadXml();
             activities.loadXml();
         };
-        const auto writeAll = [&](const char* text) {
+        const auto writeAll = [&](const std::optional<std::string>& text) {
             for (const char* name : {"buff.xml", "item.xml", "flower.xml", "daily_active.xml"}) {
                 if (text) {
-                    files.write(name, text);
+                    files.write(name, *text);
                 } else {
                     files.remove(name);
                 }
