@@ -50,6 +50,26 @@ int XGameConfigXml::WashPrice::price(int locked) const {
     return base_price + lock_price * (locked * (locked + 1) / 2);
 }
 
+namespace {
+
+template <class Value>
+Value inRange(const std::map<std::vector<int>, Value>& bands, int value) {
+    for (const auto& [range, found] : bands) {
+        if (valueAt(range, 0) <= value && value <= valueAt(range, 1)) return found;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<int> XGameConfigXml::GetColorByRate(int rate) const {
+    return inRange(washColors, rate);
+}
+
+std::string XGameConfigXml::suitDescByRatio(int ratio) const {
+    return inRange(suitDescs, ratio);
+}
+
 void XGameConfigXml::loadXml() {
     readDocument("game_config.xml", [this](const XmlRow& root) {
         game.name = root.child("game").text("name");

@@ -226,7 +226,11 @@ public:
     std::map<int, std::string> levelGifts;                    // level -> picture
     std::map<std::vector<int>, std::string> suitDescs;        // range -> text
     std::map<std::vector<int>, std::vector<int>> washColors;  // range -> colour
-    std::map<int, int> equipBoostExp;                         // item type -> experience
+    /// The colour of the first wash band (low, high) that holds the rate; empty when none does.
+    std::vector<int> GetColorByRate(int rate) const;
+    /// The grade text of the first suit range that holds the ratio; empty when none does.
+    std::string suitDescByRatio(int ratio) const;
+    std::map<int, int> equipBoostExp;  // item type -> experience
     std::vector<int> scoreRewardValues;
     std::map<int, std::vector<int>> scoreRewards;  // level -> four reward ints
     std::map<int, std::vector<std::string>> editDescrip;

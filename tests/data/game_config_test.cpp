@@ -58,6 +58,13 @@ TEST(GameConfig, Prices) {
     for (const auto& [used, price] : std::initializer_list<std::pair<int, int>>{{2, 0}, {3, 10}, {5, 20}, {10, 30}}) {
         EXPECT_EQ(config.shopShenmi.refreshPrice(used), price) << used;
     }
+    config.washColors = {{{0, 40}, {255, 255, 255}}, {{41, 100}, {66, 180, 255}}};
+    EXPECT_EQ(config.GetColorByRate(41), (std::vector<int>{66, 180, 255}));
+    EXPECT_EQ(config.GetColorByRate(40), (std::vector<int>{255, 255, 255}));
+    EXPECT_TRUE(config.GetColorByRate(101).empty());
+    config.suitDescs = {{{0, 3000}, "Bronze"}, {{3001, 6000}, "Silver"}};
+    EXPECT_EQ(config.suitDescByRatio(3001), "Silver");
+    EXPECT_EQ(config.suitDescByRatio(9000), "");
     config.equipsWash = {2000, 1000};
     EXPECT_EQ(config.equipsWash.price(0), 2000);
     EXPECT_EQ(config.equipsWash.price(3), 8000);
