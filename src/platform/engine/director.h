@@ -108,6 +108,9 @@ public:
     /// Background and foreground, raised by minimising and restoring the window.
     void setLifecycleCallbacks(std::function<void()> background, std::function<void()> foreground);
 
+    /// Shows or hides the platform's text input (the soft keyboard); the input-method dispatcher calls it.
+    void setTextInputActive(bool active);
+
     Scheduler& getScheduler() { return *_scheduler; }
     ActionManager& getActionManager() { return *_actionManager; }
     EventDispatcher& getEventDispatcher() { return *_eventDispatcher; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/node.h"
+#include "platform/engine/renderer.h"
 #include "platform/engine/sprite_frame.h"
 
 // A sprite draws a rectangle of a texture: a whole picture, a named frame of a sheet, a sub-rectangle, or nothing
@@ -54,10 +55,10 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
-protected:
     /// The four corners in local space: bottom-left, bottom-right, top-left, top-right, with texture coordinates.
     void quadVertices(V2F_C4B_T2F out[4]) const;
 
+protected:
     Ptr<Texture2D> _texture;
     Ptr<SpriteFrame> _frame;  // the frame last set, so that isFrameDisplayed holds for it
     Rect _rect;
