@@ -311,9 +311,13 @@ void Label::rasterize() {
     }
     std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4, 0);
     under(rgba, mask, _textColor, 0, 0, w, h);
-    if (_outline > 0) under(rgba, dilate(mask, w, h, _outline), _outlineColor, 0, 0, w, h);
+    std::vector<std::uint8_t> outlined;
+    if (_outline > 0) {
+        outlined = dilate(mask, w, h, _outline);
+        under(rgba, outlined, _outlineColor, 0, 0, w, h);
+    }
     if (_shadow) {
-        const auto& shape = _outline > 0 ? dilate(mask, w, h, _outline) : mask;
+        const auto& shape = _outline > 0 ? outlined : mask;
         // The shadow's offset is in points with y up; the picture's rows run down.
         under(rgba, blur(shape, w, h, _shadowBlur), _shadowColor, int(_shadowOffset.width),
               -int(_shadowOffset.height), w, h);
