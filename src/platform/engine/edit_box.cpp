@@ -242,7 +242,7 @@ Slider* Slider::create(const std::string& bar, const std::string& progress, cons
     };
     slider->_listener->onTouchMoved = [slider](Touch* touch, Event*) { slider->setFromTouch(touch->getLocation()); };
     Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(slider->_listener.get(),
-                                                                                        slider);
+                                                                                         slider);
     slider->layout();
     return slider;
 }

@@ -134,8 +134,8 @@ bool ParticleSystem::initWithFile(const std::string& plist) {
     const std::string folder = slash == std::string::npos ? std::string{} : plist.substr(0, slash + 1);
     if (!picture.empty()) {
         auto* cache = TextureCache::getInstance();
-        Texture2D* texture = FileUtils::Instance()->isFileExist(folder + picture) ? cache->addImage(folder + picture)
-                                                                                  : nullptr;
+        Texture2D* texture =
+            FileUtils::Instance()->isFileExist(folder + picture) ? cache->addImage(folder + picture) : nullptr;
         if (!texture && FileUtils::Instance()->isFileExist(picture)) texture = cache->addImage(picture);
         _texture = texture;
     }
@@ -288,8 +288,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
         for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(std::uint16_t(base + k));
         if (vertices.size() > 60000) break;
     }
-    renderer.drawTriangles(_texture.get(), getShaderProgram(), _blend, vertices.data(), vertices.size(),
-                           indices.data(), indices.size());
+    renderer.drawTriangles(_texture.get(), getShaderProgram(), _blend, vertices.data(), vertices.size(), indices.data(),
+                           indices.size());
 }
 
 }  // namespace engine

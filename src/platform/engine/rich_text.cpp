@@ -159,7 +159,8 @@ void RichText::formatText() {
                             }
                         }
                         if (!piece.empty()) {
-                            auto* label = Label::createWithSystemFont(text::encodeUtf8(piece), t->fontName, t->fontSize);
+                            auto* label =
+                                Label::createWithSystemFont(text::encodeUtf8(piece), t->fontName, t->fontSize);
                             label->setColor(t->color);
                             label->setOpacity(t->opacity);
                             if (t->outlineColor.a > 0 && t->outlineSize > 0) {
@@ -183,7 +184,8 @@ void RichText::formatText() {
                 Node* node = nullptr;
                 if (e->type == RichElement::Type::Image) {
                     auto* image = static_cast<RichElementImage*>(e);
-                    node = image->isFrame ? Sprite::createWithSpriteFrameName(image->file) : Sprite::create(image->file);
+                    node =
+                        image->isFrame ? Sprite::createWithSpriteFrameName(image->file) : Sprite::create(image->file);
                 } else {
                     node = static_cast<RichElementCustomNode*>(e)->node.get();
                     if (node && node->getParent()) node->removeFromParent(false);

@@ -146,7 +146,7 @@ TEST_F(WidgetTest, DrawingIntoATextureAndCapturingTheScreen) {
     rt->renderNode(sprite);
     rt->end();
     const Image image = rt->newImage();
-    EXPECT_EQ(image.pixelAt(4, 4).g, 255);    // rows from the top
+    EXPECT_EQ(image.pixelAt(4, 4).g, 255);  // rows from the top
     EXPECT_EQ(image.pixelAt(40, 40).b, 255);
     rt->setAnchorPoint({0, 0});
     rt->setPosition(200, 200);
@@ -155,10 +155,7 @@ TEST_F(WidgetTest, DrawingIntoATextureAndCapturingTheScreen) {
     bool captured = false;
     const auto path = (std::filesystem::temp_directory_path() / ("engine_cap_" + std::to_string(::getpid()) + ".png"));
     Director::getInstance()->captureScreen(
-        [&](bool ok, const std::string& written) {
-            captured = ok && written == path.string();
-        },
-        path.string());
+        [&](bool ok, const std::string& written) { captured = ok && written == path.string(); }, path.string());
     step();
     ASSERT_TRUE(captured);
     Image shot;
