@@ -1,0 +1,31 @@
+#include "foundation/digest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(Digest, FormatMD5WritesLowerCaseHex) {
+    struct Case {
+        const char* text;
+        const char* digest;
+    };
+    // RFC 1321's test suite.
+    const Case cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+    };
+    for (const Case& c : cases) {
+        char out[40];
+        std::memset(out, '#', sizeof out);
+        EXPECT_EQ(formatMD5(out, c.text), 1);
+        EXPECT_STREQ(out, c.digest) << c.text;
+        EXPECT_EQ(out[33], '#') << "writes 33 bytes only";
+    }
+}
+
+}  // namespace
