@@ -152,8 +152,8 @@ TEST_F(RenderTest, NineSliceKeepsItsCornersAndOutlinesStayThin) {
     image.initWithPixels(px, 3, 3, false);
     auto texture = Texture2D::create(image);
     texture->setAntiAlias(false);
-    auto* panel = Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect{0, 0, 3, 3}).get(),
-                                                      Rect{1, 1, 1, 1});
+    auto* panel =
+        Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect{0, 0, 3, 3}).get(), Rect{1, 1, 1, 1});
     panel->setContentSize({300, 100});
     panel->setAnchorPoint({0, 0});
     panel->setPosition(100, 100);
