@@ -235,6 +235,7 @@ TEST_F(RenderTest, SheetsFramesAndMissingPictures) {
     EXPECT_TRUE(frames->addSpriteFramesWithFile(plist));  // again: nothing to do
     auto* blue = Sprite::createWithSpriteFrameName("blue.png");
     EXPECT_EQ(blue->getContentSize(), (Size{10, 8}));
+    EXPECT_EQ(blue->getResourceName(), "blue.png");
     blue->setScale(10);
     blue->setPosition(480, 320);
     scene->addChild(blue);
