@@ -1,0 +1,150 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/time_utils.h"
+#include "platform/engine/event_dispatcher.h"
+#include "platform/engine/ime.h"
+#include "platform/engine/sprite.h"
+#include "support/driver.h"
+
+namespace mirewood_test {
+namespace {
+
+constexpr const char* kOk = "data/commonui/askok1.png";
+
+/// A picture that counts the touches it claims and the taps that end on it, as a button does.
+struct Target {
+    engine::Sprite* sprite = nullptr;
+    int began = 0, moved = 0, taps = 0;
+
+    void attach(engine::Node& parent, const std::string& picture, engine::Vec2 at, bool swallow = true) {
+        sprite = engine::Sprite::create(picture);
+        sprite->setPosition(at);
+        parent.addChild(sprite);
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(swallow);
+        listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+            if (!hit(touch->getLocation())) return false;
+            ++began;
+            return true;
+        };
+        listener->onTouchMoved = [this](engine::Touch*, engine::Event*) { ++moved; };
+        listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+            if (hit(touch->getLocation())) ++taps;
+        };
+        engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, sprite);
+    }
+
+    bool hit(engine::Vec2 world) const {
+        const auto local = sprite->convertToNodeSpace(world);
+        const auto size = sprite->getContentSize();
+        return local.x >= 0 && local.y >= 0 && local.x < size.width && local.y < size.height;
+    }
+};
+
+TEST(Driver, TapOnAPictureFoundByNameRunsItsCallback) {
+    Driver driver;
+    Target ok, cancel;
+    driver.show([&](engine::Scene& scene) {
+        ok.attach(scene, kOk, {300, 200});
+        cancel.attach(scene, "data/commonui/askcancel1.png", {600, 200});
+    });
+    ASSERT_NE(driver.findPicture(kOk), nullptr);
+    EXPECT_EQ(driver.findPicture(kOk), ok.sprite);
+
+    EXPECT_TRUE(driver.tapPicture(kOk));
+    EXPECT_EQ(ok.taps, 1);
+    EXPECT_EQ(cancel.taps, 0);
+    EXPECT_EQ(driver.heldTouches(), 0u);
+
+    // A hidden picture can't be tapped.
+    ok.sprite->setVisible(false);
+    EXPECT_EQ(driver.findPicture(kOk), nullptr);
+    EXPECT_NONFATAL_FAILURE(driver.tapPicture(kOk), "nothing shown draws the picture data/commonui/askok1.png");
+    EXPECT_EQ(ok.taps, 1);
+}
+
+TEST(Driver, TapOnASwallowedAreaDoesNotReachBelow) {
+    Driver driver;
+    Target below, cover, passing;
+    driver.show([&](engine::Scene& scene) {
+        below.attach(scene, kOk, {480, 320});
+        // A full-screen panel over it that swallows, and a marker above both that lets touches through.
+        cover.attach(scene, "data/commonui/screenfull.png", {480, 320});
+        passing.attach(scene, "data/commonui/star.png", {480, 320}, false);
+    });
+    driver.tap(Driver::centreOf(*below.sprite));
+    EXPECT_EQ(passing.taps, 1);
+    EXPECT_EQ(cover.taps, 1);
+    EXPECT_EQ(below.began, 0);
+    EXPECT_EQ(below.taps, 0);
+
+    // Without the cover the same tap reaches it.
+    cover.sprite->removeFromParent();
+    driver.tapPicture(kOk);
+    EXPECT_EQ(below.taps, 1);
+}
+
+TEST(Driver, AMissingPictureOrFrameFailsTheTest) {
+    Driver driver;
+    EXPECT_NONFATAL_FAILURE(driver.show([](engine::Scene& scene) {
+        scene.addChild(engine::Sprite::create("data/commonui/no_such_picture.png"));
+    }),
+                            "missing picture: data/commonui/no_such_picture.png");
+    EXPECT_NONFATAL_FAILURE(driver.show([](engine::Scene& scene) {
+        scene.addChild(engine::Sprite::createWithSpriteFrameName("no_such_frame.png"));
+    }),
+                            "missing sprite frame: no_such_frame.png");
+    // Pictures that exist report nothing.
+    driver.show([](engine::Scene& scene) { scene.addChild(engine::Sprite::create(kOk)); });
+}
+
+TEST(Driver, WaitForStepsFramesAndGivesUpAfterItsLimit) {
+    Driver driver;
+    const auto start = driver.clock();
+    bool fired = false;
+    driver.show([&](engine::Scene& scene) { scene.scheduleOnce([&](float) { fired = true; }, 1.0f, "once"); });
+    EXPECT_TRUE(driver.waitFor([&] { return fired; }, 48, "the timer"));
+    // One second of game time is 24 frames, give or take the frame that started the scene.
+    EXPECT_NEAR(double(driver.frames()), 25.0, 1.0);
+    EXPECT_EQ(driver.clock() - start, std::llround(double(driver.frames()) * 1000.0 / 24));
+
+    const auto before = driver.frames();
+    EXPECT_NONFATAL_FAILURE(driver.waitFor([] { return false; }, 10, "nothing"),
+                            "gave up waiting for nothing after 10 frames");
+    EXPECT_EQ(driver.frames() - before, 10);
+
+    driver.setClock(1'000'000);
+    driver.step(24);
+    EXPECT_EQ(driver.clock(), 1'001'000);
+    EXPECT_EQ(FormatTime(long(DriverOptions{}.startMillis / 1000)), "2026-3-7 17:5");
+}
+
+TEST(Driver, DragsMoveTheFingerAndTypingReachesTheFocusedControl) {
+    Driver driver;
+    Target strip;
+    driver.show([&](engine::Scene& scene) { strip.attach(scene, "data/commonui/line1.png", {480, 320}); });
+    driver.drag({300, 320}, {650, 320}, 5);
+    EXPECT_EQ(strip.began, 1);
+    EXPECT_EQ(strip.moved, 5);
+    EXPECT_EQ(strip.taps, 1);
+
+    struct Field : engine::IMEDelegate {
+        std::string text;
+        void insertText(std::string_view typed) override { text += typed; }
+        void deleteBackward() override {
+            if (!text.empty()) text.pop_back();
+        }
+    } field;
+    EXPECT_NONFATAL_FAILURE(driver.type("lost"), "nothing takes the typed text");
+    ASSERT_TRUE(field.attachWithIME());
+    driver.type("Mirewood");
+    driver.backspace(4);
+    EXPECT_EQ(field.text, "Mire");
+    field.detachWithIME();
+}
+
+}  // namespace
+}  // namespace mirewood_test
