@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 #include "foundation/time_utils.h"
 #include "platform/engine/director.h"
@@ -39,11 +42,33 @@ const char* kindName(engine::AssetKind kind) {
     return "file";
 }
 
-/// Closes the window when the test program ends, so that only the system's own libraries hold memory at exit.
+/// Keeps the graphics libraries (SDL, EGL, GL ES, Mesa's drivers) mapped after the window closes. They keep a
+/// few kilobytes to the end that they never free; once unloaded, the leak checker could no longer tell that the
+/// memory is theirs, and the suppressions that name them would not apply.
+void pinGraphicsLibraries() {
+    static const std::regex graphics(R"((libSDL2|libEGL|libGLES|libGLX|libGL\.|libglapi|libgallium|libdrm|_dri\.so))");
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const auto& name : names) {
+        if (std::regex_search(name, graphics)) ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
+/// Closes the window when the test program ends, so that the scenes, caches and GL objects are let go while the
+/// leak checker watches.
 class WindowEnvironment : public ::testing::Environment {
 public:
     void TearDown() override {
-        if (engine::Director::getInstance()->hasWindow()) engine::Director::getInstance()->shutdown();
+        auto* director = engine::Director::getInstance();
+        if (!director->hasWindow()) return;
+        pinGraphicsLibraries();
+        director->shutdown();
     }
 };
 
