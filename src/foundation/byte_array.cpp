@@ -73,49 +73,14 @@ void ByteArray::reBuild() {
     _index = 0;
 }
 
-bool ByteArray::readable(int& pos, std::int64_t n) const {
-    if (pos == -1) pos = _index;
-    return pos >= 0 && n >= 0 && pos + n <= _length;
+std::int16_t ByteArray::readShortFallback(int pos) {
+    if (readable(pos, 2)) advance(std::int64_t{pos} + 2);
+    return 0;
 }
 
-void ByteArray::advance(std::int64_t end) {
-    if (end > _index) _index = static_cast<int>(end);
-}
-
-std::int8_t ByteArray::readByte(int pos) {
-    if (!readable(pos, 1)) return 0;
-    advance(pos + 1);
-    return static_cast<std::int8_t>(_data[pos]);
-}
-
-std::int16_t ByteArray::readShort(int pos) {
-    if (!readable(pos, 2)) return 0;
-    const unsigned char* p = _data.get() + pos;
-    std::uint16_t v;
-    if (_endian == BigEndian) {
-        v = static_cast<std::uint16_t>(p[0] << 8 | p[1]);
-    } else if (_endian == LittleEndian) {
-        v = static_cast<std::uint16_t>(p[1] << 8 | p[0]);
-    } else {
-        v = 0;
-    }
-    advance(pos + 2);
-    return static_cast<std::int16_t>(v);
-}
-
-std::int32_t ByteArray::readInt32(int pos) {
-    if (!readable(pos, 4)) return 0;
-    const unsigned char* p = _data.get() + pos;
-    std::uint32_t v;
-    if (_endian == BigEndian) {
-        v = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-    } else if (_endian == LittleEndian) {
-        v = std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
-    } else {
-        v = 0;
-    }
-    advance(pos + 4);
-    return static_cast<std::int32_t>(v);
+std::int32_t ByteArray::readInt32Fallback(int pos) {
+    if (readable(pos, 4)) advance(std::int64_t{pos} + 4);
+    return 0;
 }
 
 std::unique_ptr<unsigned char[]> ByteArray::readArray(int n, int pos) {

@@ -48,9 +48,27 @@ public:
     /// Drops the bytes before the read index, keeping the unread ones from offset 0.
     void reBuild();
 
-    std::int8_t readByte(int pos = -1);
-    std::int16_t readShort(int pos = -1);
-    std::int32_t readInt32(int pos = -1);
+    std::int8_t readByte(int pos = -1) {
+        if (!readable(pos, 1)) return 0;
+        advance(pos + 1);
+        return static_cast<std::int8_t>(_data[pos]);
+    }
+    std::int16_t readShort(int pos = -1) {
+        if (!readable(pos, 2) || (_endian != BigEndian && _endian != LittleEndian)) return readShortFallback(pos);
+        const unsigned char* p = _data.get() + pos;
+        advance(pos + 2);
+        return static_cast<std::int16_t>(_endian == BigEndian ? p[0] << 8 | p[1] : p[1] << 8 | p[0]);
+    }
+    std::int32_t readInt32(int pos = -1) {
+        if (!readable(pos, 4) || (_endian != BigEndian && _endian != LittleEndian)) return readInt32Fallback(pos);
+        const unsigned char* p = _data.get() + pos;
+        advance(pos + 4);
+        const std::uint32_t v =
+            _endian == BigEndian
+                ? std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3]
+                : std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+        return static_cast<std::int32_t>(v);
+    }
     /// A copy of n bytes, or null when they are not there.
     std::unique_ptr<unsigned char[]> readArray(int n, int pos = -1);
     std::string readString(int n, int pos = -1);
@@ -71,12 +89,20 @@ public:
 
 private:
     // Resolves a read position; false when [pos, pos + n) is not inside the written bytes.
-    bool readable(int& pos, std::int64_t n) const;
+    bool readable(int& pos, std::int64_t n) const {
+        if (pos == -1) pos = _index;
+        return pos >= 0 && n >= 0 && pos + n <= _length;
+    }
+    void advance(std::int64_t end) {
+        if (end > _index) _index = static_cast<int>(end);
+    }
+    // A read that fits in a buffer of an unknown byte order: consumes its bytes and gives 0.
+    std::int16_t readShortFallback(int pos);
+    std::int32_t readInt32Fallback(int pos);
     // Resolves a write position and makes room for n bytes there; false for a position that is neither -1 nor an
     // offset.
     bool writable(int& pos, std::int64_t n);
     void enlarge(std::int64_t end);
-    void advance(std::int64_t end);
     void wrote(int pos, int n);
 
     Endian _endian = BigEndian;

@@ -382,6 +382,51 @@ bool erlang_decode_bool(nudol::ByteArray* in) {
 }
 
 std::vector<int> erlang_decode_ints(nudol::ByteArray* in) {
+    // A string term (how Erlang writes small integers) and a list of integers are taken straight from the bytes
+    // when they are complete; anything else goes through a term object.
+    const int left = in->hasMore();
+    if (left > 0) {
+        const int at = in->getIdx();
+        const unsigned char* p = in->getData() + at;
+        if (p[0] == kNilExt) {
+            in->readByte();
+            return {};
+        }
+        if (p[0] == kStringExt && left >= 3) {
+            const int n = p[1] << 8 | p[2];
+            if (n > 0 && 3 + n <= left) {
+                std::vector<int> out(p + 3, p + 3 + n);
+                in->readByte(at + 3 + n - 1);
+                return out;
+            }
+        }
+        if (p[0] == kListExt && left >= 6) {
+            const std::int64_t count = static_cast<std::int32_t>(std::uint32_t{p[1]} << 24 | std::uint32_t{p[2]} << 16 |
+                                                                 std::uint32_t{p[3]} << 8 | p[4]);
+            if (count > 0 && count <= (left - 6) / 2) {
+                std::vector<int> out;
+                out.reserve(static_cast<std::size_t>(count));
+                int i = 5;
+                for (; static_cast<std::int64_t>(out.size()) < count;) {
+                    if (p[i] == kSmallIntegerExt && i + 2 <= left) {
+                        out.push_back(p[i + 1]);
+                        i += 2;
+                    } else if (p[i] == kIntegerExt && i + 5 <= left) {
+                        out.push_back(static_cast<std::int32_t>(std::uint32_t{p[i + 1]} << 24 |
+                                                                std::uint32_t{p[i + 2]} << 16 |
+                                                                std::uint32_t{p[i + 3]} << 8 | p[i + 4]));
+                        i += 5;
+                    } else {
+                        break;
+                    }
+                }
+                if (static_cast<std::int64_t>(out.size()) == count && i < left) {
+                    in->readByte(at + i);  // the tail
+                    return out;
+                }
+            }
+        }
+    }
     erlang_object term;
     term.deocde(in);
     return term.value_ints();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ ByteArray bufferOf(const std::vector<unsigned char>& bytes) {
 }
 
 std::vector<unsigned char> atom(const std::string& text) {
-    std::vector<unsigned char> out{100, 0, static_cast<unsigned char>(text.size())};
-    out.insert(out.end(), text.begin(), text.end());
+    std::vector<unsigned char> out(3 + text.size());
+    out[0] = 100;
+    out[2] = static_cast<unsigned char>(text.size());
+    std::copy(text.begin(), text.end(), out.begin() + 3);
     return out;
 }
 
@@ -92,11 +95,15 @@ TEST(ErlangTerm, IntLists) {
         {{108, 0xFF, 0xFF, 0xFF, 0xFF, 106}, {}},
         {{104, 2, 97, 7, 98, 0xFF, 0xFF, 0xFF, 0xFF}, {7, -1}},
         {{98, 0, 0, 0, 9}, {9}},
+        {{108, 0, 0, 0, 2, 97, 1, 107, 0, 1, '5', 106}, {1, 5}},
+        {{108, 0, 0, 0, 2, 97, 1, 98, 0, 0, 1, 0}, {1, 256}},
+        {{107, 0, 9, 1}, {}},
     };
     for (const Case& c : cases) {
         ByteArray b = bufferOf(c.bytes);
         EXPECT_EQ(proto::erlang_decode_ints(&b), c.ints);
-        EXPECT_EQ(b.getIdx(), static_cast<int>(c.bytes.size()));
+        const bool cut = c.bytes[0] == 107 && c.bytes[2] == 9;  // a text past the end consumes its length only
+        EXPECT_EQ(b.getIdx(), cut ? 3 : static_cast<int>(c.bytes.size()));
         b.resetIndex();
         const auto doubles = proto::erlang_decode_doubles(&b);
         EXPECT_EQ(doubles.size(), c.bytes == undefined ? 1 : c.ints.size());

@@ -68,16 +68,15 @@ class Class:
         return [f.element for f in self.fields if f.is_record]
 
 
-def strip_comment(line):
-    # A '#' inside a quoted default does not start a comment.
-    out, quoted = [], False
-    for ch in line:
+def split_comment(line):
+    """The line without its comment, and the comment's text. A '#' inside a quoted default starts none."""
+    quoted = False
+    for i, ch in enumerate(line):
         if ch == '"':
             quoted = not quoted
         elif ch == "#" and not quoted:
-            break
-        out.append(ch)
-    return "".join(out).rstrip()
+            return line[:i].rstrip(), line[i + 1:].strip()
+    return line.rstrip(), ""
 
 
 def parse(path):
@@ -87,7 +86,7 @@ def parse(path):
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
             where = "%s:%d" % (path, number)
-            line = strip_comment(raw)
+            line, note = split_comment(raw.rstrip("\n"))
             if not line.strip():
                 continue
             if not line[0].isspace():
@@ -95,6 +94,7 @@ def parse(path):
                 if len(words) != 2 or words[0] != "class" or not CLASS_NAME.match(words[1]):
                     raise SchemaError("%s: expected 'class NAME'" % where)
                 current = Class(words[1], area, where)
+                current.note = note
                 classes.append(current)
                 continue
             if current is None:
@@ -109,6 +109,7 @@ def parse(path):
             if name != "-" and not FIELD_NAME.match(name):
                 raise SchemaError("%s: field name %s is neither m_... nor -" % (where, name))
             current.fields.append(Field(pos, name, type_, default, where))
+            current.fields[-1].note = note
     return area, classes
 
 
@@ -236,7 +237,7 @@ def emit_header(area, classes, includes, classes_by_name):
     if forward:
         out.append("\n")
     for c in classes:
-        out.append("// %s\n" % kind_words(c.kind))
+        out.append("// %s%s\n" % (kind_words(c.kind), ": " + c.note if c.note else ""))
         out.append("class %s : public nudol::Message {\n" % c.name)
         out.append("public:\n")
         out.append("    %s();\n" % c.name)
@@ -257,7 +258,8 @@ def emit_header(area, classes, includes, classes_by_name):
             decls = ["    %s %s%s;" % (member_type(f), f.name, initializer(f)) for f in c.fields]
             width = max(len(d) for d in decls) + 2
             for d, f in zip(decls, c.fields):
-                out.append("%s%s// %d\n" % (d, " " * (width - len(d)), f.pos))
+                note = " " + f.note if f.note else ""
+                out.append("%s%s// %d%s\n" % (d, " " * (width - len(d)), f.pos, note))
         out.append("};\n")
         out.append("%s* g_create_%s();\n\n" % (c.name, c.name))
     out.append("}  // namespace proto\n")

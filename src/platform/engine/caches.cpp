@@ -31,7 +31,7 @@ struct TextureCache::Async {
     std::deque<Job> jobs;
     std::deque<Result> results;
     std::unordered_map<AsyncHandle, std::function<void(Texture2D*)>> callbacks;  // main thread only
-    std::unordered_map<AsyncHandle, std::string> files;                        // main thread only
+    std::unordered_map<AsyncHandle, std::string> files;                          // main thread only
     AsyncHandle next = 1;
     bool stopping = false;
     std::thread worker;

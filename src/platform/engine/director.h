@@ -107,6 +107,9 @@ public:
 
     /// Background and foreground, raised by minimising and restoring the window.
     void setLifecycleCallbacks(std::function<void()> background, std::function<void()> foreground);
+    /// What minimising and restoring do (held touches end as cancelled first); the test driver calls them.
+    void enterBackground();
+    void enterForeground();
 
     /// Shows or hides the platform's text input (the soft keyboard); the input-method dispatcher calls it.
     void setTextInputActive(bool active);

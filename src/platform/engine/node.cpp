@@ -344,8 +344,8 @@ void Node::unscheduleUpdate() {
 void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
                     float delay) {
     _hasTimers = true;
-    Director::getInstance()->getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !_running,
-                                                     key, this);
+    Director::getInstance()->getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !_running, key,
+                                                     this);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,7 +53,10 @@ public:
                 erlang_decode_unknow_type(&_in, tag);
                 return;
         }
-        // Every element takes at least one byte: elements are read only while bytes remain.
+        // Every element takes at least one byte: elements are read only while bytes remain. Room is made ahead only
+        // for as many elements as the bytes left could hold written in full.
+        const std::int64_t room = std::min<std::int64_t>(count, _in.hasMore() / (5 + r.elementFieldCount));
+        if (room > 0) r.reserve(r.list, static_cast<std::size_t>(room));
         for (std::int64_t i = 0; i < count && _in.hasMore() > 0; ++i) readRecord(r.append(r.list));
         if (tag == kListExt) _in.readByte();  // the tail
     }

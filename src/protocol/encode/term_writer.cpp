@@ -211,6 +211,11 @@ void writeRecord(ByteArray& out, RecordRef r) {
     r.visit(r.object, writer);
 }
 
+void writeRecordAsNode(ByteArray& out, RecordRef r) {
+    NodeWriter writer(out);
+    writer.writeNodeRecord(r);
+}
+
 bool encodeBody(const nudol::Message& message, ByteArray& out) {
     out.reset();
     message.encode(&out);

@@ -32,6 +32,9 @@ struct RecordListRef {
     RecordRef (*at)(void* list, std::size_t i);
     /// Appends a default-constructed element and returns it.
     RecordRef (*append)(void* list);
+    /// Makes room for n more elements.
+    void (*reserve)(void* list, std::size_t n);
+    int elementFieldCount;
 };
 
 /// Receives every field of a class. Writers are handed the fields of objects they must not change: they only read.
@@ -59,9 +62,15 @@ RecordRef recordRef(R& r) {
 template <class R>
 RecordListRef recordListRef(std::vector<R>& list) {
     using List = std::vector<R>;
-    return {&list, [](const void* l) { return static_cast<const List*>(l)->size(); },
+    return {&list,
+            [](const void* l) { return static_cast<const List*>(l)->size(); },
             [](void* l, std::size_t i) { return recordRef((*static_cast<List*>(l))[i]); },
-            [](void* l) { return recordRef(static_cast<List*>(l)->emplace_back()); }};
+            [](void* l) { return recordRef(static_cast<List*>(l)->emplace_back()); },
+            [](void* l, std::size_t n) {
+                auto& v = *static_cast<List*>(l);
+                v.reserve(v.size() + n);
+            },
+            R::kFieldCount};
 }
 
 // The codec entry points that every generated class calls (defined in encode/ and decode/).
@@ -70,6 +79,8 @@ RecordListRef recordListRef(std::vector<R>& list) {
 void beginBody(nudol::ByteArray& out);
 /// Appends the record term of r: tuple header, record name, fields.
 void writeRecord(nudol::ByteArray& out, RecordRef r);
+/// Appends the record term of r as an Erlang node writes it (see encodeAsNode).
+void writeRecordAsNode(nudol::ByteArray& out, RecordRef r);
 /// Reads the fields of r from the read index, which stands just after the record name.
 void readFields(nudol::ByteArray& in, RecordRef r);
 /// Reads a record term's header up to and including its name; false for the empty list or an atom, which leave
