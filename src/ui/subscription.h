@@ -27,12 +27,11 @@ public:
 
     /// Registers under a name; the callback gets the dispatched data pointer.
     void on(const std::string& name, std::function<void(void*)> callback) {
-        _dispatcher->registeMsg(name.c_str(), this,
-                                [owner = _owner, callback = std::move(callback)](void* data) {
-                                    // Counted only while the owner lives on a count (a node of the scene graph).
-                                    boost::intrusive_ptr<iPtr> hold(owner && owner->useCount() > 0 ? owner : nullptr);
-                                    callback(data);
-                                });
+        _dispatcher->registeMsg(name.c_str(), this, [owner = _owner, callback = std::move(callback)](void* data) {
+            // Counted only while the owner lives on a count (a node of the scene graph).
+            boost::intrusive_ptr<iPtr> hold(owner && owner->useCount() > 0 ? owner : nullptr);
+            callback(data);
+        });
         for (const auto& n : _names) {
             if (n == name) return;
         }

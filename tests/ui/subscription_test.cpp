@@ -37,8 +37,8 @@ TEST(Subscriptions, OwnerLetGoInsideItsCallbackLivesToTheEnd) {
     bool alive_after = false;
     Page* raw = page.get();
     page->subs.on("event_close", [&](void*) {
-        page.reset();                             // the last outside holder lets go
-        alive_after = raw->subs.size() == 1;      // still safe: held for the call
+        page.reset();                         // the last outside holder lets go
+        alive_after = raw->subs.size() == 1;  // still safe: held for the call
     });
     dispatcher.dispatchMsg("event_close", nullptr);
     EXPECT_TRUE(alive_after);
