@@ -7,13 +7,19 @@
 
 namespace {
 
-std::int64_t nowSeconds() { return CurrentTimeMillis() / 1000; }
+std::int64_t nowSeconds() {
+    return CurrentTimeMillis() / 1000;
+}
 
-bool movedTooFar(engine::Vec2 a, engine::Vec2 b) { return std::fabs(a.x - b.x) > 20 || std::fabs(a.y - b.y) > 20; }
+bool movedTooFar(engine::Vec2 a, engine::Vec2 b) {
+    return std::fabs(a.x - b.x) > 20 || std::fabs(a.y - b.y) > 20;
+}
 
 }  // namespace
 
-XButton* XButton::create() { return engine::makeInit<XButton>(); }
+XButton* XButton::create() {
+    return engine::makeInit<XButton>();
+}
 
 XButton::XButton() {
     for (auto*& sprite : _sprites) {
@@ -186,9 +192,13 @@ void XButton::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
     XSoundManager::playEffect(kClickSound, false);
 }
 
-XAniButton* XAniButton::create() { return engine::makeInit<XAniButton>(); }
+XAniButton* XAniButton::create() {
+    return engine::makeInit<XAniButton>();
+}
 
-void XAniButton::bindAni(engine::Animate* animate, bool visible) { bindAni(animate, {}, visible, -1); }
+void XAniButton::bindAni(engine::Animate* animate, bool visible) {
+    bindAni(animate, {}, visible, -1);
+}
 
 void XAniButton::bindAni(engine::Animate* animate, engine::Size size, bool visible, int z) {
     removeAni();
@@ -238,7 +248,9 @@ void XAniButton::setSwitchBlink(bool on) {
     }
 }
 
-XRunButton* XRunButton::create() { return engine::makeInit<XRunButton>(); }
+XRunButton* XRunButton::create() {
+    return engine::makeInit<XRunButton>();
+}
 
 bool XRunButton::init() {
     registerTouchListener(false);
@@ -263,14 +275,18 @@ void XRunButton::ccxTouchEnded(engine::Touch* touch, engine::Event* event) {
     XButton::ccxTouchEnded(touch, event);
 }
 
-XNoSwallowTouchesButton* XNoSwallowTouchesButton::create() { return engine::makeInit<XNoSwallowTouchesButton>(); }
+XNoSwallowTouchesButton* XNoSwallowTouchesButton::create() {
+    return engine::makeInit<XNoSwallowTouchesButton>();
+}
 
 bool XNoSwallowTouchesButton::init() {
     registerTouchListener(false);
     return true;
 }
 
-XCheckBox* XCheckBox::create() { return engine::makeInit<XCheckBox>(); }
+XCheckBox* XCheckBox::create() {
+    return engine::makeInit<XCheckBox>();
+}
 
 void XCheckBox::setup(const engine::Rect& rect, const char* unchecked, const char* checked, const char* disabled) {
     setContentSize(rect.size);

@@ -3,7 +3,9 @@
 #include "platform/engine/director.h"
 #include "platform/engine/renderer.h"
 
-XControl::XControl() : _subscriptions(this) { setAnchorPoint({0, 0}); }
+XControl::XControl() : _subscriptions(this) {
+    setAnchorPoint({0, 0});
+}
 
 XControl::~XControl() {
     _subscriptions.clear();
@@ -53,7 +55,9 @@ engine::Rect XControl::getGlobalBoundingBox() const {
     return getNodeToWorldTransform().apply(engine::Rect({0, 0}, getContentSize()));
 }
 
-engine::Vec2 XControl::getGlobalPosition() const { return convertToWorldSpace({0, 0}); }
+engine::Vec2 XControl::getGlobalPosition() const {
+    return convertToWorldSpace({0, 0});
+}
 
 XControl* XControl::getAncensterWidget(engine::Node* node) {
     for (engine::Node* p = node ? node->getParent() : nullptr; p != nullptr; p = p->getParent()) {

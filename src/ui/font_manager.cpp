@@ -8,7 +8,9 @@ const char* XFontManager::SystemFont() {
     return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 }
 
-const char* XFontManager::TTFFont(XTTF) { return uiEnvironment().ttfFont.c_str(); }
+const char* XFontManager::TTFFont(XTTF) {
+    return uiEnvironment().ttfFont.c_str();
+}
 
 const char* const XRenderer::SHADER_NAME_POSITION_TEXTURE_COLOR_GRAY = "ShaderPositionTextureColorGray";
 
@@ -27,8 +29,7 @@ void main() {
 )";
 
 bool XRenderer::init() {
-    auto program =
-        engine::ShaderProgram::create(engine::ShaderCache::kPositionTextureColorNoMvpVertex, kGrayFragment);
+    auto program = engine::ShaderProgram::create(engine::ShaderCache::kPositionTextureColorNoMvpVertex, kGrayFragment);
     if (!program) return false;
     engine::ShaderCache::getInstance()->addProgram(program, SHADER_NAME_POSITION_TEXTURE_COLOR_GRAY);
     return true;

@@ -6,11 +6,17 @@
 #include "ui/language_manager.h"
 #include "ui/layer_manager.h"
 
-XLayer* XLayer::create() { return engine::makeInit<XLayer>(); }
+XLayer* XLayer::create() {
+    return engine::makeInit<XLayer>();
+}
 
-XLayer::~XLayer() { engine::TextureCache::getInstance()->removeUnusedTextures(); }
+XLayer::~XLayer() {
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+}
 
-bool XLayer::init() { return true; }
+bool XLayer::init() {
+    return true;
+}
 
 void XLayer::addBackground(const std::string& file) {
     _background = engine::Sprite::create(file);
@@ -52,7 +58,7 @@ XTextNode* XLayer::addLabel(TextId id, engine::Vec2 position, const XLabelStyle&
 XButton* XLayer::addButton(const XButtonPictures& pictures, engine::Vec2 position, std::function<void()> onClick) {
     auto* button = XButton::create();
     button->setup(position, pictures.normal, pictures.pressed, pictures.disabled, XTextureResType::Image);
-    button->_callback = [onClick = std::move(onClick)](engine::Ref*) {
+    button->_callback = [onClick = std::move(onClick)](engine::Node*) {
         if (onClick) onClick();
         return true;
     };
@@ -83,8 +89,8 @@ XLayerColor* XLayerColor::create(engine::Color4B color) {
     layer->_listener = engine::EventListenerTouchOneByOne::create();
     layer->_listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     layer->_listener->setSwallowTouches(true);
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        layer->_listener.get(), layer);
+    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(layer->_listener.get(),
+                                                                                                 layer);
     return layer;
 }
 
@@ -92,7 +98,9 @@ XLayerColor::~XLayerColor() {
     if (_listener) engine::Director::getInstance()->getEventDispatcher().removeEventListener(_listener.get());
 }
 
-XSelectLayer* XSelectLayer::create() { return engine::makeInit<XSelectLayer>(); }
+XSelectLayer* XSelectLayer::create() {
+    return engine::makeInit<XSelectLayer>();
+}
 
 bool XSelectLayer::init() {
     _normal = engine::Sprite::create();
@@ -116,7 +124,9 @@ void XSelectLayer::setSelected(bool selected) {
     _selected->setVisible(selected);
 }
 
-XCommonSelectLayer* XCommonSelectLayer::create() { return engine::makeInit<XCommonSelectLayer>(); }
+XCommonSelectLayer* XCommonSelectLayer::create() {
+    return engine::makeInit<XCommonSelectLayer>();
+}
 
 bool XCommonSelectLayer::init() {
     XSelectLayer::init();
@@ -131,7 +141,9 @@ bool XCommonSelectLayer::init() {
     return true;
 }
 
-XSplashLayer* XSplashLayer::create() { return engine::makeInit<XSplashLayer>(); }
+XSplashLayer* XSplashLayer::create() {
+    return engine::makeInit<XSplashLayer>();
+}
 
 XSprite* XSprite::create() {
     auto* sprite = engine::make<XSprite>();

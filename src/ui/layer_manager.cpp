@@ -114,7 +114,9 @@ void LayerManager::closePanel(int tag) {
     }
 }
 
-void LayerManager::closeAllPanel() { closeAllPanel(std::vector<int>{}); }
+void LayerManager::closeAllPanel() {
+    closeAllPanel(std::vector<int>{});
+}
 
 void LayerManager::closeAllPanel(const std::vector<int>& keep) {
     const auto copy = _stack;

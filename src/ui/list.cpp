@@ -7,7 +7,9 @@
 
 namespace {
 
-int gridLines(int n, int columns) { return columns <= 0 ? 0 : (n + columns - 1) / columns; }
+int gridLines(int n, int columns) {
+    return columns <= 0 ? 0 : (n + columns - 1) / columns;
+}
 
 }  // namespace
 
@@ -93,7 +95,9 @@ void XListItem::visit(engine::Renderer& renderer, const engine::AffineTransform&
 
 // --- XListScrollBar ---------------------------------------------------------------------------------------------
 
-XListScrollBar* XListScrollBar::create() { return engine::makeInit<XListScrollBar>(); }
+XListScrollBar* XListScrollBar::create() {
+    return engine::makeInit<XListScrollBar>();
+}
 
 bool XListScrollBar::init() {
     _thumb = engine::Sprite::create("data/ccx/huadong.png");
@@ -128,7 +132,9 @@ void XListScrollBar::update(float) {
 
 // --- CCXListContainer -------------------------------------------------------------------------------------------
 
-CCXListContainer* CCXListContainer::create() { return engine::makeInit<CCXListContainer>(); }
+CCXListContainer* CCXListContainer::create() {
+    return engine::makeInit<CCXListContainer>();
+}
 
 bool CCXListContainer::init() {
     registerTouchListener(false);
@@ -137,14 +143,18 @@ bool CCXListContainer::init() {
 
 // --- CCXList ----------------------------------------------------------------------------------------------------
 
-CCXList* CCXList::create() { return engine::makeInit<CCXList>(); }
+CCXList* CCXList::create() {
+    return engine::makeInit<CCXList>();
+}
 
 CCXList::CCXList() {
     _isClipping = true;
     schedule([this](float dt) { scheduleAutoMove(dt); }, "auto_move");
 }
 
-CCXList::~CCXList() { unschedule("auto_move"); }
+CCXList::~CCXList() {
+    unschedule("auto_move");
+}
 
 void CCXList::setup(const engine::Rect& rect, int columns, const engine::Size& itemSize, float spacingX,
                     float spacingY) {
@@ -265,7 +275,9 @@ bool CCXList::setSelect(engine::Node* content) {
     return false;
 }
 
-bool CCXList::setSelect(int index) { return setSelect(getItem(index)); }
+bool CCXList::setSelect(int index) {
+    return setSelect(getItem(index));
+}
 
 void CCXList::topItem(engine::Node* content) {
     const auto found = std::find_if(_items.begin(), _items.end(),
@@ -293,14 +305,18 @@ void CCXList::setListPos(engine::Node* content) {
     }
 }
 
-void CCXList::gotoTop() { _container->setPosition({0, getContentSize().height - _container->getContentSize().height}); }
+void CCXList::gotoTop() {
+    _container->setPosition({0, getContentSize().height - _container->getContentSize().height});
+}
 
 void CCXList::gotoBottom() {
     const float H = getContentSize().height, ch = _container->getContentSize().height;
     _container->setPositionY(ch > H ? 0 : H - ch);
 }
 
-engine::Vec2 CCXList::getContainerPos() const { return _container->getPosition(); }
+engine::Vec2 CCXList::getContainerPos() const {
+    return _container->getPosition();
+}
 
 void CCXList::setContainerPos(engine::Vec2 p) {
     const float H = getContentSize().height, ch = _container->getContentSize().height;
@@ -429,9 +445,8 @@ void CCXList::modifyMoveExecute(engine::Vec2 delta) {
     const float along = _horizontal ? delta.x : delta.y;
     if (std::fabs(along) < 10) return;
     const engine::Vec2 move = _horizontal ? engine::Vec2{along, 0} : engine::Vec2{0, along};
-    _container->runAction(engine::Sequence::create(
-        {engine::EaseIn::create(engine::MoveBy::create(0.5f, move), 0.7f),
-         engine::CallFunc::create([this] { setAutoMv(); })}));
+    _container->runAction(engine::Sequence::create({engine::EaseIn::create(engine::MoveBy::create(0.5f, move), 0.7f),
+                                                    engine::CallFunc::create([this] { setAutoMv(); })}));
 }
 
 bool CCXList::outOfRange() const {

@@ -5,7 +5,9 @@
 #include "ui/layer_manager.h"
 #include "ui/ui_environment.h"
 
-XPanel::XPanel() { setTag(0); }
+XPanel::XPanel() {
+    setTag(0);
+}
 
 bool XPanel::init() {
     registerTouchListener(true);
@@ -14,14 +16,18 @@ bool XPanel::init() {
     return true;
 }
 
-void XPanel::show() { LayerManager::Instance()->open(this); }
+void XPanel::show() {
+    LayerManager::Instance()->open(this);
+}
 
 void XPanel::push() {
     _isPage = true;
     LayerManager::Instance()->push(this);
 }
 
-void XPanel::replace() { LayerManager::Instance()->replace(this); }
+void XPanel::replace() {
+    LayerManager::Instance()->replace(this);
+}
 
 void XPanel::close() {
     engine::Ptr<XPanel> hold(this);
@@ -33,13 +39,17 @@ void XPanel::close() {
     engine::TextureCache::getInstance()->removeUnusedTextures();
 }
 
-void XPanel::conflict(ConflictWin kind) { LayerManager::Instance()->closeConflictWin(kind); }
+void XPanel::conflict(ConflictWin kind) {
+    LayerManager::Instance()->closeConflictWin(kind);
+}
 
 void XPanel::ccxTouchEnded(engine::Touch*, engine::Event*) {
     if (_touchClose) close();
 }
 
-void XPanel::addIcon(engine::Vec2 position, const std::string& file) { addTitle(position, file); }
+void XPanel::addIcon(engine::Vec2 position, const std::string& file) {
+    addTitle(position, file);
+}
 
 void XPanel::addTitle(engine::Vec2 position, const std::string& file) {
     auto* sprite = engine::Sprite::create(file);

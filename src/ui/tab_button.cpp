@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-XTabButton* XTabButton::create() { return engine::makeInit<XTabButton>(); }
+XTabButton* XTabButton::create() {
+    return engine::makeInit<XTabButton>();
+}
 
 XTabButton::~XTabButton() {
     if (_group) _group->deattach(this);
@@ -18,7 +20,9 @@ void XTabButton::setFocus() {
     setState(XButtonState::Pressed);
 }
 
-void XTabButton::bindAni(engine::Animate* animate, bool visible) { bindAni(animate, {}, visible, -1); }
+void XTabButton::bindAni(engine::Animate* animate, bool visible) {
+    bindAni(animate, {}, visible, -1);
+}
 
 void XTabButton::bindAni(engine::Animate* animate, engine::Size size, bool visible, int z) {
     removeAni();

@@ -46,9 +46,13 @@ void XTextNode::setDimensions(engine::Size dimensions) {
     relayout();
 }
 
-void XTextNode::setAlignment(XTextAlign h, XTextVAlign v) { _hAlign = h, _vAlign = v; }
+void XTextNode::setAlignment(XTextAlign h, XTextVAlign v) {
+    _hAlign = h, _vAlign = v;
+}
 
-void XTextNode::setFontName(const std::string& font) { _font = font; }
+void XTextNode::setFontName(const std::string& font) {
+    _font = font;
+}
 
 void XTextNode::setFontSize(float size) {
     _fontSize = size;

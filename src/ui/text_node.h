@@ -13,9 +13,8 @@ enum class XTextVAlign { Top, Center, Bottom };
 class XTextNode : public engine::Node {
 public:
     /// A text in a font file (TTF) or the system font; `dimensions` zero sizes the node to its text.
-    static XTextNode* create(const std::string& text, const std::string& font, float size,
-                             engine::Size dimensions = {}, XTextAlign h = XTextAlign::Left,
-                             XTextVAlign v = XTextVAlign::Top);
+    static XTextNode* create(const std::string& text, const std::string& font, float size, engine::Size dimensions = {},
+                             XTextAlign h = XTextAlign::Left, XTextVAlign v = XTextVAlign::Top);
 
     virtual void setString(const std::string& text);
     virtual const std::string& getString() const { return _text; }
