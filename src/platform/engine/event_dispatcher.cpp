@@ -169,8 +169,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
                     break;
             }
         }
-        // The swallow flag counts as it stands now: it may have been set during the touch.
-        if (claimant->isSwallowTouches() || event.isStopped()) break;
+        // The swallow flag counts as it stands now: it may have been set during the touch. Every claimant hears
+        // the end of its touch, so that none is left waiting for it.
+        if (phase == TouchPhase::Moved && (claimant->isSwallowTouches() || event.isStopped())) break;
     }
 }
 

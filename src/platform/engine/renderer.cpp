@@ -181,6 +181,7 @@ void Renderer::drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFu
                              const V2F_C4B_T2F* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                              std::size_t indexCount) {
     if (!texture || !texture->getName()) texture = _white.get();
+    if (_override) program = _override;
     if (texture != _batchTexture || program != _batchProgram || !(blend == _batchBlend) ||
         _vertices.size() + vertexCount > kMaxVertices) {
         flush();
@@ -200,6 +201,11 @@ void Renderer::drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFu
 void Renderer::drawQuad(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const V2F_C4B_T2F quad[4]) {
     static constexpr std::uint16_t kIndices[6] = {0, 1, 2, 2, 1, 3};
     drawTriangles(texture, program, blend, quad, 4, kIndices, 6);
+}
+
+void Renderer::setOverrideProgram(ShaderProgram* program) {
+    flush();
+    _override = program;
 }
 
 void Renderer::flush() {

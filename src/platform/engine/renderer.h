@@ -75,6 +75,8 @@ public:
     void drawQuad(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const V2F_C4B_T2F quad[4]);
     /// Sends what is batched to GL.
     void flush();
+    /// While set, every draw uses this program (clipping masks with an alpha threshold use it).
+    void setOverrideProgram(ShaderProgram* program);
 
     /// The world area that maps onto the current target (the design area, or a render texture).
     void pushTarget(const Rect& worldArea, int pixelWidth, int pixelHeight);
@@ -105,6 +107,7 @@ private:
     std::vector<std::uint16_t> _indices;
     Texture2D* _batchTexture = nullptr;
     ShaderProgram* _batchProgram = nullptr;
+    ShaderProgram* _override = nullptr;
     BlendFunc _batchBlend;
     Ptr<Texture2D> _white;
     std::vector<Target> _targets;

@@ -123,3 +123,17 @@ bool Window::poll(WindowEvent& out) {
 }
 
 }  // namespace engine
+
+// SDL's GL loader and Mesa keep a few allocations until the process ends; under the leak checker those (and only
+// those) are not counted as leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libSDL2-2.0.so\n"
+           "leak:libEGL.so\n"
+           "leak:libglapi.so\n"
+           "leak:libdbus-1.so\n";
+}
