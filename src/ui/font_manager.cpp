@@ -1,5 +1,6 @@
 #include "ui/font_manager.h"
 
+#include "platform/engine/label.h"
 #include "platform/engine/renderer.h"
 #include "ui/ui_environment.h"
 

@@ -10,13 +10,14 @@ XTextNode* XTextNode::create(const std::string& text, const std::string& font, f
     node->_dimensions = dimensions;
     node->_hAlign = h;
     node->_vAlign = v;
-    node->setString(text);
+    node->_text = text;
+    node->rebuild();
     return node;
 }
 
 float XTextNode::measure(const std::string& text, float fontSize) {
-    // Until glyph metrics are at hand a character of several bytes takes the font size and a single byte half of
-    // it, the estimate that the rich edit box also breaks its lines by.
+    // The estimate that the rich edit box breaks its lines by: a character of several bytes takes the font size,
+    // a single byte half of it.
     float widest = 0, line = 0;
     int pos = 0;
     std::string ch;
@@ -38,7 +39,7 @@ void XTextNode::setString(const std::string& text) {
 
 void XTextNode::setTextColor(const engine::Color4B& color) {
     _textColor = color;
-    setColor({color.r, color.g, color.b});
+    if (_label) _label->setTextColor(color);
 }
 
 void XTextNode::setDimensions(engine::Size dimensions) {
@@ -59,12 +60,23 @@ void XTextNode::setFontSize(float size) {
     relayout();
 }
 
+void XTextNode::rebuild() {
+    if (_label) _label->removeFromParent();
+    // A font that is no readable file gives the system font.
+    _label = engine::Label::createWithSystemFont(_text, _font, _fontSize, _dimensions,
+                                                 static_cast<engine::TextHAlignment>(_hAlign),
+                                                 static_cast<engine::TextVAlignment>(_vAlign));
+    _label->setAnchorPoint({0, 0});
+    _label->setPosition({0, 0});
+    _label->setTextColor(_textColor);
+    addChild(_label);
+    setContentSize(_label->getContentSize());
+}
+
 void XTextNode::relayout() {
-    if (_dimensions.width > 0 && _dimensions.height > 0) {
-        setContentSize(_dimensions);
-        return;
-    }
-    int lines = 1;
-    for (char c : _text) lines += c == '\n';
-    setContentSize({measure(_text, _fontSize), _text.empty() ? 0 : _fontSize * 1.25f * static_cast<float>(lines)});
+    if (!_label) return rebuild();
+    _label->setString(_text);
+    _label->setDimensions(_dimensions.width, _dimensions.height);
+    _label->setFontSize(_fontSize);
+    setContentSize(_label->getContentSize());
 }

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "platform/engine/label.h"
 #include "platform/engine/node.h"
 
 // The toolkit's text node: one string in a font, size, colour and optional box, with its laid-out size readable at
-// once. Every widget that shows text goes through it, so that the text drawing sits in one place.
+// once. Every widget that shows text goes through it; it draws with the engine's label.
 
 enum class XTextAlign { Left, Center, Right };
 enum class XTextVAlign { Top, Center, Bottom };
@@ -31,9 +32,13 @@ public:
     /// The width a line of text takes in this node's font and size.
     static float measure(const std::string& text, float fontSize);
 
+    engine::Label* label() const { return _label; }
+
 protected:
     void relayout();
+    void rebuild();
 
+    engine::Label* _label = nullptr;
     std::string _text;
     std::string _font;
     float _fontSize = 24;

@@ -18,8 +18,8 @@ struct XSoundSettings {
 struct XUiEnvironment {
     /// The scale of every panel (W / 960 or H / 640, set at launch).
     float uiScale = 1.0f;
-    /// The TTF font file of styled labels.
-    std::string ttfFont = "fonts/wqy-microhei.ttc";
+    /// The TTF font file of styled labels; empty takes the system font.
+    std::string ttfFont;
     /// True while a story sequence plays: toasts and notices are dropped.
     std::function<bool()> storyMode;
     /// The player's sound settings, read at each play.
