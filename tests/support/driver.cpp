@@ -8,15 +8,23 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <regex>
+#include <set>
 
 #include "foundation/time_utils.h"
 #include "platform/engine/director.h"
+#include "platform/engine/edit_box.h"
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/ime.h"
+#include "platform/engine/label.h"
 #include "platform/engine/object.h"
 #include "platform/engine/texture.h"
 #include "support/problems.h"
+#include "ui/language_manager.h"
+#include "ui/layer.h"
+#include "ui/layer_manager.h"
+#include "ui/text_node.h"
 
 #ifndef MIREWOOD_CONTENT_DIR
 #error "MIREWOOD_CONTENT_DIR names the generated sample content"
@@ -74,6 +82,19 @@ public:
 
 [[maybe_unused]] const auto* const windowEnvironment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
+/// The texts of the engine's labels and edit boxes and of the toolkit's text nodes.
+void installTextReaders() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerTextReader([](const engine::Node& node) -> std::optional<std::string> {
+            if (const auto* text = dynamic_cast<const XTextNode*>(&node)) return text->getString();
+            if (const auto* label = dynamic_cast<const engine::Label*>(&node)) return label->getString();
+            if (const auto* edit = dynamic_cast<const engine::EditBox*>(&node)) return edit->getText();
+            return std::nullopt;
+        });
+    });
+}
+
 engine::Director& director() {
     return *engine::Director::getInstance();
 }
@@ -86,6 +107,7 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     takeProblems();
+    installTextReaders();
     engine::setMissingAssetReporter([](engine::AssetKind kind, const std::string& name) {
         reportProblem(std::string("missing ") + kindName(kind) + ": " + name);
     });
@@ -103,6 +125,8 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
     auto* files = engine::FileUtils::Instance();
     files->setSearchPaths(_options.searchPaths.empty() ? std::vector<std::string>{MIREWOOD_CONTENT_DIR}
                                                        : _options.searchPaths);
+    XLanguageManager::Instance()->clear();
+    XLanguageManager::Instance()->loadFile("zh");
 
     setLocalTimeOffset(_options.utcOffsetSeconds);
     setClock(_options.startMillis);
@@ -112,6 +136,9 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
 Driver::~Driver() {
     auto& d = director();
     d.getEventDispatcher().cancelAllTouches();
+    // The dialog stack outlives scenes; its panels go with the driver's last scene.
+    LayerManager::Instance()->attachScene(nullptr);
+    LayerManager::Instance()->removeFromParent(true);
     if (d.getRunningScene()) {
         d.replaceScene(engine::Scene::create());
         d.stepFrame(kFrameSeconds);
@@ -127,7 +154,7 @@ Driver::~Driver() {
 // --- Putting something up ---------------------------------------------------------------------------------------
 
 engine::Scene& Driver::show(const SceneBuilder& build) {
-    engine::Scene* scene = _options.makeScene ? _options.makeScene() : engine::Scene::create();
+    engine::Scene* scene = _options.makeScene ? _options.makeScene() : XBaseScene::create();
     build(*scene);
     return run(scene);
 }
@@ -315,14 +342,15 @@ bool Driver::screenshot(const std::string& path) {
         ADD_FAILURE() << "could not write the screenshot " << path;
         return false;
     }
-    // What shows is also checked for texts that went out unformatted.
+    // What shows is also checked for texts that went out unformatted (once each: a text node and the label that
+    // draws it hold the same text).
     if (auto* root = scene()) {
-        forEachNode(*root, [](engine::Node& node) {
+        std::set<std::string> unformatted;
+        forEachNode(*root, [&](engine::Node& node) {
             if (!isShown(node)) return;
-            if (auto text = textOf(node); text && looksUnformatted(*text)) {
-                reportProblem("text shown unformatted: \"" + *text + '"');
-            }
+            if (auto text = textOf(node); text && looksUnformatted(*text)) unformatted.insert(*text);
         });
+        for (const auto& text : unformatted) reportProblem("text shown unformatted: \"" + text + '"');
     }
     flushProblems();
     return true;

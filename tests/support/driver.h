@@ -33,7 +33,7 @@ struct DriverOptions {
     unsigned seed = 1;
     /// The folders pictures and texts are found in; empty takes the generated sample content.
     std::vector<std::string> searchPaths;
-    /// Makes the scene that show() fills; empty makes a plain engine scene.
+    /// Makes the scene that show() fills; empty makes the toolkit's scene, which carries the dialog stack.
     std::function<engine::Scene*()> makeScene;
 };
 

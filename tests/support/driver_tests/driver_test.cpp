@@ -8,11 +8,15 @@
 #include "platform/engine/ime.h"
 #include "platform/engine/sprite.h"
 #include "support/driver.h"
+#include "ui/layer.h"
+#include "ui/text_format.h"
 
 namespace mirewood_test {
 namespace {
 
 constexpr const char* kOk = "data/commonui/askok1.png";
+constexpr TextId kCancelText{10000021};
+constexpr TextId kSilverText{11001021};
 
 /// A picture that counts the touches it claims and the taps that end on it, as a button does.
 struct Target {
@@ -44,26 +48,33 @@ struct Target {
     }
 };
 
-TEST(Driver, TapOnAPictureFoundByNameRunsItsCallback) {
+TEST(Driver, TapOnAButtonFoundByPictureOrTextRunsItsCallback) {
     Driver driver;
-    Target ok, cancel;
+    int ok = 0, cancel = 0;
+    XButton* okButton = nullptr;
     driver.show([&](engine::Scene& scene) {
-        ok.attach(scene, kOk, {300, 200});
-        cancel.attach(scene, "data/commonui/askcancel1.png", {600, 200});
+        auto* layer = XLayer::create();
+        scene.addChild(layer);
+        okButton = layer->addButton({kOk, "data/commonui/askok2.png", ""}, {200, 200}, [&] { ++ok; });
+        layer->addTextButton({"data/commonui/btncommon1.png", "data/commonui/btncommon2.png", ""}, {600, 200},
+                             kCancelText, [&] { ++cancel; });
     });
     ASSERT_NE(driver.findPicture(kOk), nullptr);
-    EXPECT_EQ(driver.findPicture(kOk), ok.sprite);
 
     EXPECT_TRUE(driver.tapPicture(kOk));
-    EXPECT_EQ(ok.taps, 1);
-    EXPECT_EQ(cancel.taps, 0);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(cancel, 0);
+    EXPECT_TRUE(driver.tapText("Cancel"));
+    EXPECT_EQ(cancel, 1);
     EXPECT_EQ(driver.heldTouches(), 0u);
 
-    // A hidden picture can't be tapped.
-    ok.sprite->setVisible(false);
+    // A hidden button can't be found, nor tapped.
+    driver.step(24);
+    okButton->setVisible(false);
     EXPECT_EQ(driver.findPicture(kOk), nullptr);
     EXPECT_NONFATAL_FAILURE(driver.tapPicture(kOk), "nothing shown draws the picture data/commonui/askok1.png");
-    EXPECT_EQ(ok.taps, 1);
+    EXPECT_NONFATAL_FAILURE(driver.tapText("Nobody"), "nothing shown has the text \"Nobody\"");
+    EXPECT_EQ(ok, 1);
 }
 
 TEST(Driver, TapOnASwallowedAreaDoesNotReachBelow) {
@@ -99,6 +110,17 @@ TEST(Driver, AMissingPictureOrFrameFailsTheTest) {
                             "missing sprite frame: no_such_frame.png");
     // Pictures that exist report nothing.
     driver.show([](engine::Scene& scene) { scene.addChild(engine::Sprite::create(kOk)); });
+
+    // A format shown without its arguments is caught on the picture.
+    auto* layer = XLayer::create();
+    driver.show([&](engine::Scene& scene) {
+        scene.addChild(layer);
+        layer->addLabel(formatText(kSilverText, 250), {100, 300});
+    });
+    const auto picture = ::testing::TempDir() + "driver_format.png";
+    EXPECT_TRUE(driver.screenshot(picture));
+    layer->addLabel(kSilverText, {100, 200});
+    EXPECT_NONFATAL_FAILURE(driver.screenshot(picture), "text shown unformatted: \"%d silver\"");
 }
 
 TEST(Driver, WaitForStepsFramesAndGivesUpAfterItsLimit) {
