@@ -145,6 +145,7 @@ Driver::~Driver() {
         d.stepFrame(kFrameSeconds);
     }
     engine::drainAutoreleasePool();
+    d.setLifecycleCallbacks({}, {});
     flushProblems();
     engine::setMissingAssetReporter(nullptr);
     setCurrentTimeMillis(std::nullopt);

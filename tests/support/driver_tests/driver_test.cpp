@@ -170,3 +170,33 @@ TEST(Driver, DragsMoveTheFingerAndTypingReachesTheFocusedControl) {
 
 }  // namespace
 }  // namespace mirewood_test
+
+namespace mirewood_test {
+namespace {
+
+/// Stands for the game's application object: its launch sets the frame and builds the first scene.
+class SampleApplication : public engine::Application {
+public:
+    int presses = 0;
+    bool applicationDidFinishLaunching() override {
+        engine::Director::getInstance()->setAnimationInterval(1.0 / 24);
+        auto* scene = XBaseScene::create();
+        auto* layer = XLayer::create();
+        scene->addChild(layer);
+        layer->addButton({"data/loginui/create1.png", "data/loginui/create2.png", ""}, {392, 40},
+                         [this] { ++presses; });
+        engine::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+};
+
+TEST(Driver, LaunchesAnApplicationAndDrivesItsFirstScene) {
+    Driver driver;
+    SampleApplication application;
+    ASSERT_TRUE(driver.launch(application));
+    EXPECT_TRUE(driver.tapPicture("data/loginui/create1.png"));
+    EXPECT_EQ(application.presses, 1);
+}
+
+}  // namespace
+}  // namespace mirewood_test
