@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/time_utils.h"
+#include "platform/engine/caches.h"
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/ime.h"
 #include "platform/engine/sprite.h"
@@ -108,8 +109,15 @@ TEST(Driver, AMissingPictureOrFrameFailsTheTest) {
         scene.addChild(engine::Sprite::createWithSpriteFrameName("no_such_frame.png"));
     }),
                             "missing sprite frame: no_such_frame.png");
-    // Pictures that exist report nothing.
-    driver.show([](engine::Scene& scene) { scene.addChild(engine::Sprite::create(kOk)); });
+    // Pictures and frames that exist report nothing, and are found by their names.
+    driver.show([](engine::Scene& scene) {
+        scene.addChild(engine::Sprite::create(kOk));
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("plist/uiframe/chat_0.plist");
+        scene.addChild(engine::Sprite::createWithSpriteFrameName("data_uiframe_chat_05.png"));
+    });
+    EXPECT_NE(driver.findPicture(kOk), nullptr);
+    EXPECT_NE(driver.findPicture("data_uiframe_chat_05.png"), nullptr);
+    EXPECT_EQ(driver.findPicture("data_uiframe_chat_06.png"), nullptr);
 
     // A format shown without its arguments is caught on the picture.
     auto* layer = XLayer::create();
