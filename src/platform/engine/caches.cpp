@@ -272,7 +272,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
             rotated = f.boolAt("rotated");
         }
         if (original.width <= 0 || original.height <= 0) original = rect.size;
-        _frames[name] = SpriteFrame::create(texture, rect, rotated, offset, original);
+        auto frame = SpriteFrame::create(texture, rect, rotated, offset, original);
+        frame->setName(name);
+        _frames[name] = std::move(frame);
         names.push_back(name);
     }
     return true;
