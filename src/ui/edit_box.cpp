@@ -15,9 +15,9 @@ XEditBox* XEditBox::create(const engine::Size& size, const std::string& backgrou
         box->addChild(bg, -1);
     }
     box->_label = XTextNode::create("", XFontManager::SystemFont(), static_cast<float>(int(size.height / 2)),
-                                    {size.width - 8, size.height}, XTextAlign::Left, XTextVAlign::Center);
+                                    {size.width - 24, size.height}, XTextAlign::Left, XTextVAlign::Center);
     box->_label->setAnchorPoint({0, 0});
-    box->_label->setPosition({4, 0});
+    box->_label->setPosition({12, 0});
     box->addChild(box->_label);
     return box;
 }
