@@ -9,8 +9,10 @@
 #include "platform/engine/director.h"
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/ime.h"
+#include "platform/engine/renderer.h"
 #include "ui/drop_down_menu.h"
 #include "ui/edit_box.h"
+#include "ui/font_manager.h"
 #include "ui/label.h"
 #include "ui/language_manager.h"
 #include "ui/layer_manager.h"
@@ -217,6 +219,28 @@ TEST_F(GalleryTest, InputsAndLabels) {
     power->setStringWithEffect(1000, 2500, 1, true);
     for (int i = 0; i < 12; ++i) frame();
     capture("inputs");
+}
+
+TEST_F(GalleryTest, GrayShaderIgnoresTintAndOpacity) {
+    ASSERT_TRUE(XRenderer::init());
+    backdrop->setVisible(false);
+    engine::Image red;
+    red.initWithPixels(std::vector<std::uint8_t>(64 * 64 * 4, 0), 64, 64, false);
+    for (std::size_t i = 0; i < red.pixels().size(); i += 4) red.pixels()[i] = 255, red.pixels()[i + 3] = 255;
+    auto* sprite = engine::Sprite::createWithTexture(engine::Texture2D::create(red).get());
+    sprite->setPosition({480, 320});
+    sprite->setOpacity(128);
+    sprite->setColor({0, 255, 0});
+    sprite->setShaderProgram(
+        engine::ShaderCache::getInstance()->getProgram(XRenderer::SHADER_NAME_POSITION_TEXTURE_COLOR_GRAY));
+    scene->addChild(sprite);
+    capture("gray_shader");
+    engine::Image shot;
+    ASSERT_TRUE(shot.initWithFile(std::string(MIREWOOD_GALLERY_DIR) + "/ui_gray_shader.png"));
+    const engine::Color4B c = shot.pixelAt(480, 320);
+    EXPECT_NEAR(c.r, 76, 2);  // 0.299 of full red, at the texture's own alpha
+    EXPECT_EQ(c.r, c.g);
+    EXPECT_EQ(c.g, c.b);
 }
 
 }  // namespace
