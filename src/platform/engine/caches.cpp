@@ -31,7 +31,7 @@ struct TextureCache::Async {
     std::deque<Job> jobs;
     std::deque<Result> results;
     std::unordered_map<AsyncHandle, std::function<void(Texture2D*)>> callbacks;  // main thread only
-    std::unordered_map<AsyncHandle, std::string> files;                        // main thread only
+    std::unordered_map<AsyncHandle, std::string> files;                          // main thread only
     AsyncHandle next = 1;
     bool stopping = false;
     std::thread worker;
@@ -272,7 +272,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
             rotated = f.boolAt("rotated");
         }
         if (original.width <= 0 || original.height <= 0) original = rect.size;
-        _frames[name] = SpriteFrame::create(texture, rect, rotated, offset, original);
+        auto frame = SpriteFrame::create(texture, rect, rotated, offset, original);
+        frame->setName(name);
+        _frames[name] = std::move(frame);
         names.push_back(name);
     }
     return true;

@@ -177,6 +177,19 @@ void Director::setLifecycleCallbacks(std::function<void()> background, std::func
     _onForeground = std::move(foreground);
 }
 
+void Director::enterBackground() {
+    if (_minimised) return;
+    _minimised = true;
+    _eventDispatcher->cancelAllTouches();
+    if (_onBackground) _onBackground();
+}
+
+void Director::enterForeground() {
+    if (!_minimised) return;
+    _minimised = false;
+    if (_onForeground) _onForeground();
+}
+
 void Director::pollEvents() {
     if (!_window) return;
     WindowEvent event;
@@ -186,17 +199,10 @@ void Director::pollEvents() {
                 _quit = true;
                 break;
             case WindowEvent::Kind::Minimised:
-                if (!_minimised) {
-                    _minimised = true;
-                    _eventDispatcher->cancelAllTouches();
-                    if (_onBackground) _onBackground();
-                }
+                enterBackground();
                 break;
             case WindowEvent::Kind::Restored:
-                if (_minimised) {
-                    _minimised = false;
-                    if (_onForeground) _onForeground();
-                }
+                enterForeground();
                 break;
             case WindowEvent::Kind::FocusLost:
                 _eventDispatcher->cancelAllTouches();

@@ -74,7 +74,7 @@ public:
     Scene* getRunningScene() const { return _runningScene.get(); }
 
     // --- Frames ---------------------------------------------------------------------------------------------
-    /// The frame interval of the loop; 1/24 s in the game.
+    /// The frame interval of the loop; 1/24 s unless set otherwise.
     void setAnimationInterval(double seconds) { _interval = seconds; }
     double getAnimationInterval() const { return _interval; }
     /// While stopped (the app in the background) the loop draws nothing and runs no timers.
@@ -107,6 +107,9 @@ public:
 
     /// Background and foreground, raised by minimising and restoring the window.
     void setLifecycleCallbacks(std::function<void()> background, std::function<void()> foreground);
+    /// What minimising and restoring do (held touches end as cancelled first); the test driver calls them.
+    void enterBackground();
+    void enterForeground();
 
     /// Shows or hides the platform's text input (the soft keyboard); the input-method dispatcher calls it.
     void setTextInputActive(bool active);
@@ -141,7 +144,7 @@ private:
     Rect _viewport{0, 0, 960, 640};
     Color4F _clearColor{0, 0, 0, 1};
 
-    double _interval = 1.0 / 60;
+    double _interval = 1.0 / 24;
     bool _animating = true, _quit = false;
     std::uint64_t _frames = 0;
     float _dt = 0;

@@ -128,7 +128,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
             if (!touchListener->_registered || !touchListener->isEnabled() || !touchListener->onTouchBegan) continue;
             // Hold the node: a began callback may remove it.
             Ptr<Node> node(touchListener->_node && touchListener->_node->useCount() > 0 ? touchListener->_node
-                                                                                       : nullptr);
+                                                                                        : nullptr);
             if (touchListener->onTouchBegan(held.touch.get(), &event)) {
                 held.claimants.emplace_back(touchListener);
                 if (touchListener->isSwallowTouches()) break;

@@ -10,8 +10,8 @@
 // Touches and keys. A one-by-one touch listener is tied to a node (scene-graph priority: the front-most node is
 // asked first) or has a fixed priority. Every listener that answers began with true claims the touch and gets its
 // moves and its end; a claiming listener that swallows (read at the moment it claims or moves) hides the touch, and
-// its moves, from the listeners behind it. Every claimant hears the end. A cancelled touch arrives as an end unless the listener has a cancel callback. The
-// mouse's left button is the finger with id 0.
+// its moves, from the listeners behind it. Every claimant hears the end. A cancelled touch arrives as an end unless the
+// listener has a cancel callback. The mouse's left button is the finger with id 0.
 
 namespace engine {
 

@@ -256,8 +256,8 @@ std::vector<std::uint8_t> blur(const std::vector<std::uint8_t>& a, int w, int h,
 }
 
 // Lays a layer of one colour, shaped by an alpha mask, under what is in `rgba` (premultiplied).
-void under(std::vector<std::uint8_t>& rgba, const std::vector<std::uint8_t>& mask, Color4B color, int dx, int dy,
-           int w, int h) {
+void under(std::vector<std::uint8_t>& rgba, const std::vector<std::uint8_t>& mask, Color4B color, int dx, int dy, int w,
+           int h) {
     for (int y = 0; y < h; ++y) {
         const int sy = y - dy;
         if (sy < 0 || sy >= h) continue;
@@ -288,8 +288,7 @@ void Label::rasterize() {
     const int h = std::min(kMaxSide, int(std::ceil(_laid->box.height)) + 2 * pad);
     if (w <= 0 || h <= 0) return;
     std::vector<std::uint8_t> mask(std::size_t(w) * std::size_t(h), 0);
-    const auto placements =
-        place(_laid->lines, _laid->box, _ttf->lineHeight(), _lineSpacing, _hAlign, _vAlign);
+    const auto placements = place(_laid->lines, _laid->box, _ttf->lineHeight(), _lineSpacing, _hAlign, _vAlign);
     for (std::size_t i = 0; i < _laid->lines.size(); ++i) {
         float pen = placements[i].left + float(pad);
         const int baseline = int(placements[i].top + _ttf->ascent()) + pad;
@@ -311,12 +310,16 @@ void Label::rasterize() {
     }
     std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4, 0);
     under(rgba, mask, _textColor, 0, 0, w, h);
-    if (_outline > 0) under(rgba, dilate(mask, w, h, _outline), _outlineColor, 0, 0, w, h);
+    std::vector<std::uint8_t> outlined;
+    if (_outline > 0) {
+        outlined = dilate(mask, w, h, _outline);
+        under(rgba, outlined, _outlineColor, 0, 0, w, h);
+    }
     if (_shadow) {
-        const auto& shape = _outline > 0 ? dilate(mask, w, h, _outline) : mask;
+        const auto& shape = _outline > 0 ? outlined : mask;
         // The shadow's offset is in points with y up; the picture's rows run down.
-        under(rgba, blur(shape, w, h, _shadowBlur), _shadowColor, int(_shadowOffset.width),
-              -int(_shadowOffset.height), w, h);
+        under(rgba, blur(shape, w, h, _shadowBlur), _shadowColor, int(_shadowOffset.width), -int(_shadowOffset.height),
+              w, h);
     }
     if (_glow) under(rgba, blur(dilate(mask, w, h, 2), w, h, 2), _glowColor, 0, 0, w, h);
     Image image;
@@ -347,8 +350,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!_bmfont) return;
     const Color4B color{std::uint8_t(tint.r * _textColor.r / 255), std::uint8_t(tint.g * _textColor.g / 255),
                         std::uint8_t(tint.b * _textColor.b / 255), std::uint8_t(tint.a * _textColor.a / 255)};
-    const auto placements =
-        place(_laid->lines, _laid->box, _bmfont->lineHeight(), _lineSpacing, _hAlign, _vAlign);
+    const auto placements = place(_laid->lines, _laid->box, _bmfont->lineHeight(), _lineSpacing, _hAlign, _vAlign);
     for (std::size_t i = 0; i < _laid->lines.size(); ++i) {
         float pen = placements[i].left;
         for (char32_t c : _laid->lines[i].text) {

@@ -241,6 +241,14 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
 
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2{};
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2{};
+}
+
 // --- Appearance -------------------------------------------------------------------------------------------------
 
 void Node::setOpacity(std::uint8_t opacity) {
@@ -344,8 +352,8 @@ void Node::unscheduleUpdate() {
 void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
                     float delay) {
     _hasTimers = true;
-    Director::getInstance()->getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !_running,
-                                                     key, this);
+    Director::getInstance()->getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !_running, key,
+                                                     this);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {

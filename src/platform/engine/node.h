@@ -18,6 +18,7 @@ class Action;
 class Renderer;
 class Scene;
 class ShaderProgram;
+class Touch;
 
 class Node : public iPtr {
 public:
@@ -101,6 +102,9 @@ public:
     /// The same, measured from the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    /// A touch's location in this node's space.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
 
     // --- Appearance -----------------------------------------------------------------------------------------
     virtual void setVisible(bool visible) { _visible = visible; }

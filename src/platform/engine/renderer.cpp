@@ -153,8 +153,7 @@ void ShaderCache::clear() {
 
 Renderer::Renderer() {
     Image white;
-    white.initWithPixels({255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, 2, 2,
-                         true);
+    white.initWithPixels({255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, 2, 2, true);
     _white = Texture2D::create(white);
     if (gl::ready()) {
         glGenBuffers(1, &_vbo);
@@ -177,9 +176,8 @@ Vec2 Renderer::toClip(Vec2 world) const {
     return {(world.x - area.origin.x) / area.size.width * 2 - 1, (world.y - area.origin.y) / area.size.height * 2 - 1};
 }
 
-void Renderer::drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFunc blend,
-                             const V2F_C4B_T2F* vertices, std::size_t vertexCount, const std::uint16_t* indices,
-                             std::size_t indexCount) {
+void Renderer::drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const V2F_C4B_T2F* vertices,
+                             std::size_t vertexCount, const std::uint16_t* indices, std::size_t indexCount) {
     if (!texture || !texture->getName()) texture = _white.get();
     if (_override) program = _override;
     if (texture != _batchTexture || program != _batchProgram || !(blend == _batchBlend) ||
@@ -215,7 +213,8 @@ void Renderer::flush() {
         return;
     }
     ShaderProgram* program = _batchProgram;
-    if (!program || !program->getProgram()) program = ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColor);
+    if (!program || !program->getProgram())
+        program = ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColor);
     if (program) {
         glUseProgram(program->getProgram());
         if (program->_samplerLocation >= 0) glUniform1i(program->_samplerLocation, 0);

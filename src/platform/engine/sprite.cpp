@@ -131,6 +131,11 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     return frame->getTexture() == _texture.get() && frame->getRect() == _rect;
 }
 
+std::string Sprite::getResourceName() const {
+    if (_frame && !_frame->getName().empty()) return _frame->getName();
+    return _texture ? _texture->getPath() : std::string{};
+}
+
 void Sprite::setFlippedX(bool flipped) {
     _flippedX = flipped;
 }

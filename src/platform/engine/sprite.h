@@ -44,6 +44,9 @@ public:
     /// The frame shown now (made from the texture and rectangle).
     Ptr<SpriteFrame> getSpriteFrame() const;
     bool isFrameDisplayed(SpriteFrame* frame) const;
+    /// What the sprite shows, by name: its sheet frame's name, else its picture file; empty for none. The test
+    /// driver finds controls by it.
+    std::string getResourceName() const;
 
     void setFlippedX(bool flipped);
     void setFlippedY(bool flipped);

@@ -25,8 +25,12 @@ public:
     bool isRotated() const { return _rotated; }
     Vec2 getOffset() const { return _offset; }
     Size getOriginalSize() const { return _originalSize; }
+    /// The name the frame has in its sheet (empty for frames made in code).
+    const std::string& getName() const { return _name; }
+    void setName(std::string name) { _name = std::move(name); }
 
 private:
+    std::string _name;
     Ptr<Texture2D> _texture;
     Rect _rect;
     bool _rotated = false;

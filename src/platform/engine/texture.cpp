@@ -143,7 +143,8 @@ void Image::premultiply() {
     if (_premultiplied) return;
     for (std::size_t i = 0; i + 3 < _pixels.size(); i += 4) {
         const unsigned a = _pixels[i + 3];
-        for (int c = 0; c < 3; ++c) _pixels[i + std::size_t(c)] = std::uint8_t((_pixels[i + std::size_t(c)] * a + 127) / 255);
+        for (int c = 0; c < 3; ++c)
+            _pixels[i + std::size_t(c)] = std::uint8_t((_pixels[i + std::size_t(c)] * a + 127) / 255);
     }
     _premultiplied = true;
 }

@@ -63,9 +63,8 @@ TEST_F(ActionTest, AnActionCanBeStoppedFromItsOwnCallback) {
                                           node->stopAllActions();
                                       }),
                                       MoveBy::create(0.1f, {50, 0})}));
-    node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.05f), CallFunc::create([&] {
-                                                                ++calls;
-                                                            })})));
+    node->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(0.05f), CallFunc::create([&] { ++calls; })})));
     step(0.2f);
     step(0.2f);
     EXPECT_EQ(calls, 1);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/engine/director.h"
 #include "platform/engine/scene.h"
@@ -34,6 +34,8 @@ protected:
     }
 
     void TearDown() override {
+        // The test's timers and actions end with the test: they may refer to its locals.
+        scene->cleanup();
         Director::getInstance()->replaceScene(Scene::create());
         step(0);
         drainAutoreleasePool();
@@ -43,9 +45,9 @@ protected:
 
     /// Draws the running scene and reads it back.
     static Image capture() {
-        const auto path = (std::filesystem::temp_directory_path() /
-                           ("engine_capture_" + std::to_string(::getpid()) + ".png"))
-                              .string();
+        const auto path =
+            (std::filesystem::temp_directory_path() / ("engine_capture_" + std::to_string(::getpid()) + ".png"))
+                .string();
         EXPECT_TRUE(Director::getInstance()->saveScreenshot(path));
         Image image;
         EXPECT_TRUE(image.initWithFile(path));
@@ -54,7 +56,9 @@ protected:
     }
 
     /// The pixel at a design point (y up) of a capture.
-    static Color4B at(const Image& image, float x, float y) { return image.pixelAt(int(x), image.height() - 1 - int(y)); }
+    static Color4B at(const Image& image, float x, float y) {
+        return image.pixelAt(int(x), image.height() - 1 - int(y));
+    }
 
     /// A picture of one colour.
     static Ptr<Texture2D> solid(int w, int h, Color4B c) {

@@ -13,9 +13,11 @@ namespace {
 using LabelTest = EngineTest;
 
 TEST(TextTest, InvalidUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(text::decodeUtf8("a\xff" "b"), U"a\uFFFDb");
-    EXPECT_EQ(text::decodeUtf8("\xe4\xb8"), U"\uFFFD\uFFFD");        // cut short
-    EXPECT_EQ(text::decodeUtf8("\xc0\xaf"), U"\uFFFD\uFFFD");        // overlong
+    EXPECT_EQ(text::decodeUtf8("a\xff"
+                               "b"),
+              U"a\uFFFDb");
+    EXPECT_EQ(text::decodeUtf8("\xe4\xb8"), U"\uFFFD\uFFFD");            // cut short
+    EXPECT_EQ(text::decodeUtf8("\xc0\xaf"), U"\uFFFD\uFFFD");            // overlong
     EXPECT_EQ(text::decodeUtf8("\xed\xa0\x80"), U"\uFFFD\uFFFD\uFFFD");  // a surrogate
     EXPECT_EQ(text::decodeUtf8("中文"), U"中文");
     EXPECT_EQ(text::encodeUtf8(U"中a"), "中a");
@@ -82,8 +84,8 @@ TEST_F(LabelTest, AnyBytesAndAnyFontSizeAreSurvived) {
 }
 
 TEST_F(LabelTest, TextDrawsWhereAlignedWithItsOutline) {
-    auto* label = Label::createWithSystemFont("\u2588\u2588", "", 40, {400, 100}, TextHAlignment::Right,
-                                              TextVAlignment::Bottom);
+    auto* label =
+        Label::createWithSystemFont("\u2588\u2588", "", 40, {400, 100}, TextHAlignment::Right, TextVAlignment::Bottom);
     label->setTextColor({255, 0, 0, 255});
     label->setAnchorPoint({0, 0});
     label->setPosition(100, 100);
@@ -118,12 +120,13 @@ TEST_F(LabelTest, BitmapFontsLayOutFromTheirCharTable) {
     Image page;
     page.initWithPixels(std::vector<std::uint8_t>(32 * 16 * 4, 255), 32, 16, false);
     ASSERT_TRUE(page.saveToPNG((dir / "digits.png").string()));
-    std::ofstream(dir / "digits.fnt") << "info face=\"Digits\" size=16 bold=0\n"
-                                         "common lineHeight=18 base=14 scaleW=32 scaleH=16 pages=1\n"
-                                         "page id=0 file=\"digits.png\"\n"
-                                         "chars count=2\n"
-                                         "char id=49 x=0 y=0 width=8 height=16 xoffset=0 yoffset=0 xadvance=10 page=0\n"
-                                         "char id=50 x=8 y=0 width=8 height=16 xoffset=1 yoffset=0 xadvance=12 page=0\n";
+    std::ofstream(dir / "digits.fnt")
+        << "info face=\"Digits\" size=16 bold=0\n"
+           "common lineHeight=18 base=14 scaleW=32 scaleH=16 pages=1\n"
+           "page id=0 file=\"digits.png\"\n"
+           "chars count=2\n"
+           "char id=49 x=0 y=0 width=8 height=16 xoffset=0 yoffset=0 xadvance=10 page=0\n"
+           "char id=50 x=8 y=0 width=8 height=16 xoffset=1 yoffset=0 xadvance=12 page=0\n";
     auto* label = Label::createWithBMFont((dir / "digits.fnt").string(), "1212");
     EXPECT_EQ(label->getContentSize(), (Size{44, 18}));
     label->setString("12\n1");

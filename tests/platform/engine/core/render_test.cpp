@@ -139,6 +139,37 @@ TEST_F(RenderTest, ClippingByASpritesAlpha) {
     expectColor(at(shot, 150, 50), kBlack, "clear half");
 }
 
+TEST_F(RenderTest, NineSliceKeepsItsCornersAndOutlinesStayThin) {
+    // A 3 x 3 picture: red corners, a blue centre, black edges.
+    Image image;
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const bool corner = x != 1 && y != 1, centre = x == 1 && y == 1;
+            px.insert(px.end(), {std::uint8_t(corner ? 255 : 0), 0, std::uint8_t(centre ? 255 : 0), 255});
+        }
+    }
+    image.initWithPixels(px, 3, 3, false);
+    auto texture = Texture2D::create(image);
+    texture->setAntiAlias(false);
+    auto* panel =
+        Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect{0, 0, 3, 3}).get(), Rect{1, 1, 1, 1});
+    panel->setContentSize({300, 100});
+    panel->setAnchorPoint({0, 0});
+    panel->setPosition(100, 100);
+    scene->addChild(panel);
+    auto* outline = DrawNode::create();
+    outline->drawRect({500, 100}, {600, 200}, {0, 1, 0, 1}, 2);
+    scene->addChild(outline);
+    const Image shot = capture();
+    expectColor(at(shot, 100.5f, 100.5f), kRed, "corner stays one pixel");
+    expectColor(at(shot, 102, 102), kBlue, "the centre stretches");
+    expectColor(at(shot, 398, 198), kBlue, "to the far corner");
+    expectColor(at(shot, 399.5f, 199.5f), kRed, "far corner");
+    expectColor(at(shot, 500, 150), {0, 255, 0, 255}, "outline");
+    expectColor(at(shot, 550, 150), kBlack, "inside the outline");
+}
+
 TEST_F(RenderTest, ProgressBarsAndSweeps) {
     struct Case {
         const char* name;
@@ -204,6 +235,7 @@ TEST_F(RenderTest, SheetsFramesAndMissingPictures) {
     EXPECT_TRUE(frames->addSpriteFramesWithFile(plist));  // again: nothing to do
     auto* blue = Sprite::createWithSpriteFrameName("blue.png");
     EXPECT_EQ(blue->getContentSize(), (Size{10, 8}));
+    EXPECT_EQ(blue->getResourceName(), "blue.png");
     blue->setScale(10);
     blue->setPosition(480, 320);
     scene->addChild(blue);

@@ -110,6 +110,32 @@ TEST_F(DirectorTest, NodeTimersWaitUntilTheNodeEnters) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(DirectorTest, BackgroundStopsTheFramesUntilForeground) {
+    auto* d = Director::getInstance();
+    std::vector<std::string> log;
+    d->setLifecycleCallbacks(
+        [&] {
+            log.push_back("background");
+            d->stopAnimation();
+        },
+        [&] {
+            log.push_back("foreground");
+            d->startAnimation();
+        });
+    int ticks = 0;
+    auto* node = Node::create();
+    scene->addChild(node);
+    node->schedule([&](float) { ++ticks; }, "k", 0);
+    d->enterBackground();
+    d->enterBackground();
+    step();
+    d->enterForeground();
+    step();
+    d->setLifecycleCallbacks(nullptr, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(ticks, 1);
+}
+
 TEST_F(DirectorTest, DesignResolutionPolicies) {
     auto* d = Director::getInstance();
     d->setDesignResolutionSize(480, 480, ResolutionPolicy::ShowAll);  // window 960 x 640

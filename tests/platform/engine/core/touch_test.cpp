@@ -60,8 +60,7 @@ TEST_F(TouchTest, FrontMostFirstAndSwallowingHidesTheTouchFromThoseBehind) {
     dispatcher.dispatchTouch(TouchPhase::Moved, 0, {30, 10});
     dispatcher.dispatchTouch(TouchPhase::Cancelled, 0, {30, 10});
     EXPECT_EQ(log, (std::vector<std::string>{"front began", "top began", "back began", "front moved 10->20",
-                                             "back moved 10->20", "front moved 20->30", "front ended",
-                                             "back ended"}));
+                                             "back moved 10->20", "front moved 20->30", "front ended", "back ended"}));
     EXPECT_EQ(dispatcher.activeTouchCount(), 0u);
 }
 

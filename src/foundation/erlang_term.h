@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A reader of Erlang external terms, the format of every game-server message body: one term read into a generic
+// object, with converters to the protocol's field types, and the free functions through which every decoded field
+// passes. Damaged input never makes the reader crash, loop or allocate much: element counts are bounded by the
+// bytes left and nesting by kMaxTermDepth; what cannot be read reads as 0 or empty.
+
+namespace nudol {
+class ByteArray;
+}
+
+namespace proto {
+
+/// How deep tuples and lists may nest inside one term. Deeper input is damaged: the rest of the buffer is skipped.
+inline constexpr int kMaxTermDepth = 64;
+
+enum ErlangTag : std::uint8_t {
+    kSmallIntegerExt = 97,
+    kIntegerExt = 98,
+    kFloatExt = 99,
+    kAtomExt = 100,
+    kSmallTupleExt = 104,
+    kLargeTupleExt = 105,
+    kNilExt = 106,
+    kStringExt = 107,
+    kListExt = 108,
+    kBinaryExt = 109,
+    kSmallBigExt = 110,
+    kLargeBigExt = 111,
+    kSmallAtomExt = 115,
+};
+
+class erlang_object {
+public:
+    /// Reads the tag byte at the read index, then the rest of the term.
+    void deocde(nudol::ByteArray* in);
+    /// Reads the rest of a term whose tag byte the caller has already read.
+    void erlang_deocde(nudol::ByteArray* in, int tag);
+
+    unsigned char value_uchar() const;
+    int value_int() const;
+    float value_float() const;
+    double value_double() const;
+    bool value_bool() const;
+    std::string value_string() const;
+    std::vector<int> value_ints() const;
+    std::vector<float> value_floats() const;
+    std::vector<double> value_doubles() const;
+    std::vector<std::string> value_strings() const;
+    std::vector<bool> value_bools() const;
+
+    int m_tag = 0;
+    std::uint8_t m_small_int = 0;
+    std::int32_t m_int = 0;
+    float m_float = 0;
+    std::string m_atom;
+    std::vector<erlang_object> m_small_tuple;
+    std::vector<erlang_object> m_large_tuple;
+    std::int8_t m_nil = 0;
+    std::string m_string;
+    std::vector<erlang_object> m_list;
+    std::string m_binary;
+    double m_small_big = 0;
+    double m_large_big = 0;
+    std::string m_small_atom;
+
+private:
+    void read(nudol::ByteArray* in, int tag, int depth);
+    void readElements(nudol::ByteArray* in, std::int64_t count, std::vector<erlang_object>& into, int depth);
+    const std::vector<erlang_object>* elements() const;
+    const std::string* text() const;
+};
+
+int erlang_decode_int(nudol::ByteArray* in);
+double erlang_decode_double(nudol::ByteArray* in);
+std::string erlang_decode_string(nudol::ByteArray* in);
+bool erlang_decode_bool(nudol::ByteArray* in);
+std::vector<int> erlang_decode_ints(nudol::ByteArray* in);
+std::vector<double> erlang_decode_doubles(nudol::ByteArray* in);
+std::vector<std::string> erlang_decode_strings(nudol::ByteArray* in);
+std::vector<bool> erlang_decode_bools(nudol::ByteArray* in);
+/// Reads and drops the rest of a term whose tag byte the caller has already read.
+void erlang_decode_unknow_type(nudol::ByteArray* in, int tag);
+
+/// Moves the read index to the end: what a reader does once it knows the rest of the input is damaged.
+void erlang_skip_rest(nudol::ByteArray* in);
+
+/// The value of big-number digits (least significant first), negated for a non-zero sign.
+double erlang_big_value(const unsigned char* digits, std::int64_t count, bool negative);
+
+}  // namespace proto

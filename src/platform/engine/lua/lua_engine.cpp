@@ -1,0 +1,312 @@
+#include "platform/engine/lua/lua_engine.h"
+
+#include <tolua++.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "platform/engine/files/file_utils.h"
+#include "platform/engine/lua/lua_class.h"
+
+extern "C" {
+#include <lualib.h>
+}
+
+namespace engine {
+
+namespace {
+
+// Registry keys: their addresses are unique.
+char kFunctionsKey;
+const char* const kNextHandle = "next";
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view withoutByteOrderMark(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    return text;
+}
+
+// Pushes the table of stored functions, making it on first use.
+void pushFunctionTable(lua_State* state) {
+    lua_pushlightuserdata(state, &kFunctionsKey);
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    if (lua_istable(state, -1)) return;
+    lua_pop(state, 1);
+    lua_newtable(state);
+    lua_pushlightuserdata(state, &kFunctionsKey);
+    lua_pushvalue(state, -2);
+    lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
+int traceback(lua_State* state) {
+    const char* message = lua_tostring(state, 1);
+    luaL_traceback(state, state, message != nullptr ? message : "(error object is not a string)", 1);
+    return 1;
+}
+
+// A loader of `require`: "a.b" is the file "a/b.lua" found through the search paths.
+int loadThroughSearchPaths(lua_State* state) {
+    std::string name = luaL_checkstring(state, 1);
+    for (char& c : name) {
+        if (c == '.') c = '/';
+    }
+    name += ".lua";
+    const auto path = FileUtils::Instance()->fullPathForFilename(name);
+    const auto text = path.empty() ? std::nullopt : FileUtils::readFileAt(path);
+    if (!text) {
+        lua_pushfstring(state, "\n\tno file '%s' in the search paths", name.c_str());
+        return 1;
+    }
+    const auto code = withoutByteOrderMark(*text);
+    const std::string chunk = "@" + name;
+    if (luaL_loadbuffer(state, code.data(), code.size(), chunk.c_str()) != 0) {
+        return luaL_error(state, "error loading module '%s': %s", lua_tostring(state, 1), lua_tostring(state, -1));
+    }
+    return 1;
+}
+
+void addSearchPathLoader(lua_State* state) {
+    lua_getglobal(state, "package");
+    lua_getfield(state, -1, "loaders");
+    const int count = static_cast<int>(lua_objlen(state, -1));
+    // After the preload loader, before the ones that look in the working folder.
+    for (int i = count; i >= 2; --i) {
+        lua_rawgeti(state, -1, i);
+        lua_rawseti(state, -2, i + 1);
+    }
+    lua_pushcfunction(state, loadThroughSearchPaths);
+    lua_rawseti(state, -2, 2);
+    lua_pop(state, 2);
+}
+
+// Pushes the value of a global, following dots through tables; nil when any step is missing.
+void pushGlobal(lua_State* state, std::string_view name) {
+    lua_pushvalue(state, LUA_GLOBALSINDEX);
+    while (true) {
+        const auto dot = name.find('.');
+        const auto part = name.substr(0, dot);
+        if (!lua_istable(state, -1) && !lua_isuserdata(state, -1)) {
+            lua_pop(state, 1);
+            lua_pushnil(state);
+            return;
+        }
+        lua_pushlstring(state, part.data(), part.size());
+        lua_gettable(state, -2);
+        lua_remove(state, -2);
+        if (dot == std::string_view::npos) return;
+        name.remove_prefix(dot + 1);
+    }
+}
+
+}  // namespace
+
+void LuaEngine::StateDeleter::operator()(lua_State* state) const {
+    lua_close(state);
+}
+
+LuaEngine* LuaEngine::Instance() {
+    static LuaEngine instance;
+    return &instance;
+}
+
+LuaEngine::LuaEngine() : _state(luaL_newstate()) {
+    lua_State* L = _state.get();
+    luaL_openlibs(L);
+    tolua_open(L);
+    addSearchPathLoader(L);
+
+    registerLuaType(L, lua_types::kObject);
+    registerLuaType(L, lua_types::kNode, lua_types::kObject);
+    registerLuaType(L, lua_types::kLayer, lua_types::kNode);
+    registerLuaType(L, lua_types::kSprite, lua_types::kNode);
+    registerLuaType(L, lua_types::kLabel, lua_types::kNode);
+}
+
+LuaEngine::~LuaEngine() = default;
+
+void LuaEngine::setReporter(Reporter reporter) {
+    _reporter = std::move(reporter);
+}
+
+void LuaEngine::report(std::string message) {
+    _lastError = std::move(message);
+    if (_reporter) {
+        _reporter(_lastError);
+    } else {
+        std::fprintf(stderr, "Lua error: %s\n", _lastError.c_str());
+    }
+}
+
+bool LuaEngine::protectedCall(int argumentCount, int base, std::vector<LuaValue>* results) {
+    lua_State* L = _state.get();
+    // The message handler goes under the function and its arguments.
+    lua_pushcfunction(L, traceback);
+    lua_insert(L, base);
+    const int status = lua_pcall(L, argumentCount, LUA_MULTRET, base);
+    if (status != 0) {
+        report(lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "unknown error");
+        lua_settop(L, base - 1);
+        return false;
+    }
+    if (results != nullptr) {
+        results->clear();
+        for (int i = base + 1; i <= lua_gettop(L); ++i) results->push_back(toValue(L, i));
+    }
+    lua_settop(L, base - 1);
+    return true;
+}
+
+bool LuaEngine::executeString(std::string_view code, std::string_view chunkName) {
+    lua_State* L = _state.get();
+    const int base = lua_gettop(L) + 1;
+    const std::string chunk(chunkName);
+    code = withoutByteOrderMark(code);
+    if (luaL_loadbuffer(L, code.data(), code.size(), chunk.c_str()) != 0) {
+        report(lua_tostring(L, -1));
+        lua_settop(L, base - 1);
+        return false;
+    }
+    return protectedCall(0, base, nullptr);
+}
+
+bool LuaEngine::executeScriptFile(std::string_view name) {
+    const auto path = FileUtils::Instance()->fullPathForFilename(name);
+    const auto text = path.empty() ? std::nullopt : FileUtils::readFileAt(path);
+    if (!text) {
+        report("cannot read the script " + std::string(name));
+        return false;
+    }
+    return executeString(*text, "@" + std::string(name));
+}
+
+std::optional<std::vector<LuaValue>> LuaEngine::callGlobal(std::string_view name, std::span<const LuaValue> args) {
+    lua_State* L = _state.get();
+    const int base = lua_gettop(L) + 1;
+    pushGlobal(L, name);
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, base - 1);
+        report("the global " + std::string(name) + " is not a function");
+        return std::nullopt;
+    }
+    for (const auto& arg : args) push(L, arg);
+    std::vector<LuaValue> results;
+    if (!protectedCall(static_cast<int>(args.size()), base, &results)) return std::nullopt;
+    return results;
+}
+
+std::optional<std::vector<LuaValue>> LuaEngine::callHandler(int handle, std::span<const LuaValue> args) {
+    lua_State* L = _state.get();
+    const int base = lua_gettop(L) + 1;
+    if (!pushFunction(L, handle)) {
+        lua_settop(L, base - 1);
+        report("no Lua function is stored under handle " + std::to_string(handle));
+        return std::nullopt;
+    }
+    for (const auto& arg : args) push(L, arg);
+    std::vector<LuaValue> results;
+    if (!protectedCall(static_cast<int>(args.size()), base, &results)) return std::nullopt;
+    return results;
+}
+
+void LuaEngine::releaseHandler(int handle) {
+    unrefFunction(_state.get(), handle);
+}
+
+int LuaEngine::refFunction(lua_State* state, int index) {
+    if (!lua_isfunction(state, index)) return 0;
+    if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(state) + index + 1;
+    pushFunctionTable(state);
+    lua_getfield(state, -1, kNextHandle);
+    const int handle = static_cast<int>(lua_tointeger(state, -1)) + 1;
+    lua_pop(state, 1);
+    lua_pushinteger(state, handle);
+    lua_setfield(state, -2, kNextHandle);
+    lua_pushvalue(state, index);
+    lua_rawseti(state, -2, handle);
+    lua_pop(state, 1);
+    return handle;
+}
+
+bool LuaEngine::pushFunction(lua_State* state, int handle) {
+    pushFunctionTable(state);
+    lua_rawgeti(state, -1, handle);
+    lua_remove(state, -2);
+    return lua_isfunction(state, -1);
+}
+
+void LuaEngine::unrefFunction(lua_State* state, int handle) {
+    if (handle <= 0) return;
+    pushFunctionTable(state);
+    lua_pushnil(state);
+    lua_rawseti(state, -2, handle);
+    lua_pop(state, 1);
+}
+
+bool LuaEngine::isFunction(lua_State* state, int index) {
+    return lua_isfunction(state, index);
+}
+
+void LuaEngine::push(lua_State* state, const LuaValue& value) {
+    struct Pusher {
+        lua_State* L;
+        void operator()(std::monostate) const { lua_pushnil(L); }
+        void operator()(bool b) const { lua_pushboolean(L, b); }
+        void operator()(double n) const { lua_pushnumber(L, n); }
+        void operator()(const std::string& s) const { lua_pushlstring(L, s.data(), s.size()); }
+        void operator()(const LuaObject& o) const {
+            if (o.pointer == nullptr) {
+                lua_pushnil(L);
+            } else {
+                tolua_pushusertype(L, o.pointer, o.type.c_str());
+            }
+        }
+    };
+    std::visit(Pusher{state}, value);
+}
+
+LuaValue LuaEngine::toValue(lua_State* state, int index) {
+    if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(state) + index + 1;
+    switch (lua_type(state, index)) {
+        case LUA_TBOOLEAN:
+            return lua_toboolean(state, index) != 0;
+        case LUA_TNUMBER:
+            return static_cast<double>(lua_tonumber(state, index));
+        case LUA_TSTRING: {
+            std::size_t size = 0;
+            const char* text = lua_tolstring(state, index, &size);
+            return std::string(text, size);
+        }
+        case LUA_TUSERDATA: {
+            void* pointer = tolua_tousertype(state, index, nullptr);
+            std::string type = tolua_typename(state, index);
+            lua_pop(state, 1);  // the name that tolua_typename pushed
+            return LuaObject{.pointer = pointer, .type = std::move(type)};
+        }
+        default:
+            return std::monostate{};
+    }
+}
+
+LuaFunctionHandle& LuaFunctionHandle::operator=(LuaFunctionHandle&& other) noexcept {
+    if (this != &other) {
+        reset();
+        _engine = std::exchange(other._engine, nullptr);
+        _handle = std::exchange(other._handle, 0);
+    }
+    return *this;
+}
+
+std::optional<std::vector<LuaValue>> LuaFunctionHandle::operator()(std::span<const LuaValue> args) const {
+    if (_engine == nullptr || _handle <= 0) return std::nullopt;
+    return _engine->callHandler(_handle, args);
+}
+
+void LuaFunctionHandle::reset() {
+    if (_engine != nullptr && _handle > 0) _engine->releaseHandler(_handle);
+    _engine = nullptr;
+    _handle = 0;
+}
+
+}  // namespace engine

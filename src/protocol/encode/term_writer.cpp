@@ -1,0 +1,237 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/byte_array.h"
+#include "foundation/erlang_term.h"
+#include "foundation/message.h"
+#include "protocol/class_table.h"
+#include "protocol/encode/body_writer.h"
+#include "protocol/messages/field_visitor.h"
+
+namespace proto {
+namespace {
+
+using nudol::ByteArray;
+
+constexpr int kVersion = 131;
+
+void writeAtom(ByteArray& out, std::string_view text) {
+    out.writeByte(kAtomExt);
+    out.writeUTF(text);
+}
+
+void writeBool(ByteArray& out, bool v) {
+    writeAtom(out, v ? "true" : "false");
+}
+
+// SMALL_BIG_EXT of a whole number: digit count, sign, digits least significant first, no high zero digit.
+void writeBig(ByteArray& out, double v) {
+    std::uint64_t m;
+    if (std::isnan(v)) {
+        m = 0;
+    } else if (v >= 9223372036854775807.0) {
+        m = std::uint64_t{1} << 63;
+    } else if (v <= -9223372036854775808.0) {
+        m = std::uint64_t{1} << 63;
+    } else {
+        const auto i = static_cast<std::int64_t>(v);
+        m = i < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(i) : static_cast<std::uint64_t>(i);
+    }
+    unsigned char digits[8];
+    int n = 0;
+    while (m != 0) {
+        digits[n++] = static_cast<unsigned char>(m);
+        m >>= 8;
+    }
+    out.writeByte(kSmallBigExt);
+    out.writeByte(n);
+    out.writeByte(v < 0 ? 1 : 0);
+    out.writeArray(digits, n);
+}
+
+void writeRecordHead(ByteArray& out, std::string_view name, int fieldCount) {
+    out.writeByte(kSmallTupleExt);
+    out.writeByte(fieldCount + 1);
+    writeAtom(out, name);
+}
+
+// The client's own writer: one fixed form per field type.
+class TermWriter final : public FieldVisitor {
+public:
+    explicit TermWriter(ByteArray& out) : _out(out) {}
+
+    void field(int, int& v) override { writeInt(v); }
+    void field(int, bool& v) override { writeBool(_out, v); }
+    void field(int, double& v) override {
+        if (v < 2147483647.0 && v > -2147483647.0) {
+            writeInt(static_cast<int>(v));
+        } else {
+            writeBig(_out, v);
+        }
+    }
+    void field(int, std::string& v) override { writeString(v); }
+    void field(int, std::vector<int>& v) override {
+        list(v.size());
+        for (const int i : v) writeInt(i);
+        _out.writeByte(kNilExt);
+    }
+    void field(int, std::vector<bool>& v) override {
+        list(v.size());
+        for (const bool b : v) writeBool(_out, b);
+        _out.writeByte(kNilExt);
+    }
+    void field(int, std::vector<std::string>& v) override {
+        list(v.size());
+        for (const std::string& s : v) writeString(s);
+        _out.writeByte(kNilExt);
+    }
+    void record(int, RecordRef r) override { writeRecord(_out, r); }
+    void records(int, RecordListRef r) override {
+        const std::size_t n = r.size(r.list);
+        list(n);
+        for (std::size_t i = 0; i < n; ++i) writeRecord(_out, r.at(r.list, i));
+        _out.writeByte(kNilExt);
+    }
+
+private:
+    void writeInt(int v) {
+        _out.writeByte(kIntegerExt);
+        _out.writeInt(v);
+    }
+    void writeString(const std::string& s) {
+        _out.writeByte(kStringExt);
+        _out.writeUTF(s);
+    }
+    void list(std::size_t n) {
+        if (n == 0) return;
+        _out.writeByte(kListExt);
+        _out.writeInt(static_cast<int>(n));
+    }
+
+    ByteArray& _out;
+};
+
+// The shapes of an Erlang node's term_to_binary.
+class NodeWriter final : public FieldVisitor {
+public:
+    explicit NodeWriter(ByteArray& out) : _out(out) {}
+
+    void field(int, int& v) override { writeInt(v); }
+    void field(int, bool& v) override { writeBool(_out, v); }
+    void field(int, double& v) override {
+        const double whole = std::trunc(v);
+        if (whole >= -2147483648.0 && whole <= 2147483647.0) {
+            writeInt(static_cast<int>(whole));
+        } else {
+            writeBig(_out, whole);
+        }
+    }
+    void field(int, std::string& v) override { writeString(v); }
+    void field(int, std::vector<int>& v) override {
+        if (v.empty()) {
+            _out.writeByte(kNilExt);
+            return;
+        }
+        bool bytes = v.size() <= ByteArray::kMaxUtfLength;
+        for (const int i : v) bytes = bytes && i >= 0 && i <= 255;
+        if (bytes) {
+            _out.writeByte(kStringExt);
+            _out.writeShort(static_cast<int>(v.size()));
+            for (const int i : v) _out.writeByte(i);
+            return;
+        }
+        list(v.size());
+        for (const int i : v) writeInt(i);
+        _out.writeByte(kNilExt);
+    }
+    void field(int, std::vector<bool>& v) override {
+        list(v.size());
+        for (const bool b : v) writeBool(_out, b);
+        _out.writeByte(kNilExt);
+    }
+    void field(int, std::vector<std::string>& v) override {
+        list(v.size());
+        for (const std::string& s : v) writeString(s);
+        _out.writeByte(kNilExt);
+    }
+    void record(int, RecordRef r) override { writeNodeRecord(r); }
+    void records(int, RecordListRef r) override {
+        const std::size_t n = r.size(r.list);
+        list(n);
+        for (std::size_t i = 0; i < n; ++i) writeNodeRecord(r.at(r.list, i));
+        _out.writeByte(kNilExt);
+    }
+    void writeNodeRecord(RecordRef r) {
+        writeRecordHead(_out, r.name, r.fieldCount);
+        r.visit(r.object, *this);
+    }
+
+private:
+    void writeInt(int v) {
+        if (v >= 0 && v <= 255) {
+            _out.writeByte(kSmallIntegerExt);
+            _out.writeByte(v);
+        } else {
+            _out.writeByte(kIntegerExt);
+            _out.writeInt(v);
+        }
+    }
+    void writeString(const std::string& s) {
+        if (s.empty()) {
+            _out.writeByte(kNilExt);
+            return;
+        }
+        _out.writeByte(kStringExt);
+        _out.writeUTF(s);
+    }
+    // A non-empty list's header; an empty list is only its NIL tail.
+    void list(std::size_t n) {
+        if (n == 0) return;
+        _out.writeByte(kListExt);
+        _out.writeInt(static_cast<int>(n));
+    }
+
+    ByteArray& _out;
+};
+
+}  // namespace
+
+void beginBody(ByteArray& out) {
+    out.setEndian(nudol::BigEndian);
+    out.writeByte(kVersion);
+}
+
+void writeRecord(ByteArray& out, RecordRef r) {
+    writeRecordHead(out, r.name, r.fieldCount);
+    TermWriter writer(out);
+    r.visit(r.object, writer);
+}
+
+void writeRecordAsNode(ByteArray& out, RecordRef r) {
+    NodeWriter writer(out);
+    writer.writeNodeRecord(r);
+}
+
+bool encodeBody(const nudol::Message& message, ByteArray& out) {
+    out.reset();
+    message.encode(&out);
+    return !out.hasOverlongText();
+}
+
+bool encodeAsNode(const nudol::Message& message, ByteArray& out) {
+    out.reset();
+    const ClassInfo* info = findClass(message.getClassName());
+    if (!info) return false;
+    beginBody(out);
+    writeRecordHead(out, info->name, info->fieldCount);
+    NodeWriter writer(out);
+    // The writer only reads the fields.
+    info->visit(const_cast<nudol::Message&>(message), writer);
+    return !out.hasOverlongText();
+}
+
+}  // namespace proto

@@ -1,0 +1,168 @@
+#include "foundation/erlang_term.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/byte_array.h"
+
+using nudol::ByteArray;
+
+namespace {
+
+ByteArray bufferOf(const std::vector<unsigned char>& bytes) {
+    ByteArray b;
+    b.setData(bytes.data(), static_cast<int>(bytes.size()));
+    return b;
+}
+
+std::vector<unsigned char> atom(const std::string& text) {
+    std::vector<unsigned char> out(3 + text.size());
+    out[0] = 100;
+    out[2] = static_cast<unsigned char>(text.size());
+    std::copy(text.begin(), text.end(), out.begin() + 3);
+    return out;
+}
+
+}  // namespace
+
+TEST(ErlangTerm, Scalars) {
+    struct Case {
+        std::vector<unsigned char> bytes;
+        int asInt;
+        double asDouble;
+        std::string asString;
+        bool asBool;
+    };
+    const std::vector<Case> cases = {
+        {{98, 0, 0, 1, 44}, 300, 300, "300", false},
+        {{97, 255}, 255, 255, "255", false},
+        {{110, 5, 0, 0, 0, 0, 0, 1}, 2147483647, 4294967296.0, "4294967296.000000", false},
+        {{110, 5, 1, 0, 0, 0, 0, 1}, -2147483647 - 1, -4294967296.0, "-4294967296.000000", false},
+        {{111, 0, 0, 0, 1, 0, 42}, 42, 42, "42.000000", false},
+        {{115, 2, 'o', 'k'}, 0, 0, "ok", false},
+        {atom("true"), 0, 0, "true", true},
+        {atom("false"), 0, 0, "false", false},
+        {{107, 0, 4, 't', 'r', 'u', 'e'}, 0, 0, "true", true},
+        {{107, 0, 5, '1', '2', 'a', 'b', 'c'}, 12, 12, "12abc", false},
+        {{109, 0, 0, 0, 2, '-', '7'}, -7, -7, "-7", false},
+        {{106}, 0, 0, "", false},
+        {{}, 0, 0, "", false},
+    };
+    for (const Case& c : cases) {
+        ByteArray b = bufferOf(c.bytes);
+        EXPECT_EQ(proto::erlang_decode_int(&b), c.asInt) << c.asString;
+        EXPECT_EQ(b.getIdx(), static_cast<int>(c.bytes.size())) << c.asString;
+        b.resetIndex();
+        EXPECT_EQ(proto::erlang_decode_double(&b), c.asDouble) << c.asString;
+        b.resetIndex();
+        EXPECT_EQ(proto::erlang_decode_string(&b), c.asString);
+        b.resetIndex();
+        EXPECT_EQ(proto::erlang_decode_bool(&b), c.asBool) << c.asString;
+        EXPECT_EQ(b.getIdx(), static_cast<int>(c.bytes.size())) << c.asString;
+    }
+}
+
+TEST(ErlangTerm, Float) {
+    std::vector<unsigned char> bytes{99};
+    std::string text = "1.50000000000000000000e+00";
+    text.resize(31, '\0');
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    ByteArray b = bufferOf(bytes);
+    proto::erlang_object o;
+    o.deocde(&b);
+    EXPECT_EQ(o.value_float(), 1.5f);
+    EXPECT_EQ(o.value_int(), 1);
+    EXPECT_EQ(o.value_string(), "1.500000");
+    EXPECT_EQ(b.hasMore(), 0);
+}
+
+TEST(ErlangTerm, IntLists) {
+    struct Case {
+        std::vector<unsigned char> bytes;
+        std::vector<int> ints;
+    };
+    std::vector<unsigned char> undefined = atom("undefined");
+    const std::vector<Case> cases = {
+        {{107, 0, 3, 1, 2, 3}, {1, 2, 3}},
+        {{106}, {}},
+        {undefined, {}},
+        {atom("17"), {17}},
+        {{108, 0, 0, 0, 2, 97, 1, 97, 2, 106}, {1, 2}},
+        {{108, 0, 0, 0, 0, 106}, {}},
+        {{108, 0xFF, 0xFF, 0xFF, 0xFF, 106}, {}},
+        {{104, 2, 97, 7, 98, 0xFF, 0xFF, 0xFF, 0xFF}, {7, -1}},
+        {{98, 0, 0, 0, 9}, {9}},
+        {{108, 0, 0, 0, 2, 97, 1, 107, 0, 1, '5', 106}, {1, 5}},
+        {{108, 0, 0, 0, 2, 97, 1, 98, 0, 0, 1, 0}, {1, 256}},
+        {{107, 0, 9, 1}, {}},
+    };
+    for (const Case& c : cases) {
+        ByteArray b = bufferOf(c.bytes);
+        EXPECT_EQ(proto::erlang_decode_ints(&b), c.ints);
+        const bool cut = c.bytes[0] == 107 && c.bytes[2] == 9;  // a text past the end consumes its length only
+        EXPECT_EQ(b.getIdx(), cut ? 3 : static_cast<int>(c.bytes.size()));
+        b.resetIndex();
+        const auto doubles = proto::erlang_decode_doubles(&b);
+        EXPECT_EQ(doubles.size(), c.bytes == undefined ? 1 : c.ints.size());
+    }
+}
+
+TEST(ErlangTerm, StringAndBoolLists) {
+    ByteArray mixed = bufferOf({108, 0, 0, 0, 2, 107, 0, 1, 'a', 97, 7, 106});
+    EXPECT_EQ(proto::erlang_decode_strings(&mixed), (std::vector<std::string>{"a", "7"}));
+    EXPECT_EQ(mixed.hasMore(), 0);
+
+    ByteArray tuple = bufferOf({104, 2, 97, 1, 100, 0, 2, 'h', 'i'});
+    EXPECT_EQ(proto::erlang_decode_strings(&tuple), (std::vector<std::string>{"1", "hi"}));
+
+    std::vector<unsigned char> bools{108, 0, 0, 0, 2};
+    for (const auto& a : {atom("true"), atom("false")}) bools.insert(bools.end(), a.begin(), a.end());
+    bools.push_back(106);
+    ByteArray b = bufferOf(bools);
+    EXPECT_EQ(proto::erlang_decode_bools(&b), (std::vector<bool>{true, false}));
+    ByteArray number = bufferOf({97, 1});
+    EXPECT_TRUE(proto::erlang_decode_bools(&number).empty());
+    ByteArray text = bufferOf({107, 0, 4, 't', 'r', 'u', 'e'});
+    EXPECT_EQ(proto::erlang_decode_strings(&text), (std::vector<std::string>{"true"}));
+}
+
+TEST(ErlangTerm, KindsOutsideTheProtocolConsumeOnlyTheirTag) {
+    for (const unsigned char tag : {70, 101, 112, 118, 119, 200}) {
+        ByteArray b = bufferOf({tag, 97, 5});
+        proto::erlang_decode_unknow_type(&b, b.readByte(-1));
+        EXPECT_EQ(b.getIdx(), 1);
+        EXPECT_EQ(proto::erlang_decode_int(&b), 5);
+    }
+}
+
+TEST(ErlangTerm, ShortDataConsumesNoMoreThanItsHeader) {
+    ByteArray big = bufferOf({110, 5, 0, 1, 2});
+    EXPECT_EQ(proto::erlang_decode_double(&big), 0.0);
+    EXPECT_EQ(big.getIdx(), 3);
+    ByteArray binary = bufferOf({109, 0, 0, 0, 9, 'a'});
+    EXPECT_EQ(proto::erlang_decode_string(&binary), "");
+    EXPECT_EQ(binary.getIdx(), 5);
+}
+
+TEST(ErlangTerm, DamagedCountsAndNestingStayBounded) {
+    // A list that claims two billion elements over a few bytes.
+    ByteArray huge = bufferOf({108, 0x7F, 0xFF, 0xFF, 0xFF, 97, 1, 97, 2});
+    proto::erlang_object o;
+    o.deocde(&huge);
+    EXPECT_EQ(o.m_list.size(), 2u);
+    EXPECT_EQ(huge.hasMore(), 0);
+
+    // Nesting far beyond the limit: the reader stops without exhausting the stack.
+    std::vector<unsigned char> deep;
+    for (int i = 0; i < 100000; ++i) {
+        deep.insert(deep.end(), {108, 0, 0, 0, 1});
+    }
+    ByteArray nested = bufferOf(deep);
+    EXPECT_EQ(proto::erlang_decode_ints(&nested), std::vector<int>{0});
+    EXPECT_EQ(nested.hasMore(), 0);
+    nested.resetIndex();
+    EXPECT_EQ(proto::erlang_decode_strings(&nested).size(), 1u);
+}

@@ -1,0 +1,239 @@
+#include "platform/engine/lua/lua_engine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <tolua++.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/files/file_utils.h"
+#include "platform/engine/lua/lua_class.h"
+
+namespace fs = std::filesystem;
+using engine::FileUtils;
+using engine::LuaEngine;
+using engine::LuaObject;
+using engine::LuaValue;
+using testing::HasSubstr;
+
+namespace {
+
+class LuaEngineTest : public testing::Test {
+protected:
+    void SetUp() override {
+        _folder = fs::temp_directory_path() / ("lua_engine_test_" + std::to_string(::getpid()) + "_" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(_folder);
+        _savedPaths = FileUtils::Instance()->getSearchPaths();
+        FileUtils::Instance()->setSearchPaths(
+            {(_folder / "first").string() + "/", (_folder / "second").string() + "/"});
+        _lua.setReporter([this](std::string_view message) { _reports.emplace_back(message); });
+    }
+    void TearDown() override {
+        FileUtils::Instance()->setSearchPaths(_savedPaths);
+        fs::remove_all(_folder);
+    }
+
+    void write(const std::string& name, const std::string& text) {
+        const fs::path path = _folder / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    int stackTop() const { return lua_gettop(_lua.state()); }
+
+    fs::path _folder;
+    std::vector<std::string> _savedPaths;
+    std::vector<std::string> _reports;
+    LuaEngine _lua;
+};
+
+TEST_F(LuaEngineTest, RunsAScriptFoundThroughTheSearchPaths) {
+    write("second/script/story.lua",
+          "\xEF\xBB\xBF"  // a byte order mark, as editors write
+          "local util = require 'script.util'\n"
+          "function greet(name) return util.prefix .. name end\n");
+    write("first/script/util.lua", "return { prefix = 'hello ' }\n");
+    write("second/script/util.lua", "return { prefix = 'shadowed ' }\n");
+
+    ASSERT_TRUE(_lua.executeScriptFile("script/story.lua")) << _lua.lastError();
+    const auto result = _lua.callGlobal("greet", std::vector<LuaValue>{std::string("world")});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, std::vector<LuaValue>{std::string("hello world")});
+    EXPECT_TRUE(_reports.empty());
+}
+
+TEST_F(LuaEngineTest, CallsGlobalsWithArgumentsAndResults) {
+    ASSERT_TRUE(_lua.executeString(R"(
+        function echo(...) return ... end
+        function count(...) return select('#', ...) end
+        Story = { step = function(n) return n + 1, n > 1 end }
+    )"));
+    const std::vector<LuaValue> values = {std::monostate{}, true, 2.5, std::string("b\0yte", 5)};
+    EXPECT_EQ(_lua.callGlobal("echo", values), values);
+    EXPECT_EQ(_lua.callGlobal("count", values), std::vector<LuaValue>{4.0});
+    EXPECT_EQ(_lua.callGlobal("echo"), std::vector<LuaValue>{});
+    EXPECT_EQ(_lua.callGlobal("Story.step", std::vector<LuaValue>{2.0}), (std::vector<LuaValue>{3.0, true}));
+    EXPECT_EQ(stackTop(), 0);
+}
+
+TEST_F(LuaEngineTest, ErrorsAreReportedAndLeaveTheStateUsable) {
+    write("first/broken.lua", "function half(x) return x / end");
+    write("first/raises.lua", "error('raised at load')");
+    ASSERT_TRUE(_lua.executeString("function fails() local t = nil; return t.field end"));
+
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"syntax error in a file", [&] { return _lua.executeScriptFile("broken.lua"); }, "broken.lua:1"},
+        {"error while a file runs", [&] { return _lua.executeScriptFile("raises.lua"); }, "raised at load"},
+        {"missing file", [&] { return _lua.executeScriptFile("missing.lua"); }, "missing.lua"},
+        {"syntax error in a string", [&] { return _lua.executeString("x = = 1"); }, "unexpected symbol"},
+        {"missing global", [&] { return _lua.callGlobal("nowhere").has_value(); }, "nowhere"},
+        {"global that is not a function", [&] { return _lua.callGlobal("math.pi").has_value(); }, "math.pi"},
+        {"error inside a called global", [&] { return _lua.callGlobal("fails").has_value(); }, "attempt to index"},
+        {"unknown handle", [&] { return _lua.callHandler(999).has_value(); }, "999"},
+        {"missing module", [&] { return _lua.executeString("require 'no.such'"); }, "no/such.lua"},
+    };
+    for (const auto& c : cases) {
+        _reports.clear();
+        EXPECT_FALSE(c.run()) << c.what;
+        ASSERT_EQ(_reports.size(), 1u) << c.what;
+        EXPECT_THAT(_reports[0], HasSubstr(c.expected)) << c.what;
+        EXPECT_EQ(_lua.lastError(), _reports[0]);
+        EXPECT_EQ(stackTop(), 0) << c.what;
+    }
+    // A runtime error carries where it happened.
+    _lua.callGlobal("fails");
+    EXPECT_THAT(_lua.lastError(), HasSubstr("stack traceback"));
+    EXPECT_EQ(_lua.callGlobal("math.floor", std::vector<LuaValue>{2.5}), std::vector<LuaValue>{2.0});
+}
+
+// A native class bound as the test would bind an engine class.
+struct TestSprite {
+    int tag = 0;
+    int touchHandler = 0;
+    static inline int destroyed = 0;
+    ~TestSprite() { ++destroyed; }
+};
+constexpr const char* kTestSprite = "TestSprite";
+
+TestSprite* self(lua_State* L) {
+    return static_cast<TestSprite*>(tolua_tousertype(L, 1, nullptr));
+}
+
+int lua_TestSprite_new(lua_State* L) {
+    tolua_pushusertype(L, new TestSprite, kTestSprite);
+    tolua_register_gc(L, lua_gettop(L));
+    return 1;
+}
+int lua_TestSprite_collect(lua_State* L) {
+    delete self(L);
+    return 0;
+}
+int lua_TestSprite_setTag(lua_State* L) {
+    tolua_Error error{};
+    if (!tolua_isusertype(L, 1, kTestSprite, 0, &error) || !tolua_isnumber(L, 2, 0, &error)) {
+        tolua_error(L, "#ferror in function 'setTag'.", &error);
+        return 0;
+    }
+    self(L)->tag = static_cast<int>(tolua_tonumber(L, 2, 0));
+    return 0;
+}
+int lua_TestSprite_getTag(lua_State* L) {
+    tolua_pushnumber(L, self(L)->tag);
+    return 1;
+}
+int lua_TestSprite_onTouch(lua_State* L) {
+    if (!LuaEngine::isFunction(L, 2)) return luaL_error(L, "onTouch wants a function");
+    self(L)->touchHandler = LuaEngine::refFunction(L, 2);
+    return 0;
+}
+int lua_Node_kind(lua_State* L) {
+    tolua_Error error{};
+    tolua_pushstring(L, tolua_isusertype(L, 1, engine::lua_types::kNode, 0, &error) ? "node" : "other");
+    return 1;
+}
+
+class LuaBindingTest : public LuaEngineTest {
+protected:
+    void SetUp() override {
+        LuaEngineTest::SetUp();
+        // The base type gets an entry of its own, as the engine's node binding will.
+        engine::LuaClass(_lua.state(), engine::lua_types::kNode).function("kind", lua_Node_kind);
+        engine::LuaClass(_lua.state(), kTestSprite, engine::lua_types::kSprite, lua_TestSprite_collect)
+            .function("new", lua_TestSprite_new)
+            .function("setTag", lua_TestSprite_setTag)
+            .function("getTag", lua_TestSprite_getTag)
+            .function("onTouch", lua_TestSprite_onTouch)
+            .constant("kDefaultTag", 7);
+    }
+};
+
+TEST_F(LuaBindingTest, BoundTypeDerivesFromTheBaseTypes) {
+    TestSprite sprite;
+    ASSERT_TRUE(_lua.executeString(R"(
+        function tagged(sprite, tag)
+            sprite:setTag(tag + TestSprite.kDefaultTag)
+            return sprite, sprite:getTag(), sprite:kind()
+        end
+    )"));
+    const auto result = _lua.callGlobal("tagged", std::vector<LuaValue>{LuaObject{&sprite, kTestSprite}, 5.0});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, (std::vector<LuaValue>{LuaObject{&sprite, kTestSprite}, 12.0, std::string("node")}));
+    EXPECT_EQ(sprite.tag, 12);
+
+    // The type checks see the whole chain of bases and nothing beside it.
+    lua_State* L = _lua.state();
+    tolua_pushusertype(L, &sprite, kTestSprite);
+    const int at = lua_gettop(L);  // tolua++ takes absolute indices
+    tolua_Error error{};
+    for (const char* base : {kTestSprite, "Sprite", "Node", "Object"}) {
+        EXPECT_TRUE(tolua_isusertype(L, at, base, 0, &error)) << base;
+    }
+    for (const char* other : {"Label", "Layer"}) EXPECT_FALSE(tolua_isusertype(L, at, other, 0, &error)) << other;
+    lua_pop(L, 1);
+
+    // A wrong argument is a Lua error in the tolua++ form, reported.
+    EXPECT_FALSE(_lua.executeString("TestSprite.new():setTag('x')"));
+    EXPECT_THAT(_lua.lastError(), HasSubstr("error in function 'setTag'"));
+}
+
+TEST_F(LuaBindingTest, StoredFunctionsAreCalledUntilReleased) {
+    TestSprite::destroyed = 0;
+    ASSERT_TRUE(_lua.executeString(R"(
+        touches = {}
+        made = TestSprite.new()
+        made:onTouch(function(x, y) touches[#touches + 1] = x .. ',' .. y; return #touches end)
+    )"));
+    const auto made = _lua.callGlobal("TestSprite.new");  // a second one, collected later
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(_lua.executeString("return made"));
+
+    lua_getglobal(_lua.state(), "made");
+    auto* sprite = static_cast<TestSprite*>(tolua_tousertype(_lua.state(), -1, nullptr));
+    lua_pop(_lua.state(), 1);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_GT(sprite->touchHandler, 0);
+
+    engine::LuaFunctionHandle handler(_lua, sprite->touchHandler);
+    EXPECT_EQ(handler(std::vector<LuaValue>{3.0, 4.0}), std::vector<LuaValue>{1.0});
+    EXPECT_EQ(handler(std::vector<LuaValue>{5.0, 6.0}), std::vector<LuaValue>{2.0});
+    ASSERT_TRUE(_lua.executeString("assert(touches[2] == '5,6')"));
+
+    const int handle = handler.handle();
+    handler.reset();
+    EXPECT_FALSE(_lua.callHandler(handle));
+
+    // Objects that Lua owns are freed by its collector.
+    ASSERT_TRUE(_lua.executeString("made = nil; collectgarbage(); collectgarbage()"));
+    EXPECT_EQ(TestSprite::destroyed, 2);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "platform/voice/voice_client.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using voice::VoiceClient;
+using State = voice::VoiceClient::LoginState;
+
+namespace {
+
+class VoiceClientTest : public testing::Test {
+protected:
+    void SetUp() override {
+        _folder = fs::temp_directory_path() / ("voice_client_test_" + std::to_string(::getpid()));
+        _client.setLoginListener([this](const VoiceClient::LoginResult& result) { _results.push_back(result); });
+    }
+    void TearDown() override { fs::remove_all(_folder); }
+
+    // As the launch configures it.
+    void configure() {
+        _client.setConfig(voice::config::kAppId, 8464771);
+        _client.setConfig(voice::config::kWorkFolder, _folder.string() + "/");
+        _client.setConfig(voice::config::kTestEnvironment, false);
+        _client.setConfig(voice::config::kChannels, std::vector<std::string>{"0x001"});
+        _client.setConfig(voice::config::kServer, std::string("1"));
+        _client.setConfig(voice::config::kOption10, true);
+    }
+
+    fs::path _folder;
+    VoiceClient _client;
+    std::vector<VoiceClient::LoginResult> _results;
+};
+
+TEST_F(VoiceClientTest, StartsOnlyWhenConfigured) {
+    EXPECT_FALSE(_client.start());
+    _client.setConfig(voice::config::kAppId, 8464771);
+    EXPECT_FALSE(_client.start()) << "no working folder yet";
+    configure();
+    EXPECT_TRUE(_client.start());
+    EXPECT_TRUE(_client.started());
+    EXPECT_TRUE(fs::is_directory(_folder));
+    EXPECT_EQ(_client.config(voice::config::kServer), voice::ConfigValue(std::string("1")));
+    EXPECT_FALSE(_client.config(99));
+}
+
+TEST_F(VoiceClientTest, LoginResultComesWithTheNextPump) {
+    configure();
+    ASSERT_TRUE(_client.start());
+    _client.login("player01", "player01");
+    EXPECT_EQ(_client.loginState(), State::LoggingIn);
+    EXPECT_TRUE(_results.empty());
+    _client.pump(1.0f / 24);
+    ASSERT_EQ(_results.size(), 1u);
+    EXPECT_TRUE(_results[0].succeeded);
+    EXPECT_EQ(_results[0].userId, "player01");
+    EXPECT_EQ(_client.loginState(), State::LoggedIn);
+    ASSERT_TRUE(_client.lastLoginRequest());
+    EXPECT_THAT(_client.lastLoginRequest()->channels, testing::ElementsAre("0x001"));
+    EXPECT_EQ(_client.lastLoginRequest()->server, "1");
+
+    _client.logout();
+    EXPECT_EQ(_client.loginState(), State::LoggedOut);
+    _client.pump(1.0f / 24);
+    EXPECT_EQ(_results.size(), 1u);
+}
+
+TEST_F(VoiceClientTest, LogoutDropsALoginNotYetAnswered) {
+    configure();
+    ASSERT_TRUE(_client.start());
+    _client.login("player01", "player01");
+    _client.logout();
+    _client.pump(1.0f / 24);
+    EXPECT_TRUE(_results.empty());
+    EXPECT_EQ(_client.loginState(), State::LoggedOut);
+}
+
+TEST_F(VoiceClientTest, LoginFailsBeforeTheStart) {
+    configure();
+    _client.login("player01", "player01");
+    _client.pump(1.0f / 24);
+    ASSERT_EQ(_results.size(), 1u);
+    EXPECT_FALSE(_results[0].succeeded);
+    EXPECT_FALSE(_results[0].error.empty());
+    EXPECT_EQ(_client.loginState(), State::LoggedOut);
+}
+
+}  // namespace

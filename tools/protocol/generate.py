@@ -1,0 +1,431 @@
+#!/usr/bin/python3
+"""Generates the protocol classes from the schema files.
+
+    generate.py --out DIR --stamp FILE SCHEMA...
+
+Writes DIR/protocol/messages/<area>.h and .cpp for each schema file (the area is the file's name without
+.schema) and DIR/protocol/class_table.h and .cpp. A file is rewritten only when its text changes, so that an edit
+to one area recompiles that area and what includes it.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+SCALARS = {
+    "int": ("int", "0"),
+    "bool": ("bool", "false"),
+    "string": ("std::string", None),
+    "double": ("double", "0.0"),
+}
+LISTS = {
+    "int": "std::vector<int>",
+    "bool": "std::vector<bool>",
+    "string": "std::vector<std::string>",
+}
+CLASS_NAME = re.compile(r"^(p|m)_[A-Za-z0-9_]+$")
+FIELD_NAME = re.compile(r"^m_[a-z0-9_]+$")
+MAX_FIELDS = 254  # the arity byte of a record term holds fields + 1
+
+
+class SchemaError(Exception):
+    pass
+
+
+class Field:
+    def __init__(self, pos, name, type_, default, where):
+        self.pos = pos
+        self.name = name if name != "-" else "m_field%d" % pos
+        self.type = type_
+        self.default = default
+        self.where = where
+        m = re.fullmatch(r"list<(.+)>", type_)
+        self.is_list = bool(m)
+        self.element = m.group(1) if m else type_
+        self.is_record = self.element.startswith("p_")
+
+
+class Class:
+    def __init__(self, name, area, where):
+        self.name = name
+        self.area = area
+        self.where = where
+        self.fields = []
+        if name.startswith("p_"):
+            self.kind = "Record"
+        elif name.startswith("m_") and name.endswith("_tos"):
+            self.kind = "ToServer"
+        elif name.startswith("m_") and name.endswith("_toc"):
+            self.kind = "ToClient"
+        else:
+            raise SchemaError("%s: %s is neither p_... nor m_..._tos/_toc" % (where, name))
+
+    def by_value(self):
+        return [f.element for f in self.fields if f.is_record and not f.is_list]
+
+    def referenced(self):
+        return [f.element for f in self.fields if f.is_record]
+
+
+def split_comment(line):
+    """The line without its comment, and the comment's text. A '#' inside a quoted default starts none."""
+    quoted = False
+    for i, ch in enumerate(line):
+        if ch == '"':
+            quoted = not quoted
+        elif ch == "#" and not quoted:
+            return line[:i].rstrip(), line[i + 1:].strip()
+    return line.rstrip(), ""
+
+
+def parse(path):
+    area = os.path.basename(path)[: -len(".schema")]
+    classes = []
+    current = None
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            where = "%s:%d" % (path, number)
+            line, note = split_comment(raw.rstrip("\n"))
+            if not line.strip():
+                continue
+            if not line[0].isspace():
+                words = line.split()
+                if len(words) != 2 or words[0] != "class" or not CLASS_NAME.match(words[1]):
+                    raise SchemaError("%s: expected 'class NAME'" % where)
+                current = Class(words[1], area, where)
+                current.note = note
+                classes.append(current)
+                continue
+            if current is None:
+                raise SchemaError("%s: field outside a class" % where)
+            m = re.fullmatch(r"\s+(\d+)\s+(\S+)\s+(\S+)(?:\s*=\s*(.+?))?\s*", line)
+            if not m:
+                raise SchemaError("%s: expected 'POSITION NAME TYPE [= DEFAULT]'" % where)
+            pos, name, type_, default = int(m.group(1)), m.group(2), m.group(3), m.group(4)
+            if pos != len(current.fields) + 1:
+                raise SchemaError("%s: position %d in %s, expected %d" % (where, pos, current.name,
+                                                                          len(current.fields) + 1))
+            if name != "-" and not FIELD_NAME.match(name):
+                raise SchemaError("%s: field name %s is neither m_... nor -" % (where, name))
+            current.fields.append(Field(pos, name, type_, default, where))
+            current.fields[-1].note = note
+    return area, classes
+
+
+def check(classes_by_name):
+    for c in classes_by_name.values():
+        if len(c.fields) > MAX_FIELDS:
+            raise SchemaError("%s: %s has more than %d fields" % (c.where, c.name, MAX_FIELDS))
+        names = set()
+        for f in c.fields:
+            if f.name in names:
+                raise SchemaError("%s: %s appears twice in %s" % (f.where, f.name, c.name))
+            names.add(f.name)
+            if f.is_record:
+                if f.element not in classes_by_name:
+                    raise SchemaError("%s: unknown record %s" % (f.where, f.element))
+            elif f.element not in SCALARS or (f.is_list and f.element not in LISTS):
+                raise SchemaError("%s: unknown type %s" % (f.where, f.type))
+            if f.default is not None:
+                f.default = default_literal(f)
+
+
+def default_literal(f):
+    d = f.default
+    if f.is_list or f.is_record:
+        raise SchemaError("%s: only int, bool, string and double fields take a default" % f.where)
+    ok = {
+        "bool": d in ("true", "false"),
+        "int": re.fullmatch(r"-?\d+", d) is not None and -2**31 <= int(d) < 2**31,
+        "double": re.fullmatch(r"-?\d+\.\d+", d) is not None,
+        "string": re.fullmatch(r'"(?:[^"\\]|\\.)*"', d) is not None,
+    }[f.type]
+    if not ok:
+        raise SchemaError("%s: %s is not a %s" % (f.where, d, f.type))
+    if f.type == "int" and int(d) == -2**31:
+        return "(-2147483647 - 1)"
+    return d
+
+
+def member_type(f):
+    if f.is_list:
+        return "std::vector<%s>" % f.element if f.is_record else LISTS[f.element]
+    if f.is_record:
+        return f.element
+    return SCALARS[f.type][0]
+
+
+def initializer(f):
+    if f.default is not None:
+        return " = " + f.default
+    if not f.is_list and not f.is_record and SCALARS[f.type][1] is not None:
+        return " = " + SCALARS[f.type][1]
+    return ""
+
+
+def order_area(classes, classes_by_name):
+    """Orders an area's classes so that a record held by value is defined before its holder."""
+    in_area = {c.name for c in classes}
+    done, ordered, visiting = set(), [], set()
+
+    def place(c):
+        if c.name in done:
+            return
+        if c.name in visiting:
+            raise SchemaError("%s: %s holds itself by value" % (c.where, c.name))
+        visiting.add(c.name)
+        for dep in c.by_value():
+            if dep in in_area:
+                place(classes_by_name[dep])
+        visiting.discard(c.name)
+        done.add(c.name)
+        ordered.append(c)
+
+    for c in classes:
+        place(c)
+    return ordered
+
+
+def check_area_includes(areas, classes_by_name):
+    deps = {a: sorted({classes_by_name[d].area for c in cs for d in c.by_value()} - {a}) for a, cs in areas.items()}
+    state = {}
+
+    def walk(a, trail):
+        if state.get(a) == "done":
+            return
+        if state.get(a) == "open":
+            raise SchemaError("areas hold each other's records by value: %s" % " -> ".join(trail + [a]))
+        state[a] = "open"
+        for d in deps[a]:
+            walk(d, trail + [a])
+        state[a] = "done"
+
+    for a in areas:
+        walk(a, [])
+    return deps
+
+
+HEADER_TOP = """\
+// Generated by tools/protocol/generate.py from %(area)s.schema: edit the schema, not this file.
+// Each field's wire position is the number in the comment beside it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/message.h"
+#include "protocol/messages/field_visitor.h"
+"""
+
+
+def kind_words(kind):
+    return {"Record": "record", "ToServer": "client to server", "ToClient": "server to client"}[kind]
+
+
+def emit_header(area, classes, includes, classes_by_name):
+    out = [HEADER_TOP % {"area": area}]
+    for inc in includes:
+        out.append('#include "protocol/messages/%s.h"\n' % inc)
+    out.append("\nnamespace proto {\n\n")
+    defined_here = {c.name for c in classes}
+    forward = sorted({d for c in classes for d in c.referenced() if d not in defined_here} |
+                     {f.element for c in classes for f in c.fields if f.is_record and f.is_list})
+    forward = [n for n in forward if n in defined_here or classes_by_name[n].area not in includes]
+    for name in forward:
+        out.append("class %s;\n" % name)
+    if forward:
+        out.append("\n")
+    for c in classes:
+        out.append("// %s%s\n" % (kind_words(c.kind), ": " + c.note if c.note else ""))
+        out.append("class %s : public nudol::Message {\n" % c.name)
+        out.append("public:\n")
+        out.append("    %s();\n" % c.name)
+        out.append("    %s(const %s& other);\n" % (c.name, c.name))
+        out.append("    %s& operator=(const %s& other);\n" % (c.name, c.name))
+        out.append("    ~%s() override;\n\n" % c.name)
+        out.append("    std::string getClassName() const override;\n")
+        out.append("    void encode(nudol::ByteArray* out) const override;\n")
+        out.append("    void decode(nudol::ByteArray* in) override;\n")
+        out.append("    virtual void _encode(nudol::ByteArray* out) const;\n")
+        out.append("    virtual void _decode(nudol::ByteArray* in);\n")
+        out.append("    virtual std::string getMethodName() const;\n")
+        out.append("    void visit(FieldVisitor& v);\n\n")
+        out.append('    static constexpr const char* kName = "%s";\n' % c.name)
+        out.append("    static constexpr int kFieldCount = %d;\n" % len(c.fields))
+        if c.fields:
+            out.append("\n")
+            decls = ["    %s %s%s;" % (member_type(f), f.name, initializer(f)) for f in c.fields]
+            width = max(len(d) for d in decls) + 2
+            for d, f in zip(decls, c.fields):
+                note = " " + f.note if f.note else ""
+                out.append("%s%s// %d%s\n" % (d, " " * (width - len(d)), f.pos, note))
+        out.append("};\n")
+        out.append("%s* g_create_%s();\n\n" % (c.name, c.name))
+    out.append("}  // namespace proto\n")
+    return "".join(out)
+
+
+def emit_source(area, classes, classes_by_name):
+    referenced = sorted({classes_by_name[d].area for c in classes for d in c.referenced()} - {area})
+    out = ["// Generated by tools/protocol/generate.py from %s.schema: edit the schema, not this file.\n" % area,
+           '#include "protocol/messages/%s.h"\n\n' % area]
+    for inc in referenced:
+        out.append('#include "protocol/messages/%s.h"\n' % inc)
+    if referenced:
+        out.append("\n")
+    out.append("namespace proto {\n")
+    for c in classes:
+        method = c.name[2:-4] if len(c.name) > 6 else ""
+        out.append("\nMIREWOOD_PROTOCOL_CLASS(%s, \"%s\")\n" % (c.name, method))
+        if not c.fields:
+            out.append("void %s::visit(FieldVisitor&) {}\n" % c.name)
+            continue
+        out.append("void %s::visit(FieldVisitor& v) {\n" % c.name)
+        for f in c.fields:
+            if f.is_record and f.is_list:
+                out.append("    v.records(%d, recordListRef(%s));\n" % (f.pos, f.name))
+            elif f.is_record:
+                out.append("    v.record(%d, recordRef(%s));\n" % (f.pos, f.name))
+            else:
+                out.append("    v.field(%d, %s);\n" % (f.pos, f.name))
+        out.append("}\n")
+    out.append("\n}  // namespace proto\n")
+    return "".join(out)
+
+
+CLASS_TABLE_H = """\
+// Generated by tools/protocol/generate.py: every protocol class by its record name.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace nudol {
+class Message;
+}
+
+namespace proto {
+
+class FieldVisitor;
+
+enum class ClassKind { Record, ToServer, ToClient };
+
+struct ClassInfo {
+    std::string_view name;
+    ClassKind kind;
+    int fieldCount;
+    /// A new default-constructed object with a count of 0; the caller puts it under an intrusive pointer.
+    nudol::Message* (*create)();
+    /// Passes the fields of an object of this class to the visitor.
+    void (*visit)(nudol::Message& object, FieldVisitor& v);
+};
+
+inline constexpr int kClassCount = %(count)d;
+
+/// The class of that record name, or null.
+const ClassInfo* findClass(std::string_view name);
+/// All classes, ordered by name.
+std::span<const ClassInfo> allClasses();
+
+}  // namespace proto
+"""
+
+CLASS_TABLE_CPP_TOP = """\
+// Generated by tools/protocol/generate.py.
+#include "protocol/class_table.h"
+
+#include <algorithm>
+#include <array>
+
+"""
+
+CLASS_TABLE_CPP_BODY = """
+namespace proto {
+namespace {
+
+template <class T>
+constexpr ClassInfo entry(ClassKind kind) {
+    return {T::kName, kind, T::kFieldCount, []() -> nudol::Message* { return new T(); },
+            [](nudol::Message& m, FieldVisitor& v) { static_cast<T&>(m).visit(v); }};
+}
+
+constexpr ClassKind R = ClassKind::Record;
+constexpr ClassKind S = ClassKind::ToServer;
+constexpr ClassKind C = ClassKind::ToClient;
+
+const std::array<ClassInfo, kClassCount> kClasses = {{
+%(entries)s}};
+
+}  // namespace
+
+const ClassInfo* findClass(std::string_view name) {
+    const auto it = std::lower_bound(kClasses.begin(), kClasses.end(), name,
+                                     [](const ClassInfo& c, std::string_view n) { return c.name < n; });
+    return it != kClasses.end() && it->name == name ? &*it : nullptr;
+}
+
+std::span<const ClassInfo> allClasses() {
+    return kClasses;
+}
+
+}  // namespace proto
+"""
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--stamp")
+    parser.add_argument("schemas", nargs="+")
+    args = parser.parse_args()
+
+    areas, classes_by_name = {}, {}
+    try:
+        for path in sorted(args.schemas):
+            area, classes = parse(path)
+            areas[area] = classes
+            for c in classes:
+                if c.name in classes_by_name:
+                    raise SchemaError("%s: %s is also defined at %s" % (c.where, c.name,
+                                                                       classes_by_name[c.name].where))
+                classes_by_name[c.name] = c
+        check(classes_by_name)
+        includes = check_area_includes(areas, classes_by_name)
+        ordered = {a: order_area(cs, classes_by_name) for a, cs in areas.items()}
+    except SchemaError as e:
+        sys.exit("error: %s" % e)
+
+    base = os.path.join(args.out, "protocol")
+    for area, classes in ordered.items():
+        write_if_changed(os.path.join(base, "messages", area + ".h"),
+                         emit_header(area, classes, includes[area], classes_by_name))
+        write_if_changed(os.path.join(base, "messages", area + ".cpp"), emit_source(area, classes, classes_by_name))
+
+    names = sorted(classes_by_name)  # byte order, as std::string_view compares
+    write_if_changed(os.path.join(base, "class_table.h"), CLASS_TABLE_H % {"count": len(names)})
+    kind_letter = {"Record": "R", "ToServer": "S", "ToClient": "C"}
+    entries = "".join("    entry<%s>(%s),\n" % (n, kind_letter[classes_by_name[n].kind]) for n in names)
+    cpp = CLASS_TABLE_CPP_TOP + "".join('#include "protocol/messages/%s.h"\n' % a for a in sorted(areas))
+    write_if_changed(os.path.join(base, "class_table.cpp"), cpp + CLASS_TABLE_CPP_BODY % {"entries": entries})
+    if args.stamp:
+        with open(args.stamp, "w") as f:
+            f.write("")
+
+
+if __name__ == "__main__":
+    main()
