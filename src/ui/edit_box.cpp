@@ -1,105 +1,51 @@
 #include "ui/edit_box.h"
 
 #include "ui/font_manager.h"
-#include "ui/utf8_text.h"
 
 XEditBox* XEditBox::create(const engine::Size& size, const std::string& background, XTextureResType type) {
-    auto* box = engine::makeInit<XEditBox>();
-    box->setContentSize(size);
-    engine::Scale9Sprite* bg = type == XTextureResType::Frame
-                                   ? engine::Scale9Sprite::createWithSpriteFrameName(background)
-                                   : engine::Scale9Sprite::create(background);
-    if (bg) {
-        bg->setAnchorPoint({0, 0});
-        bg->setPreferredSize(size);
-        box->addChild(bg, -1);
+    auto* box = engine::make<XEditBox>();
+    engine::Scale9Sprite* sprite = nullptr;
+    if (!background.empty()) {
+        sprite = type == XTextureResType::Frame ? engine::Scale9Sprite::createWithSpriteFrameName(background)
+                                                : engine::Scale9Sprite::create(background);
     }
-    box->_label = XTextNode::create("", XFontManager::SystemFont(), static_cast<float>(int(size.height / 2)),
-                                    {size.width - 8, size.height}, XTextAlign::Left, XTextVAlign::Center);
-    box->_label->setAnchorPoint({0, 0});
-    box->_label->setPosition({4, 0});
-    box->addChild(box->_label);
+    if (!box->initWithSize(size, sprite)) return nullptr;
+    box->setFont(XFontManager::SystemFont(), static_cast<float>(static_cast<int>(size.height / 2)));
+    box->onEditingBegan = [box](engine::EditBox*) { box->editBoxEditingDidBegin(); };
+    box->onTextChanged = [box](engine::EditBox*, const std::string& text) { box->editBoxTextChanged(text); };
+    box->onEditingEnded = [box](engine::EditBox*) { box->editBoxEditingDidEnd(); };
+    box->onReturn = [box](engine::EditBox*) { box->editBoxReturn(); };
     return box;
 }
 
-XEditBox::~XEditBox() {
-    if (_editing) detachWithIME();
+void XEditBox::setNormalMode(bool on) {
+    _filter._normalMode = on;
+    setInputMode(InputMode::SingleLine);
+    setInputFlag(InputFlag::Sensitive);
 }
 
-void XEditBox::show() {
-    if (_text.empty()) {
-        _label->setString(_placeHolder);
-        _label->setTextColor({127, 127, 127, 255});
-        return;
-    }
-    std::string shown = _text;
-    if (_filter._secureMode) {
-        shown.clear();
-        for (int i = 0; i < __calcCharCount(_text.c_str()); ++i) shown += "\xE2\x80\xA2";
-    }
-    _label->setString(shown);
-    _label->setTextColor({255, 255, 255, 255});
+void XEditBox::setSecureMode(bool on) {
+    _filter._secureMode = on;
+    setInputMode(InputMode::SingleLine);
+    setInputFlag(on ? InputFlag::Password : InputFlag::Sensitive);
 }
 
-void XEditBox::setText(const std::string& text) {
-    _text = text;
-    show();
+void XEditBox::setNumberMode(bool on, int min, int max) {
+    _filter.setNumberMode(on, min, max);
+    setInputMode(InputMode::SingleLine);
+    setInputFlag(InputFlag::Sensitive);
 }
 
-void XEditBox::setPlaceHolder(const std::string& text) {
-    _placeHolder = text;
-    show();
+void XEditBox::setAsciiMode(bool on) {
+    _filter._asciiMode = on;
+    setInputMode(InputMode::SingleLine);
+    setInputFlag(InputFlag::Sensitive);
 }
 
 void XEditBox::editBoxTextChanged(const std::string& text) {
-    _text = text;
-    if (auto replaced = _filter.textChanged(text)) _text = *replaced;
-    show();
+    if (auto replaced = _filter.textChanged(text)) setText(*replaced);
 }
 
 void XEditBox::editBoxEditingDidEnd() {
-    if (auto replaced = _filter.editingDidEnd(_text)) _text = *replaced;
-    show();
-}
-
-bool XEditBox::attachWithIME() {
-    if (!IMEDelegate::attachWithIME()) return false;
-    _editing = true;
-    editBoxEditingDidBegin();
-    return true;
-}
-
-bool XEditBox::detachWithIME() {
-    if (!IMEDelegate::detachWithIME()) return false;
-    if (_editing) {
-        _editing = false;
-        editBoxEditingDidEnd();
-    }
-    return true;
-}
-
-void XEditBox::insertText(std::string_view text) {
-    const std::size_t newline = text.find('\n');
-    if (newline != std::string_view::npos) {
-        if (newline > 0) editBoxTextChanged(_text + std::string(text.substr(0, newline)));
-        editBoxReturn();
-        detachWithIME();
-        return;
-    }
-    editBoxTextChanged(_text + std::string(text));
-}
-
-void XEditBox::deleteBackward() {
-    if (_text.empty()) return;
-    editBoxTextChanged(_text.substr(0, utf8::lastCharStart(_text)));
-}
-
-bool XEditBox::ccxTouchBegan(engine::Touch* touch, engine::Event* event) {
-    if (XControl::ccxTouchBegan(touch, event)) return true;
-    if (_editing) detachWithIME();  // a tap elsewhere ends the edit
-    return false;
-}
-
-void XEditBox::ccxTouchEnded(engine::Touch*, engine::Event*) {
-    if (!_editing) attachWithIME();
+    if (auto replaced = _filter.editingDidEnd(getText())) setText(*replaced);
 }

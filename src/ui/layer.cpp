@@ -5,6 +5,7 @@
 #include "ui/font_manager.h"
 #include "ui/language_manager.h"
 #include "ui/layer_manager.h"
+#include "ui/rich_edit.h"
 
 XLayer* XLayer::create() {
     return engine::makeInit<XLayer>();
@@ -33,31 +34,33 @@ void XLayer::addFrame(const std::string& file) {
     addChild(_frame);
 }
 
-engine::Sprite* XLayer::addPicture(const std::string& file, engine::Vec2 position, int z) {
+engine::Sprite* XLayer::addPicture(const std::string& file, XPlace place, int z) {
     auto* sprite = engine::Sprite::create(file);
-    sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(position);
+    sprite->setAnchorPoint(place.anchor);
+    sprite->setPosition(place.position);
     addChild(sprite, z);
     return sprite;
 }
 
-XTextNode* XLayer::addLabel(const std::string& text, engine::Vec2 position, const XLabelStyle& style) {
+XTextNode* XLayer::addLabel(const std::string& text, XPlace place, const XLabelStyle& style) {
     auto* label = XTextNode::create(text, style.font.empty() ? XFontManager::TTFFont() : style.font, style.size,
                                     style.box, style.align, XTextVAlign::Center);
     label->setTextColor(engine::Color4B(style.color));
-    label->setAnchorPoint(style.anchor);
-    label->setPosition(position);
+    label->setAnchorPoint(place.anchor == engine::Vec2{0, 0} ? style.anchor : place.anchor);
+    label->setPosition(place.position);
     addChild(label, 1);
     return label;
 }
 
-XTextNode* XLayer::addLabel(TextId id, engine::Vec2 position, const XLabelStyle& style) {
-    return addLabel(XLanguageManager::Instance()->getText(id.value), position, style);
+XTextNode* XLayer::addLabel(TextId id, XPlace place, const XLabelStyle& style) {
+    return addLabel(XLanguageManager::Instance()->getText(id.value), place, style);
 }
 
-XButton* XLayer::addButton(const XButtonPictures& pictures, engine::Vec2 position, std::function<void()> onClick) {
+XButton* XLayer::addButton(const XButtonPictures& pictures, XPlace place, std::function<void()> onClick) {
     auto* button = XButton::create();
-    button->setup(position, pictures.normal, pictures.pressed, pictures.disabled, XTextureResType::Image);
+    button->setup(pictures.normal, pictures.pressed, pictures.disabled, XTextureResType::Image);
+    const engine::Size size = button->getContentSize();
+    button->setPosition(place.position - engine::Vec2{size.width * place.anchor.x, size.height * place.anchor.y});
     button->_callback = [onClick = std::move(onClick)](engine::Node*) {
         if (onClick) onClick();
         return true;
@@ -66,9 +69,9 @@ XButton* XLayer::addButton(const XButtonPictures& pictures, engine::Vec2 positio
     return button;
 }
 
-XButton* XLayer::addTextButton(const XButtonPictures& pictures, engine::Vec2 position, TextId caption,
+XButton* XLayer::addTextButton(const XButtonPictures& pictures, XPlace place, TextId caption,
                                std::function<void()> onClick, const XLabelStyle& style) {
-    XButton* button = addButton(pictures, position, std::move(onClick));
+    XButton* button = addButton(pictures, place, std::move(onClick));
     button->setString(XLanguageManager::Instance()->getText(caption.value),
                       style.font.empty() ? XFontManager::TTFFont() : style.font, style.size, XTextFontType::TTF,
                       style.color, {0, 0});
@@ -80,6 +83,21 @@ CCXList* XLayer::addList(const engine::Rect& area, engine::Size rowSize, int col
     list->setup(area, columns, rowSize, spacing.width, spacing.height);
     addChild(list, 5);
     return list;
+}
+
+XRichEdit* XLayer::addRichEdit(const engine::Rect& area, unsigned fontSize, unsigned color) {
+    auto* edit = XRichEdit::create();
+    edit->setup("", area.size, XFontManager::TTFFont(), fontSize, color);
+    edit->setPosition(area.origin);
+    addChild(edit, 5);
+    return edit;
+}
+
+XTabHost* XLayer::addTabs(const std::vector<XTabHost::Tab>& tabs, engine::Vec2 origin, engine::Vec2 step,
+                          std::function<void(int)> onSelect) {
+    auto* host = XTabHost::create(tabs, origin, step, std::move(onSelect));
+    addChild(host, 10);
+    return host;
 }
 
 XLayerColor* XLayerColor::create(engine::Color4B color) {

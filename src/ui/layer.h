@@ -27,6 +27,22 @@ struct XLabelStyle {
     XTextAlign align = XTextAlign::Left;
 };
 
+/// Where a widget goes: a point of its parent and the point of the widget that stands there (its lower-left corner
+/// unless said otherwise). A plain point converts to it.
+struct XPlace {
+    engine::Vec2 position;
+    engine::Vec2 anchor{0, 0};
+    constexpr XPlace(engine::Vec2 p) : position(p) {}  // NOLINT: a point is a place
+    constexpr XPlace(float x, float y) : position(x, y) {}
+    constexpr XPlace(engine::Vec2 p, engine::Vec2 a) : position(p), anchor(a) {}
+};
+/// The widget's centre at the point.
+constexpr XPlace centre(float x, float y) {
+    return XPlace({x, y}, {0.5f, 0.5f});
+}
+
+class XRichEdit;
+
 /// The two or three pictures of a button, in the order normal, pressed, disabled.
 struct XButtonPictures {
     std::string normal;
@@ -48,21 +64,26 @@ public:
 
     // --- One-line builders ----------------------------------------------------------------------------------
     /// A picture with its lower-left corner at the position.
-    engine::Sprite* addPicture(const std::string& file, engine::Vec2 position, int z = 0);
+    engine::Sprite* addPicture(const std::string& file, XPlace place, int z = 0);
     /// A text; the style's font empty takes the application's TTF font.
-    XTextNode* addLabel(const std::string& text, engine::Vec2 position, const XLabelStyle& style = {});
+    XTextNode* addLabel(const std::string& text, XPlace place, const XLabelStyle& style = {});
     /// A text of the text table.
-    XTextNode* addLabel(TextId id, engine::Vec2 position, const XLabelStyle& style = {});
+    XTextNode* addLabel(TextId id, XPlace place, const XLabelStyle& style = {});
     /// A button of the pictures at the position, calling the member function on a click.
     template <class T>
-    XButton* addButton(const XButtonPictures& pictures, engine::Vec2 position, void (T::*onClick)()) {
+    XButton* addButton(const XButtonPictures& pictures, XPlace place, void (T::*onClick)()) {
         T* self = static_cast<T*>(this);
-        return addButton(pictures, position, [self, onClick] { (self->*onClick)(); });
+        return addButton(pictures, place, std::function<void()>([self, onClick] { (self->*onClick)(); }));
     }
-    XButton* addButton(const XButtonPictures& pictures, engine::Vec2 position, std::function<void()> onClick);
+    XButton* addButton(const XButtonPictures& pictures, XPlace place, std::function<void()> onClick);
     /// A button with a caption of the text table drawn over its picture.
-    XButton* addTextButton(const XButtonPictures& pictures, engine::Vec2 position, TextId caption,
-                           std::function<void()> onClick, const XLabelStyle& style = {});
+    XButton* addTextButton(const XButtonPictures& pictures, XPlace place, TextId caption, std::function<void()> onClick,
+                           const XLabelStyle& style = {});
+    /// A read-only rich text box in the rectangle, in the application's TTF font.
+    XRichEdit* addRichEdit(const engine::Rect& area, unsigned fontSize = 24, unsigned color = 0xFFFFFF);
+    /// A row of tabs from `origin`, each `step` further, calling `onSelect(index)` when another is picked.
+    XTabHost* addTabs(const std::vector<XTabHost::Tab>& tabs, engine::Vec2 origin, engine::Vec2 step,
+                      std::function<void(int)> onSelect);
     /// A scrolling list in the rectangle with rows of the size; `columns` cells per row.
     CCXList* addList(const engine::Rect& area, engine::Size rowSize, int columns = 1, engine::Size spacing = {});
 
@@ -80,6 +101,14 @@ protected:
     engine::Sprite* _background = nullptr;
     engine::Sprite* _frame = nullptr;
 };
+
+/// Builds a screen in its two phases: constructed with the arguments, then `init()`; autoreleased, null when init
+/// fails. `createScreen<XHelp>()->show()`.
+template <class T, class... Args>
+T* createScreen(Args&&... args) {
+    T* screen = engine::make<T>(std::forward<Args>(args)...);
+    return screen->init() ? screen : nullptr;
+}
 
 /// A colour layer that swallows every touch: the modal mask behind a panel.
 class XLayerColor : public engine::LayerColor {

@@ -1,6 +1,7 @@
 #include "ui/sound_manager.h"
 
 #include "foundation/time_utils.h"
+#include "platform/engine/audio/audio_engine.h"
 #include "ui/ui_environment.h"
 
 int XSoundManager::_backAudioID = XSoundManager::kInvalidAudioId;
@@ -29,7 +30,29 @@ std::int64_t nowSeconds() {
     return CurrentTimeMillis() / 1000;
 }
 
+class EngineAudio final : public XAudioBackend {
+public:
+    int play(const std::string& file, bool loop, float volume) override {
+        return engine::AudioEngine::Instance()->playEffect(file, loop, volume);
+    }
+    int playMusic(const std::string& file, bool loop, float volume) override {
+        return engine::AudioEngine::Instance()->playMusic(file, loop, volume);
+    }
+    void stop(int id) override { engine::AudioEngine::Instance()->stop(id); }
+    void pause(int id) override { engine::AudioEngine::Instance()->pause(id); }
+    void resume(int id) override { engine::AudioEngine::Instance()->resume(id); }
+    void setVolume(int id, float volume) override { engine::AudioEngine::Instance()->setVolume(id, volume); }
+    float getDuration(int id) override { return engine::AudioEngine::Instance()->getDuration(id); }
+    void stopAll() override { engine::AudioEngine::Instance()->stopAll(); }
+    void pauseAll() override { engine::AudioEngine::Instance()->pauseAll(); }
+    void resumeAll() override { engine::AudioEngine::Instance()->resumeAll(); }
+};
+
 }  // namespace
+
+std::shared_ptr<XAudioBackend> makeEngineAudioBackend() {
+    return std::make_shared<EngineAudio>();
+}
 
 void XSoundManager::setBackend(std::shared_ptr<XAudioBackend> audio) {
     backend() = std::move(audio);
@@ -40,7 +63,7 @@ void XSoundManager::playMusic(const std::string& file, bool loop) {
     auto& audio = backend();
     if (!s.musicOn || !audio) return;
     if (_backAudioID != kInvalidAudioId) audio->stop(_backAudioID);
-    _backAudioID = audio->play(file, loop, static_cast<float>(s.musicVolume) / 100.0f);
+    _backAudioID = audio->playMusic(file, loop, static_cast<float>(s.musicVolume) / 100.0f);
 }
 
 void XSoundManager::stopMusic() {

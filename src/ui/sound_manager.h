@@ -13,6 +13,8 @@ public:
     virtual ~XAudioBackend() = default;
     /// Plays the file; returns its audio id (never 0 for a sound that plays).
     virtual int play(const std::string& file, bool loop, float volume) = 0;
+    /// Plays background music (streamed where the engine can).
+    virtual int playMusic(const std::string& file, bool loop, float volume) { return play(file, loop, volume); }
     virtual void stop(int id) = 0;
     virtual void pause(int id) = 0;
     virtual void resume(int id) = 0;
@@ -23,6 +25,9 @@ public:
     virtual void pauseAll() = 0;
     virtual void resumeAll() = 0;
 };
+
+/// The engine's audio as the sound manager's backend; the shell sets it at launch.
+std::shared_ptr<XAudioBackend> makeEngineAudioBackend();
 
 class XSoundManager {
 public:

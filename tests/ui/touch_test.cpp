@@ -1,5 +1,7 @@
 #include "ui/panel.h"
+#include "ui/rich_text.h"
 #include "ui/tips.h"
+#include "ui/ui_environment.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -182,6 +184,35 @@ TEST_F(StackTest, ToastsStartOneEveryTick) {
     XTimerTips::Instance()->DeAttachScene();
     toast("lost");
     EXPECT_TRUE(XTimerTips::Instance()->queue().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StackTest, MarqueeWithoutASpeedStillEnds) {
+    uiEnvironment().marqueeSpeed = [] { return 0; };
+    auto* strip = XMarqueeTips::create();
+    scene->addChild(strip, XMarqueeTips::kZOrder);
+    strip->AttachScene(scene);
+    strip->showTips("<font color=#FF0000>Double rewards</font> tonight");
+    frames(0.5f);
+    EXPECT_TRUE(strip->isActive());
+    frames(30);
+    EXPECT_FALSE(strip->isActive());
+    EXPECT_TRUE(strip->queue().empty());
+    uiEnvironment().marqueeSpeed = nullptr;
+}
+
+TEST_F(StackTest, RichTextRefusesPathsFromOtherPlayers) {
+    picture("data/icon/ok.png", 20, 20);
+    auto* text = XRichText::create();
+    text->setString(
+        "a<img src='data/icon/ok.png'/><img src='/etc/passwd'/><img src='../../x.png'/>"
+        "<img src='data/icon/missing.png'/><ani plist='../fx' delay=80/><ani plist='/fx'/>b",
+        "", 24, 0xFFFFFF, true, {});
+    EXPECT_EQ(text->elementCount(), 3u);  // "a", the safe picture and "b"
+    EXPECT_EQ(XCreateAnimateByPlists("../../secret", 0.1f), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/engine/ime.h"
 #include "ui/drop_down_menu.h"
+#include "ui/edit_box.h"
 #include "ui/label.h"
 #include "ui/rich_edit.h"
 #include "ui/text_field.h"
@@ -222,6 +223,35 @@ TEST_F(WidgetTest, TypingThroughTheInputMethodWithLimits) {
     EXPECT_FALSE(field->isAttached());
     ime->dispatchInsertText("x");
     EXPECT_EQ(field->getString(), "abc");
+}
+
+TEST_F(WidgetTest, EditBoxFiltersWhatIsTyped) {
+    auto* box = XEditBox::create({300, 48}, "data/test/row1.png");
+    box->setNumberMode(true, 1, 100);
+    box->setPosition({0, 0});
+    scene->addChild(box);
+    frame();
+    tap({100, 24});
+    ASSERT_TRUE(box->isEditing());
+    auto* ime = engine::IMEDispatcher::getInstance();
+    ime->dispatchInsertText("12");
+    ime->dispatchInsertText("a");
+    EXPECT_EQ(box->getText(), "12");
+    ime->dispatchInsertText("3456789012345");
+    box->closeKeyboard();
+    EXPECT_EQ(box->getText(), "100");  // saturated, then clamped
+
+    auto* name = XEditBox::create({300, 48}, "data/test/row1.png");
+    name->setNormalMode(true);
+    name->setMaxLength(4);
+    name->setPosition({0, 200});
+    scene->addChild(name);
+    frame();
+    tap({100, 224});
+    ime->dispatchInsertText("\xe6\x9e\x97\xe9\xa3\x8e");
+    ime->dispatchInsertText("\xe4\xb8\xad");
+    ime->dispatchInsertText(" ");
+    EXPECT_EQ(name->getText(), "\xe6\x9e\x97\xe9\xa3\x8e");
 }
 
 struct Links : IEditEvent {
