@@ -13,6 +13,7 @@
 #include <set>
 
 #include "foundation/time_utils.h"
+#include "platform/engine/audio/audio_engine.h"
 #include "platform/engine/director.h"
 #include "platform/engine/edit_box.h"
 #include "platform/engine/files/file_utils.h"
@@ -24,6 +25,7 @@
 #include "ui/language_manager.h"
 #include "ui/layer.h"
 #include "ui/layer_manager.h"
+#include "ui/sound_manager.h"
 #include "ui/text_node.h"
 
 #ifndef MIREWOOD_CONTENT_DIR
@@ -112,6 +114,11 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
         reportProblem(std::string("missing ") + kindName(kind) + ": " + name);
     });
 
+    // Sounds play on the engine's audio into the dummy device, so that a missing one is reported like a picture.
+    engine::AudioEngine::Instance()->setReporter(
+        [](std::string_view message) { reportProblem("sound: " + std::string(message)); });
+    XSoundManager::setBackend(makeEngineAudioBackend());
+
     auto& d = director();
     if (!d.hasWindow()) {
         engine::WindowConfig config;
@@ -146,6 +153,9 @@ Driver::~Driver() {
     }
     engine::drainAutoreleasePool();
     d.setLifecycleCallbacks({}, {});
+    XSoundManager::setBackend(nullptr);
+    engine::AudioEngine::Instance()->close();
+    engine::AudioEngine::Instance()->setReporter(nullptr);
     flushProblems();
     engine::setMissingAssetReporter(nullptr);
     setCurrentTimeMillis(std::nullopt);

@@ -10,6 +10,7 @@
 #include "platform/engine/sprite.h"
 #include "support/driver.h"
 #include "ui/layer.h"
+#include "ui/sound_manager.h"
 #include "ui/text_format.h"
 
 namespace mirewood_test {
@@ -99,7 +100,7 @@ TEST(Driver, TapOnASwallowedAreaDoesNotReachBelow) {
     EXPECT_EQ(below.taps, 1);
 }
 
-TEST(Driver, AMissingPictureOrFrameFailsTheTest) {
+TEST(Driver, AMissingPictureFrameOrSoundFailsTheTest) {
     Driver driver;
     EXPECT_NONFATAL_FAILURE(driver.show([](engine::Scene& scene) {
         scene.addChild(engine::Sprite::create("data/commonui/no_such_picture.png"));
@@ -109,6 +110,13 @@ TEST(Driver, AMissingPictureOrFrameFailsTheTest) {
         scene.addChild(engine::Sprite::createWithSpriteFrameName("no_such_frame.png"));
     }),
                             "missing sprite frame: no_such_frame.png");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            XSoundManager::playEffect("audio/internal/no_such_sound.wav", false);
+            driver.step();
+        },
+        "no_such_sound.wav");
+
     // Pictures and frames that exist report nothing, and are found by their names.
     driver.show([](engine::Scene& scene) {
         scene.addChild(engine::Sprite::create(kOk));
