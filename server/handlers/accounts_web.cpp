@@ -54,7 +54,7 @@ void install(LocalServer& local) {
     LoginKeys& keys = loginKeys(world);
     keys.setKeys(local.settings().signingKey, local.settings().testLineKey);
 
-    local.web().route("/register.jsp", [&world, &keys](const WebRequest& r) {
+    const auto registration = [&world, &keys](const WebRequest& r) {
         if (!signatureHolds(keys, r)) return succ(-2);
         const std::string account = param(r, "account");
         const std::string password = param(r, "password");
@@ -62,15 +62,19 @@ void install(LocalServer& local) {
         if (world.hasAccount(account)) return succ(2);
         if (!world.addAccount(account, password)) return succ(-1);
         return loggedIn(keys, account);
-    });
-
-    local.web().route("/logintest.jsp", [&world, &keys](const WebRequest& r) {
+    };
+    const auto login = [&world, &keys](const WebRequest& r) {
         if (!signatureHolds(keys, r)) return succ(-2);
         const std::string account = param(r, "account");
         if (!world.hasAccount(account)) return succ(-1);
         if (!world.checkPassword(account, param(r, "password"))) return succ(0);
         return loggedIn(keys, account);
-    });
+    };
+    // At the root, and below "/account" where the sample game configuration places the service.
+    for (const std::string base : {"", "/account"}) {
+        local.web().route(base + "/register.jsp", registration);
+        local.web().route(base + "/logintest.jsp", login);
+    }
 }
 
 const WebFeatures registered(install);

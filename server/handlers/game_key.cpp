@@ -21,7 +21,7 @@ WebReply refuse(const std::string& reason) {
 
 void install(LocalServer& local) {
     LoginKeys& keys = loginKeys(local.world());
-    local.web().route("/get_game_key.php", [&keys](const WebRequest& r) {
+    const auto gameKey = [&keys](const WebRequest& r) {
         if (!sameSecret(param(r, "app_key"), keys.signingKey())) return refuse("This client is not recognised.");
         const auto login = keys.loginOf(param(r, "token"));
         if (!login || login->uin != param(r, "uin")) return refuse("Your login has expired. Please log in again.");
