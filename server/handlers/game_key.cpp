@@ -30,7 +30,9 @@ void install(LocalServer& local) {
         return WebReply{
             200, "application/json",
             "{\"succ\":\"ok\",\"line_key\":" + jsonText(lineKey) + ",\"account\":" + jsonText(login->account) + "}"};
-    });
+    };
+    // At the root, and below "/key" where the sample game configuration places the service.
+    for (const std::string base : {"", "/key"}) local.web().route(base + "/get_game_key.php", gameKey);
 }
 
 const WebFeatures registered(install);
