@@ -18,8 +18,8 @@ struct DeploymentSettings {
     std::string feedbackPassword;
     /// The login scene is the test login screen.
     bool testLogin = false;
-    /// A pack whose entry in the resource description has no digest is refused.
-    bool requirePackDigest = false;
+    /// A pack whose entry in the resource description has no digest is refused; on unless the file turns it off.
+    bool requirePackDigest = true;
 
     static constexpr std::size_t kSigningKeyLength = 16;
     static constexpr std::size_t kTestLineKeyLength = 21;

@@ -33,6 +33,7 @@ TEST(DeploymentSettings, ReadsNamesValuesAndSwitches) {
     EXPECT_EQ(s.signingKey, "abc = d");
     EXPECT_TRUE(s.testLogin);
     EXPECT_FALSE(s.requirePackDigest);
+    EXPECT_TRUE(DeploymentSettings::parse("").requirePackDigest);
     EXPECT_FALSE(DeploymentSettings::load("/nonexistent/deployment.conf"));
 }
 
