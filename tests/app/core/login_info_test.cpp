@@ -17,19 +17,16 @@ protected:
         root = freshFolder("login");
         __xxfile.set((root / "w").string(), (root / "c").string(), (root / "e").string());
         fs::create_directories(root / "w");
-        info._keyStoreHolder = std::make_unique<host::KeyStore>((root / "keys").string());
+        keys = std::make_unique<host::KeyStore>((root / "keys").string());
     }
-    struct Info {
-        XLoginInfo record;
-        std::unique_ptr<host::KeyStore> _keyStoreHolder;
-    };
+    /// A login record as a new launch has it.
     XLoginInfo fresh() {
         XLoginInfo r;
-        r.setKeyStore(info._keyStoreHolder.get());
+        r.setKeyStore(keys.get());
         return r;
     }
     fs::path root;
-    Info info;
+    std::unique_ptr<host::KeyStore> keys;
 };
 
 TEST_F(LoginInfoTest, FirstStartRemembersBothAndFillsNothing) {

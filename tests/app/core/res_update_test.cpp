@@ -134,6 +134,18 @@ TEST_F(ResUpdateTest, APackFoundInTheAppsOwnFilesIsUnpackedWithoutADownload) {
     EXPECT_EQ(readFile(installed("f")), "x");
 }
 
+TEST_F(ResUpdateTest, GoingToTheBackgroundDuringADownloadEndsInTheSameFiles) {
+    std::string big(4 << 20, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
+    publish({{"base_1.dat", {{"960X640/big", big}}}});
+    run(UpdateState::Downloading);
+    ResUpdate::Instance().stop_update();
+    EXPECT_EQ(ResUpdate::Instance().state(), UpdateState::Compare);
+    run();
+    EXPECT_EQ(readFile(installed("big")), big);
+    EXPECT_TRUE(host->failures.empty());
+}
+
 struct RefusedCase {
     const char* what;
     std::vector<Pack> packs;
