@@ -196,6 +196,7 @@ TEST_F(GalleryTest, InputsAndLabels) {
     auto* field = XTextField::textFieldWithPlaceHolder("Type a name", {300, 44}, XTextAlign::Left, "", 26);
     field->setAnchorPoint({0, 0});
     field->setPosition({80, 480});
+    field->showFrame(true);
     scene->addChild(field);
     auto* typed = XTextField::textFieldWithPlaceHolder("", {300, 44}, XTextAlign::Left, "", 26);
     typed->setAnchorPoint({0, 0});
@@ -203,11 +204,11 @@ TEST_F(GalleryTest, InputsAndLabels) {
     typed->setString("\xe6\x9e\x97\xe9\xa3\x8e Lin");
     scene->addChild(typed);
     auto* box = XEditBox::create({300, 48}, "data/commonui/editbg.png");
-    box->setPosition({480, 480});
+    box->setPosition({630, 502});
     box->setPlaceHolder("Account");
     scene->addChild(box);
     auto* secret = XEditBox::create({300, 48}, "data/commonui/editbg.png");
-    secret->setPosition({480, 400});
+    secret->setPosition({630, 422});
     secret->setSecureMode(true);
     secret->setText("hunter2");
     scene->addChild(secret);
