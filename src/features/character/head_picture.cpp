@@ -1,4 +1,4 @@
-#include "features/character/role_head.h"
+#include "features/character/head_picture.h"
 
 #include <fmt/format.h>
 
@@ -14,15 +14,15 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-std::string XRoleHead::shippedPicture(int id) {
+std::string XHeadPicture::shippedPicture(int id) {
     return fmt::format("data/uiframe/head/{}.png", id);
 }
 
-std::string XRoleHead::cachedPhoto(int photoId) {
+std::string XHeadPicture::cachedPhoto(int photoId) {
     return fmt::format("{}cache/{}.jpg", engine::FileUtils::Instance()->getWritablePath(), photoId);
 }
 
-XHeadChoice XRoleHead::choose(int head, int career) {
+XHeadChoice XHeadPicture::choose(int head, int career) {
     // Head 0 means that no photo was chosen: there is nothing to ask the server for.
     if (head == 0) return {shippedPicture(career), false};
     if (head == career || career == 0) {
@@ -34,7 +34,7 @@ XHeadChoice XRoleHead::choose(int head, int career) {
     return {{}, true};
 }
 
-std::string XRoleHead::headIcon(int roleId, int head, int career) {
+std::string XHeadPicture::headIcon(int roleId, int head, int career) {
     if (head == 0) return shippedPicture(career);
     const auto shipped = engine::FileUtils::Instance()->fullPathForFilename(shippedPicture(head));
     if (!shipped.empty()) return shipped;
@@ -44,18 +44,18 @@ std::string XRoleHead::headIcon(int roleId, int head, int career) {
     return {};
 }
 
-void XRoleHead::send_role2_head_get(int roleId, int head) {
+void XHeadPicture::send_role2_head_get(int roleId, int head) {
     proto::m_role2_head_get_tos request;
     request.m_role_id = roleId;
     request.m_head = head;
     features::gameServices().send(request);
 }
 
-bool XRoleHead::storePhoto(const proto::m_role2_head_get_toc& reply) {
+bool XHeadPicture::storePhoto(const proto::m_role2_head_get_toc& reply) {
     if (!reply.m_succ || reply.m_head <= 0) return false;
     return engine::FileUtils::writeFileAtomically(cachedPhoto(reply.m_head), reply.m_data);
 }
 
-bool XRoleHead::photoArrived(const proto::m_role2_head_get_toc& reply, int waitingFor) {
+bool XHeadPicture::photoArrived(const proto::m_role2_head_get_toc& reply, int waitingFor) {
     return reply.m_head == waitingFor && fileExists(cachedPhoto(waitingFor));
 }
