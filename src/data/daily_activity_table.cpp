@@ -28,6 +28,10 @@ XDailyActivityDate readActivity(const XmlRow& row) {
             .event = row.text("event")};
 }
 
+int secondsOfDay(int hour, int minute) {
+    return clampToInt(hour * 3600LL + minute * 60LL);
+}
+
 }  // namespace
 
 void XDailyActivityXml::loadXml() {
@@ -48,8 +52,8 @@ void XDailyActivityXml::refreshOpenTimeData() {
         XDailyActivityLimitOpen entry{.id = id};
         // An opening without its closing pair would leave the two lists of unequal length: it is left out.
         for (std::size_t i = 0; i + 1 < activity.opentime.size() && i + 1 < activity.closetime.size(); i += 2) {
-            entry.openSeconds.push_back(activity.opentime[i] * 3600 + activity.opentime[i + 1] * 60);
-            entry.closeSeconds.push_back(activity.closetime[i] * 3600 + activity.closetime[i + 1] * 60);
+            entry.openSeconds.push_back(secondsOfDay(activity.opentime[i], activity.opentime[i + 1]));
+            entry.closeSeconds.push_back(secondsOfDay(activity.closetime[i], activity.closetime[i + 1]));
         }
         if (activity.opendays.empty()) {
             openWindows.push_back(entry);

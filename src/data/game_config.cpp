@@ -47,7 +47,8 @@ int XGameConfigXml::at(const std::vector<int>& list, int position) {
 }
 
 int XGameConfigXml::WashPrice::price(int locked) const {
-    return base_price + lock_price * (locked * (locked + 1) / 2);
+    const double lines = static_cast<double>(locked) * (locked + 1.0) / 2.0;
+    return truncateToInt(base_price + lock_price * lines);
 }
 
 namespace {
@@ -216,7 +217,7 @@ void XGameConfigXml::loadXml() {
         weekTimers.clear();
         for (const auto& row : rowsFrom(root.child("JHQY_W"), "EffectWTimer")) {
             const auto begin = splitTexts(row.text("begin_time"), '_');
-            weekTimers.push_back({.weekday = begin.empty() ? 0 : std::atoi(begin[0].c_str()),
+            weekTimers.push_back({.weekday = begin.empty() ? 0 : valueAt(splitIntegers(begin[0], '_'), 0),
                                   .time = begin.size() > 1 ? begin[1] : std::string{},
                                   .open_dur_time = row.text("open_dur_time"),
                                   .bind = row.integer("bind"),

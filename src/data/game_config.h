@@ -178,7 +178,9 @@ public:
         std::string adddesc2;
         /// The price of a refresh after that many used ones: the first three are free.
         int refreshPrice(int used) const {
-            return used <= 2 ? 0 : std::min(basemoney + (used - 3) * addmoney, maxmoney);
+            if (used <= 2) return 0;
+            const long long price = basemoney + (used - 3LL) * addmoney;
+            return price < maxmoney ? static_cast<int>(price) : maxmoney;
         }
     } shopShenmi;
     struct {

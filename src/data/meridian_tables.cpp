@@ -66,7 +66,7 @@ const XJingZhenData* XJingZhenDataXml::GetJingMaiData(const XJingZhenKey& key) c
 int XJingZhenDataXml::feedExp(int type_id, int ownExp) const {
     const auto* first = GetJingMaiData({type_id, 1});
     if (!first) return 0;
-    return static_cast<int>(std::ceil(static_cast<double>(ownExp) * first->rate + first->base_exp));
+    return truncateToInt(std::ceil(static_cast<double>(ownExp) * first->rate + first->base_exp));
 }
 
 }  // namespace data

@@ -1,5 +1,7 @@
 #include "data/skill_tree_suit_tables.h"
 
+#include <limits>
+
 #include "data/table_context.h"
 #include "data/table_reader.h"
 
@@ -106,13 +108,13 @@ bool XSkillTreeXml::hasNewSkill(std::span<const XLearnedSkill> roleSkills, int c
                 break;
             }
         }
-        if (learned ? learned->level + 1 == record.level : record.level <= 1) return true;
+        if (learned ? learned->level + 1LL == record.level : record.level <= 1) return true;
     }
     return false;
 }
 
 bool XSkillTreeXml::SkillCanLevelUp(const XSkillTreeData* current, int level) const {
-    if (!current || level == current->max_level) return false;
+    if (!current || level == current->max_level || level == std::numeric_limits<int>::max()) return false;
     const auto* next = skillTreeData(current->id, level + 1);
     if (!next) return false;
     const auto& context = tableContext();

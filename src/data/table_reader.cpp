@@ -3,7 +3,9 @@
 #include <tinyxml2.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/engine/files/file_utils.h"
@@ -36,8 +38,18 @@ std::vector<std::string> splitTexts(std::string_view text, char separator) {
 
 std::vector<int> splitIntegers(std::string_view text, char separator) {
     std::vector<int> values;
-    for (const auto& piece : splitTexts(text, separator)) values.push_back(std::atoi(piece.c_str()));
+    // Like atoi, except that a number beyond the int range stops at its nearest end.
+    for (const auto& piece : splitTexts(text, separator)) {
+        values.push_back(truncateToInt(static_cast<double>(std::strtoll(piece.c_str(), nullptr, 10))));
+    }
     return values;
+}
+
+int truncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 int valueAt(const std::vector<int>& list, int position) {
@@ -55,7 +67,7 @@ int XmlRow::integer(const char* name) const {
 }
 
 int XmlRow::floatAsInt(const char* name) const {
-    return static_cast<int>(real(name));
+    return truncateToInt(real(name));
 }
 
 float XmlRow::real(const char* name) const {

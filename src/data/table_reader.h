@@ -27,6 +27,14 @@ std::vector<int> splitIntegers(std::string_view text, char separator);
 /// The non-empty pieces between separators.
 std::vector<std::string> splitTexts(std::string_view text, char separator);
 
+/// A float cut toward zero into an int; beyond the int range it stops at the nearest end, and NaN gives 0.
+int truncateToInt(double value);
+
+/// A sum or product worked out wide and brought back into the int range.
+inline int clampToInt(long long value) {
+    return truncateToInt(static_cast<double>(value));
+}
+
 /// The value at a position of a list; 0 outside it. Every per-country list goes through this.
 int valueAt(const std::vector<int>& list, int position);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "data/tutorial_tables.h"
 #include "data/xinfa_help_notice_tables.h"
 #include "platform/engine/files/file_utils.h"
+#include "table_files.h"
 
 namespace {
 
@@ -48,83 +50,88 @@ std::set<int> keysOf(const Map& map) {
     return keys;
 }
 
+/// Every reader with the file it reads, in the order the game loads them.
+const std::pair<const char*, void (*)()> kReaders[] = {
+    {"dungeon.xml", [] { XDungeonXml::Instance()->loadXml(); }},
+    {"dungeon_chapter.xml", [] { XDungeonChapterXml::Instance()->loadXml(); }},
+    {"dungeon_stronghold.xml", [] { XDungeonStrongholdXml::Instance()->loadXml(); }},
+    {"dungeon_position.xml", [] { XDungeonPosXml::Instance()->loadXml(); }},
+    {"title.xml", [] { XTitleXml::Instance()->loadXml(); }},
+    {"dungeon_star.xml", [] { XDungeonStarXml::Instance()->loadXml(); }},
+    {"faction.xml", [] { XCountryXml::Instance()->loadXml(); }},
+    {"teammubiao.xml", [] { XTeamMubiaoXml::Instance()->loadXml(); }},
+    {"rank_equips.xml", [] { XEquipsRankDataXml::Instance()->loadXml(); }},
+    {"dungeon_jhqy.xml", [] { XJHQYXml::Instance()->loadXml(); }},
+    {"dungeon_hslj.xml", [] { XHSLJRewardXml::Instance()->loadXml(); }},
+    {"tutorial.xml", [] { XTutorialXml::Instance()->loadXml(); }},
+    {"newfunc.xml", [] { XNewFuncXml::Instance()->loadXml(); }},
+    {"fashion.xml", [] { XFashionXml::Instance()->loadXml(); }},
+    {"role_boost_jingmai.xml", [] { XJingMaiXml::Instance()->loadXml(); }},
+    {"role_boost_jingzhen.xml", [] { XJingZhenDataXml::Instance()->loadXml(); }},
+    {"jinzhen_qualityup.xml", [] { XJinzhenQualityupXml::Instance()->loadXml(); }},
+    {"item.xml", [] { XItemXml::Instance()->loadXml(); }},
+    {"item_superlink.xml", [] { XItemSuperLinkXml::Instance()->loadXml(); }},
+    {"suit.xml", [] { XSuitXml::Instance()->loadXml(); }},
+    {"equip_boost_levelup.xml", [] { XEquipBoostLevelupXml::Instance()->loadXml(); }},
+    {"equip_boost_qualityup.xml", [] { XEquipBoostQualityupXml::Instance()->loadXml(); }},
+    {"daily_active.xml", [] { XDailyActivityXml::Instance()->loadXml(); }},
+    {"yabiao.xml", [] { XYaBiaoXml::Instance()->loadXml(); }},
+    {"vip.xml", [] { XVipXml::Instance()->loadXml(); }},
+    {"maid.xml", [] { XMaidXml::Instance()->loadXml(); }},
+    {"maidsuit.xml", [] { XMaidSuitXml::Instance()->loadXml(); }},
+    {"maidattrib.xml", [] { XMaidAttribXml::Instance()->loadXml(); }},
+    {"maidfriendly.xml", [] { XMaidFriendlyXml::Instance()->loadXml(); }},
+    {"maidlevel.xml", [] { XMaidLevelXml::Instance()->loadXml(); }},
+    {"maidgrid.xml", [] { XMaidGridXml::Instance()->loadXml(); }},
+    {"dungeon_title.xml", [] { XDungeonTitleXml::Instance()->loadXml(); }},
+    {"flower.xml", [] { XFlowerXml::Instance()->loadXml(); }},
+    {"cheats.xml", [] { XCheatsXml::Instance()->loadXml(); }},
+    {"piece_resolve.xml", [] { XPieceResolveXml::Instance()->loadXml(); }},
+    {"piece_split.xml", [] { XPieceSplitXml::Instance()->loadXml(); }},
+    {"talkface.xml", [] { XTalkFaceXml::Instance()->loadXml(); }},
+    {"familybuildlevelup.xml", [] { XFamilyBulidFamilyXml::Instance()->loadXml(); }},
+    {"familyskilllevelup.xml", [] { XFamilyBulidSkillXml::Instance()->loadXml(); }},
+    {"familyskill.xml", [] { XFamilySkillXml::Instance()->loadXml(); }},
+    {"sell_price.xml", [] { XSellPriceXml::Instance()->loadXml(); }},
+    {"map_jump.xml", [] { XMapJumpXml::Instance()->loadXml(); }},
+    {"friendpush_invite_reward.xml", [] { XFriendPushInviteXml::Instance()->loadXml(); }},
+    {"friendpush_receive_reward.xml", [] { XFriendPushReceiveXml::Instance()->loadXml(); }},
+    {"friendpush_bind_reward.xml", [] { XFriendPushBindXml::Instance()->loadXml(); }},
+    {"mission_data.xml", [] { XMissionXml::Instance()->loadXml(); }},
+    {"npc_base.xml", [] { XNpcXml::Instance()->LoadNpcData(); }},
+    {"monster.xml", [] { XMonsterXml::Instance()->loadXml(); }},
+    {"equip_skin.xml", [] { XEquipSkinXml::Instance()->loadXml(); }},
+    {"pet.xml", [] { PetConfig::Instance()->loadXml(); }},
+    {"fyzq.xml", [] { XFYZQXml::Instance()->loadXml(); }},
+    {"online_reward.xml", [] { XOnlineRewardXml::Instance()->loadXml(); }},
+    {"tomorrow.xml", [] { XTomorrowXml::Instance()->loadXml(); }},
+    {"pkmode.xml", [] { XPkXml::Instance()->loadXml(); }},
+    {"skill_tree.xml", [] { XSkillTreeXml::Instance()->loadXml(); }},
+    {"skill_effect.xml", [] { XSkillEffectXml::Instance()->loadXml(); }},
+    {"trap.xml", [] { XTrapXml::Instance()->loadXml(); }},
+    {"collect.xml", [] { XCollectXml::Instance()->loadXml(); }},
+    {"country_job.xml", [] { XCountryJobPetsXml::Instance()->loadXml(); }},
+    {"map.xml", [] { XMapXml::Instance()->loadXml(); }},
+    {"buff.xml", [] { XBuffXml::Instance()->loadXml(); }},
+    {"iap.xml", [] { XIAPXml::Instance()->loadXml(); }},
+    {"dungeon_digong.xml", [] { XDungeonDiGongXml::Instance()->loadXml(); }},
+    {"guide_book.xml", [] { XGuideBookXml::Instance()->loadXml(); }},
+    {"role_boost_xinfa.xml", [] { XXinFaXml::Instance()->loadXml(); }},
+    {"piece_compair.xml", [] { XPieceComposeXml::Instance()->loadXml(); }},
+    {"family_activity.xml", [] { XFamilyActivityXml::Instance()->loadXml(); }},
+    {"npc_action.xml", [] { XNpcXml::Instance()->LoadNpcActionXml(); }},
+    {"npc_job.xml", [] { XNpcXml::Instance()->LoadNpcJobXml(); }},
+    {"help_config.xml", [] { XHelpXml::Instance()->loadXml(); }},
+    {"notice.xml", [] { (void)XNoticeXml::Instance()->easyData(); }},
+    {"game_config.xml", [] { XGameConfigXml::Instance()->loadXml(); }},
+};
+
 class SampleTables : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         engine::FileUtils::Instance()->setResourceRoot(MIREWOOD_SAMPLE_TABLES);
         engine::FileUtils::Instance()->setSearchPaths({MIREWOOD_SAMPLE_TABLES});
-        XGameConfigXml::Instance()->loadXml();
-        const std::function<void()> loads[] = {
-            [] { XDungeonXml::Instance()->loadXml(); },
-            [] { XDungeonChapterXml::Instance()->loadXml(); },
-            [] { XDungeonStrongholdXml::Instance()->loadXml(); },
-            [] { XDungeonPosXml::Instance()->loadXml(); },
-            [] { XTitleXml::Instance()->loadXml(); },
-            [] { XDungeonStarXml::Instance()->loadXml(); },
-            [] { XCountryXml::Instance()->loadXml(); },
-            [] { XTeamMubiaoXml::Instance()->loadXml(); },
-            [] { XEquipsRankDataXml::Instance()->loadXml(); },
-            [] { XJHQYXml::Instance()->loadXml(); },
-            [] { XHSLJRewardXml::Instance()->loadXml(); },
-            [] { XTutorialXml::Instance()->loadXml(); },
-            [] { XNewFuncXml::Instance()->loadXml(); },
-            [] { XFashionXml::Instance()->loadXml(); },
-            [] { XJingMaiXml::Instance()->loadXml(); },
-            [] { XJingZhenDataXml::Instance()->loadXml(); },
-            [] { XJinzhenQualityupXml::Instance()->loadXml(); },
-            [] { XItemXml::Instance()->loadXml(); },
-            [] { XItemSuperLinkXml::Instance()->loadXml(); },
-            [] { XSuitXml::Instance()->loadXml(); },
-            [] { XEquipBoostLevelupXml::Instance()->loadXml(); },
-            [] { XEquipBoostQualityupXml::Instance()->loadXml(); },
-            [] { XDailyActivityXml::Instance()->loadXml(); },
-            [] { XYaBiaoXml::Instance()->loadXml(); },
-            [] { XVipXml::Instance()->loadXml(); },
-            [] { XMaidXml::Instance()->loadXml(); },
-            [] { XMaidSuitXml::Instance()->loadXml(); },
-            [] { XMaidAttribXml::Instance()->loadXml(); },
-            [] { XMaidFriendlyXml::Instance()->loadXml(); },
-            [] { XMaidLevelXml::Instance()->loadXml(); },
-            [] { XMaidGridXml::Instance()->loadXml(); },
-            [] { XDungeonTitleXml::Instance()->loadXml(); },
-            [] { XFlowerXml::Instance()->loadXml(); },
-            [] { XCheatsXml::Instance()->loadXml(); },
-            [] { XPieceResolveXml::Instance()->loadXml(); },
-            [] { XPieceSplitXml::Instance()->loadXml(); },
-            [] { XTalkFaceXml::Instance()->loadXml(); },
-            [] { XFamilyBulidFamilyXml::Instance()->loadXml(); },
-            [] { XFamilyBulidSkillXml::Instance()->loadXml(); },
-            [] { XFamilySkillXml::Instance()->loadXml(); },
-            [] { XSellPriceXml::Instance()->loadXml(); },
-            [] { XMapJumpXml::Instance()->loadXml(); },
-            [] { XFriendPushInviteXml::Instance()->loadXml(); },
-            [] { XFriendPushReceiveXml::Instance()->loadXml(); },
-            [] { XFriendPushBindXml::Instance()->loadXml(); },
-            [] { XMissionXml::Instance()->loadXml(); },
-            [] { XNpcXml::Instance()->LoadNpcData(); },
-            [] { XMonsterXml::Instance()->loadXml(); },
-            [] { XEquipSkinXml::Instance()->loadXml(); },
-            [] { PetConfig::Instance()->loadXml(); },
-            [] { XFYZQXml::Instance()->loadXml(); },
-            [] { XOnlineRewardXml::Instance()->loadXml(); },
-            [] { XTomorrowXml::Instance()->loadXml(); },
-            [] { XPkXml::Instance()->loadXml(); },
-            [] { XSkillTreeXml::Instance()->loadXml(); },
-            [] { XSkillEffectXml::Instance()->loadXml(); },
-            [] { XTrapXml::Instance()->loadXml(); },
-            [] { XCollectXml::Instance()->loadXml(); },
-            [] { XCountryJobPetsXml::Instance()->loadXml(); },
-            [] { XMapXml::Instance()->loadXml(); },
-            [] { XBuffXml::Instance()->loadXml(); },
-            // Loaded by their screens.
-            [] { XIAPXml::Instance()->loadXml(); },
-            [] { XDungeonDiGongXml::Instance()->loadXml(); },
-            [] { XGuideBookXml::Instance()->loadXml(); },
-            [] { XXinFaXml::Instance()->loadXml(); },
-            [] { XPieceComposeXml::Instance()->loadXml(); },
-            [] { XFamilyActivityXml::Instance()->loadXml(); },
-        };
-        for (const auto& load : loads) load();
+        for (const auto& [file, load] : kReaders) load();
     }
 };
 
@@ -412,6 +419,71 @@ TEST_F(SampleTables, EveryIdNamedInAnotherTableExists) {
         for (const int id : reference.named) {
             EXPECT_TRUE(reference.existing.contains(id)) << reference.what << " names " << id;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace data;
+
+/// The queries that compute something from the records, run over whatever a damaged file left.
+void askEverything() {
+    FakeGame game;
+    game.at(2026, 12, 27, 12, 30, 0);
+    game.level = 30;
+    game.country = 2;
+    const auto* config = XGameConfigXml::Instance();
+    (void)config->GetYaBiaoDoubleTime();
+    for (const int id : {0, 1, 11, 12, 21}) {
+        (void)config->GetJHQYEffectTime_week(id);
+        (void)config->GetJHQYEffectTime_loop(id);
+    }
+    (void)config->IsLowExpTime();
+    (void)config->GetColorByRate(50);
+    auto* activities = XDailyActivityXml::Instance();
+    activities->refreshOpenTimeData();
+    (void)activities->isInOpenTime();
+    for (const int chapter : {0, 1, 2}) (void)XDungeonStrongholdXml::Instance()->getStrongholds(chapter);
+    const std::vector<XLearnedSkill> learned{{1101, 1}, {1102, 1}};
+    for (const int category : {0, 1, 2, 3}) {
+        (void)XSkillTreeXml::Instance()->hasNewSkill(learned, category, 30);
+        (void)XSkillTreeXml::Instance()->comboSkillId(category);
+    }
+    for (const auto& skill : XSkillTreeXml::Instance()->all()) {
+        (void)XSkillTreeXml::Instance()->SkillCanLevelUp(&skill, skill.level);
+    }
+    (void)XJHQYXml::Instance()->getJHQYDungeons(30);
+    int x = 0, y = 0;
+    for (const auto& [id, npc] : XNpcXml::Instance()->all()) (void)XNpcXml::Instance()->getNpcPosition(id, x, y);
+    for (const auto& [id, item] : XItemXml::Instance()->all()) (void)XItemXml::Instance()->GetItemPlist(id, 2);
+    (void)XTutorialXml::Instance()->getNowPos();
+    (void)XNewFuncXml::Instance()->getNowPos();
+    (void)XCountryXml::Instance()->getDataByBaozang(100);
+    (void)XMaidFriendlyXml::Instance()->getDataByFriendly(100);
+}
+
+// Every reader over its sample file cut short and over the same file with every attribute holding nonsense: no
+// crash, no hang, and the queries still answer.
+TEST(DamagedTables, EveryReaderSurvivesCutAndNonsenseFiles) {
+    const std::string nonsense[] = {"",    "-",  "|||",    ",,,",   "99999999999999999999", "-2147483648", "1e40",
+                                    "nan", "0x", "a|b,c|", "1,2|3", "2026-13-45 99:99:99",  "7_",          "_:_"};
+    TableFiles files;
+    for (const auto& [file, load] : kReaders) {
+        const auto sample = engine::FileUtils::readFileAt(std::string(MIREWOOD_SAMPLE_TABLES) + "/xmllib/" + file);
+        if (!sample) continue;
+        std::vector<std::string> variants;
+        for (int cut = 1; cut < 8; ++cut) variants.push_back(sample->substr(0, sample->size() * cut / 8));
+        static const std::regex kValue(R"(="[^"]*")");
+        for (const auto& value : nonsense)
+            variants.push_back(std::regex_replace(*sample, kValue, "=\"" + value + "\""));
+        for (const auto& variant : variants) {
+            files.write(file, variant);
+            load();
+            askEverything();
+        }
+        files.remove(file);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "data/buff_collect_pet_tables.h"
@@ -22,6 +23,8 @@ TEST(TableReader, HexadecimalTexts) {
 TEST(TableReader, ListsDropEmptyPiecesAtBothLevels) {
     EXPECT_EQ(data::splitIntegers("5,,7,", ','), (std::vector<int>{5, 7}));
     EXPECT_EQ(data::splitIntegers("3,x,8", ','), (std::vector<int>{3, 0, 8}));
+    EXPECT_EQ(data::splitIntegers("99999999999999999999,-99999999999", ','),
+              (std::vector<int>{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}));
     EXPECT_TRUE(data::splitIntegers("", ',').empty());
     EXPECT_EQ(data::splitTexts("|a||b|", '|'), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(data::valueAt({4, 5}, 1), 5);
@@ -31,8 +34,10 @@ TEST(TableReader, ListsDropEmptyPiecesAtBothLevels) {
 
 TEST(TableReader, AttributeKinds) {
     TableFiles files;
-    files.rows("kinds.xml",
-               R"(<r i="12abc" j="abc" k="-7" f="2.75" g="-0.5" b1="true" b2="1" b3="yes" s="a&amp;b" l="|1,2||3|"/>)");
+    files.rows(
+        "kinds.xml",
+        R"(<r i="12abc" j="abc" k="-7" f="2.75" g="-0.5" huge="1e40" nan="nan" b1="true" b2="1" b3="yes" s="a&amp;b"
+                  l="|1,2||3|"/>)");
     data::XmlRow row;
     std::vector<std::vector<int>> lists;
     ASSERT_TRUE(data::readDocument("kinds.xml", [&](const data::XmlRow& root) {
@@ -43,6 +48,8 @@ TEST(TableReader, AttributeKinds) {
         EXPECT_EQ(row.integer("absent"), 0);
         EXPECT_EQ(row.floatAsInt("f"), 2);
         EXPECT_EQ(row.floatAsInt("g"), 0);
+        EXPECT_EQ(row.floatAsInt("huge"), std::numeric_limits<int>::max());
+        EXPECT_EQ(row.floatAsInt("nan"), 0);
         EXPECT_FLOAT_EQ(row.real("f"), 2.75f);
         EXPECT_TRUE(row.flag("b1"));
         EXPECT_TRUE(row.flag("b2"));

@@ -1,0 +1,266 @@
+#include "server/core/game_server.h"
+
+// Boost 1.74's asio uses std::exchange without including <utility> itself under C++20.
+#include <utility>
+
+#include <boost/asio.hpp>
+#include <condition_variable>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include "net/frame.h"
+#include "net/message_factory.h"
+#include "server/core/protocol_glue.h"
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+namespace server {
+
+struct GameServer::Impl {
+    asio::io_context io;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    std::optional<tcp::acceptor> acceptor;
+    std::thread thread;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    HandlerSet handlers;
+    RefusalMaker refusal;
+    std::map<int, std::shared_ptr<TcpSession>> sessions;
+    int nextSession = 1;
+    std::vector<Received> received;
+};
+
+class GameServer::TcpSession : public Session, public std::enable_shared_from_this<TcpSession> {
+public:
+    TcpSession(GameServer& server, int id, tcp::socket socket)
+        : Session(id), _server(server), _socket(std::move(socket)) {}
+
+    void begin() { read(); }
+
+    void push(const std::string& body) override {
+        std::string frame = body.size() > net::kCompressAbove
+                                ? net::encodeFrame(net::kCompressedFlag, 0, 0, net::compressBody(body))
+                                : net::encodeFrame(0, 0, 0, body);
+        asio::post(_socket.get_executor(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
+            self->_outgoing.push_back(std::move(frame));
+            if (self->_outgoing.size() == 1) self->write();
+        });
+    }
+
+    void close() override {
+        asio::post(_socket.get_executor(), [self = shared_from_this()] { self->end(); });
+    }
+
+    void end() {
+        boost::system::error_code ignored;
+        _socket.close(ignored);
+        std::lock_guard lock(_server._impl->mutex);
+        _server._impl->sessions.erase(id());
+        _server._impl->changed.notify_all();
+    }
+
+private:
+    void read() {
+        _socket.async_read_some(asio::buffer(_buffer), [self = shared_from_this()](auto error, std::size_t n) {
+            if (error) {
+                self->end();
+                return;
+            }
+            if (!self->consume(std::string_view(self->_buffer.data(), n))) {
+                self->end();
+                return;
+            }
+            self->read();
+        });
+    }
+
+    void write() {
+        asio::async_write(_socket, asio::buffer(_outgoing.front()),
+                          [self = shared_from_this()](auto error, std::size_t) {
+                              if (error) {
+                                  self->end();
+                                  return;
+                              }
+                              self->_outgoing.pop_front();
+                              if (!self->_outgoing.empty()) self->write();
+                          });
+    }
+
+    bool consume(std::string_view bytes) {
+        // Every connection opens with 25 bytes that carry nothing.
+        const std::size_t prelude = std::min(bytes.size(), _preludeLeft);
+        _preludeLeft -= prelude;
+        bytes.remove_prefix(prelude);
+        _cutter.append(bytes);
+        net::MessageFrame frame;
+        for (;;) {
+            const auto result = _cutter.next(frame);
+            if (result == net::FrameCutter::Result::NeedMore) return true;
+            if (result == net::FrameCutter::Result::Broken) return false;
+            if (frame.flags & net::kCompressedFlag) frame.body = net::inflateBody(frame.body);
+            handle(frame.body);
+        }
+    }
+
+    void handle(const std::string& bytes) {
+        nudol::ByteArray body;
+        body.setData(bytes.data(), static_cast<int>(bytes.size()));
+        body.resetIndex();
+        const std::string name = proto::readRecordName(body);
+        auto& impl = *_server._impl;
+        Handler handler;
+        RefusalMaker refusal;
+        {
+            std::lock_guard lock(impl.mutex);
+            impl.received.push_back({id(), name, bytes});
+            impl.changed.notify_all();
+            if (const Handler* found = impl.handlers.find(name)) handler = *found;
+            refusal = impl.refusal;
+        }
+        if (handler) {
+            Request request{*this, _server._world, name, body};
+            handler(request);
+            return;
+        }
+        // Never a made-up success: the request is refused where its reply can say so, else left unanswered.
+        if (const auto reply = refusal ? refusal(name, "not available on this server") : std::nullopt) {
+            push(*reply);
+        } else {
+            std::cerr << "mirewood-server: no handler for " << (name.empty() ? "(no record)" : name) << "\n";
+        }
+    }
+
+    GameServer& _server;
+    tcp::socket _socket;
+    std::array<char, 16384> _buffer{};
+    std::size_t _preludeLeft = net::kPreludeSize;
+    net::FrameCutter _cutter;
+    std::deque<std::string> _outgoing;
+};
+
+void Session::push(const nudol::Message& message) {
+    const std::string body = nodeBody(message);
+    if (!body.empty()) push(body);
+}
+
+GameServer::GameServer(World& world) : _world(world), _impl(std::make_unique<Impl>()) {
+    FeatureHandlers::installAll(_impl->handlers);
+    _impl->refusal = refusalFromProtocol;
+}
+
+GameServer::~GameServer() {
+    stop();
+}
+
+std::uint16_t GameServer::start(const Options& options) {
+    stop();
+    boost::system::error_code ec;
+    const auto address = asio::ip::make_address(options.host, ec);
+    if (ec) return 0;
+    auto& impl = *_impl;
+    impl.io.restart();
+    impl.acceptor.emplace(impl.io);
+    const tcp::endpoint endpoint(address, options.port);
+    impl.acceptor->open(endpoint.protocol(), ec);
+    if (!ec) impl.acceptor->set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) impl.acceptor->bind(endpoint, ec);
+    if (!ec) impl.acceptor->listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        impl.acceptor.reset();
+        return 0;
+    }
+    _port = impl.acceptor->local_endpoint().port();
+    impl.work.emplace(impl.io.get_executor());
+
+    acceptNext();
+    impl.thread = std::thread([&impl] { impl.io.run(); });
+    return _port;
+}
+
+void GameServer::acceptNext() {
+    auto& impl = *_impl;
+    impl.acceptor->async_accept([this, &impl](auto error, tcp::socket socket) {
+        if (error) return;
+        std::shared_ptr<TcpSession> session;
+        {
+            std::lock_guard lock(impl.mutex);
+            const int id = impl.nextSession++;
+            session = std::make_shared<TcpSession>(*this, id, std::move(socket));
+            impl.sessions[id] = session;
+            impl.changed.notify_all();
+        }
+        session->begin();
+        acceptNext();
+    });
+}
+
+void GameServer::stop() {
+    auto& impl = *_impl;
+    if (!impl.thread.joinable()) return;
+    asio::post(impl.io, [&impl] {
+        boost::system::error_code ignored;
+        if (impl.acceptor) impl.acceptor->close(ignored);
+        std::map<int, std::shared_ptr<TcpSession>> sessions;
+        {
+            std::lock_guard lock(impl.mutex);
+            sessions = impl.sessions;
+        }
+        for (auto& [id, s] : sessions) s->end();
+    });
+    // With the acceptor and every socket closed, their completions run out and the loop returns by itself.
+    impl.work.reset();
+    impl.thread.join();
+    impl.acceptor.reset();
+    std::lock_guard lock(impl.mutex);
+    impl.sessions.clear();
+}
+
+void GameServer::on(const std::string& requestName, Handler handler) {
+    std::lock_guard lock(_impl->mutex);
+    _impl->handlers.on(requestName, std::move(handler));
+}
+
+void GameServer::setRefusalMaker(RefusalMaker maker) {
+    std::lock_guard lock(_impl->mutex);
+    _impl->refusal = std::move(maker);
+}
+
+void GameServer::push(const std::string& body, int session) {
+    std::vector<std::shared_ptr<TcpSession>> targets;
+    {
+        std::lock_guard lock(_impl->mutex);
+        for (auto& [id, s] : _impl->sessions) {
+            if (session == -1 || id == session) targets.push_back(s);
+        }
+    }
+    for (auto& s : targets) s->push(body);
+}
+
+void GameServer::push(const nudol::Message& message, int session) {
+    const std::string body = nodeBody(message);
+    if (!body.empty()) push(body, session);
+}
+
+std::vector<Received> GameServer::received() const {
+    std::lock_guard lock(_impl->mutex);
+    return _impl->received;
+}
+
+bool GameServer::waitForReceived(const std::function<bool(const std::vector<Received>&)>& done,
+                                 std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(_impl->mutex);
+    return _impl->changed.wait_for(lock, timeout, [&] { return done(_impl->received); });
+}
+
+std::vector<int> GameServer::sessions() const {
+    std::lock_guard lock(_impl->mutex);
+    std::vector<int> ids;
+    for (const auto& [id, s] : _impl->sessions) ids.push_back(id);
+    return ids;
+}
+
+}  // namespace server

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/message.h"
+#include "server/core/handlers.h"
+#include "server/core/world.h"
+
+// The local game server: TCP on loopback (unless told otherwise), several clients at once, each opening with the
+// 25-byte prelude and then speaking frames, compressed ones too. Requests are dispatched by their record name to
+// the features' handlers; a request without one is refused with a reason where its reply carries a result flag.
+// Tests start it in-process, push any message, and look at what the client sent.
+
+namespace server {
+
+struct Received {
+    int session = 0;
+    std::string name;
+    std::string body;  // the whole term, version byte included
+};
+
+/// The body of the reply that refuses a request (its result flag false and the reason), or nothing when the
+/// request's reply carries no flag. The protocol's is the default.
+using RefusalMaker =
+    std::function<std::optional<std::string>(const std::string& requestName, const std::string& reason)>;
+
+class Session {
+public:
+    virtual ~Session() = default;
+    int id() const { return _id; }
+    /// Frames a body and sends it to this client; bodies over 512 bytes go compressed.
+    virtual void push(const std::string& body) = 0;
+    /// Sends a message, written as an Erlang node writes it.
+    void push(const nudol::Message& message);
+    virtual void close() = 0;
+
+    /// The role this connection plays, once it logged in; 0 before.
+    int roleId = 0;
+    std::string account;
+
+protected:
+    explicit Session(int id) : _id(id) {}
+
+private:
+    int _id;
+};
+
+class GameServer {
+public:
+    struct Options {
+        std::string host = "127.0.0.1";
+        std::uint16_t port = 0;  // 0 picks a free one
+    };
+
+    explicit GameServer(World& world);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    /// Listens and serves on a thread of its own; the port it listens on, 0 when it could not listen.
+    std::uint16_t start(const Options& options);
+    std::uint16_t start() { return start(Options{}); }
+    void stop();
+    std::uint16_t port() const { return _port; }
+
+    /// Adds or replaces a handler (on top of those the feature files installed).
+    void on(const std::string& requestName, Handler handler);
+    void setRefusalMaker(RefusalMaker maker);
+
+    /// Sends a body to one client, or to every connected one with session -1.
+    void push(const std::string& body, int session = -1);
+    void push(const nudol::Message& message, int session = -1);
+    /// What the clients sent so far, in order of arrival.
+    std::vector<Received> received() const;
+    /// Waits until the clients' messages satisfy the condition.
+    bool waitForReceived(const std::function<bool(const std::vector<Received>&)>& done,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    std::vector<int> sessions() const;
+
+    World& world() { return _world; }
+
+private:
+    struct Impl;
+    class TcpSession;
+
+    void acceptNext();
+
+    World& _world;
+    std::unique_ptr<Impl> _impl;
+    std::uint16_t _port = 0;
+};
+
+}  // namespace server

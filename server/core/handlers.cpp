@@ -1,0 +1,24 @@
+#include "server/core/handlers.h"
+
+#include <vector>
+
+namespace server {
+
+namespace {
+
+std::vector<void (*)(HandlerSet&)>& installers() {
+    static std::vector<void (*)(HandlerSet&)> list;
+    return list;
+}
+
+}  // namespace
+
+FeatureHandlers::FeatureHandlers(void (*install)(HandlerSet&)) {
+    installers().push_back(install);
+}
+
+void FeatureHandlers::installAll(HandlerSet& set) {
+    for (auto install : installers()) install(set);
+}
+
+}  // namespace server

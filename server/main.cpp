@@ -1,0 +1,69 @@
+// mirewood-server: the local stand-in for the game server and the web services.
+//   mirewood-server [--host ADDRESS] [--game-port N] [--web-port N] [--data FOLDER] [--files FOLDER]
+//                   [--settings FILE]
+// The settings file holds the keys shared with the game; when it is missing it is made with fresh random keys, so
+// that the first run of ./play makes the installation's signing key.
+// Ports default to 0, which picks free ones; the chosen ports are printed on the first line.
+
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "server/core/local_server.h"
+
+namespace {
+
+bool parse(int argc, char** argv, server::LocalServer::Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return false;
+        const std::string value = argv[++i];
+        if (arg == "--host") {
+            options.host = value;
+        } else if (arg == "--game-port") {
+            options.gamePort = static_cast<std::uint16_t>(std::atoi(value.c_str()));
+        } else if (arg == "--web-port") {
+            options.webPort = static_cast<std::uint16_t>(std::atoi(value.c_str()));
+        } else if (arg == "--data") {
+            options.dataFolder = value;
+        } else if (arg == "--files") {
+            options.filesFolder = value;
+        } else if (arg == "--settings") {
+            options.settingsPath = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    server::LocalServer::Options options;
+    if (!parse(argc, argv, options)) {
+        std::cerr << "usage: mirewood-server [--host ADDRESS] [--game-port N] [--web-port N] [--data FOLDER] "
+                     "[--files FOLDER] [--settings FILE]\n";
+        return 2;
+    }
+    // Blocked before the server's threads start, so that they inherit the mask and only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    server::LocalServer local(options);
+    if (!local.start()) {
+        std::cerr << "mirewood-server: cannot start\n";
+        return 1;
+    }
+    std::cout << "game " << local.game().port() << " web " << local.web().port() << std::endl;
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    local.stop();
+    return 0;
+}

@@ -1,0 +1,107 @@
+#include "net/game_link.h"
+
+#include <string>
+
+#include "net/frame.h"
+#include "net/message_factory.h"
+#include "net/receive_queue.h"
+
+Client* Client::Instance() {
+    static Client client;
+    return &client;
+}
+
+Client::Client() : _host(std::make_shared<net::LinkHost>()) {}
+
+Client::~Client() {
+    stopAndWait();
+}
+
+void Client::setHost(std::shared_ptr<net::LinkHost> host) {
+    _host = host ? std::move(host) : std::make_shared<net::LinkHost>();
+}
+
+void Client::init(const char* host, int port) {
+    close();
+    proto::factory::discardPending();
+    connect(host ? host : "", static_cast<std::uint16_t>(port), true);
+    start();
+    send(std::string(net::kPreludeSize, '\0'));
+}
+
+void Client::resetConnect() {
+    m_connected = false;
+    m_heartbeatOn = false;
+    m_heartbeatSent = false;
+    m_heartbeatTime = 0;
+    m_serverClockTime = 0;
+    m_silenceTime = 0;
+    // The receive lock and the send-queue lock are taken one after the other, never one inside the other.
+    proto::g_clear_allmsg();
+    proto::factory::discardPending();
+    close();
+}
+
+void Client::recv(std::string& chunk) {
+    if (!proto::factory::instance().dispatch(chunk)) {
+        // A damaged length field: the stream can't be followed, so the link counts as lost.
+        m_disconnected = true;
+        resetConnect();
+        return;
+    }
+    m_silenceTime = 0;
+}
+
+void Client::onconnected() {
+    m_connected = true;
+}
+
+void Client::onconnectfailed() {
+    m_connectFailed = true;
+    resetConnect();
+}
+
+void Client::ondisconnect() {
+    m_disconnected = true;
+    resetConnect();
+}
+
+void Client::update(float dt) {
+    auto& host = *_host;
+    if (m_disconnected) {
+        if (host.resumeFlag()) {
+            host.logoutToLogin();
+            host.clearResumeFlag();
+        } else {
+            host.gameError(host.text(kTextConnectionLost), false);
+        }
+        m_disconnected = false;
+    }
+    if (m_connectFailed) {
+        host.gameError(host.text(kTextConnectionFailed), false);
+        m_connectFailed = false;
+    }
+    if (!m_connected) return;
+    if (!m_drainEnabled) {
+        m_drainEnabled = true;
+        return;
+    }
+    proto::g_factory_recv(nullptr, true);
+    if (m_heartbeatOn) {
+        m_heartbeatTime = m_heartbeatTime + dt;
+        m_serverClockTime = m_serverClockTime + dt;
+        m_silenceTime = m_silenceTime + dt;
+        host.setServerTime(host.lastServerTime() +
+                           static_cast<std::int64_t>(static_cast<std::uint32_t>(m_serverClockTime.load())));
+        if (m_heartbeatTime > static_cast<float>(host.heartbeatInterval()) || !m_heartbeatSent) {
+            m_heartbeatSent = true;
+            m_heartbeatTime = 0;
+            host.sendHeartbeat(static_cast<std::uint32_t>(host.serverTime()),
+                               static_cast<std::uint32_t>(host.lastServerTime()));
+        } else if (m_silenceTime > static_cast<float>(host.disconnectLimit())) {
+            m_disconnected = true;
+            resetConnect();
+        }
+    }
+    m_drainEnabled = true;
+}

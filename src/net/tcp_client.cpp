@@ -1,0 +1,243 @@
+#include "net/tcp_client.h"
+
+// Boost 1.74's asio uses std::exchange without including <utility> itself under C++20.
+#include <utility>
+
+#include <boost/asio.hpp>
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+struct iClient::Connection {
+    asio::io_context io;
+    tcp::socket socket{io};
+    tcp::endpoint peer;
+    bool resolved = false;
+    bool started = false;
+    // Set by close() before the loop is stopped; a completion that finds it set touches nothing of the client.
+    std::atomic<bool> closed{false};
+    std::atomic<bool> finished{false};
+    // Set on the network thread once the loss or failure was reported, so that it is reported once.
+    bool over = false;
+    std::array<char, kReceiveChunk> buffer{};
+
+    // Closes the socket and lets the completions still queued run: they find the connection closed or over and
+    // return, and in doing so let go of the hold that each of them has on it.
+    void release() {
+        boost::system::error_code ignored;
+        socket.close(ignored);
+        io.restart();
+        io.run();
+    }
+};
+
+namespace {
+
+bool hasLetter(const std::string& host) {
+    for (unsigned char c : host) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+    }
+    return false;
+}
+
+bool familyMatches(const asio::ip::address& address, bool ipv4) {
+    return ipv4 ? address.is_v4() : address.is_v6();
+}
+
+}  // namespace
+
+iClient::iClient() = default;
+
+iClient::~iClient() {
+    stopAndWait();
+}
+
+bool iClient::url2ip(std::string& host, std::uint16_t port, bool ipv4) {
+    boost::system::error_code ec;
+    if (!hasLetter(host)) {
+        const auto address = asio::ip::make_address(host, ec);
+        return !ec && familyMatches(address, ipv4);
+    }
+    asio::io_context io;
+    tcp::resolver resolver(io);
+    const auto results = resolver.resolve(ipv4 ? tcp::v4() : tcp::v6(), host, std::to_string(port),
+                                          tcp::resolver::address_configured, ec);
+    if (ec) return false;
+    for (const auto& entry : results) {
+        const auto address = entry.endpoint().address();
+        if (familyMatches(address, ipv4)) {
+            host = address.to_string();
+            return true;
+        }
+    }
+    return false;
+}
+
+void iClient::connect(std::string host, std::uint16_t port, bool ipv4) {
+    close();
+    auto conn = std::make_shared<Connection>();
+    {
+        std::lock_guard lock(_threadsMutex);
+        // Threads of earlier connections that have returned are joined now; running ones wait for the destructor.
+        std::erase_if(_threads, [](Worker& w) {
+            if (!w.connection->finished) return false;
+            w.thread.join();
+            return true;
+        });
+    }
+    boost::system::error_code ec;
+    if (url2ip(host, port, ipv4)) {
+        const auto address = asio::ip::make_address(host, ec);
+        if (!ec) {
+            conn->peer = tcp::endpoint(address, port);
+            conn->resolved = true;
+        }
+    }
+    {
+        std::lock_guard lock(_mutex);
+        _connection = conn;
+    }
+    if (!conn->resolved) {
+        asio::post(conn->io, [this, conn] { handleConnect(conn, false); });
+        return;
+    }
+    conn->socket.async_connect(conn->peer,
+                               [this, conn](const boost::system::error_code& error) { handleConnect(conn, !error); });
+}
+
+void iClient::start() {
+    auto conn = current();
+    if (!conn || conn->started) return;
+    conn->started = true;
+    conn->io.restart();
+    std::lock_guard lock(_threadsMutex);
+    _threads.push_back({std::thread([conn] {
+                            conn->io.run();
+                            conn->release();
+                            conn->finished = true;
+                        }),
+                        conn});
+}
+
+void iClient::send(const std::string& packet) {
+    on_send(packet.data(), static_cast<unsigned>(packet.size()));
+}
+
+void iClient::on_send(const char* data, unsigned length) {
+    std::shared_ptr<Connection> conn;
+    std::shared_ptr<std::string> packet;
+    {
+        std::lock_guard lock(_mutex);
+        if (length != 0) {
+            _queue.emplace_back(data, length);
+        } else if (data != nullptr && *data != '\0') {
+            _queue.emplace_back(data);
+        }
+        if (_writeInFlight || _queue.empty() || !_connected || !_connection) return;
+        _writeInFlight = true;
+        packet = std::make_shared<std::string>(std::move(_queue.front()));
+        _queue.erase(_queue.begin());
+        conn = _connection;
+    }
+    // The socket is only ever touched on its network thread.
+    asio::post(conn->io, [this, conn, packet] { startWrite(conn, packet); });
+}
+
+void iClient::close() {
+    std::shared_ptr<Connection> conn;
+    {
+        std::lock_guard lock(_mutex);
+        _queue.clear();
+        _writeInFlight = false;
+        conn = _connection;
+    }
+    _connected = false;
+    if (!conn) return;
+    conn->closed = true;
+    conn->io.stop();
+    if (!conn->started) conn->release();
+}
+
+void iClient::stopAndWait() {
+    close();
+    std::vector<Worker> workers;
+    {
+        std::lock_guard lock(_threadsMutex);
+        workers.swap(_threads);
+    }
+    for (auto& [thread, connection] : workers) {
+        // On the network thread itself (the last holder let go inside a callback) the loop is left to return alone.
+        if (thread.get_id() == std::this_thread::get_id()) {
+            thread.detach();
+        } else if (thread.joinable()) {
+            thread.join();
+        }
+    }
+}
+
+std::shared_ptr<iClient::Connection> iClient::current() const {
+    std::lock_guard lock(_mutex);
+    return _connection;
+}
+
+void iClient::handleConnect(const std::shared_ptr<Connection>& conn, bool ok) {
+    if (conn->closed) return;
+    if (!ok) {
+        lose(conn, true);
+        return;
+    }
+    _connected = true;
+    on_send(nullptr, 0);
+    onconnected();
+    if (conn->closed) return;
+    startRead(conn);
+}
+
+void iClient::startRead(const std::shared_ptr<Connection>& conn) {
+    conn->socket.async_read_some(asio::buffer(conn->buffer),
+                                 [this, conn](const boost::system::error_code& error, std::size_t n) {
+                                     if (conn->closed || conn->over) return;
+                                     if (error) {
+                                         lose(conn, false);
+                                         return;
+                                     }
+                                     std::string chunk(conn->buffer.data(), n);
+                                     recv(chunk);
+                                     // recv may have closed the link or let go of the last reference to it.
+                                     if (conn->closed) return;
+                                     startRead(conn);
+                                 });
+}
+
+void iClient::startWrite(const std::shared_ptr<Connection>& conn, std::shared_ptr<std::string> packet) {
+    if (conn->closed || conn->over) return;
+    asio::async_write(conn->socket, asio::buffer(*packet),
+                      [this, conn, packet](const boost::system::error_code& error, std::size_t) {
+                          if (conn->closed || conn->over) return;
+                          {
+                              std::lock_guard lock(_mutex);
+                              _writeInFlight = false;
+                          }
+                          if (error) {
+                              lose(conn, false);
+                              return;
+                          }
+                          on_send(nullptr, 0);
+                      });
+}
+
+void iClient::lose(const std::shared_ptr<Connection>& conn, bool failedConnect) {
+    conn->over = true;
+    _connected = false;
+    {
+        std::lock_guard lock(_mutex);
+        _writeInFlight = false;
+    }
+    boost::system::error_code ignored;
+    conn->socket.close(ignored);
+    if (failedConnect) {
+        onconnectfailed();
+    } else {
+        ondisconnect();
+    }
+}

@@ -1,0 +1,167 @@
+#include "net/tcp_client.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "net/support/loopback_peer.h"
+
+using namespace testing_net;
+
+namespace {
+
+// Records what the network thread reports.
+class RecordingClient : public iClient {
+public:
+    ~RecordingClient() override { stopAndWait(); }
+
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::string received;
+    int connected = 0;
+    int failed = 0;
+    int lost = 0;
+
+    bool waitFor(const std::function<bool()>& done) { return waitUntil(mutex, cv, done); }
+
+protected:
+    void recv(std::string& chunk) override {
+        note([&] { received += chunk; });
+    }
+    void onconnected() override {
+        note([&] { ++connected; });
+    }
+    void onconnectfailed() override {
+        note([&] { ++failed; });
+    }
+    void ondisconnect() override {
+        note([&] { ++lost; });
+    }
+
+private:
+    template <typename F>
+    void note(F f) {
+        {
+            std::lock_guard lock(mutex);
+            f();
+        }
+        cv.notify_all();
+    }
+};
+
+TEST(TcpClient, WritesQueuedPacketsInOrderAndDeliversChunks) {
+    LoopbackPeer peer;
+    RecordingClient client;
+    client.connect("127.0.0.1", peer.port());
+    // Queued before the connection is up, and three back to back: each goes out whole, in order.
+    const std::string big(100000, 'x');
+    client.send("first;");
+    client.start();
+    client.send(big);
+    client.send("third;");
+    client.send("");
+    ASSERT_TRUE(peer.accept());
+    EXPECT_EQ(peer.read(6 + big.size() + 6), "first;" + big + "third;");
+    ASSERT_TRUE(client.waitFor([&] { return client.connected == 1; }));
+
+    peer.write("hello ");
+    peer.write("world");
+    ASSERT_TRUE(client.waitFor([&] { return client.received == "hello world"; }));
+    EXPECT_EQ(client.failed + client.lost, 0);
+}
+
+TEST(TcpClient, ReportsUnreachableAndUnresolvableHostsAsFailedConnections) {
+    struct Case {
+        std::string host;
+        std::uint16_t port;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", unusedPort()},      // nothing listens
+        {"no-such-host.invalid", 40000},  // the look-up fails
+        {"::1", 40000},                   // an address of the other family
+    };
+    for (const auto& c : cases) {
+        RecordingClient client;
+        client.connect(c.host, c.port, true);
+        client.start();
+        ASSERT_TRUE(client.waitFor([&] { return client.failed == 1; })) << c.host;
+        EXPECT_EQ(client.connected, 0) << c.host;
+        EXPECT_FALSE(client.isConnected());
+    }
+}
+
+TEST(TcpClient, ResolvesNamesToTheFamilyAskedFor) {
+    std::string host = "localhost";
+    ASSERT_TRUE(iClient::url2ip(host, 40000, true));
+    EXPECT_EQ(host, "127.0.0.1");
+    std::string literal = "127.0.0.1";
+    EXPECT_TRUE(iClient::url2ip(literal, 1, true));
+    EXPECT_EQ(literal, "127.0.0.1");
+    std::string v6 = "::1";
+    EXPECT_FALSE(iClient::url2ip(v6, 1, true));
+    EXPECT_TRUE(iClient::url2ip(v6, 1, false));
+}
+
+TEST(TcpClient, ReportsALossOnceAndConnectsAgain) {
+    LoopbackPeer peer;
+    RecordingClient client;
+    client.connect("127.0.0.1", peer.port());
+    client.start();
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(client.waitFor([&] { return client.connected == 1; }));
+    peer.closeConnection();
+    ASSERT_TRUE(client.waitFor([&] { return client.lost == 1; }));
+    EXPECT_FALSE(client.isConnected());
+
+    client.connect("127.0.0.1", peer.port());
+    client.start();
+    client.send("again");
+    ASSERT_TRUE(peer.accept());
+    EXPECT_EQ(peer.read(5), "again");
+    EXPECT_EQ(client.lost, 1);
+}
+
+TEST(TcpClient, CloseDropsTheQueueAndShutsTheSocket) {
+    LoopbackPeer peer;
+    RecordingClient client;
+    client.connect("127.0.0.1", peer.port());
+    client.start();
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(client.waitFor([&] { return client.connected == 1; }));
+    client.close();
+    client.send("dropped");
+    EXPECT_TRUE(peer.waitForClose());
+
+    client.connect("127.0.0.1", peer.port());
+    client.start();
+    client.send("new");
+    ASSERT_TRUE(peer.accept());
+    EXPECT_EQ(peer.read(3), "new");
+}
+
+// A client let go by its last holder inside its own callback is not freed under the running network thread.
+class SelfReleasingClient : public RecordingClient {
+public:
+    boost::intrusive_ptr<SelfReleasingClient> self;
+
+protected:
+    void recv(std::string& chunk) override {
+        RecordingClient::recv(chunk);
+        self.reset();
+    }
+};
+
+TEST(TcpClient, SurvivesBeingReleasedInsideItsOwnCallback) {
+    LoopbackPeer peer;
+    {
+        auto* client = new SelfReleasingClient;
+        client->self = client;
+        client->connect("127.0.0.1", peer.port());
+        client->start();
+        ASSERT_TRUE(peer.accept());
+    }
+    peer.write("bye");
+    EXPECT_TRUE(peer.waitForClose());
+}
+
+}  // namespace

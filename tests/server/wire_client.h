@@ -1,0 +1,67 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "net/frame.h"
+
+// A bare client of the local game server for its tests: it speaks the prelude and frames over a plain socket.
+
+namespace testing_server {
+
+class WireClient {
+public:
+    explicit WireClient(std::uint16_t port, bool prelude = true) {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        ::connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        if (prelude) write(std::string(net::kPreludeSize, '\0'));
+    }
+    ~WireClient() { ::close(_fd); }
+
+    void write(const std::string& bytes) { ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    void sendBody(const std::string& body, bool compressed = false) {
+        write(compressed ? net::encodeFrame(0x81, 1, 2, net::compressBody(body)) : net::encodeFrame(0x01, 1, 2, body));
+    }
+
+    /// The body of the next frame, inflated; empty when none came in time or the server closed.
+    std::string nextBody(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+        net::MessageFrame frame;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (_cutter.next(frame) != net::FrameCutter::Result::Frame) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{_fd, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) != 1) return {};
+            char buffer[8192];
+            const auto n = ::recv(_fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return {};
+            _cutter.append(std::string_view(buffer, static_cast<std::size_t>(n)));
+        }
+        return frame.flags & net::kCompressedFlag ? net::inflateBody(frame.body) : frame.body;
+    }
+
+    /// True when the server closed the connection within the time.
+    bool closedByServer(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+        pollfd p{_fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(timeout.count())) != 1) return false;
+        char byte;
+        return ::recv(_fd, &byte, 1, 0) <= 0;
+    }
+
+private:
+    int _fd = -1;
+    net::FrameCutter _cutter;
+};
+
+}  // namespace testing_server
