@@ -236,6 +236,10 @@ TEST_F(RenderTest, SheetsFramesAndMissingPictures) {
     auto* blue = Sprite::createWithSpriteFrameName("blue.png");
     EXPECT_EQ(blue->getContentSize(), (Size{10, 8}));
     EXPECT_EQ(blue->getResourceName(), "blue.png");
+    EXPECT_EQ(blue->getFrameName(), "blue.png");
+    frames->addSpriteFrame(frames->getSpriteFrameByName("red.png"), "alias.png");  // a name of the cache's own
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("alias.png")->getFrameName(), "alias.png");
+    frames->removeSpriteFrameByName("alias.png");
     blue->setScale(10);
     blue->setPosition(480, 320);
     scene->addChild(blue);
@@ -266,6 +270,11 @@ TEST_F(RenderTest, SheetsFramesAndMissingPictures) {
     expectColor(at(capture(), 40, 40), kRed, "first frame of a dropped sheet");
     step(0.1f);
     expectColor(at(capture(), 60, 40), kBlue, "the blue frame");
+    // The names stay with the sprites after their sheet left the cache; a texture of its own forgets the name.
+    EXPECT_EQ(runner->getFrameName(), "blue.png");
+    EXPECT_EQ(blue->getFrameName(), "blue.png");
+    runner->setTexture(solid(2, 2, kRed).get());
+    EXPECT_EQ(runner->getFrameName(), "");
     expectColor(at(capture(), 500, 320), kBlue, "the blue sprite");
     std::filesystem::remove_all(dir);
 }
