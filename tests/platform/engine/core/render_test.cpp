@@ -206,8 +206,7 @@ TEST_F(RenderTest, ProgressBarsAndSweeps) {
 }
 
 TEST_F(RenderTest, SheetsFramesAndMissingPictures) {
-    const auto dir = std::filesystem::temp_directory_path() / ("engine_sheet_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const mirewood_test::TempFolder dir("engine_sheet");
     // PNG data under a ".pvr.ccz" name: the decoder goes by content.
     Image image;
     std::vector<std::uint8_t> px;
@@ -276,7 +275,6 @@ TEST_F(RenderTest, SheetsFramesAndMissingPictures) {
     runner->setTexture(solid(2, 2, kRed).get());
     EXPECT_EQ(runner->getFrameName(), "");
     expectColor(at(capture(), 500, 320), kBlue, "the blue sprite");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

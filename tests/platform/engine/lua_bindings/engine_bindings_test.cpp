@@ -25,13 +25,12 @@ class LuaBindingsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("lua_bindings_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder / "data/icon");
         Image image;
         image.initWithPixels(std::vector<std::uint8_t>(30 * 20 * 4, 255), 30, 20, false);
         ASSERT_TRUE(image.saveToPNG((folder / "data/icon/ok.png").string()));
         savedPaths = FileUtils::Instance()->getSearchPaths();
-        FileUtils::Instance()->setSearchPaths({folder.string() + "/"});
+        FileUtils::Instance()->setSearchPaths({folder.searchPath()});
         lua.setReporter([this](std::string_view message) { errors.emplace_back(message); });
         bindEngineClasses(lua.state());
         pushNode(lua.state(), scene);
@@ -41,12 +40,11 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         FileUtils::Instance()->setSearchPaths(savedPaths);
-        std::filesystem::remove_all(folder);
     }
 
     void run(const char* code) { EXPECT_TRUE(lua.executeString(code)) << lua.lastError(); }
 
-    std::filesystem::path folder;
+    const mirewood_test::TempFolder folder{"lua_bindings_test"};
     std::vector<std::string> savedPaths;
     std::vector<std::string> errors;
     LuaEngine lua;
