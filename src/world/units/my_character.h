@@ -75,6 +75,10 @@ public:
 
     static void setTarget(XGSprite* target);
     static XGSprite* target() { return _target; }
+    /// Forgets the target when it is that unit, without touching the unit (which is going).
+    static void forgetTarget(const XGSprite* unit) {
+        if (_target == unit) _target = nullptr;
+    }
     static int checkDistance(const XPoint2D& a, const XPoint2D& b);
     std::vector<XPoint2D> getRunPath() const { return _path; }
     bool canStall() const;

@@ -78,6 +78,8 @@ public:
     // The own role and the caches.
     /// The own role's record (XRoleCache::_role); null when no role is loaded.
     virtual proto::p_role* ownRole() const { return nullptr; }
+    /// What the role cache keeps beside the role's record: the travel lock and the stall name of the own record.
+    virtual void storeOwnExtras(int /*travelLock*/, const std::string& /*stallName*/) {}
     /// The country cache's last faction message, with the cabinets; null when none is held.
     virtual const proto::m_faction_info_toc* factionInfo() const { return nullptr; }
     /// The own family member level (1 the head), 0 without a family.
