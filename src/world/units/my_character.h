@@ -15,7 +15,9 @@ class DropThing;
 class XCollection;
 class XNpc;
 class MyCharacter;
+namespace data {
 struct XSkillTreeData;
+}
 namespace proto {
 class p_map_collect;
 }

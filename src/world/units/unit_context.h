@@ -109,7 +109,8 @@ public:
     virtual void armSkillTutorial(int /*monsterType*/) {}
     /// XMissionCache::updateMission: the NPCs' mission signs.
     virtual void updateMissionSigns() {}
-    /// Opens the dialog of a tapped NPC with its offered actions (XNPCTaskLayer or XNPCTalkLayer).
+    /// A tapped NPC: closes every page but the message box (tag 81001), makes it the mission cache's current NPC
+    /// and opens its dialog with the offered actions (XNPCTaskLayer or XNPCTalkLayer).
     virtual void openNpcDialog(XNpc& /*npc*/, const std::vector<int>& /*offeredActions*/) {}
     /// XSoundManager: a sound effect once, and an NPC's sound.
     virtual void playEffect(const std::string& /*file*/) {}
