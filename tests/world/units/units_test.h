@@ -122,6 +122,8 @@ public:
         engine::Director::getInstance()->runWithScene(scene);
         world.root = engine::Node::create();
         scene->addChild(world.root);
+        world.root->addChild(Effect::Instance()->lowerRoot(), 0);
+        world.root->addChild(Effect::Instance()->upperRoot(), 20000000);
         world.role = &role;
         role.m_base.m_faction_id = 1;
         role.m_attr.m_level = 10;
@@ -133,6 +135,8 @@ public:
     void TearDown() override {
         ObjectManager::Instance()->leaveGame();
         Effect::Instance()->destory();
+        Effect::Instance()->lowerRoot()->removeFromParent(false);
+        Effect::Instance()->upperRoot()->removeFromParent(false);
         setUnitContext(nullptr);
         features::setGameServices(nullptr);
         scene->cleanup();
