@@ -129,11 +129,10 @@ TEST_F(Own, TheGatherBarEndsWithAPointWithoutTimeAndGoesWithItsOwner) {
     EXPECT_EQ(MyCharacter::target(), nullptr);
     setCurrentTimeMillis(std::nullopt);
 
-    engine::Node* bar = own->gatherBar();
+    boost::intrusive_ptr<engine::Node> bar(own->gatherBar());
     ASSERT_EQ(bar->getParent(), world.root);
     manager->destroy();
-    EXPECT_EQ(world.root->getChildByTag(bar->getTag()) == bar, false);
-    for (const auto& child : world.root->getChildren()) EXPECT_NE(child.get(), bar);
+    EXPECT_EQ(bar->getParent(), nullptr) << "the bar leaves the HUD with its owner";
 }
 
 TEST_F(Own, AUnitThatGoesIsNoLongerTheTarget) {
