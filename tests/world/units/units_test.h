@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/buff_collect_pet_tables.h"
+#include "data/country_tables.h"
 #include "data/game_config.h"
 #include "data/item_table.h"
 #include "data/map_trap_tables.h"
@@ -115,6 +116,7 @@ public:
         data::XItemXml::Instance()->loadXml();
         data::XMapXml::Instance()->loadXml();
         data::XTrapXml::Instance()->loadXml();
+        data::XCountryXml::Instance()->loadXml();
     }
 
     void SetUp() override {
