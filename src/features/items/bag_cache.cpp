@@ -428,11 +428,16 @@ int XBagCache::GetEquipsWeight(const std::vector<proto::p_goods>& goods) {
 
 int XBagCache::qualityColor(int quality) {
     switch (quality) {
-        case 2: return 0x00ff12;
-        case 3: return 0x008aff;
-        case 4: return 0xf716ff;
-        case 5: return 0xff7200;
-        default: return quality >= 6 ? 0xff0000 : 0xffffff;
+        case 2:
+            return 0x00ff12;
+        case 3:
+            return 0x008aff;
+        case 4:
+            return 0xf716ff;
+        case 5:
+            return 0xff7200;
+        default:
+            return quality >= 6 ? 0xff0000 : 0xffffff;
     }
 }
 

@@ -74,8 +74,7 @@ public:
     int GetGoodsAmountByType(int type) const;
     std::vector<proto::p_goods> GetBagItemByTypeId(int typeId, SortEquip sort) const;
     std::vector<proto::p_goods> GetBagItem(int typeId, int quality, int subQuality, SortEquip sort) const;
-    std::vector<proto::p_goods> GetBagItem(int typeId, int quality, int subQuality, int minLevel,
-                                           SortEquip sort) const;
+    std::vector<proto::p_goods> GetBagItem(int typeId, int quality, int subQuality, int minLevel, SortEquip sort) const;
     std::vector<proto::p_goods> GetBagItemOfType(int type, SortEquip sort) const;
     std::vector<proto::p_goods> GetBagEquipItems(int minQuality, SortEquip sort) const;
     std::vector<proto::p_goods> GetBagGeneralItems(bool withoutFragmentsAndNeedles) const;

@@ -14,7 +14,8 @@ namespace {
 
 // The quality factor of the goods' step; 0 without a step, so that a goods off the table gains nothing.
 float qualityFactor(const proto::p_goods& goods) {
-    const auto* step = data::XEquipBoostQualityupXml::Instance()->getQualityupData(goods.m_quality, goods.m_sub_quality);
+    const auto* step =
+        data::XEquipBoostQualityupXml::Instance()->getQualityupData(goods.m_quality, goods.m_sub_quality);
     return step ? step->qua_factor : 0.0f;
 }
 

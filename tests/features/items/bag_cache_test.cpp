@@ -23,7 +23,8 @@ protected:
             <item type_id="400" type="188"/>
             <item type_id="500" type="120" effect="11"/>
             <item type_id="501" type="120" effect="11"/>)");
-        rows("maid.xml", R"(<maid id="1" quality="4" getid="500" img="7"/><maid id="2" quality="3" getid="501" img="8"/>)");
+        rows("maid.xml",
+             R"(<maid id="1" quality="4" getid="500" img="7"/><maid id="2" quality="3" getid="501" img="8"/>)");
     }
     XBagCache& bag = *XBagCache::Instance();
 };

@@ -16,8 +16,8 @@
 #include "features/items/depot_cache.h"
 #include "features/items/item_host.h"
 #include "foundation/message.h"
-#include "protocol/messages/items.h"
 #include "platform/engine/files/file_utils.h"
+#include "protocol/messages/items.h"
 
 // A role, a world and a player's screen that the item tests set and read, and a folder of tables that the search
 // paths point at while a test runs. Every cache starts empty.
