@@ -96,7 +96,7 @@ private:
         _preludeLeft -= prelude;
         bytes.remove_prefix(prelude);
         _cutter.append(bytes);
-        net::Frame frame;
+        net::MessageFrame frame;
         for (;;) {
             const auto result = _cutter.next(frame);
             if (result == net::FrameCutter::Result::NeedMore) return true;

@@ -65,7 +65,7 @@ std::string inflateBody(std::string_view body, std::size_t limit) {
     return out;
 }
 
-FrameCutter::Result FrameCutter::next(Frame& frame) {
+FrameCutter::Result FrameCutter::next(MessageFrame& frame) {
     if (_start > 0 && _start * 2 >= _buffer.size()) {
         _buffer.erase(0, _start);
         _start = 0;

@@ -21,7 +21,7 @@ inline constexpr std::int32_t kMaxFrameLength = 4 * 1024 * 1024;
 /// The most that one compressed body may inflate to.
 inline constexpr std::size_t kMaxInflatedSize = 1024 * 1024;
 
-struct Frame {
+struct MessageFrame {
     std::uint8_t flags = 0;
     std::int16_t module = 0;
     std::int16_t method = 0;
@@ -44,7 +44,7 @@ public:
     void append(std::string_view bytes) { _buffer.append(bytes); }
     /// The next whole frame, if there is one. Broken: the length field is below 5 or above kMaxFrameLength, so the
     /// stream can't be followed any further; the buffer is emptied.
-    Result next(Frame& frame);
+    Result next(MessageFrame& frame);
     void clear() { _buffer.clear(); }
     std::size_t pending() const { return _buffer.size(); }
 

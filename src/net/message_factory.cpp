@@ -77,7 +77,7 @@ void factory::discardPending() {
 bool factory::dispatch(const std::string& chunk) {
     if (g_discard.exchange(false)) g_cutter.clear();
     g_cutter.append(chunk);
-    net::Frame frame;
+    net::MessageFrame frame;
     for (;;) {
         const auto result = g_cutter.next(frame);
         if (result == net::FrameCutter::Result::NeedMore) return true;

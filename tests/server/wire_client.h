@@ -36,7 +36,7 @@ public:
 
     /// The body of the next frame, inflated; empty when none came in time or the server closed.
     std::string nextBody(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-        net::Frame frame;
+        net::MessageFrame frame;
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (_cutter.next(frame) != net::FrameCutter::Result::Frame) {
             const auto left =
