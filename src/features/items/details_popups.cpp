@@ -120,8 +120,8 @@ bool XEquipDetails::init() {
         back->setAnchorPoint({0, 0});
         back->setPosition({x, 209});
         _attributes->addChild(back, 1);
-        _baseNames[i] = addText(_attributes, "", {x + 10, 214}, 20, kYellow);
-        _baseValues[i] = addText(_attributes, "", {x + 70, 214}, 20, kYellow);
+        _baseNames[i] = addText(_attributes, "", {x + 8, 214}, 18, kYellow);
+        _baseValues[i] = addText(_attributes, "", {x + 70, 214}, 18, kYellow);
     }
     _content = engine::Node::create();
     _attributes->addChild(_content, 2);
@@ -134,7 +134,8 @@ void XEquipDetails::setData(const proto::p_goods& goods, int form) {
     _form = form;
     auto* buttons = freshLayer(this, _buttons, 10);
     _wear = nullptr;
-    const auto* step = data::XEquipBoostQualityupXml::Instance()->getQualityupData(goods.m_quality, goods.m_sub_quality);
+    const auto* step =
+        data::XEquipBoostQualityupXml::Instance()->getQualityupData(goods.m_quality, goods.m_sub_quality);
     const auto* item = itemOf(goods.m_type_id);
     if (!item || !step) return;
 
@@ -159,8 +160,12 @@ void XEquipDetails::setData(const proto::p_goods& goods, int form) {
     const auto f = equipDetailsForm(form);
     if (f.centred) _showPos = PANEL_POS_CENTER;
     if (f.close) buttons->addButton(kClose, kClosePlace, [this] { close(); });
-    if (f.depotOut) buttons->addButton({"data/bag/details/depotout1.png", "data/bag/details/depotout2.png", ""}, kSideButton, [this] { onButtonDepotOut(); });
-    if (f.depotIn) buttons->addButton({"data/bag/details/depotin1.png", "data/bag/details/depotin2.png", ""}, kSideButton, [this] { onButtonDepotIn(); });
+    if (f.depotOut)
+        buttons->addButton({"data/bag/details/depotout1.png", "data/bag/details/depotout2.png", ""}, kSideButton,
+                           [this] { onButtonDepotOut(); });
+    if (f.depotIn)
+        buttons->addButton({"data/bag/details/depotin1.png", "data/bag/details/depotin2.png", ""}, kSideButton,
+                           [this] { onButtonDepotIn(); });
     if (f.wear) {
         const bool wornNow = XBagCache::Instance()->IsWeared(goods.m_id);
         _wear = buttons->addButton({wornNow ? "data/bag/details/drop1.png" : "data/bag/details/wear1.png",
@@ -168,7 +173,8 @@ void XEquipDetails::setData(const proto::p_goods& goods, int form) {
                                    {414, 95}, [this] { onButtonWearAndDrop(); });
     }
     if (f.build && itemsHost().roleLevel() >= data::XGameConfigXml::Instance()->openUI.equipboost.level) {
-        buttons->addButton({"data/bag/details/build1.png", "data/bag/details/build2.png", ""}, {414, 6}, [this] { onButtonBuild(); });
+        buttons->addButton({"data/bag/details/build1.png", "data/bag/details/build2.png", ""}, {414, 6},
+                           [this] { onButtonBuild(); });
     }
     if (form == kFormComparison && !comparisonOpen) {
         const auto size = getContentSize();
@@ -230,8 +236,14 @@ void XEquipDetails::addLevelUpBlock() {
         return;
     }
     addAttrRows(_content, rows,
-                {.origin = {39, 127}, .columnStep = {187, 0}, .columns = 8, .background = "data/commonui/di4.png",
-                 .namePlace = {20, 5}, .valuePlace = {79, 5}, .colour = kLevelUpColour});
+                {.origin = {39, 127},
+                 .columnStep = {187, 0},
+                 .columns = 8,
+                 .background = "data/commonui/di4.png",
+                 .namePlace = {20, 5},
+                 .valuePlace = {79, 5},
+                 .colour = kLevelUpColour,
+                 .size = 18});
 }
 
 void XEquipDetails::addWashBlock(int washEntries) {
@@ -249,8 +261,13 @@ void XEquipDetails::addWashBlock(int washEntries) {
         return;
     }
     addAttrRows(_content, washRows(_goods.m_wash_attrs),
-                {.origin = {39, 48}, .columnStep = {187, 0}, .rowStep = {0, -34}, .columns = 2,
-                 .background = "data/commonui/di4.png", .colour = kWashColour});
+                {.origin = {39, 48},
+                 .columnStep = {187, 0},
+                 .rowStep = {0, -34},
+                 .columns = 2,
+                 .background = "data/commonui/di4.png",
+                 .colour = kWashColour,
+                 .size = 18});
 }
 
 void XEquipDetails::setPairResult(const proto::p_goods& worn) {
@@ -342,8 +359,12 @@ void XGeneralDetails::setup(int id, int typeId, int amount, int form) {
     _showPos = PANEL_POS_CENTER;
     auto* buttons = freshLayer(this, _buttons, 10);
     const auto f = generalDetailsForm(form);
-    if (f.depotOut) buttons->addButton({"data/bag/details/depotout1.png", "data/bag/details/depotout2.png", ""}, kSideButton, [this] { onButtonDepotOut(); });
-    if (f.depotIn) buttons->addButton({"data/bag/details/depotin1.png", "data/bag/details/depotin2.png", ""}, kSideButton, [this] { onButtonDepotIn(); });
+    if (f.depotOut)
+        buttons->addButton({"data/bag/details/depotout1.png", "data/bag/details/depotout2.png", ""}, kSideButton,
+                           [this] { onButtonDepotOut(); });
+    if (f.depotIn)
+        buttons->addButton({"data/bag/details/depotin1.png", "data/bag/details/depotin2.png", ""}, kSideButton,
+                           [this] { onButtonDepotIn(); });
     if (f.amountText) _amountLabel->setString(formatText(TextId{f.amountText}, amount));
     const auto* item = itemOf(typeId);
     _cell->setup(0, typeId, 1, 1, -1, -1, false, 0);

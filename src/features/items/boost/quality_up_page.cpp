@@ -120,8 +120,13 @@ void XEquipBoostQualityUpPage::drawColumn(engine::Node* column, const proto::p_g
     }
     auto rows = levelUpExtraRows(goods);
     for (auto& row : rows) row.value += XBagCache::GetEquipGetUpExAttr(goods, cap, row.type);
-    addAttrRows(column, rows, {.origin = {x + 270, 347}, .rowStep = {0, -37}, .namePlace = {0, 0},
-                               .valuePlace = {64, 0}, .colour = {48, 248, 255}, .size = 20});
+    addAttrRows(column, rows,
+                {.origin = {x + 270, 347},
+                 .rowStep = {0, -37},
+                 .namePlace = {0, 0},
+                 .valuePlace = {64, 0},
+                 .colour = {48, 248, 255},
+                 .size = 20});
 }
 
 void XEquipBoostQualityUpPage::SetBagItem(const proto::p_goods& goods) {
@@ -141,7 +146,8 @@ void XEquipBoostQualityUpPage::SetBagItem(const proto::p_goods& goods) {
         auto after = goods;
         after.m_quality = next->quality;
         after.m_sub_quality = next->subQuality;
-        if (const auto* step = data::XEquipBoostQualityupXml::Instance()->getQualityupData(next->quality, next->subQuality)) {
+        if (const auto* step =
+                data::XEquipBoostQualityupXml::Instance()->getQualityupData(next->quality, next->subQuality)) {
             after.m_weight = step->weight;
         }
         _next->setGoodsData(after, kCellQualityAnimation);
@@ -239,7 +245,7 @@ bool XBoostQualityUpSelectLayer::init() {
 }
 
 void XBoostQualityUpSelectLayer::setSelectGoods(std::vector<proto::p_goods> candidates, const proto::p_goods& current,
-                                                 int slot) {
+                                                int slot) {
     _candidates = std::move(candidates);
     std::sort(_candidates.begin(), _candidates.end(), SortBag2);
     _choice = current;
