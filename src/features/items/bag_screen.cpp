@@ -120,7 +120,7 @@ void XBagLayer::setChild(int page) {
     _mode = 0;
     _used->setVisible(true);
     _sortButton->setVisible(true);
-    _grid->resetList();
+    _grid->reset();
     _selectedCell = nullptr;
     if (_selected.m_id > 0) _selected = bag->GetBagGoodInfo(_selected.m_id);
     _empty->setVisible(false);
@@ -200,7 +200,7 @@ void XBagLayer::reportTicks() {
 void XBagLayer::SellStateLink(int type) {
     _mode = 1;
     _selectAll = false;
-    _grid->resetList();
+    _grid->reset();
     for (const auto& goods : multiSellGoods(static_cast<XBagPages>(_page), static_cast<SellType>(type))) {
         auto* cell = XBagItem2::create(100, 120);
         cell->setGoodsData(goods, _page == kBagFragments ? 0 : pageOptions(_page, false));

@@ -68,7 +68,7 @@ void XWareHouseLayer::setChild(int page, int lists) {
     _selected = nullptr;
     const std::uint64_t options = page == 1 ? kCellLevel | kCellQualityAnimation : std::uint64_t{kCellAmount};
     const auto fill = [&](CCXList* list, const std::vector<proto::p_goods>& goods, bool depot) {
-        list->resetList();
+        list->reset();
         for (const auto& g : goods) {
             auto* cell = XBagItem2::create(100, 120);
             cell->setGoodsData(g, options);

@@ -233,7 +233,7 @@ bool XPieceCompose::init() {
 }
 
 void XPieceCompose::reset() {
-    _list->resetList();
+    _list->reset();
     _selected = nullptr;
     _counts.reset();
     _universalHeld->setString(std::to_string(XBagCache::Instance()->GetBagGoodNumByTypeId(kUniversalFragmentTypeId)));
@@ -351,7 +351,7 @@ bool XPieceDecompose::init() {
 }
 
 void XPieceDecompose::SetResolvePage() {
-    _list->resetList();
+    _list->reset();
     for (const auto& entry : decomposeRows()) {
         auto* row = XPieceItem::create();
         row->setResolveInfo(entry.goods, entry.inBag);
@@ -430,7 +430,7 @@ bool XPieceSplit::init() {
 }
 
 void XPieceSplit::SetSplitPage() {
-    _list->resetList();
+    _list->reset();
     for (const auto& entry : splitRows()) {
         auto* row = XPieceItem::create();
         row->setSplitInfo(entry.goods, entry.inBag);

@@ -25,10 +25,17 @@ public:
     int roleCategory() const override { return 1; }
     int currentEquipGroup() const override { return 1; }
     std::vector<proto::p_equip_info> equips() const override { return worn; }
-    void send(nudol::Message& message) override { sent.push_back(message.getClassName()); }
+    void send(nudol::Message& message) override {
+        sent.push_back(message.getClassName());
+        if (auto* sale = dynamic_cast<proto::m_bag_sell_tos*>(&message)) {
+            sold.clear();
+            for (const auto& line : sale->m_sell) sold.push_back(line.m_goods_id);
+        }
+    }
 
     std::vector<proto::p_equip_info> worn;
     std::vector<std::string> sent;
+    std::vector<int> sold;
 };
 
 inline proto::p_goods sampleGoods(int id, int typeId, int amount = 1, int level = 1) {

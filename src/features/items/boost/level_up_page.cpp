@@ -346,7 +346,7 @@ void XBoostLevelUpSelectLayer::setSelectGoods(const proto::p_goods& chosen, cons
 }
 
 void XBoostLevelUpSelectLayer::fillList() {
-    _list->resetList();
+    _list->reset();
     const auto* bag = XBagCache::Instance();
     auto materials = bag->GetBagItemOfType(kEquipExpMaterial, kSortNone);
     std::sort(materials.begin(), materials.end(), SortQuility);

@@ -250,7 +250,7 @@ void XBoostQualityUpSelectLayer::setSelectGoods(std::vector<proto::p_goods> cand
     std::sort(_candidates.begin(), _candidates.end(), SortBag2);
     _choice = current;
     _slot = slot;
-    _list->resetList();
+    _list->reset();
     for (const auto& g : _candidates) {
         auto* cell = XBagItem2::create(100, 120);
         cell->setGoodsData(g, isEquipment(g.m_type) ? kCellLevel | kCellQualityAnimation : kCellAmount);
