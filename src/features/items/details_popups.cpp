@@ -10,6 +10,7 @@
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
+#include "features/items/source_panels.h"
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
 #include "protocol/messages/items.h"
@@ -133,7 +134,12 @@ void XEquipDetails::setData(const proto::p_goods& goods, int form) {
     _goods = goods;
     _form = form;
     auto* buttons = freshLayer(this, _buttons, 10);
-    _wear = nullptr;
+    _wear = _suitButton = _getWayButton = _qualityLineButton = nullptr;
+    for (auto** side : {&_suit, &_getWay, &_qualityLine}) {
+        if (*side) (*side)->removeFromParent();
+        *side = nullptr;
+    }
+    _attributes->setVisible(true);
     const auto* step =
         data::XEquipBoostQualityupXml::Instance()->getQualityupData(goods.m_quality, goods.m_sub_quality);
     const auto* item = itemOf(goods.m_type_id);
@@ -166,6 +172,21 @@ void XEquipDetails::setData(const proto::p_goods& goods, int form) {
     if (f.depotIn)
         buttons->addButton({"data/bag/details/depotin1.png", "data/bag/details/depotin2.png", ""}, kSideButton,
                            [this] { onButtonDepotIn(); });
+    if (f.getWay) {
+        _getWayButton = buttons->addButton({"data/bag/details/getway1.png", "data/bag/details/getway2.png", ""},
+                                           form == kFormRanking ? engine::Vec2{414, 105} : kSideButton,
+                                           [this] { onButtonGetWay(); });
+    }
+    if (f.qualityLine) {
+        _qualityLineButton =
+            buttons->addButton({"data/bag/details/qualityline1.png", "data/bag/details/qualityline2.png", ""}, {414, 6},
+                               [this] { onButtonQualityLine(); });
+    }
+    if (f.suit) {
+        _suitButton = buttons->addButton({"data/bag/details/suit1.png", "data/bag/details/suit2.png", ""}, {414, 170},
+                                         [this] { onButtonSuit(); });
+        _suitButton->setVisible(!item->suit.empty());
+    }
     if (f.wear) {
         const bool wornNow = XBagCache::Instance()->IsWeared(goods.m_id);
         _wear = buttons->addButton({wornNow ? "data/bag/details/drop1.png" : "data/bag/details/wear1.png",
@@ -298,6 +319,65 @@ bool XEquipDetails::onButtonWearAndDrop() {
     return true;
 }
 
+void XEquipDetails::toggleSide(engine::Node*& panel, XButton* button, const char* normal, const char* pressed,
+                               const std::function<engine::Node*()>& make, XButton* partner) {
+    if (panel) {
+        panel->removeFromParent();
+        panel = nullptr;
+        _attributes->setVisible(true);
+        if (button) {
+            button->setTexture(XButtonState::Normal, normal);
+            button->setTexture(XButtonState::Pressed, pressed);
+        }
+        if (partner) partner->setVisible(true);
+        return;
+    }
+    _attributes->setVisible(false);
+    panel = make();
+    addChild(panel, 5);
+    if (button) {
+        button->setTexture(XButtonState::Normal, "data/bag/details/attr1.png");
+        button->setTexture(XButtonState::Pressed, "data/bag/details/attr2.png");
+    }
+    if (partner) partner->setVisible(false);
+}
+
+bool XEquipDetails::onButtonSuit() {
+    toggleSide(
+        _suit, _suitButton, "data/bag/details/suit1.png", "data/bag/details/suit2.png",
+        [this] {
+            auto* suit = XEquipSuit::create();
+            suit->setInfo(_goods.m_type_id, kLinkDetails);
+            return suit;
+        },
+        nullptr);
+    return true;
+}
+
+bool XEquipDetails::onButtonGetWay() {
+    toggleSide(
+        _getWay, _getWayButton, "data/bag/details/getway1.png", "data/bag/details/getway2.png",
+        [this] {
+            auto* way = XItemGetWay::create();
+            way->setInfo(_goods.m_type_id, kLinkDetails);
+            return way;
+        },
+        _qualityLineButton);
+    return true;
+}
+
+bool XEquipDetails::onButtonQualityLine() {
+    toggleSide(
+        _qualityLine, _qualityLineButton, "data/bag/details/qualityline1.png", "data/bag/details/qualityline2.png",
+        [this] {
+            auto* line = XEquipQualityline::create();
+            line->ShowConsumeItem(_goods);
+            return line;
+        },
+        _getWayButton);
+    return true;
+}
+
 bool XEquipDetails::onButtonDepotIn() {
     sendDepot(true, _goods.m_id, _goods.m_amount);
     close();
@@ -373,6 +453,21 @@ void XGeneralDetails::setup(int id, int typeId, int amount, int form) {
     _plateName->setString(item->name);
     _effect->setString(item->desc_effect);
     _desc->setString(item->desc);
+}
+
+bool XGeneralDetails::onButtonGetWay() {
+    if (_getWay) {
+        _getWay->removeFromParent();
+        _getWay = nullptr;
+        _attributes->setVisible(true);
+        return true;
+    }
+    _attributes->setVisible(false);
+    auto* way = XItemGetWay::create();
+    way->setInfo(_typeId, kLinkDetails);
+    addChild(way, 5);
+    _getWay = way;
+    return true;
 }
 
 bool XGeneralDetails::onButtonDepotIn() {

@@ -82,6 +82,10 @@ public:
     virtual void refreshMaidLevelUpConfirm() {}
     /// Raises a local event through the message dispatcher.
     virtual void broadcast(const char* name);
+    /// Runs a command link ("event:...") of the tables.
+    virtual void runLink(const std::string& /*link*/) {}
+    /// Whether the story-dungeon progress has arrived, which the where-to-get links need.
+    virtual bool hasDungeonPanel() const { return true; }
 };
 
 /// The host in use.

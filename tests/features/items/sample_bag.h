@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/equip_tables.h"
+#include "data/guide_book_tables.h"
 #include "data/game_config.h"
 #include "data/item_table.h"
 #include "data/piece_tables.h"
@@ -74,6 +75,7 @@ inline void loadSampleTables() {
     data::XPieceResolveXml::Instance()->loadXml();
     data::XPieceSplitXml::Instance()->loadXml();
     data::XSuitXml::Instance()->loadXml();
+    data::XItemSuperLinkXml::Instance()->loadXml();
     data::XGameConfigXml::Instance()->loadXml();
 }
 

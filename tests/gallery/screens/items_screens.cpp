@@ -3,11 +3,13 @@
 
 #include "features/items/bag_screen.h"
 #include "features/items/boost/equip_boost.h"
+#include "features/items/boost/quality_route.h"
 #include "features/items/depot_screen.h"
 #include "features/items/details_popups.h"
 #include "features/items/item_cells.h"
 #include "features/items/piece_screens.h"
 #include "features/items/sample_bag.h"
+#include "features/items/source_panels.h"
 #include "gallery/gallery.h"
 #include "ui/layer_manager.h"
 
@@ -62,6 +64,29 @@ void openBoost(int page) {
         boost->push();
         boost->SetBagItem(items::XBagCache::Instance()->GetBagGoodInfo(1));
         boost->setPage(items::kBoostWash);
+    });
+    screen("items_equip_details_suit", [] {
+        auto* popup = items::XEquipDetails::create();
+        popup->setData(items::XBagCache::Instance()->GetBagGoodInfo(5), items::kFormRoleBag);
+        popup->show();
+        popup->onButtonSuit();
+    });
+    screen("items_equip_details_quality_line", [] {
+        auto* popup = items::XEquipDetails::create();
+        popup->setData(items::XBagCache::Instance()->GetBagGoodInfo(3), items::kFormRanking);
+        popup->show();
+        popup->onButtonQualityLine();
+    });
+    screen("items_goods_details_get_way", [] {
+        auto* popup = items::XGeneralDetails::create();
+        popup->setup(7, 40010001, 30, items::kFormMaterialSlot);
+        popup->show();
+        popup->onButtonGetWay();
+    });
+    screen("items_quality_route", [] {
+        auto* route = items::XBoostQualityUpLineLayer::create();
+        route->setSelectGoods(items::XBagCache::Instance()->GetBagGoodInfo(3));
+        route->push();
     });
     screen("items_fragments_compose", [] { items::XPiece::create()->push(); });
     screen("items_fragments_decompose", [] {

@@ -3,6 +3,7 @@
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
 #include "features/items/boost/level_up_rules.h"
+#include "features/items/boost/quality_route.h"
 #include "features/items/details_popups.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
@@ -89,7 +90,13 @@ bool XEquipBoostQualityUpPage::init() {
     _cost = addLabel("0", {480, 50}, {.size = 22});
     addButton({"data/equipboost/qualityup/upquilitylx1.png", "data/equipboost/qualityup/upquilitylx2.png",
                "data/equipboost/qualityup/upquilitylx3.png"},
-              {139, 29}, [] {});
+              {139, 29}, [this] {
+                  if (_chosen.m_id == 0) return;
+                  if (auto* route = XBoostQualityUpLineLayer::create()) {
+                      route->setSelectGoods(_chosen);
+                      route->push();
+                  }
+              });
     _qualityUp = addButton({"data/equipboost/qualityup/upquility1.png", "data/equipboost/qualityup/upquility2.png",
                             "data/equipboost/qualityup/upquility3.png"},
                            {644, 29}, &XEquipBoostQualityUpPage::OnButtonClickQuilityUp);
