@@ -4,10 +4,13 @@
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
 #include "features/items/boost/equip_boost.h"
+#include "features/items/details_rules.h"
+#include "features/items/info_pages.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
+#include "features/items/source_panels.h"
 #include "protocol/messages/items.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
@@ -260,6 +263,11 @@ bool XInfoLayer::init() {
     _confirm = addButton({"data/commonui/askok1.png", "data/commonui/askok2.png", ""}, {232, 20},
                          &XInfoLayer::OnButtonClickAskOk);
     for (auto* button : {_boostOrUse, _sell, _selectAll, _confirm}) button->setLocalZOrder(1000);
+    _tabs = addTabs({{"data/bag/title_attr1.png", "data/bag/title_attr2.png"},
+                     {"data/bag/title_get1.png", "data/bag/title_get2.png"},
+                     {"data/bag/title_group1.png", "data/bag/title_group2.png"}},
+                    {20, 510}, {119, 0}, [this](int index) { setChild(index + 1); });
+    _tabs->tab(2)->setVisible(false);
     _multiSell.push_back(addPicture("data/bag/sellnpc.png", {0, 100}, 20));
     _count = addLabel(formatText(kSelectedCount, 0), {20, 450}, {.size = 24});
     _multiSell.push_back(_count);
@@ -273,6 +281,9 @@ bool XInfoLayer::init() {
 
 void XInfoLayer::showMultiSell(bool on) {
     for (auto* node : _multiSell) node->setVisible(on);
+    if (on && _tabs) {
+        for (int i = 0; i < 3; ++i) _tabs->tab(i)->setVisible(false);
+    }
     _selectAll->setVisible(on);
     _confirm->setVisible(on);
     _boostOrUse->setVisible(!on);
@@ -282,27 +293,36 @@ void XInfoLayer::showMultiSell(bool on) {
 
 void XInfoLayer::setGoodInfo(const proto::p_goods& goods) {
     _goods = goods;
+    setChild(1);
+    // Other goods keep the suit tab as it was.
+    if (isEquipment(goods.m_type)) _tabs->tab(2)->setVisible(!usableSuits(goods.m_type_id).empty());
+}
+
+void XInfoLayer::setChild(int page) {
     if (_page) _page->removeFromParent();
-    auto* page = XLayer::create();
-    addChild(page, 2);
-    _page = page;
+    _page = nullptr;
+    if (auto* tab = _tabs->tab(page - 1)) tab->setFocus();
+    if (page == 2 || page == 3) {
+        _boostOrUse->setVisible(false);
+        _sell->setVisible(false);
+        if (page == 2) {
+            auto* way = XItemGetWay::create();
+            way->setInfo(_goods.m_type_id, kLinkBagInfo);
+            _page = way;
+        } else {
+            auto* suit = XEquipSuit::create();
+            suit->setInfo(_goods.m_type_id, kLinkBagInfo);
+            _page = suit;
+        }
+        addChild(_page, 2);
+        return;
+    }
+    if (page != 1 || _goods.m_id == 0) return;
     showMultiSell(false);
-    const auto* item = data::XItemXml::Instance()->getData(goods.m_type_id);
-    page->addPicture("data/bag/imgname.png", {170, 460});
-    page->addLabel(item ? item->name : goods.m_display_name, {190, 465}, {.size = 24});
-    auto* cell = XBagItem::create(90, 90);
-    cell->setGoodsData(goods, isEquipment(goods.m_type) ? std::uint64_t{kCellQualityAnimation} : 0);
-    cell->setPosition({45, 405});
-    page->addChild(cell, 2);
-    if (isEquipment(goods.m_type)) {
-        page->addLabel(formatText(TextId{17000034}, goods.m_level, goods.m_level), {200, 402}, {.size = 24});
-        page->addLabel(formatText(TextId{11000221}, goods.m_score), {200, 370}, {.size = 22});
-        addAttrRows(page, levelUpExtraRows(goods),
-                    {.origin = {50, 300},
-                     .columnStep = {175, 0},
-                     .columns = 2,
-                     .background = "data/commonui/di4.png",
-                     .colour = {48, 248, 255}});
+    if (isEquipment(_goods.m_type)) {
+        auto* attributes = XInfoEquipAttrPage::create();
+        attributes->setData(_goods);
+        _page = attributes;
         const auto& gate = data::XGameConfigXml::Instance()->openUI.equipboost;
         const bool locked = itemsHost().roleLevel() < gate.level;
         _boostOrUse->setTexture(XButtonState::Normal, locked ? "data/bag/infodazao3.png" : "data/bag/infodazao1.png");
@@ -310,18 +330,16 @@ void XInfoLayer::setGoodInfo(const proto::p_goods& goods) {
         _sell->setTexture(XButtonState::Normal, "data/bag/sellmony1.png");
         _sell->setTexture(XButtonState::Pressed, "data/bag/sellmony2.png");
     } else {
-        page->addLabel(formatText(kAmountLine, goods.m_amount), {200, 402}, {.size = 24});
+        auto* attributes = XInfoGeneralAttrPage::create();
+        attributes->setData(_goods);
+        _page = attributes;
         _boostOrUse->setTexture(XButtonState::Normal, "data/bag/use1.png");
         _boostOrUse->setTexture(XButtonState::Pressed, "data/bag/use2.png");
-        const bool stack = goods.m_amount >= 2;
+        const bool stack = _goods.m_amount >= 2;
         _sell->setTexture(XButtonState::Normal, stack ? "data/bag/sell1.png" : "data/bag/sellmony1.png");
         _sell->setTexture(XButtonState::Pressed, stack ? "data/bag/sell2.png" : "data/bag/sellmony2.png");
     }
-    if (item) {
-        page->addPicture("data/commonui/line2.png", {20, 248});
-        page->addRichEdit({{18, 130}, {412, 110}}, 22)
-            ->setString(item->desc_effect.empty() ? item->desc : item->desc_effect + "\n" + item->desc);
-    }
+    addChild(_page, 2);
 }
 
 void XInfoLayer::UpSellState(int silver, int count) {
@@ -380,6 +398,8 @@ void XInfoLayer::OnButtonClickSelectAll() {
 
 void XInfoLayer::OnButtonClickAskOk() {
     showMultiSell(false);
+    // Leaving multi-sell shows all three tabs, whatever the suit tab showed before.
+    for (int i = 0; i < 3; ++i) _tabs->tab(i)->setVisible(true);
     _count->setString("");
     _sum->setString("");
     if (auto* bag = bagScreen()) bag->SellOkStateLink();

@@ -68,7 +68,10 @@ public:
     static XInfoLayer* create();
     bool init() override;
     void setGoodInfo(const proto::p_goods& goods);
+    /// Shows a tab: 1 attributes, 2 where to get, 3 suits.
+    void setChild(int page);
     void UpSellState(int silver, int count);
+    XTabHost* tabs() const { return _tabs; }
 
     void onButtonDaZao();
     void OnButtonClickSell();
@@ -80,6 +83,7 @@ private:
 
     proto::p_goods _goods;
     engine::Node* _page = nullptr;
+    XTabHost* _tabs = nullptr;
     XButton* _boostOrUse = nullptr;
     XButton* _sell = nullptr;
     XButton* _selectAll = nullptr;
