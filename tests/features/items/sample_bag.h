@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "data/equip_tables.h"
-#include "data/guide_book_tables.h"
 #include "data/game_config.h"
+#include "data/guide_book_tables.h"
 #include "data/item_table.h"
 #include "data/piece_tables.h"
 #include "data/reward_price_tables.h"
