@@ -9,6 +9,7 @@
 #include "features/items/item_cells.h"
 #include "features/items/piece_screens.h"
 #include "features/items/sample_bag.h"
+#include "platform/engine/caches.h"
 #include "support/driver.h"
 #include "ui/layer_manager.h"
 #include "ui/tips.h"
@@ -27,6 +28,14 @@ protected:
     mirewood_test::Driver driver;
     items_sample::SampleHost host;
 };
+
+TEST_F(ItemScreensTest, EveryAnimatedQualityIsCachedTheHighestToo) {
+    driver.show([](engine::Scene&) { loadItemSheets(); });
+    for (int quality = 3; quality <= 6; ++quality) {
+        EXPECT_NE(engine::AnimationCache::getInstance()->getAnimation("itemquality" + std::to_string(quality)), nullptr)
+            << quality;
+    }
+}
 
 TEST_F(ItemScreensTest, DetailRefillsReplaceTheButtonsAndUnboundWearAsksOnce) {
     driver.show([this](engine::Scene&) {
