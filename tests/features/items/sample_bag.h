@@ -90,7 +90,7 @@ inline void fillSampleBag(SampleHost& host) {
     auto sword = sampleGoods(1, 10011301, 1, 20);
     sword.m_bind = true;
     proto::p_fu_hun_attr line;
-    line.m_id = 1;
+    line.m_slot = 1;
     line.m_attr_type = 7;
     line.m_attr_value = 40;
     line.m_max_value = 90;

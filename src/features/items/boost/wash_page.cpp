@@ -143,8 +143,8 @@ void XEquipBoostWashPage::updateTiaoMu() {
     for (std::size_t row = 0; row < kRows && row < lines.size(); ++row) {
         const auto& line = lines[row];
         _locks[row]->setEnable(true);
-        if (_rowLines.size() <= row) _rowLines.push_back(line.m_id);
-        const bool locked = std::find(_locked.begin(), _locked.end(), line.m_id) != _locked.end();
+        if (_rowLines.size() <= row) _rowLines.push_back(line.m_slot);
+        const bool locked = std::find(_locked.begin(), _locked.end(), line.m_slot) != _locked.end();
         _locks[row]->setSelected(locked);
         const int name = attrNameText(line.m_attr_type);
         _lineNames[row]->setString(name ? textOf(TextId{name}) : "");
