@@ -26,6 +26,8 @@ public:
     int roleCategory() const override { return 1; }
     int currentEquipGroup() const override { return 1; }
     std::vector<proto::p_equip_info> equips() const override { return worn; }
+    bool isRoleTooHeavy(const proto::p_goods&, bool) const override { return false; }
+    int stamina() const override { return 5; }
     void send(nudol::Message& message) override {
         sent.push_back(message.getClassName());
         if (auto* sale = dynamic_cast<proto::m_bag_sell_tos*>(&message)) {
