@@ -1,0 +1,62 @@
+#include "features/items/item_host.h"
+
+#include <chrono>
+
+#include "features/character/role_cache.h"
+#include "foundation/message_dispatcher.h"
+#include "net/send.h"
+
+namespace items {
+
+namespace {
+
+ItemsHost g_defaultHost;
+ItemsHost* g_host = nullptr;
+
+}  // namespace
+
+int ItemsHost::roleLevel() const {
+    return XRoleCache::Instance()->_role.m_attr.m_level;
+}
+
+int ItemsHost::roleCategory() const {
+    return XRoleCache::Instance()->_role.m_attr.m_category;
+}
+
+int ItemsHost::currentEquipGroup() const {
+    return XRoleCache::Instance()->_role.m_attr.m_cur_equip_group_id;
+}
+
+std::vector<proto::p_equip_info> ItemsHost::equips() const {
+    return XRoleCache::Instance()->_role.m_attr.m_equips;
+}
+
+bool ItemsHost::isRoleTooHeavy(const proto::p_goods& goods, bool wornGroup) const {
+    return XRoleCache::Instance()->IsRoleTooWeight(goods, wornGroup);
+}
+
+int ItemsHost::stamina() const {
+    return XRoleCache::Instance()->_role.m_attr.m_cur_energy;
+}
+
+double ItemsHost::nowSeconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void ItemsHost::send(nudol::Message& message) {
+    proto::send(&message);
+}
+
+void ItemsHost::broadcast(const char* name) {
+    CMessageDispatcher::Instance()->dispatchMsg(name, nullptr);
+}
+
+ItemsHost& itemsHost() {
+    return g_host ? *g_host : g_defaultHost;
+}
+
+void setItemsHost(ItemsHost* host) {
+    g_host = host;
+}
+
+}  // namespace items
