@@ -20,6 +20,7 @@
 #include "net/game_link.h"
 #include "platform/engine/director.h"
 #include "platform/engine/files/file_utils.h"
+#include "platform/engine/http/http_client.h"
 #include "platform/engine/lua/lua_engine.h"
 #include "platform/engine/scheduler.h"
 #include "platform/voice/voice_client.h"
@@ -161,6 +162,10 @@ bool GameApplication::applicationDidFinishLaunching() {
             director->getScheduler().scheduleUpdate(node, 0, [node](float dt) { node->update(dt); });
         }
     }
+
+    // The engine's HTTP client hands its replies over once a frame, on the main thread.
+    static const bool httpPumped [[maybe_unused]] =
+        (director->addFrameHook([](float) { engine::HttpClient::Instance()->dispatchPending(); }), true);
 
     director->runWithScene(XPreLogo::scene());
     return true;
