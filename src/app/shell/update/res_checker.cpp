@@ -88,7 +88,7 @@ void XResChecker::begin() {
         portrait->setAnchorPoint({0, 0});
         portrait->setPosition({500 * sx, 80 * sy});
         portrait->setVisible(false);
-        addChild(portrait, 1);
+        addChild(portrait, -1);  // behind the tips' board, which covers its left edge
     }
     addPicture("namebg.png", centre(910 * sx, 450 * sy), 2);
     for (auto*& name : _name) {
