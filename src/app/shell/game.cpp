@@ -21,7 +21,6 @@
 #include "platform/engine/scheduler.h"
 #include "protocol/messages/login_system.h"
 #include "ui/text_format.h"
-#include "ui/utf8_text.h"
 #include "ui/word_filter.h"
 
 namespace {
@@ -32,16 +31,14 @@ constexpr TextId kSilver{11001021};
 constexpr TextId kCopper{11001022};
 constexpr TextId kGold{11001025};
 
-// Each money part went into a 9-byte buffer: at most 8 bytes are kept, cut between characters.
-constexpr std::size_t kMoneyPartBytes = 8;
-
 std::map<int, XGame::SceneBuilder>& sceneBuilders() {
     static std::map<int, XGame::SceneBuilder> builders;
     return builders;
 }
 
+// Each part is whole: a part cut to a fixed width lost the end of its unit and could end inside a character.
 std::string moneyPart(TextId format, int value) {
-    return std::string(utf8::cutBytes(formatText(format, value), kMoneyPartBytes));
+    return formatText(format, value);
 }
 
 }  // namespace
