@@ -76,6 +76,14 @@ void screen(const char* name, std::function<void(engine::Scene&)> build, int set
     screen(
         "shell_res_check", [](engine::Scene& scene) { put<XResChecker>(scene); }, 30);
     screen(
+        "shell_res_check_zh",
+        [](engine::Scene& scene) {
+            sampleSettings();
+            XAppConfigXml::Instance()->_bustNames = {"铁僧", "玉剑仙", "丐侠"};
+            scene.addChild(createScreen<XResChecker>());
+        },
+        30);
+    screen(
         "shell_login", [](engine::Scene& scene) { put<XLogin_Mirewood>(scene); }, 12);
     screen("shell_login_register", [](engine::Scene& scene) { put<XLogin_Mirewood>(scene)->onButtonRegister(); });
     screen("shell_login_server", [](engine::Scene& scene) { afterLogin(scene); });

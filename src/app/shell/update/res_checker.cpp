@@ -95,6 +95,7 @@ void XResChecker::begin() {
         name =
             addLabel("", centre(910 * sx, 450 * sy),
                      {.size = 30, .font = XFontManager::SystemFont(), .box = {36, 200}, .align = XTextAlign::Center});
+        name->setLocalZOrder(3);  // over its background
     }
     _bar1Background = addPicture("processbg.png", centre(480 * sx, 47), 2);
     _bar1 = makeBar("processfg1.png");
