@@ -14,11 +14,13 @@
 #include "app/shell/login/login_debug.h"
 #include "app/shell/login/login_mirewood.h"
 #include "app/shell/login/server_list.h"
+#include "app/shell/role/select_category.h"
 #include "net/game_link.h"
 #include "net/link_host.h"
 #include "platform/engine/http/http_client.h"
 #include "server/core/local_server.h"
 #include "support/driver.h"
+#include "ui/language_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/tips.h"
 #include "ui/ui_environment.h"
@@ -189,6 +191,38 @@ TEST_F(LoginScreens, EnteringTheCurrentSceneSwitchesNothing) {
     driver.step();
     EXPECT_EQ(game->currentScene(), 17);
     EXPECT_EQ(driver.scene(), login);
+}
+
+TEST_F(LoginScreens, TheResumeFlagLastsAboutASecond) {
+    auto* game = XGame::Instance();
+    game->setResumed();
+    driver.step(20);
+    EXPECT_TRUE(game->resumeFlag());
+    driver.step(10);
+    EXPECT_FALSE(game->resumeFlag());
+}
+
+TEST_F(LoginScreens, ChoosingAClassSetsItsSexAndRollsANameOfItsPool) {
+    srand48(11);
+    auto* screen = put<XSelectCategory>();
+    // The screen opens on a random class; start from the first so that the second is there to pick.
+    if (driver.findPicture("data/loginui/category3.png") == nullptr) {
+        ASSERT_TRUE(driver.tapPicture("data/loginui/category1.png"));
+    }
+    ASSERT_TRUE(driver.tapPicture("data/loginui/category3.png"));
+    EXPECT_EQ(screen->category(), 2);
+    EXPECT_EQ(screen->sex(), 2);
+    const std::string female = XLanguageManager::Instance()->getText(10000002);
+    const std::string name = screen->nameBox()->getText();
+    ASSERT_FALSE(name.empty());
+    EXPECT_NE(female.find(name.substr(0, 3)), std::string::npos) << name;
+
+    // A refused name: the box empties, nothing is sent and the create button still works.
+    screen->nameBox()->setText("铁");
+    ASSERT_TRUE(driver.tapPicture("data/loginui/create1.png"));
+    EXPECT_EQ(screen->nameBox()->getText(), "");
+    EXPECT_NE(driver.findText(textOf(TextId{11000027})), nullptr);
+    EXPECT_TRUE(screen->createButton()->isEnabled());
 }
 
 }  // namespace
