@@ -1,5 +1,6 @@
 #include "app/shell/game.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -40,6 +41,24 @@ std::map<int, XGame::SceneBuilder>& sceneBuilders() {
 std::string moneyPart(TextId format, int value) {
     return formatText(format, value);
 }
+
+XGame::RatePrompt& ratePrompt() {
+    static XGame::RatePrompt prompt;
+    return prompt;
+}
+
+/// The player stands on a map where the prompt waits.
+bool rateIgnoredHere() {
+    const int type = ratePrompt().mapType ? ratePrompt().mapType() : -1;
+    const auto& ignored = data::XGameConfigXml::Instance()->rate.ignore_map_types;
+    return std::find(ignored.begin(), ignored.end(), type) != ignored.end();
+}
+
+void showRatePrompt() {
+    if (ratePrompt().show) ratePrompt().show();
+}
+
+constexpr float kRateRetrySeconds = 10;
 
 }  // namespace
 
@@ -105,6 +124,30 @@ void XGame::EnterScene(int scene) {
         }
     }
     if (next != nullptr) engine::Director::getInstance()->replaceScene(next);
+}
+
+void XGame::setRatePrompt(RatePrompt prompt) {
+    ratePrompt() = std::move(prompt);
+}
+
+void XGame::delayRate(float seconds) {
+    engine::Director::getInstance()->getScheduler().scheduleOnce(
+        [this](float) {
+            if (rateIgnoredHere()) return delayRate2(kRateRetrySeconds);
+            showRatePrompt();
+        },
+        this, seconds, "delayRate");
+}
+
+void XGame::delayRate2(float seconds) {
+    auto& scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler.schedule(
+        [this](float) {
+            if (rateIgnoredHere()) return;
+            engine::Director::getInstance()->getScheduler().unschedule("delayRate2", this);
+            showRatePrompt();
+        },
+        this, seconds, engine::Scheduler::kRepeatForever, seconds, false, "delayRate2");
 }
 
 void XGame::send_login_role(int roleId) {

@@ -15,6 +15,7 @@
 #include "app/shell/login/login_mirewood.h"
 #include "app/shell/login/server_list.h"
 #include "app/shell/role/select_category.h"
+#include "data/game_config.h"
 #include "net/game_link.h"
 #include "net/link_host.h"
 #include "platform/engine/http/http_client.h"
@@ -191,6 +192,22 @@ TEST_F(LoginScreens, EnteringTheCurrentSceneSwitchesNothing) {
     driver.step();
     EXPECT_EQ(game->currentScene(), 17);
     EXPECT_EQ(driver.scene(), login);
+}
+
+TEST_F(LoginScreens, TheRatePromptWaitsWhileTheMapIsIgnored) {
+    data::XGameConfigXml::Instance()->rate.ignore_map_types = {5};
+    int mapType = 5;
+    int shown = 0;
+    XGame::setRatePrompt({.mapType = [&] { return mapType; }, .show = [&] { ++shown; }});
+    XGame::Instance()->delayRate(2);
+    driver.step(24 * 13);  // the delay, then one retry on the ignored map
+    EXPECT_EQ(shown, 0);
+    mapType = 0;
+    driver.step(24 * 10 + 2);
+    EXPECT_EQ(shown, 1);
+    driver.step(24 * 21);
+    EXPECT_EQ(shown, 1) << "shown once";
+    XGame::setRatePrompt({});
 }
 
 TEST_F(LoginScreens, TheResumeFlagLastsAboutASecond) {
