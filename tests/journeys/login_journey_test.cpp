@@ -145,6 +145,16 @@ TEST(LoginJourney, RegistrationByHandThenARoleAndAReturningPlayerEntersTheGame) 
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->accountBox()->getText(), "wanderer01");
     EXPECT_EQ(login->passwordBox()->getText(), "mistwalker");
+
+    // A wrong password is refused by the account service: the fatal box, whose OK leaves the player here.
+    login->passwordBox()->setText("wrongpass1");
+    ASSERT_TRUE(driver.tapPicture("start1.png"));
+    ASSERT_TRUE(driver.waitFor([&driver] { return driver.findText(textOf(TextId{10000105})) != nullptr; }, kReplyFrames,
+                               "the refusal of a wrong password"));
+    ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
+    EXPECT_TRUE(login->accountPanel()->isVisible());
+    login->passwordBox()->setText("mistwalker");
+    driver.step(25);
     ASSERT_TRUE(driver.tapPicture("start1.png"));
     ASSERT_TRUE(driver.waitFor([] { return loginScreen()->serverNode()->isVisible(); }, kReplyFrames,
                                "the server panel for the returning player"));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/core/app_config.h"
 #include "app/core/folders.h"
 #include "app/core/login_info.h"
 #include "app/core/resource_xml.h"
@@ -15,6 +16,7 @@
 #include "app/shell/login/login_mirewood.h"
 #include "app/shell/login/server_list.h"
 #include "app/shell/role/select_category.h"
+#include "app/shell/update/res_checker.h"
 #include "data/game_config.h"
 #include "net/game_link.h"
 #include "net/link_host.h"
@@ -208,6 +210,35 @@ TEST_F(LoginScreens, TheRatePromptWaitsWhileTheMapIsIgnored) {
     driver.step(24 * 21);
     EXPECT_EQ(shown, 1) << "shown once";
     XGame::setRatePrompt({});
+}
+
+TEST_F(LoginScreens, AReplyForAScreenThatIsGoneIsDropped) {
+    server::LocalServer local({.settingsPath = {}});
+    ASSERT_TRUE(local.start());
+    data::XGameConfigXml::Instance()->mirewood.login_url = "http://127.0.0.1:" + std::to_string(local.web().port());
+    auto* login = put<XLogin_Mirewood>();
+    login->accountBox()->setText("wanderer01");
+    login->passwordBox()->setText("mistwalker");
+    ASSERT_TRUE(driver.tapPicture("start1.png"));
+    ASSERT_EQ(engine::HttpClient::Instance()->pendingCount(), 1u);
+    driver.show([](engine::Scene&) {});  // the login scene goes before the reply comes
+    EXPECT_EQ(engine::HttpClient::Instance()->pendingCount(), 0u);
+    for (int i = 0; i < 24; ++i) {
+        engine::HttpClient::Instance()->dispatchPending();
+        driver.step();
+    }
+    EXPECT_EQ(XLogin::instance, nullptr);
+    EXPECT_FALSE(messageShown());
+    local.stop();
+}
+
+TEST_F(LoginScreens, TheResourceCheckRunsWithoutTipsOrPortraits) {
+    auto* config = XAppConfigXml::Instance();
+    *config = XAppConfigXml{};
+    config->_tipShowTime = 0.1f;
+    auto* screen = put<XResChecker>();
+    driver.step(24);
+    EXPECT_EQ(screen->statusLabel()->getString(), textOf(TextId{10000120})) << "no update address";
 }
 
 TEST_F(LoginScreens, TheResumeFlagLastsAboutASecond) {
