@@ -29,6 +29,7 @@ class m_monster_walk_toc;
 class m_ybc_walk_toc;
 class m_fight_attack_toc;
 class m_team_invite_toc;
+class m_shortcut_init_toc;
 class m_world_boss_fb_fight_stop_toc;
 }  // namespace proto
 
@@ -263,6 +264,9 @@ public:
     virtual void stopMusic() {}
     /// The app's writable folder.
     virtual std::string writablePath() const { return {}; }
+
+    /// The shortcut cache takes the server's shortcut layout.
+    virtual void recvShortcutInit(const boost::intrusive_ptr<proto::m_shortcut_init_toc>& /*message*/) {}
 
     // Message boxes and the dialog stack.
     virtual void messageBox(const std::string& /*text*/) {}
