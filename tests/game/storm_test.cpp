@@ -71,9 +71,9 @@ private:
         return _state;
     }
     int anInt() {
-        static constexpr int kInts[] = {0,    1,    2,    3,    4,    5,     6,          7,          9,   10,  24,
-                                        -1,   999,  1006, 1012, 2912, 2930,  2931,       2932,       101, 102, 10001,
-                                        1001, 1002, 5000, 1 << 20, 2147483647, -2147483647 - 1};
+        static constexpr int kInts[] = {
+            0,    1,    2,    3,    4,    5,   6,   7,     9,    10,   24,   -1,      999,        1006,
+            1012, 2912, 2930, 2931, 2932, 101, 102, 10001, 1001, 1002, 5000, 1 << 20, 2147483647, -2147483647 - 1};
         return kInts[next() % std::size(kInts)];
     }
     std::string aText() {
@@ -149,13 +149,13 @@ protected:
 
 TEST_F(Storm, AtTheLoginSceneWithNoGameScene) {
     game::setWorld(nullptr);
-    storm(8, 1);
+    storm(20, 1);
 }
 
 TEST_F(Storm, WhileTheGameSceneLoads) {
     hud.loading = true;
     game::setHud(&hud);
-    storm(8, 2);
+    storm(20, 2);
 }
 
 TEST_F(Storm, InPlayWithEveryUnitPresent) {
@@ -163,7 +163,7 @@ TEST_F(Storm, InPlayWithEveryUnitPresent) {
     inGame();
     world.everyUnit = true;
     world.mapId = 10001;
-    storm(8, 3);
+    storm(40, 3);
     // Nothing of the storm stays held by the mission cache for the next test.
     XMissionCache::Instance()->clear();
 }

@@ -74,45 +74,60 @@ void g_recv_m_broadcast_general_toc(m_broadcast_general_toc* m) {
         for (const auto& arg : m->m_params) text += arg;
     }
     switch (m->m_kind) {
-    case 2912:
-    case 2932: game::shell().marquee(text); break;
-    case 2930: game::toast(text); break;
-    case 2931: game::shell().messageBox(text); break;
-    default: break;
+        case 2912:
+        case 2932:
+            game::shell().marquee(text);
+            break;
+        case 2930:
+            game::toast(text);
+            break;
+        case 2931:
+            game::shell().messageBox(text);
+            break;
+        default:
+            break;
     }
 }
 
 void g_recv_m_broadcast_laba_toc(m_broadcast_laba_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);
     if (m->m_no_marquee || m->m_content.empty() || m->m_sender_name.empty()) return;
-    game::shell().marquee(
-        game::textOf(kTextLoudspeaker, game::plainText(kTextCountryBase + m->m_faction_id), m->m_sender_name,
-                     m->m_content));
+    game::shell().marquee(game::textOf(kTextLoudspeaker, game::textAt(kTextCountryBase, m->m_faction_id),
+                                       m->m_sender_name, m->m_content));
 }
 
 void g_recv_m_role2_notify_toc(m_role2_notify_toc* m) {
     auto* role = XRoleCache::Instance();
     auto* h = game::hud();
     switch (m->m_type) {
-    case 2:
-        role->_role.m_is_huoyue = true;
-        if (h) h->iconsReset();
-        break;
-    case 3: {
-        const auto& gate = data::XGameConfigXml::Instance()->openUI.fyzq;
-        if (role->_role.m_attr.m_level >= gate.level && XMissionCache::Instance()->mainMissionID() >= gate.taskid) {
-            role->_tipWorldBoss = true;
+        case 2:
+            role->_role.m_is_huoyue = true;
+            if (h) h->iconsReset();
+            break;
+        case 3: {
+            const auto& gate = data::XGameConfigXml::Instance()->openUI.fyzq;
+            if (role->_role.m_attr.m_level >= gate.level && XMissionCache::Instance()->mainMissionID() >= gate.taskid) {
+                role->_tipWorldBoss = true;
+            }
+            break;
         }
-        break;
-    }
-    case 4: role->_tipLevelGift = true; break;
-    case 5: role->_tipFamilyApply = XFamilyCache::Instance()->getMyMemberLevel() <= kMaxApplyDealer; break;
-    case 6:
-        if (h) h->silverDropEffect();
-        break;
-    case 7: game::shell().showDungeonResult(true, 0, true); break;
-    case 999: game::world().runEvent(game::plainText(kTextNoticeLink)); break;
-    default: break;
+        case 4:
+            role->_tipLevelGift = true;
+            break;
+        case 5:
+            role->_tipFamilyApply = XFamilyCache::Instance()->getMyMemberLevel() <= kMaxApplyDealer;
+            break;
+        case 6:
+            if (h) h->silverDropEffect();
+            break;
+        case 7:
+            game::shell().showDungeonResult(true, 0, true);
+            break;
+        case 999:
+            game::world().runEvent(game::plainText(kTextNoticeLink));
+            break;
+        default:
+            break;
     }
     if (h) h->roleHeadUpdateTips();
     game::shell().refreshFamilyHubTips();

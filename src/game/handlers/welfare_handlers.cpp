@@ -13,8 +13,12 @@
 
 namespace {
 
-XRoleCache& role() { return *XRoleCache::Instance(); }
-int roleLevel() { return role()._role.m_attr.m_level; }
+XRoleCache& role() {
+    return *XRoleCache::Instance();
+}
+int roleLevel() {
+    return role()._role.m_attr.m_level;
+}
 
 void iconsReset() {
     if (auto* h = game::hud()) h->iconsReset();
@@ -23,7 +27,9 @@ void iconsActivityTips() {
     if (auto* h = game::hud()) h->iconsUpdateActivyTips();
 }
 
-bool holds(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+bool holds(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 /// Inside the window of hours [begin, end) of a "begin,end" pair; an incomplete pair is no window.
 bool inWindow(const std::vector<int>& window, int hour) {
@@ -99,8 +105,12 @@ void signedIn(M* m) {
     game::broadcast(m);
 }
 
-void g_recv_m_qian_dao_qian_dao_toc(m_qian_dao_qian_dao_toc* m) { signedIn(m); }
-void g_recv_m_qian_dao_bu_qian_toc(m_qian_dao_bu_qian_toc* m) { signedIn(m); }
+void g_recv_m_qian_dao_qian_dao_toc(m_qian_dao_qian_dao_toc* m) {
+    signedIn(m);
+}
+void g_recv_m_qian_dao_bu_qian_toc(m_qian_dao_bu_qian_toc* m) {
+    signedIn(m);
+}
 
 void g_recv_m_level_gift_info_toc(m_level_gift_info_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);

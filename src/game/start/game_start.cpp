@@ -16,7 +16,9 @@ namespace game {
 
 namespace {
 
-const proto::p_role& role() { return XRoleCache::Instance()->_role; }
+const proto::p_role& role() {
+    return XRoleCache::Instance()->_role;
+}
 
 template <class M>
 void sendGated(const data::FeatureGate* gate, int level, int mainMission) {
@@ -56,7 +58,9 @@ std::vector<DailyTimerPlan> planDailyTimers(const std::vector<data::GCDTimer>& t
     return plans;
 }
 
-int newDayDelay(int nowOfDay, int draw) { return kSecondsPerDay + 60 - nowOfDay + draw; }
+int newDayDelay(int nowOfDay, int draw) {
+    return kSecondsPerDay + 60 - nowOfDay + draw;
+}
 
 bool newDayGateOpen(const data::FeatureGate& gate, int level, int mainMission) {
     return level >= gate.level && mainMission >= gate.taskid;
