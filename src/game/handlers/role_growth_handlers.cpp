@@ -61,8 +61,6 @@ void g_recv_m_role2_attr_change_toc(m_role2_attr_change_toc* m) {
     // The character screens listen for it.
     game::broadcast(m);
 }
-XRoleCache::Instance()->recv_role2_attr_change(*m);
-}
 
 void g_recv_m_vip_info_toc(m_vip_info_toc* m) {
     copyVip(m->m_vip);
