@@ -178,10 +178,12 @@ TEST_F(WidgetTest, TexturesLoadInTheBackgroundAndCanBeCancelled) {
     cache->addImageAsync((dir / "a.png").string(), [&](Texture2D* t) { got = t; });
     const auto cancelled = cache->addImageAsync((dir / "b.png").string(), [&](Texture2D*) { ++cancelledCalls; });
     cache->cancelAsync(cancelled);
-    for (int i = 0; i < 500 && cache->pendingAsyncCount() > 0; ++i) {
+    // The loaded picture is handed over in a later frame than the one in which the worker finished.
+    for (int i = 0; i < 20000 && (got == nullptr || cache->pendingAsyncCount() > 0); ++i) {
         step();
         std::this_thread::yield();
     }
+    step();
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->getPixelsWide(), 4);
     EXPECT_EQ(cancelledCalls, 0);
