@@ -107,7 +107,7 @@ void XInfoEquipAttrPage::setData(const proto::p_goods& goods) {
     _cell->setGoodsData(goods, kCellQualityAnimation);
     addSubQualityMark(_content, subQualityPlus(goods), {210, 420});
     addStars(_content, detailStarCount(goods, item), {5, 460}, {0, -35});
-    _level->setString(formatText(kLevelLine, goods.m_level, goods.m_level));
+    _level->setString(formatText(kLevelLine, goods.m_level));
     if (const auto* need = data::XEquipBoostLevelupXml::Instance()->getLevelupData({goods.m_quality, goods.m_level})) {
         const int exp = static_cast<int>(goods.m_exp);
         _exp->setString(formatText("%d/%d", exp, need->exp));
