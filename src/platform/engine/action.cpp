@@ -1,0 +1,769 @@
+#include "platform/engine/action.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/engine/node.h"
+#include "platform/engine/progress_timer.h"
+#include "platform/engine/sprite.h"
+
+namespace engine {
+
+// --- Bases ------------------------------------------------------------------------------------------------------
+
+void Action::startWithTarget(Node* target) {
+    _target = target;
+}
+
+void Action::stop() {
+    _target = nullptr;
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    _done = false;
+}
+
+float ActionInstant::step(float dt) {
+    if (_done) return dt;
+    _done = true;
+    update(1);
+    return dt;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    _elapsed = 0;
+    _started = false;
+}
+
+float ActionInterval::step(float dt) {
+    // The first step uses the frame's time too, so that leftover time handed on is never lost.
+    _started = true;
+    _elapsed += dt;
+    update(_duration > 0 ? std::min(1.f, _elapsed / _duration) : 1.f);
+    return _elapsed > _duration ? _elapsed - _duration : 0.f;
+}
+
+// --- Instant actions --------------------------------------------------------------------------------------------
+
+void Show::update(float) {
+    if (_target) _target->setVisible(true);
+}
+
+void Hide::update(float) {
+    if (_target) _target->setVisible(false);
+}
+
+CallFunc* CallFunc::create(std::function<void()> fn) {
+    auto* a = make<CallFunc>();
+    a->_fn = std::move(fn);
+    return a;
+}
+
+void CallFunc::update(float) {
+    if (_fn) _fn();
+}
+
+CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
+    auto* a = make<CallFuncN>();
+    a->_fn = std::move(fn);
+    return a;
+}
+
+void CallFuncN::update(float) {
+    if (_fn && _target) _fn(_target);
+}
+
+void RemoveSelf::update(float) {
+    if (_target) _target->removeFromParent(true);
+}
+
+Place* Place::create(Vec2 position) {
+    auto* a = make<Place>();
+    a->_position = position;
+    return a;
+}
+
+void Place::update(float) {
+    if (_target) _target->setPosition(_position);
+}
+
+// --- Interval actions -------------------------------------------------------------------------------------------
+
+DelayTime* DelayTime::create(float duration) {
+    auto* a = make<DelayTime>();
+    a->setDuration(duration);
+    return a;
+}
+
+MoveBy* MoveBy::create(float duration, Vec2 delta) {
+    auto* a = make<MoveBy>();
+    a->setDuration(duration);
+    a->_delta = delta;
+    return a;
+}
+
+void MoveBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _start = _previous = target->getPosition();
+}
+
+void MoveBy::update(float t) {
+    if (!_target) return;
+    // Moves made by others meanwhile are kept (two moves can run together).
+    const Vec2 current = _target->getPosition();
+    _start += current - _previous;
+    _previous = _start + _delta * t;
+    _target->setPosition(_previous);
+}
+
+MoveTo* MoveTo::create(float duration, Vec2 position) {
+    auto* a = make<MoveTo>();
+    a->setDuration(duration);
+    a->_end = position;
+    return a;
+}
+
+void MoveTo::startWithTarget(Node* target) {
+    MoveBy::startWithTarget(target);
+    _delta = _end - target->getPosition();
+}
+
+JumpBy* JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
+    auto* a = make<JumpBy>();
+    a->setDuration(duration);
+    a->_delta = delta;
+    a->_height = height;
+    a->_jumps = std::max(jumps, 1);
+    return a;
+}
+
+void JumpBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _start = _previous = target->getPosition();
+}
+
+void JumpBy::update(float t) {
+    if (!_target) return;
+    const float frac = std::fmod(t * float(_jumps), 1.0f);
+    const float y = _height * 4 * frac * (1 - frac) + _delta.y * t;
+    const Vec2 current = _target->getPosition();
+    _start += current - _previous;
+    _previous = _start + Vec2{_delta.x * t, y};
+    _target->setPosition(_previous);
+}
+
+JumpTo* JumpTo::create(float duration, Vec2 position, float height, int jumps) {
+    auto* a = make<JumpTo>();
+    a->setDuration(duration);
+    a->_end = position;
+    a->_height = height;
+    a->_jumps = std::max(jumps, 1);
+    return a;
+}
+
+void JumpTo::startWithTarget(Node* target) {
+    JumpBy::startWithTarget(target);
+    _delta = _end - target->getPosition();
+}
+
+ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
+    auto* a = make<ScaleTo>();
+    a->setDuration(duration);
+    a->_endX = scaleX;
+    a->_endY = scaleY;
+    return a;
+}
+
+void ScaleTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _startX = target->getScaleX();
+    _startY = target->getScaleY();
+    _deltaX = _endX - _startX;
+    _deltaY = _endY - _startY;
+}
+
+void ScaleTo::update(float t) {
+    if (_target) _target->setScale(_startX + _deltaX * t, _startY + _deltaY * t);
+}
+
+ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
+    auto* a = make<ScaleBy>();
+    a->setDuration(duration);
+    a->_endX = scaleX;
+    a->_endY = scaleY;
+    return a;
+}
+
+void ScaleBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _startX = target->getScaleX();
+    _startY = target->getScaleY();
+    _deltaX = _startX * _endX - _startX;
+    _deltaY = _startY * _endY - _startY;
+}
+
+RotateTo* RotateTo::create(float duration, float degrees) {
+    auto* a = make<RotateTo>();
+    a->setDuration(duration);
+    a->_end = degrees;
+    return a;
+}
+
+void RotateTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _start = std::fmod(target->getRotation(), 360.f);
+    _delta = std::fmod(_end - _start, 360.f);
+    if (_delta > 180) _delta -= 360;
+    if (_delta < -180) _delta += 360;
+}
+
+void RotateTo::update(float t) {
+    if (_target) _target->setRotation(_start + _delta * t);
+}
+
+RotateBy* RotateBy::create(float duration, float degrees) {
+    auto* a = make<RotateBy>();
+    a->setDuration(duration);
+    a->_delta = degrees;
+    return a;
+}
+
+void RotateBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _start = target->getRotation();
+}
+
+void RotateBy::update(float t) {
+    if (_target) _target->setRotation(_start + _delta * t);
+}
+
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
+    auto* a = make<FadeTo>();
+    a->setDuration(duration);
+    a->_to = opacity;
+    return a;
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _from = target->getOpacity();
+}
+
+void FadeTo::update(float t) {
+    if (_target) _target->setOpacity(std::uint8_t(std::lround(_from + (float(_to) - float(_from)) * t)));
+}
+
+FadeIn* FadeIn::create(float duration) {
+    auto* a = make<FadeIn>();
+    a->setDuration(duration);
+    a->_to = 255;
+    return a;
+}
+
+FadeOut* FadeOut::create(float duration) {
+    auto* a = make<FadeOut>();
+    a->setDuration(duration);
+    a->_to = 0;
+    return a;
+}
+
+TintTo* TintTo::create(float duration, Color3B color) {
+    auto* a = make<TintTo>();
+    a->setDuration(duration);
+    a->_to = color;
+    return a;
+}
+
+void TintTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _from = target->getColor();
+}
+
+void TintTo::update(float t) {
+    if (!_target) return;
+    const auto mix = [t](std::uint8_t a, std::uint8_t b) { return std::uint8_t(std::lround(a + (b - a) * t)); };
+    _target->setColor({mix(_from.r, _to.r), mix(_from.g, _to.g), mix(_from.b, _to.b)});
+}
+
+Blink* Blink::create(float duration, int times) {
+    auto* a = make<Blink>();
+    a->setDuration(duration);
+    a->_times = std::max(times, 1);
+    return a;
+}
+
+void Blink::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _originalVisible = target->isVisible();
+}
+
+void Blink::stop() {
+    if (_target) _target->setVisible(_originalVisible);
+    ActionInterval::stop();
+}
+
+void Blink::update(float t) {
+    if (!_target) return;
+    if (t >= 1) {
+        _target->setVisible(_originalVisible);
+        return;
+    }
+    const float slice = 1.0f / float(_times);
+    _target->setVisible(std::fmod(t, slice) > slice / 2);
+}
+
+// --- Animate ----------------------------------------------------------------------------------------------------
+
+Animate* Animate::create(Animation* animation) {
+    auto* a = make<Animate>();
+    a->_animation = animation;
+    a->setDuration(animation ? animation->getDuration() : 0);
+    if (animation) {
+        float accumulated = 0;
+        const float total = animation->getTotalDelayUnits();
+        for (const auto& frame : animation->getFrames()) {
+            a->_splitTimes.push_back(total > 0 ? accumulated / total : 0);
+            accumulated += frame.delayUnits;
+        }
+    }
+    return a;
+}
+
+Ptr<Action> Animate::clone() const {
+    return create(_animation.get());
+}
+
+void Animate::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _nextFrame = 0;
+    _executedLoops = 0;
+    _originalFrame.reset();
+    if (auto* sprite = dynamic_cast<Sprite*>(target); sprite && _animation && _animation->getRestoreOriginalFrame()) {
+        _originalFrame = sprite->getSpriteFrame();
+    }
+}
+
+void Animate::stop() {
+    if (auto* sprite = dynamic_cast<Sprite*>(_target); sprite && _originalFrame) {
+        sprite->setSpriteFrame(static_cast<SpriteFrame*>(_originalFrame.get()));
+    }
+    ActionInterval::stop();
+}
+
+void Animate::update(float t) {
+    auto* sprite = dynamic_cast<Sprite*>(_target);
+    if (!sprite || !_animation || _animation->getFrames().empty()) return;
+    const unsigned loops = std::max(1u, _animation->getLoops());
+    if (t < 1) {
+        t *= float(loops);
+        const int loop = int(t);
+        if (loop > _executedLoops) {
+            _nextFrame = 0;
+            _executedLoops = loop;
+        }
+        t = std::fmod(t, 1.0f);
+    } else {
+        t = 1;
+    }
+    const auto& frames = _animation->getFrames();
+    for (int i = _nextFrame; i < int(frames.size()); ++i) {
+        if (_splitTimes[std::size_t(i)] > t) break;
+        sprite->setSpriteFrame(frames[std::size_t(i)].frame.get());
+        _nextFrame = i + 1;
+    }
+}
+
+// --- Progress ---------------------------------------------------------------------------------------------------
+
+ProgressFromTo* ProgressFromTo::create(float duration, float fromPercent, float toPercent) {
+    auto* a = make<ProgressFromTo>();
+    a->setDuration(duration);
+    a->_from = fromPercent;
+    a->_to = toPercent;
+    return a;
+}
+
+void ProgressFromTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+}
+
+void ProgressFromTo::update(float t) {
+    if (auto* timer = dynamic_cast<ProgressTimer*>(_target)) timer->setPercentage(_from + (_to - _from) * t);
+}
+
+ProgressTo* ProgressTo::create(float duration, float percent) {
+    auto* a = make<ProgressTo>();
+    a->setDuration(duration);
+    a->_to = percent;
+    return a;
+}
+
+void ProgressTo::startWithTarget(Node* target) {
+    ProgressFromTo::startWithTarget(target);
+    if (auto* timer = dynamic_cast<ProgressTimer*>(target)) _from = timer->getPercentage();
+}
+
+// --- Sequence ---------------------------------------------------------------------------------------------------
+
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* a = make<Sequence>();
+    float total = 0;
+    for (auto* action : actions) {
+        if (!action) continue;
+        a->_actions.emplace_back(action);
+        total += action->getDuration();
+        a->_ends.push_back(total);
+    }
+    a->setDuration(total);
+    return a;
+}
+
+Ptr<Action> Sequence::clone() const {
+    std::vector<Ptr<Action>> copies;
+    std::vector<FiniteTimeAction*> raw;
+    for (const auto& action : _actions) {
+        copies.push_back(action->clone());
+        raw.push_back(static_cast<FiniteTimeAction*>(copies.back().get()));
+    }
+    return create(raw);
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _current = 0;
+    _currentStarted = false;
+}
+
+void Sequence::stop() {
+    if (_current < _actions.size() && _currentStarted) _actions[_current]->stop();
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t) {
+    const float now = t * _duration;
+    Ptr<Action> self(this);  // a step may stop this sequence and drop its last holder
+    while (_current < _actions.size()) {
+        Node* target = _target;
+        if (!target) return;  // stopped by one of its own steps
+        auto& action = _actions[_current];
+        const float begin = _current == 0 ? 0 : _ends[_current - 1];
+        const float end = _ends[_current];
+        if (!_currentStarted) {
+            action->startWithTarget(target);
+            _currentStarted = true;
+        }
+        if (now >= end) {
+            action->update(1);
+            if (!_target) return;
+            action->stop();
+            ++_current;
+            _currentStarted = false;
+            continue;
+        }
+        const float d = action->getDuration();
+        action->update(d > 0 ? (now - begin) / d : 1);
+        return;
+    }
+}
+
+// --- Spawn ------------------------------------------------------------------------------------------------------
+
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* a = make<Spawn>();
+    float longest = 0;
+    for (auto* action : actions) {
+        if (!action) continue;
+        a->_actions.emplace_back(action);
+        longest = std::max(longest, action->getDuration());
+    }
+    a->setDuration(longest);
+    return a;
+}
+
+Ptr<Action> Spawn::clone() const {
+    std::vector<Ptr<Action>> copies;
+    std::vector<FiniteTimeAction*> raw;
+    for (const auto& action : _actions) {
+        copies.push_back(action->clone());
+        raw.push_back(static_cast<FiniteTimeAction*>(copies.back().get()));
+    }
+    return create(raw);
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _finished.assign(_actions.size(), false);
+    for (auto& action : _actions) action->startWithTarget(target);
+}
+
+void Spawn::stop() {
+    for (std::size_t i = 0; i < _actions.size(); ++i) {
+        if (!_finished[i]) _actions[i]->stop();
+    }
+    ActionInterval::stop();
+}
+
+void Spawn::update(float t) {
+    Ptr<Action> self(this);
+    const float now = t * _duration;
+    for (std::size_t i = 0; i < _actions.size(); ++i) {
+        if (!_target) return;
+        if (_finished[i]) continue;
+        const float d = _actions[i]->getDuration();
+        if (now >= d) {
+            _actions[i]->update(1);
+            _finished[i] = true;
+            _actions[i]->stop();
+        } else {
+            _actions[i]->update(now / d);
+        }
+    }
+}
+
+// --- Repeat -----------------------------------------------------------------------------------------------------
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    auto* a = make<Repeat>();
+    a->_inner = action;
+    a->_times = std::max(times, 1u);
+    a->setDuration(action ? action->getDuration() * float(a->_times) : 0);
+    return a;
+}
+
+Ptr<Action> Repeat::clone() const {
+    auto copy = _inner->clone();
+    return create(static_cast<FiniteTimeAction*>(copy.get()), _times);
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _done = 0;
+    if (_inner) _inner->startWithTarget(target);
+}
+
+void Repeat::stop() {
+    if (_inner && _done < _times) _inner->stop();
+    ActionInterval::stop();
+}
+
+void Repeat::update(float t) {
+    if (!_inner) return;
+    Ptr<Action> self(this);
+    const float d = _inner->getDuration();
+    const float now = t * _duration;
+    while (_done < _times) {
+        if (!_target) return;
+        const float end = d * float(_done + 1);
+        if (now >= end) {
+            _inner->update(1);
+            if (!_target) return;
+            _inner->stop();
+            ++_done;
+            if (_done < _times) _inner->startWithTarget(_target);
+            continue;
+        }
+        _inner->update(d > 0 ? (now - d * float(_done)) / d : 1);
+        return;
+    }
+}
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    auto* a = make<RepeatForever>();
+    a->_inner = action;
+    return a;
+}
+
+Ptr<Action> RepeatForever::clone() const {
+    auto copy = _inner->clone();
+    return create(static_cast<ActionInterval*>(copy.get()));
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    if (_inner) _inner->startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+    if (_inner) _inner->stop();
+    Action::stop();
+}
+
+float RepeatForever::step(float dt) {
+    if (!_inner || !_target) return 0;
+    Ptr<Action> self(this);
+    float left = _inner->step(dt);
+    // Time past the end of a round starts the next one; a round of no length runs once a frame.
+    for (int rounds = 0; _target && _inner->isDone() && rounds < 1000; ++rounds) {
+        _inner->startWithTarget(_target);
+        if (_inner->getDuration() <= 0 || left <= 0) break;
+        left = _inner->step(left);
+    }
+    return 0;
+}
+
+// --- Easing -----------------------------------------------------------------------------------------------------
+
+void ActionEase::initEase(ActionInterval* inner) {
+    _inner = inner;
+    setDuration(inner ? inner->getDuration() : 0);
+}
+
+void ActionEase::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (_inner) _inner->startWithTarget(target);
+}
+
+void ActionEase::stop() {
+    if (_inner) _inner->stop();
+    ActionInterval::stop();
+}
+
+void ActionEase::update(float t) {
+    if (_inner) _inner->update(ease(t));
+}
+
+EaseIn* EaseIn::create(ActionInterval* action, float rate) {
+    auto* a = make<EaseIn>();
+    a->initEase(action);
+    a->_rate = rate;
+    return a;
+}
+
+Ptr<Action> EaseIn::clone() const {
+    auto copy = _inner->clone();
+    return create(static_cast<ActionInterval*>(copy.get()), _rate);
+}
+
+float EaseIn::ease(float t) const {
+    return std::pow(t, _rate);
+}
+
+EaseSineOut* EaseSineOut::create(ActionInterval* action) {
+    auto* a = make<EaseSineOut>();
+    a->initEase(action);
+    return a;
+}
+
+Ptr<Action> EaseSineOut::clone() const {
+    auto copy = _inner->clone();
+    return create(static_cast<ActionInterval*>(copy.get()));
+}
+
+float EaseSineOut::ease(float t) const {
+    return std::sin(t * std::numbers::pi_v<float> / 2);
+}
+
+// --- Action manager ---------------------------------------------------------------------------------------------
+
+ActionManager::Entry* ActionManager::find(const Node* target) {
+    for (auto& entry : _entries) {
+        if (entry.target == target) return &entry;
+    }
+    return nullptr;
+}
+
+const ActionManager::Entry* ActionManager::find(const Node* target) const {
+    for (const auto& entry : _entries) {
+        if (entry.target == target) return &entry;
+    }
+    return nullptr;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    Entry* entry = find(target);
+    if (!entry) {
+        _entries.push_back({target, {}, paused});
+        entry = &_entries.back();
+    } else if (entry->actions.empty()) {
+        entry->paused = paused;  // an entry left by a node that is gone
+    }
+    entry->actions.emplace_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    for (auto& entry : _entries) {
+        auto it = std::find(entry.actions.begin(), entry.actions.end(), Ptr<Action>(action));
+        if (it == entry.actions.end()) continue;
+        Ptr<Action> held = *it;
+        entry.actions.erase(it);
+        held->stop();
+        return;
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Entry* entry = find(target);
+    if (!entry) return;
+    auto actions = std::move(entry->actions);
+    entry->actions.clear();
+    for (auto& action : actions) action->stop();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Entry* entry = find(target);
+    if (!entry) return;
+    for (auto& action : entry->actions) {
+        if (action->getTag() == tag) {
+            removeAction(action.get());
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActions() {
+    for (auto& entry : _entries) removeAllActionsFromTarget(entry.target);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (const Entry* entry = find(target)) {
+        for (const auto& action : entry->actions) {
+            if (action->getTag() == tag) return action.get();
+        }
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const Entry* entry = find(target);
+    return entry ? entry->actions.size() : 0;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Entry* entry = find(target)) entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Entry* entry = find(target)) entry->paused = false;
+}
+
+void ActionManager::update(float dt) {
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (_entries[i].paused || _entries[i].actions.empty()) continue;
+        Node* target = _entries[i].target;
+        // Hold the node and its actions: an action may remove its node or stop itself.
+        Ptr<Node> holdTarget(target->useCount() > 0 ? target : nullptr);
+        const auto actions = _entries[i].actions;
+        for (const auto& action : actions) {
+            if (action->getTarget() != target) continue;  // stopped meanwhile
+            action->step(dt);
+            if (action->getTarget() == target && action->isDone()) removeAction(action.get());
+        }
+    }
+    std::erase_if(_entries, [](const Entry& e) { return e.actions.empty(); });
+}
+
+}  // namespace engine

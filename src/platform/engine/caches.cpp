@@ -1,0 +1,381 @@
+#include "platform/engine/caches.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/engine/files/file_utils.h"
+#include "platform/engine/plist.h"
+
+namespace engine {
+
+// --- Textures ---------------------------------------------------------------------------------------------------
+
+struct TextureCache::Async {
+    struct Job {
+        AsyncHandle handle;
+        std::string file;
+    };
+    struct Result {
+        AsyncHandle handle;
+        std::string file;
+        bool ok = false;
+        Image image;
+        bool cached = false;  // the texture was in the cache already
+    };
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    std::deque<Result> results;
+    std::unordered_map<AsyncHandle, std::function<void(Texture2D*)>> callbacks;  // main thread only
+    std::unordered_map<AsyncHandle, std::string> files;                          // main thread only
+    AsyncHandle next = 1;
+    bool stopping = false;
+    std::thread worker;
+
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return stopping || !jobs.empty(); });
+                if (stopping) return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            Result result{job.handle, job.file};
+            result.ok = result.image.initWithFile(job.file);
+            if (result.ok) result.image.premultiply();
+            std::lock_guard lock(mutex);
+            results.push_back(std::move(result));
+        }
+    }
+
+    ~Async() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (worker.joinable()) worker.join();
+    }
+};
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache cache;
+    return &cache;
+}
+
+TextureCache::TextureCache() : _async(std::make_unique<Async>()) {}
+
+TextureCache::~TextureCache() = default;
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    if (file.empty()) return nullptr;
+    if (auto it = _textures.find(file); it != _textures.end()) return it->second.get();
+    Image image;
+    if (!image.initWithFile(file)) {
+        reportMissingAsset(AssetKind::Picture, file);
+        return nullptr;
+    }
+    auto texture = Texture2D::create(image);
+    texture->setPath(file);
+    return (_textures[file] = std::move(texture)).get();
+}
+
+TextureCache::AsyncHandle TextureCache::addImageAsync(const std::string& file, std::function<void(Texture2D*)> done) {
+    auto& a = *_async;
+    const AsyncHandle handle = a.next++;
+    a.callbacks[handle] = std::move(done);
+    a.files[handle] = file;
+    std::lock_guard lock(a.mutex);
+    if (_textures.count(file)) {
+        Async::Result ready{handle, file};
+        ready.ok = true;
+        ready.cached = true;
+        a.results.push_back(std::move(ready));
+        return handle;
+    }
+    if (!a.worker.joinable()) a.worker = std::thread([&a] { a.run(); });
+    a.jobs.push_back({handle, file});
+    a.wake.notify_one();
+    return handle;
+}
+
+void TextureCache::cancelAsync(AsyncHandle handle) {
+    auto& a = *_async;
+    a.callbacks.erase(handle);
+    a.files.erase(handle);
+    std::lock_guard lock(a.mutex);
+    std::erase_if(a.jobs, [&](const Async::Job& job) { return job.handle == handle; });
+}
+
+void TextureCache::unbindImageAsync(const std::string& file) {
+    std::vector<AsyncHandle> handles;
+    for (const auto& [handle, name] : _async->files) {
+        if (name == file) handles.push_back(handle);
+    }
+    for (auto handle : handles) cancelAsync(handle);
+}
+
+void TextureCache::pumpAsync() {
+    auto& a = *_async;
+    std::deque<Async::Result> results;
+    {
+        std::lock_guard lock(a.mutex);
+        results.swap(a.results);
+    }
+    for (auto& result : results) {
+        auto it = a.callbacks.find(result.handle);
+        if (it == a.callbacks.end()) continue;  // cancelled
+        auto done = std::move(it->second);
+        a.callbacks.erase(it);
+        a.files.erase(result.handle);
+        Texture2D* texture = nullptr;
+        if (auto found = _textures.find(result.file); found != _textures.end()) {
+            texture = found->second.get();
+        } else if (result.ok && !result.cached) {
+            auto made = Texture2D::create(result.image);
+            made->setPath(result.file);
+            texture = (_textures[result.file] = std::move(made)).get();
+        } else {
+            reportMissingAsset(AssetKind::Picture, result.file);
+        }
+        if (done) done(texture);
+    }
+}
+
+std::size_t TextureCache::pendingAsyncCount() const {
+    return _async->callbacks.size();
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
+    auto it = _textures.find(file);
+    return it == _textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::addTexture(const std::string& key, Ptr<Texture2D> texture) {
+    if (texture) _textures[key] = std::move(texture);
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    std::erase_if(_textures, [&](const auto& entry) { return entry.second.get() == texture; });
+}
+
+void TextureCache::removeTextureForKey(const std::string& file) {
+    _textures.erase(file);
+}
+
+void TextureCache::removeUnusedTextures() {
+    // One pass over the counts; no allocation when nothing goes.
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->useCount() == 1) {
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+}
+
+// --- Sprite frames ----------------------------------------------------------------------------------------------
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    static SpriteFrameCache cache;
+    return &cache;
+}
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
+}
+
+Rect rectOf(const std::string& text) {
+    const auto n = parseBraces(text);
+    return n.size() >= 4 ? Rect{n[0], n[1], n[2], n[3]} : Rect{};
+}
+
+Vec2 pointOf(const std::string& text) {
+    const auto n = parseBraces(text);
+    return n.size() >= 2 ? Vec2{n[0], n[1]} : Vec2{};
+}
+
+Size sizeOf(const std::string& text) {
+    const auto n = parseBraces(text);
+    return n.size() >= 2 ? Size{n[0], n[1]} : Size{};
+}
+
+}  // namespace
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return addSpriteFramesWithFile(plist, {});
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    if (_sheets.count(plist)) return true;
+    const auto text = FileUtils::Instance()->readText(plist);
+    const PlistValue root = text ? parsePlist(*text) : PlistValue{};
+    const PlistValue* frames = root.find("frames");
+    if (!frames || frames->type != PlistValue::Type::Dict) {
+        reportMissingAsset(AssetKind::Sheet, plist);
+        return false;
+    }
+    int format = 0;
+    std::string picture = textureFile;
+    if (const PlistValue* meta = root.find("metadata")) {
+        format = int(meta->numberAt("format"));
+        if (picture.empty()) {
+            picture = meta->stringAt("textureFileName");
+            if (picture.empty()) picture = meta->stringAt("realTextureFileName");
+            if (!picture.empty() && picture.find('/') == std::string::npos) picture = folderOf(plist) + picture;
+        }
+    }
+    if (picture.empty()) {
+        picture = plist;
+        const auto dot = picture.find_last_of('.');
+        if (dot != std::string::npos) picture.erase(dot);
+        picture += ".png";
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage(picture);
+    if (!texture) return false;
+
+    auto& names = _sheets[plist];
+    for (const auto& [name, f] : frames->dict) {
+        Rect rect;
+        Vec2 offset;
+        Size original;
+        bool rotated = false;
+        if (format == 0 && f.find("x")) {
+            rect = {float(f.numberAt("x")), float(f.numberAt("y")), float(f.numberAt("width")),
+                    float(f.numberAt("height"))};
+            offset = {float(f.numberAt("offsetX")), float(f.numberAt("offsetY"))};
+            original = {std::abs(float(f.numberAt("originalWidth"))), std::abs(float(f.numberAt("originalHeight")))};
+        } else if (format == 3 || f.find("textureRect")) {
+            rect = rectOf(f.stringAt("textureRect"));
+            offset = pointOf(f.stringAt("spriteOffset"));
+            original = sizeOf(f.stringAt("spriteSourceSize"));
+            rotated = f.boolAt("textureRotated");
+            const Size spriteSize = sizeOf(f.stringAt("spriteSize"));
+            if (spriteSize.width > 0) rect.size = spriteSize;
+        } else {
+            rect = rectOf(f.stringAt("frame"));
+            offset = pointOf(f.stringAt("offset"));
+            original = sizeOf(f.stringAt("sourceSize"));
+            rotated = f.boolAt("rotated");
+        }
+        if (original.width <= 0 || original.height <= 0) original = rect.size;
+        auto frame = SpriteFrame::create(texture, rect, rotated, offset, original);
+        frame->setName(name);
+        _frames[name] = std::move(frame);
+        names.push_back(name);
+    }
+    return true;
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+    return _sheets.count(plist) != 0;
+}
+
+void SpriteFrameCache::addSpriteFrame(Ptr<SpriteFrame> frame, const std::string& name) {
+    if (frame) _frames[name] = std::move(frame);
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = _frames.find(name);
+    return it == _frames.end() ? nullptr : it->second.get();
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    auto it = _sheets.find(plist);
+    if (it == _sheets.end()) return;
+    for (const auto& name : it->second) _frames.erase(name);
+    _sheets.erase(it);
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    _frames.erase(name);
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    _frames.clear();
+    _sheets.clear();
+}
+
+// --- Animations -------------------------------------------------------------------------------------------------
+
+AnimationCache* AnimationCache::getInstance() {
+    static AnimationCache cache;
+    return &cache;
+}
+
+void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
+    if (animation) _animations[name] = animation;
+}
+
+Animation* AnimationCache::getAnimation(const std::string& name) const {
+    auto it = _animations.find(name);
+    return it == _animations.end() ? nullptr : it->second.get();
+}
+
+void AnimationCache::removeAnimation(const std::string& name) {
+    _animations.erase(name);
+}
+
+// --- Frames and animations --------------------------------------------------------------------------------------
+
+Ptr<SpriteFrame> SpriteFrame::create(Ptr<Texture2D> texture, const Rect& rect, bool rotated, Vec2 offset,
+                                     Size originalSize) {
+    Ptr<SpriteFrame> frame(new SpriteFrame);
+    frame->_texture = std::move(texture);
+    frame->_rect = rect;
+    frame->_rotated = rotated;
+    frame->_offset = offset;
+    frame->_originalSize = originalSize.width > 0 ? originalSize : rect.size;
+    return frame;
+}
+
+Animation* Animation::create() {
+    return make<Animation>();
+}
+
+Animation* Animation::create(const std::vector<Ptr<SpriteFrame>>& frames, float delayPerUnit, unsigned loops) {
+    auto* animation = make<Animation>();
+    for (const auto& frame : frames) animation->addSpriteFrame(frame);
+    animation->_delayPerUnit = delayPerUnit;
+    animation->_loops = loops;
+    return animation;
+}
+
+void Animation::addSpriteFrame(Ptr<SpriteFrame> frame) {
+    if (frame) _frames.push_back({std::move(frame), 1});
+}
+
+void Animation::addSpriteFrameWithName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) {
+        reportMissingAsset(AssetKind::Frame, name);
+        return;
+    }
+    addSpriteFrame(frame);
+}
+
+void Animation::addSpriteFrameWithFile(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (texture) addSpriteFrame(SpriteFrame::create(texture, Rect{{}, texture->getContentSize()}));
+}
+
+float Animation::getTotalDelayUnits() const {
+    float total = 0;
+    for (const auto& frame : _frames) total += frame.delayUnits;
+    return total;
+}
+
+}  // namespace engine

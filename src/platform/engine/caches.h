@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/sprite_frame.h"
+#include "platform/engine/texture.h"
+
+// The caches of textures (by file), sprite frames (by name, from XML plist sheets) and animations (by name).
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    ~TextureCache();
+
+    /// The texture of a picture file found through the search paths; null (reported once) when it is missing
+    /// or damaged.
+    Texture2D* addImage(const std::string& file);
+    /// Loads a picture on a worker thread and calls `done` on the main thread in a later frame (with null on
+    /// failure). A picture already loaded is handed over in the next frame.
+    using AsyncHandle = std::uint64_t;
+    AsyncHandle addImageAsync(const std::string& file, std::function<void(Texture2D*)> done);
+    /// The callback of that load is never called.
+    void cancelAsync(AsyncHandle handle);
+    /// Drops every pending callback for the file.
+    void unbindImageAsync(const std::string& file);
+    /// Hands finished background loads over; the director does this once a frame.
+    void pumpAsync();
+    std::size_t pendingAsyncCount() const;
+
+    Texture2D* getTextureForKey(const std::string& file) const;
+    void addTexture(const std::string& key, Ptr<Texture2D> texture);
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& file);
+    /// Drops the textures that nothing but the cache holds. Cheap when nothing was released since the last call.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t textureCount() const { return _textures.size(); }
+
+private:
+    struct Async;
+    TextureCache();
+    std::unordered_map<std::string, Ptr<Texture2D>> _textures;
+    std::unique_ptr<Async> _async;
+};
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache* getInstance();
+
+    /// Adds the frames of an XML plist sheet; its picture is the metadata's textureFileName, or the plist's name
+    /// with ".png". Adding a sheet that is already in is free. False when the sheet can't be read.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    /// The same with a picture file given.
+    bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    void addSpriteFrame(Ptr<SpriteFrame> frame, const std::string& name);
+    /// Null when there is no frame of that name (not reported; sprites report).
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    /// Forgets the sheet's frames; sprites and animations that hold them keep them.
+    void removeSpriteFramesFromFile(const std::string& plist);
+    void removeSpriteFrameByName(const std::string& name);
+    void removeSpriteFrames();
+    std::size_t frameCount() const { return _frames.size(); }
+
+private:
+    std::unordered_map<std::string, Ptr<SpriteFrame>> _frames;
+    std::unordered_map<std::string, std::vector<std::string>> _sheets;
+};
+
+class AnimationCache {
+public:
+    static AnimationCache* getInstance();
+    void addAnimation(Animation* animation, const std::string& name);
+    Animation* getAnimation(const std::string& name) const;
+    void removeAnimation(const std::string& name);
+    void clear() { _animations.clear(); }
+
+private:
+    std::unordered_map<std::string, Ptr<Animation>> _animations;
+};
+
+}  // namespace engine

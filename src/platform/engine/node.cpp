@@ -1,0 +1,418 @@
+#include "platform/engine/node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/engine/action.h"
+#include "platform/engine/director.h"
+#include "platform/engine/event_dispatcher.h"
+#include "platform/engine/renderer.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scheduler.h"
+
+namespace engine {
+
+namespace {
+
+std::uint64_t nextArrival() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+bool drawsBefore(const Ptr<Node>& a, const Ptr<Node>& b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+
+}  // namespace
+
+Node* Node::create() {
+    return make<Node>();
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+    auto* director = Director::getInstance();
+    if (_hasTimers) director->getScheduler().unscheduleAllForTarget(this);
+    if (_hasActions) director->getActionManager().removeAllActionsFromTarget(this);
+    if (_hasListeners) director->getEventDispatcher().removeEventListenersForTarget(this);
+    for (auto& child : _children) child->_parent = nullptr;
+}
+
+// --- Children ---------------------------------------------------------------------------------------------------
+
+void Node::insertChild(Node* child, int z) {
+    child->_localZOrder = z;
+    child->_orderOfArrival = nextArrival();
+    child->_parent = this;
+    _children.emplace_back(child);
+    _childrenDirty = true;
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child || child == this || child->_parent) return;
+    if (tag != kInvalidTag) child->_tag = tag;
+    insertChild(child, localZOrder);
+    child->updateDisplayedOpacity(_cascadeOpacity ? _displayedOpacity : 255);
+    child->updateDisplayedColor(_cascadeColor ? _displayedColor : Color3B::WHITE);
+    if (_running) child->onEnter();
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    child->setName(name);
+    addChild(child, localZOrder, kInvalidTag);
+}
+
+void Node::detachChild(std::size_t index, bool cleanup) {
+    Ptr<Node> child = _children[index];  // the child lives until its exit and cleanup are done
+    if (child->_running) child->onExit();
+    if (cleanup) child->cleanup();
+    // onExit may have changed the children: find the child again.
+    auto it = std::find(_children.begin(), _children.end(), child);
+    if (it != _children.end()) _children.erase(it);
+    child->_parent = nullptr;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find_if(_children.begin(), _children.end(), [&](const Ptr<Node>& c) { return c.get() == child; });
+    if (it == _children.end()) return;
+    detachChild(std::size_t(it - _children.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    removeChild(getChildByName(name), cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    auto children = std::move(_children);
+    _children.clear();
+    for (auto& child : children) {
+        if (child->_running) child->onExit();
+        if (cleanup) child->cleanup();
+        child->_parent = nullptr;
+    }
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (_parent) _parent->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->_parent != this) return;
+    child->_localZOrder = localZOrder;
+    child->_orderOfArrival = nextArrival();
+    _childrenDirty = true;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (_parent) {
+        _parent->reorderChild(this, z);
+    } else {
+        _localZOrder = z;
+    }
+}
+
+void Node::sortAllChildren() {
+    if (!_childrenDirty) return;
+    // Insertion sort: the units of the world are reordered every frame and are nearly in order already.
+    for (std::size_t i = 1; i < _children.size(); ++i) {
+        for (std::size_t j = i; j > 0 && drawsBefore(_children[j], _children[j - 1]); --j) {
+            std::swap(_children[j], _children[j - 1]);
+        }
+    }
+    _childrenDirty = false;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (const auto& child : _children) {
+        if (child->_tag == tag) return child.get();
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (const auto& child : _children) {
+        if (child->_name == name) return child.get();
+    }
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* node = this;
+    while (node->_parent) node = node->_parent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(node));
+}
+
+// --- Geometry ---------------------------------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) {
+    _position = position;
+    transformChanged();
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    _anchorPoint = anchor;
+    transformChanged();
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    _ignoreAnchor = ignore;
+    transformChanged();
+}
+
+void Node::setContentSize(const Size& size) {
+    _contentSize = size;
+    transformChanged();
+}
+
+void Node::setScale(float scale) {
+    _scaleX = _scaleY = scale;
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    setScaleX(scaleX);
+    setScaleY(scaleY);
+}
+
+void Node::setScaleX(float scaleX) {
+    _scaleX = scaleX;
+}
+
+void Node::setScaleY(float scaleY) {
+    _scaleY = scaleY;
+}
+
+void Node::setRotation(float degrees) {
+    _rotation = degrees;
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    // Translate to the position, rotate (clockwise) and scale about the anchor.
+    const float radians = -_rotation * std::numbers::pi_v<float> / 180.f;
+    const float c = std::cos(radians), s = std::sin(radians);
+    AffineTransform t{c * _scaleX, s * _scaleX, -s * _scaleY, c * _scaleY, _position.x, _position.y};
+    if (!_ignoreAnchor) {
+        const Vec2 anchor = getAnchorPointInPoints();
+        t.tx -= t.a * anchor.x + t.c * anchor.y;
+        t.ty -= t.b * anchor.x + t.d * anchor.y;
+    }
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect{0, 0, _contentSize.width, _contentSize.height});
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2{};
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2{};
+}
+
+// --- Appearance -------------------------------------------------------------------------------------------------
+
+void Node::setOpacity(std::uint8_t opacity) {
+    _opacity = opacity;
+    updateDisplayedOpacity(_parent && _parent->_cascadeOpacity ? _parent->_displayedOpacity : 255);
+}
+
+void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
+    _displayedOpacity = std::uint8_t(unsigned(_opacity) * parentOpacity / 255);
+    transformChanged();
+    const std::uint8_t passed = _cascadeOpacity ? _displayedOpacity : 255;
+    for (auto& child : _children) child->updateDisplayedOpacity(passed);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    _cascadeOpacity = enabled;
+    const std::uint8_t passed = _cascadeOpacity ? _displayedOpacity : 255;
+    for (auto& child : _children) child->updateDisplayedOpacity(passed);
+}
+
+void Node::setColor(const Color3B& color) {
+    _color = color;
+    updateDisplayedColor(_parent && _parent->_cascadeColor ? _parent->_displayedColor : Color3B::WHITE);
+}
+
+void Node::updateDisplayedColor(const Color3B& parent) {
+    _displayedColor = {std::uint8_t(_color.r * parent.r / 255), std::uint8_t(_color.g * parent.g / 255),
+                       std::uint8_t(_color.b * parent.b / 255)};
+    transformChanged();
+    const Color3B passed = _cascadeColor ? _displayedColor : Color3B::WHITE;
+    for (auto& child : _children) child->updateDisplayedColor(passed);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    _cascadeColor = enabled;
+    const Color3B passed = _cascadeColor ? _displayedColor : Color3B::WHITE;
+    for (auto& child : _children) child->updateDisplayedColor(passed);
+}
+
+Color4B Node::displayedVertexColor() const {
+    const unsigned a = _displayedOpacity;
+    return {std::uint8_t(_displayedColor.r * a / 255), std::uint8_t(_displayedColor.g * a / 255),
+            std::uint8_t(_displayedColor.b * a / 255), std::uint8_t(a)};
+}
+
+void Node::setShaderProgram(Ptr<ShaderProgram> program) {
+    _shader = std::move(program);
+}
+
+// --- Life in a scene --------------------------------------------------------------------------------------------
+
+void Node::onEnter() {
+    _running = true;
+    auto children = _children;  // a child's onEnter may add or remove siblings
+    for (auto& child : children) {
+        if (child->_parent == this && !child->_running) child->onEnter();
+    }
+    resume();
+}
+
+void Node::onExit() {
+    pause();
+    _running = false;
+    auto children = _children;
+    for (auto& child : children) {
+        if (child->_running) child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    auto children = _children;
+    for (auto& child : children) child->cleanup();
+}
+
+void Node::pause() {
+    auto* director = Director::getInstance();
+    if (_hasTimers) director->getScheduler().pauseTarget(this);
+    if (_hasActions) director->getActionManager().pauseTarget(this);
+}
+
+void Node::resume() {
+    auto* director = Director::getInstance();
+    if (_hasTimers) director->getScheduler().resumeTarget(this);
+    if (_hasActions) director->getActionManager().resumeTarget(this);
+}
+
+// --- Timers -----------------------------------------------------------------------------------------------------
+
+void Node::scheduleUpdate(int priority) {
+    _hasTimers = true;
+    Director::getInstance()->getScheduler().scheduleUpdate(
+        this, priority, [this](float dt) { update(dt); }, !_running, this);
+}
+
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler().unscheduleUpdate(this);
+}
+
+void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
+                    float delay) {
+    _hasTimers = true;
+    Director::getInstance()->getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !_running, key,
+                                                     this);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    schedule(std::move(callback), key, 0, 0, delay);
+}
+
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler().unschedule(key, this);
+}
+
+void Node::unscheduleAllCallbacks() {
+    if (_hasTimers) Director::getInstance()->getScheduler().unscheduleAllForTarget(this);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::getInstance()->getScheduler().isScheduled(key, this);
+}
+
+// --- Actions ----------------------------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    _hasActions = true;
+    Director::getInstance()->getActionManager().addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    if (_hasActions) Director::getInstance()->getActionManager().removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (_hasActions && action && action->getTarget() == this) {
+        Director::getInstance()->getActionManager().removeAction(action);
+    }
+}
+
+void Node::stopActionByTag(int tag) {
+    if (_hasActions) Director::getInstance()->getActionManager().removeActionByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return _hasActions ? Director::getInstance()->getActionManager().getActionByTag(tag, this) : nullptr;
+}
+
+std::size_t Node::getNumberOfRunningActions() const {
+    return _hasActions ? Director::getInstance()->getActionManager().getNumberOfRunningActionsInTarget(this) : 0;
+}
+
+// --- Drawing ----------------------------------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!_visible) return;
+    const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    sortAllChildren();
+    std::size_t i = 0;
+    for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) _children[i]->visit(renderer, transform);
+    draw(renderer, transform);
+    for (; i < _children.size(); ++i) _children[i]->visit(renderer, transform);
+}
+
+}  // namespace engine

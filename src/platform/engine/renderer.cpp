@@ -1,0 +1,345 @@
+#include "platform/engine/renderer.h"
+
+#include <iostream>
+
+#include "platform/engine/gl.h"
+#include "platform/engine/texture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
+constexpr std::size_t kMaxVertices = 65535;
+
+GLuint compile(GLenum type, const std::string& source) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::cerr << "engine: shader does not compile: " << log << '\n';
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+// --- Programs ---------------------------------------------------------------------------------------------------
+
+Ptr<ShaderProgram> ShaderProgram::create(const std::string& vertexSource, const std::string& fragmentSource) {
+    if (!gl::ready()) return nullptr;
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return nullptr;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, kPosition, "a_position");
+    glBindAttribLocation(program, kTexCoord, "a_texCoord");
+    glBindAttribLocation(program, kColor, "a_color");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        std::cerr << "engine: program does not link: " << log << '\n';
+        glDeleteProgram(program);
+        return nullptr;
+    }
+    Ptr<ShaderProgram> result(new ShaderProgram);
+    result->_program = program;
+    result->_samplerLocation = glGetUniformLocation(program, "CC_Texture0");
+    return result;
+}
+
+ShaderProgram::~ShaderProgram() {
+    if (_program && gl::ready()) glDeleteProgram(_program);
+}
+
+void ShaderProgram::setUniformFloat(const std::string& name, float value) {
+    if (!_program || !gl::ready()) return;
+    glUseProgram(_program);
+    glUniform1f(glGetUniformLocation(_program, name.c_str()), value);
+}
+
+const char* const ShaderCache::kPositionTextureColor = "ShaderPositionTextureColor_noMVP";
+const char* const ShaderCache::kPositionTextureColorAlphaTest = "ShaderPositionTextureColorAlphaTest_NoMV";
+const char* const ShaderCache::kPositionTextureColorNoMvpVertex = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+#ifdef GL_ES
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+#else
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+#endif
+void main() {
+    gl_Position = a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+const char* const ShaderCache::kPositionTextureColorFragment = R"(
+#ifdef GL_ES
+precision lowp float;
+#endif
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D CC_Texture0;
+void main() {
+    gl_FragColor = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);
+}
+)";
+
+namespace {
+const char* const kAlphaTestFragment = R"(
+#ifdef GL_ES
+precision lowp float;
+#endif
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D CC_Texture0;
+uniform float CC_alpha_value;
+void main() {
+    vec4 texColor = texture2D(CC_Texture0, v_texCoord);
+    if (texColor.a <= CC_alpha_value) discard;
+    gl_FragColor = texColor * v_fragmentColor;
+}
+)";
+}  // namespace
+
+ShaderCache* ShaderCache::getInstance() {
+    static ShaderCache cache;
+    return &cache;
+}
+
+void ShaderCache::addProgram(Ptr<ShaderProgram> program, const std::string& name) {
+    if (program) _programs[name] = std::move(program);
+}
+
+ShaderProgram* ShaderCache::getProgram(const std::string& name) {
+    auto it = _programs.find(name);
+    return it == _programs.end() ? nullptr : it->second.get();
+}
+
+void ShaderCache::loadDefaultPrograms() {
+    addProgram(ShaderProgram::create(kPositionTextureColorNoMvpVertex, kPositionTextureColorFragment),
+               kPositionTextureColor);
+    addProgram(ShaderProgram::create(kPositionTextureColorNoMvpVertex, kAlphaTestFragment),
+               kPositionTextureColorAlphaTest);
+}
+
+void ShaderCache::clear() {
+    _programs.clear();
+}
+
+// --- Renderer ---------------------------------------------------------------------------------------------------
+
+Renderer::Renderer() {
+    Image white;
+    white.initWithPixels({255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, 2, 2, true);
+    _white = Texture2D::create(white);
+    if (gl::ready()) {
+        glGenBuffers(1, &_vbo);
+        glGenBuffers(1, &_ibo);
+    }
+    _vertices.reserve(4096);
+    _indices.reserve(6144);
+}
+
+Renderer::~Renderer() {
+    if (gl::ready()) {
+        glDeleteBuffers(1, &_vbo);
+        glDeleteBuffers(1, &_ibo);
+    }
+}
+
+Vec2 Renderer::toClip(Vec2 world) const {
+    if (_targets.empty()) return world;
+    const Rect& area = _targets.back().area;
+    return {(world.x - area.origin.x) / area.size.width * 2 - 1, (world.y - area.origin.y) / area.size.height * 2 - 1};
+}
+
+void Renderer::drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const V2F_C4B_T2F* vertices,
+                             std::size_t vertexCount, const std::uint16_t* indices, std::size_t indexCount) {
+    if (!texture || !texture->getName()) texture = _white.get();
+    if (_override) program = _override;
+    if (texture != _batchTexture || program != _batchProgram || !(blend == _batchBlend) ||
+        _vertices.size() + vertexCount > kMaxVertices) {
+        flush();
+        _batchTexture = texture;
+        _batchProgram = program;
+        _batchBlend = blend;
+    }
+    const auto base = std::uint16_t(_vertices.size());
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        V2F_C4B_T2F v = vertices[i];
+        v.position = toClip(v.position);
+        _vertices.push_back(v);
+    }
+    for (std::size_t i = 0; i < indexCount; ++i) _indices.push_back(std::uint16_t(base + indices[i]));
+}
+
+void Renderer::drawQuad(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const V2F_C4B_T2F quad[4]) {
+    static constexpr std::uint16_t kIndices[6] = {0, 1, 2, 2, 1, 3};
+    drawTriangles(texture, program, blend, quad, 4, kIndices, 6);
+}
+
+void Renderer::setOverrideProgram(ShaderProgram* program) {
+    flush();
+    _override = program;
+}
+
+void Renderer::flush() {
+    if (_indices.empty() || !gl::ready()) {
+        _vertices.clear();
+        _indices.clear();
+        return;
+    }
+    ShaderProgram* program = _batchProgram;
+    if (!program || !program->getProgram())
+        program = ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColor);
+    if (program) {
+        glUseProgram(program->getProgram());
+        if (program->_samplerLocation >= 0) glUniform1i(program->_samplerLocation, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _batchTexture ? _batchTexture->getName() : 0);
+        if (_batchBlend == BlendFunc::DISABLE) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(_batchBlend.src, _batchBlend.dst);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(V2F_C4B_T2F)), _vertices.data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_indices.size() * sizeof(std::uint16_t)), _indices.data(),
+                     GL_STREAM_DRAW);
+        static_assert(sizeof(V2F_C4B_T2F) == 20);
+        glEnableVertexAttribArray(kPosition);
+        glEnableVertexAttribArray(kTexCoord);
+        glEnableVertexAttribArray(kColor);
+        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(V2F_C4B_T2F), reinterpret_cast<void*>(0));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V2F_C4B_T2F), reinterpret_cast<void*>(8));
+        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(V2F_C4B_T2F), reinterpret_cast<void*>(12));
+        glDrawElements(GL_TRIANGLES, GLsizei(_indices.size()), GL_UNSIGNED_SHORT, nullptr);
+        ++_drawCalls;
+    }
+    _vertices.clear();
+    _indices.clear();
+}
+
+void Renderer::pushTarget(const Rect& worldArea, int pixelWidth, int pixelHeight) {
+    flush();
+    _targets.push_back({worldArea, pixelWidth, pixelHeight});
+    if (gl::ready() && _targets.size() > 1) glViewport(0, 0, pixelWidth, pixelHeight);
+}
+
+void Renderer::popTarget() {
+    flush();
+    if (!_targets.empty()) _targets.pop_back();
+    if (!gl::ready()) return;
+    if (_targets.size() == 1) {
+        glViewport(GLint(_viewport.origin.x), GLint(_viewport.origin.y), GLsizei(_viewport.size.width),
+                   GLsizei(_viewport.size.height));
+    } else if (!_targets.empty()) {
+        glViewport(0, 0, _targets.back().width, _targets.back().height);
+    }
+}
+
+void Renderer::beginFrame(const Rect& viewportPixels, const Color4F& clear) {
+    _viewport = viewportPixels;
+    _targets.clear();
+    _clipDepth = 0;
+    _clipInverted.clear();
+    _batchTexture = nullptr;
+    _batchProgram = nullptr;
+    if (!gl::ready()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xff);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(GLint(viewportPixels.origin.x), GLint(viewportPixels.origin.y), GLsizei(viewportPixels.size.width),
+               GLsizei(viewportPixels.size.height));
+}
+
+void Renderer::resetDrawCalls() {
+    _lastDrawCalls = _drawCalls;
+    _drawCalls = 0;
+}
+
+// Each clipping level owns one bit of the stencil: a pixel shows when the bits of every level up to the current
+// one are set. An inverted level starts all set and clears its bit where the mask draws.
+bool Renderer::beginClipMask(bool inverted) {
+    flush();
+    if (_clipDepth >= 8) return false;
+    ++_clipDepth;
+    _clipInverted.push_back(inverted);
+    if (!gl::ready() || _targets.empty()) return true;
+    const GLuint bit = 1u << (_clipDepth - 1);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(bit);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilFunc(GL_NEVER, GLint(bit), bit);
+    glStencilOp(inverted ? GL_REPLACE : GL_ZERO, GL_KEEP, GL_KEEP);
+    const Rect& area = _targets.back().area;
+    const Color4B white{255, 255, 255, 255};
+    V2F_C4B_T2F quad[4] = {{{area.getMinX(), area.getMinY()}, white},
+                           {{area.getMaxX(), area.getMinY()}, white},
+                           {{area.getMinX(), area.getMaxY()}, white},
+                           {{area.getMaxX(), area.getMaxY()}, white}};
+    drawQuad(nullptr, nullptr, BlendFunc::DISABLE, quad);
+    flush();
+    glStencilFunc(GL_NEVER, GLint(bit), bit);
+    glStencilOp(inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+    return true;
+}
+
+void Renderer::endClipMask() {
+    flush();
+    if (!gl::ready()) return;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applyStencilForDepth();
+}
+
+void Renderer::applyStencilForDepth() {
+    if (_clipDepth == 0) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    const GLuint bits = (1u << _clipDepth) - 1;
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, GLint(bits), bits);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void Renderer::endClip() {
+    flush();
+    if (_clipDepth == 0) return;
+    --_clipDepth;
+    _clipInverted.pop_back();
+    if (gl::ready()) applyStencilForDepth();
+}
+
+}  // namespace engine

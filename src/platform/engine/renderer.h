@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/object.h"
+#include "platform/engine/types.h"
+
+// Drawing: nodes hand the renderer textured triangles in world coordinates; the renderer turns them into clip
+// space on the CPU and batches them, with one draw call for each run of the same texture, program and blend.
+// Programs take the attributes a_position (vec2, clip space), a_texCoord (vec2) and a_color (vec4, premultiplied)
+// and the sampler CC_Texture0.
+
+namespace engine {
+
+class Texture2D;
+
+struct V2F_C4B_T2F {
+    Vec2 position;
+    Color4B color;
+    float u = 0, v = 0;
+};
+
+/// A linked GL program.
+class ShaderProgram : public iPtr {
+public:
+    /// Compiles and links; null (with the log on standard error) when that fails or there is no GL context.
+    static Ptr<ShaderProgram> create(const std::string& vertexSource, const std::string& fragmentSource);
+    ~ShaderProgram() override;
+    std::uint32_t getProgram() const { return _program; }
+    /// Sets a float uniform (by name) for the next draws with this program.
+    void setUniformFloat(const std::string& name, float value);
+
+private:
+    friend class Renderer;
+    std::uint32_t _program = 0;
+    int _samplerLocation = -1;
+};
+
+/// The programs by name. The built-in vertex shader passes positions through unchanged (they are already in clip
+/// space), so a game's own fragment shader (the gray one) pairs with it.
+class ShaderCache {
+public:
+    static ShaderCache* getInstance();
+
+    static const char* const kPositionTextureColor;             // the default
+    static const char* const kPositionTextureColorAlphaTest;    // discards alpha at or below CC_alpha_value
+    static const char* const kPositionTextureColorNoMvpVertex;  // vertex source
+    static const char* const kPositionTextureColorFragment;     // fragment source
+
+    void addProgram(Ptr<ShaderProgram> program, const std::string& name);
+    ShaderProgram* getProgram(const std::string& name);
+    /// Builds the built-in programs; done by the director once the context exists.
+    void loadDefaultPrograms();
+    void clear();
+
+private:
+    std::unordered_map<std::string, Ptr<ShaderProgram>> _programs;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Adds triangles; a null texture draws plain colour, a null program the default.
+    void drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const V2F_C4B_T2F* vertices,
+                       std::size_t vertexCount, const std::uint16_t* indices, std::size_t indexCount);
+    /// Adds a quad given as bottom-left, bottom-right, top-left, top-right.
+    void drawQuad(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const V2F_C4B_T2F quad[4]);
+    /// Sends what is batched to GL.
+    void flush();
+    /// While set, every draw uses this program (clipping masks with an alpha threshold use it).
+    void setOverrideProgram(ShaderProgram* program);
+
+    /// The world area that maps onto the current target (the design area, or a render texture).
+    void pushTarget(const Rect& worldArea, int pixelWidth, int pixelHeight);
+    void popTarget();
+
+    /// Nested stencil clipping: draw the mask between beginClipMask and endClipMask, the clipped content after.
+    /// Inverted masks show what lies outside them. Returns false when the stencil's 8 levels are used up.
+    bool beginClipMask(bool inverted);
+    void endClipMask();
+    void endClip();
+    int clipDepth() const { return _clipDepth; }
+
+    void beginFrame(const Rect& viewportPixels, const Color4F& clear);
+    unsigned getDrawCalls() const { return _lastDrawCalls; }
+    void resetDrawCalls();
+
+    Texture2D* whiteTexture() const { return _white.get(); }
+
+private:
+    struct Target {
+        Rect area;
+        int width, height;
+    };
+    Vec2 toClip(Vec2 world) const;
+    void applyStencilForDepth();
+
+    std::vector<V2F_C4B_T2F> _vertices;
+    std::vector<std::uint16_t> _indices;
+    Texture2D* _batchTexture = nullptr;
+    ShaderProgram* _batchProgram = nullptr;
+    ShaderProgram* _override = nullptr;
+    BlendFunc _batchBlend;
+    Ptr<Texture2D> _white;
+    std::vector<Target> _targets;
+    std::vector<bool> _clipInverted;
+    int _clipDepth = 0;
+    unsigned _drawCalls = 0, _lastDrawCalls = 0;
+    std::uint32_t _vbo = 0, _ibo = 0;
+    Rect _viewport;
+};
+
+}  // namespace engine

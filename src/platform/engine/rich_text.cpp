@@ -1,0 +1,224 @@
+#include "platform/engine/rich_text.h"
+
+#include <algorithm>
+
+#include "platform/engine/sprite.h"
+#include "platform/engine/text.h"
+
+namespace engine {
+
+RichElementText* RichElementText::create(int tag, Color3B color, std::uint8_t opacity, const std::string& text,
+                                         const std::string& fontName, float fontSize) {
+    auto* e = make<RichElementText>();
+    e->type = Type::Text;
+    e->tag = tag;
+    e->color = color;
+    e->opacity = opacity;
+    e->text = text;
+    e->fontName = fontName;
+    e->fontSize = fontSize;
+    return e;
+}
+
+RichElementImage* RichElementImage::create(int tag, Color3B color, std::uint8_t opacity, const std::string& file,
+                                           bool isFrame) {
+    auto* e = make<RichElementImage>();
+    e->type = Type::Image;
+    e->tag = tag;
+    e->color = color;
+    e->opacity = opacity;
+    e->file = file;
+    e->isFrame = isFrame;
+    return e;
+}
+
+RichElementCustomNode* RichElementCustomNode::create(int tag, Color3B color, std::uint8_t opacity, Node* node) {
+    auto* e = make<RichElementCustomNode>();
+    e->type = Type::Custom;
+    e->tag = tag;
+    e->color = color;
+    e->opacity = opacity;
+    e->node = node;
+    return e;
+}
+
+RichElementNewLine* RichElementNewLine::create(int tag) {
+    auto* e = make<RichElementNewLine>();
+    e->type = Type::NewLine;
+    e->tag = tag;
+    return e;
+}
+
+RichText* RichText::create() {
+    auto* rich = make<RichText>();
+    rich->init();
+    rich->setAnchorPoint({0.5f, 0.5f});
+    return rich;
+}
+
+void RichText::pushBackElement(RichElement* element) {
+    if (!element) return;
+    _elements.emplace_back(element);
+    _dirty = true;
+}
+
+void RichText::insertElement(RichElement* element, std::size_t index) {
+    if (!element) return;
+    _elements.insert(_elements.begin() + std::ptrdiff_t(std::min(index, _elements.size())), Ptr<RichElement>(element));
+    _dirty = true;
+}
+
+void RichText::removeElement(std::size_t index) {
+    if (index >= _elements.size()) return;
+    _elements.erase(_elements.begin() + std::ptrdiff_t(index));
+    _dirty = true;
+}
+
+void RichText::removeAllElements() {
+    _elements.clear();
+    _dirty = true;
+}
+
+void RichText::ignoreContentAdaptWithSize(bool ignore) {
+    _ignoreSize = ignore;
+    _dirty = true;
+}
+
+void RichText::setContentSize(const Size& size) {
+    if (!_ignoreSize) _wrapWidth = size.width;
+    Node::setContentSize(size);
+    _dirty = true;
+}
+
+void RichText::setVerticalSpace(float space) {
+    _verticalSpace = space;
+    _dirty = true;
+}
+
+std::vector<Node*> RichText::nodesOfElement(std::size_t index) const {
+    std::vector<Node*> nodes;
+    for (const auto& [i, node] : _made) {
+        if (i == index) nodes.push_back(node);
+    }
+    return nodes;
+}
+
+void RichText::formatText() {
+    if (!_dirty) return;
+    _dirty = false;
+    for (const auto& [i, node] : _made) node->removeFromParent();
+    _made.clear();
+
+    const float limit = _ignoreSize ? 0 : _wrapWidth;
+    struct Row {
+        std::vector<Node*> nodes;
+        float width = 0, height = 0;
+    };
+    std::vector<Row> rows(1);
+    const auto place = [&](Node* node, std::size_t index) {
+        node->setAnchorPoint({0, 0});
+        node->setIgnoreAnchorPointForPosition(false);
+        Row& row = rows.back();
+        const Size size = node->getBoundingBox().size;
+        node->setPositionX(row.width);
+        row.width += size.width;
+        row.height = std::max(row.height, size.height);
+        row.nodes.push_back(node);
+        Node::addChild(node);
+        _made.emplace_back(index, node);
+    };
+    const auto newRow = [&] { rows.emplace_back(); };
+
+    for (std::size_t index = 0; index < _elements.size(); ++index) {
+        RichElement* e = _elements[index].get();
+        switch (e->type) {
+            case RichElement::Type::NewLine:
+                newRow();
+                break;
+            case RichElement::Type::Text: {
+                auto* t = static_cast<RichElementText*>(e);
+                auto* probe = Label::createWithSystemFont("", t->fontName, t->fontSize);
+                auto font = text::TtfFont::get(probe->getFontFile(), probe->getFontSize());
+                if (!font) break;
+                std::u32string rest = text::decodeUtf8(t->text);
+                while (!rest.empty()) {
+                    const std::size_t newline = rest.find(U'\n');
+                    std::u32string part = rest.substr(0, newline);
+                    rest = newline == std::u32string::npos ? std::u32string{} : rest.substr(newline + 1);
+                    bool forcedBreak = newline != std::u32string::npos;
+                    while (true) {
+                        // The piece that fits on what is left of the row; the rest starts the next row.
+                        std::u32string piece = part;
+                        if (limit > 0) {
+                            const float room = limit - rows.back().width;
+                            const auto lines = text::layoutLines(*font, part, std::max(room, 1.f));
+                            piece = lines.empty() ? part : lines.front().text;
+                            if (text::measure(*font, piece) > room && !rows.back().nodes.empty()) {
+                                newRow();
+                                continue;
+                            }
+                        }
+                        if (!piece.empty()) {
+                            auto* label =
+                                Label::createWithSystemFont(text::encodeUtf8(piece), t->fontName, t->fontSize);
+                            label->setColor(t->color);
+                            label->setOpacity(t->opacity);
+                            if (t->outlineColor.a > 0 && t->outlineSize > 0) {
+                                label->enableOutline(t->outlineColor, t->outlineSize);
+                            }
+                            place(label, index);
+                        }
+                        std::size_t used = piece.size();
+                        while (used < part.size() && part[used] == U' ') ++used;
+                        if (used == 0 && !part.empty()) used = 1;  // never loop without progress
+                        part = part.substr(std::min(used, part.size()));
+                        if (part.empty()) break;
+                        newRow();
+                    }
+                    if (forcedBreak) newRow();
+                }
+                break;
+            }
+            case RichElement::Type::Image:
+            case RichElement::Type::Custom: {
+                Node* node = nullptr;
+                if (e->type == RichElement::Type::Image) {
+                    auto* image = static_cast<RichElementImage*>(e);
+                    node =
+                        image->isFrame ? Sprite::createWithSpriteFrameName(image->file) : Sprite::create(image->file);
+                } else {
+                    node = static_cast<RichElementCustomNode*>(e)->node.get();
+                    if (node && node->getParent()) node->removeFromParent(false);
+                }
+                if (!node) break;
+                node->setColor(e->color);
+                node->setOpacity(e->opacity);
+                const float w = node->getBoundingBox().size.width;
+                if (limit > 0 && rows.back().width + w > limit && !rows.back().nodes.empty()) newRow();
+                place(node, index);
+                break;
+            }
+        }
+    }
+
+    float width = 0, height = 0;
+    for (const auto& row : rows) {
+        width = std::max(width, row.width);
+        height += row.height;
+    }
+    height += _verticalSpace * float(rows.size() > 0 ? rows.size() - 1 : 0);
+    float top = height;
+    for (const auto& row : rows) {
+        top -= row.height;
+        for (Node* node : row.nodes) node->setPositionY(top);
+        top -= _verticalSpace;
+    }
+    Node::setContentSize({_ignoreSize ? width : _wrapWidth, height});
+}
+
+void RichText::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    formatText();
+    Node::visit(renderer, parentTransform);
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/object.h"
+#include "platform/engine/types.h"
+
+// Pictures: decoded pixels in memory (Image) and pictures on the GPU (Texture2D). The decoder is chosen by the
+// data's content, not by the file's name; data packed as "CCZ!" (a zlib-compressed body) is unpacked first.
+
+namespace engine {
+
+/// RGBA pixels, 8 bits a channel, rows from the top, straight (not premultiplied) alpha unless said otherwise.
+class Image {
+public:
+    /// Decodes PNG, JPEG and the other formats SDL2_image knows. False for damaged or unknown data.
+    bool initWithData(const unsigned char* data, std::size_t size);
+    bool initWithFile(const std::string& path);
+    void initWithPixels(std::vector<std::uint8_t> rgba, int width, int height, bool premultiplied);
+    bool saveToPNG(const std::string& path) const;
+    /// Multiplies the colours by alpha, as the drawing expects.
+    void premultiply();
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    bool premultiplied() const { return _premultiplied; }
+    const std::vector<std::uint8_t>& pixels() const { return _pixels; }
+    std::vector<std::uint8_t>& pixels() { return _pixels; }
+    /// The pixel at (x, y) from the top left.
+    Color4B pixelAt(int x, int y) const;
+
+private:
+    std::vector<std::uint8_t> _pixels;
+    int _width = 0, _height = 0;
+    bool _premultiplied = false;
+};
+
+/// A picture on the GPU. Without a GL context it keeps its size only, so layouts still work.
+class Texture2D : public iPtr {
+public:
+    static Ptr<Texture2D> create(const Image& image);
+    static Ptr<Texture2D> createEmpty(int width, int height);
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const { return Size(float(_width), float(_height)); }
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
+    /// The GL texture name; 0 without a context.
+    std::uint32_t getName() const { return _name; }
+    /// Smooth (linear) or sharp (nearest) sampling.
+    void setAntiAlias(bool smooth);
+    /// Replaces the pixels (same or new size).
+    void update(const Image& image);
+    /// The path it was loaded from, if any.
+    const std::string& getPath() const { return _path; }
+    void setPath(std::string path) { _path = std::move(path); }
+
+private:
+    std::uint32_t _name = 0;
+    int _width = 0, _height = 0;
+    bool _premultiplied = true;
+    std::string _path;
+};
+
+/// Reports a missing or damaged picture, frame or sound once per name; the test driver replaces the reporter.
+enum class AssetKind { Picture, Frame, Sound, Font, Sheet };
+void reportMissingAsset(AssetKind kind, const std::string& name);
+/// Replaces the reporter (null restores the one that writes to standard error); forgets what was reported.
+void setMissingAssetReporter(std::function<void(AssetKind, const std::string&)> reporter);
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine_test.h"
+#include "platform/engine/label.h"
+#include "platform/engine/text.h"
+
+namespace engine::testing {
+namespace {
+
+using LabelTest = EngineTest;
+
+TEST(TextTest, InvalidUtf8BecomesReplacementCharacters) {
+    EXPECT_EQ(text::decodeUtf8("a\xff"
+                               "b"),
+              U"a\uFFFDb");
+    EXPECT_EQ(text::decodeUtf8("\xe4\xb8"), U"\uFFFD\uFFFD");            // cut short
+    EXPECT_EQ(text::decodeUtf8("\xc0\xaf"), U"\uFFFD\uFFFD");            // overlong
+    EXPECT_EQ(text::decodeUtf8("\xed\xa0\x80"), U"\uFFFD\uFFFD\uFFFD");  // a surrogate
+    EXPECT_EQ(text::decodeUtf8("中文"), U"中文");
+    EXPECT_EQ(text::encodeUtf8(U"中a"), "中a");
+}
+
+// Every character is 10 wide.
+struct Monospace : text::Font {
+    float advance(char32_t) const override { return 10; }
+    float lineHeight() const override { return 12; }
+    float ascent() const override { return 10; }
+};
+
+TEST(TextTest, WrapsBetweenWordsAndBetweenChineseCharacters) {
+    const Monospace font;
+    const struct {
+        const char32_t* text;
+        float width;
+        std::vector<std::u32string> lines;
+    } cases[] = {
+        {U"hello world", 80, {U"hello", U"world"}},
+        {U"hello world", 0, {U"hello world"}},
+        {U"中文换行测试", 40, {U"中文换行", U"测试"}},
+        {U"ab中文", 30, {U"ab中", U"文"}},
+        {U"abcdefgh", 30, {U"abc", U"def", U"gh"}},
+        {U"one\ntwo", 0, {U"one", U"two"}},
+        {U"", 50, {U""}},
+    };
+    for (const auto& c : cases) {
+        const auto lines = text::layoutLines(font, c.text, c.width);
+        std::vector<std::u32string> got;
+        for (const auto& l : lines) got.push_back(l.text);
+        EXPECT_EQ(got, c.lines) << text::encodeUtf8(c.text);
+    }
+}
+
+TEST_F(LabelTest, SizeIsKnownAtOnceAndWrapsInItsBox) {
+    auto* label = Label::createWithSystemFont("Hello", "/system/fonts/DroidSans.ttf", 20);
+    const Size one = label->getContentSize();
+    EXPECT_GT(one.width, 20);
+    EXPECT_GT(one.height, 15);
+    label->setString("Hello Hello");
+    EXPECT_GT(label->getContentSize().width, one.width * 2);
+    label->setDimensions(one.width * 1.5f, 0);
+    EXPECT_EQ(label->getStringNumLines(), 2u);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, one.width * 1.5f);
+    EXPECT_GT(label->getContentSize().height, one.height * 1.5f);
+
+    auto* chinese = Label::createWithSystemFont("背包已满请整理", "", 20, {60, 0});
+    EXPECT_GE(chinese->getStringNumLines(), 2u);
+}
+
+TEST_F(LabelTest, AnyBytesAndAnyFontSizeAreSurvived) {
+    for (float size : {0.f, -5.f, 1.f, 2000.f, std::numeric_limits<float>::quiet_NaN()}) {
+        auto* label = Label::createWithSystemFont("\xff\xfe broken \xe4\xb8", "", size);
+        label->enableOutline({0, 0, 0, 255}, 100);
+        label->enableShadow({0, 0, 0, 255}, {1e9f, -1e9f}, 1000);
+        label->setPosition(480, 320);
+        scene->addChild(label);
+        step();
+        label->removeFromParent();
+    }
+    auto* missing = Label::createWithTTF("x", "fonts/none.ttf", 20);
+    EXPECT_GT(missing->getContentSize().width, 0);  // drawn in the system font
+}
+
+TEST_F(LabelTest, TextDrawsWhereAlignedWithItsOutline) {
+    auto* label =
+        Label::createWithSystemFont("\u2588\u2588", "", 40, {400, 100}, TextHAlignment::Right, TextVAlignment::Bottom);
+    label->setTextColor({255, 0, 0, 255});
+    label->setAnchorPoint({0, 0});
+    label->setPosition(100, 100);
+    scene->addChild(label);
+    Image shot = capture();
+    // Right-aligned, bottom-aligned: nothing at the left or the top of the box.
+    int redRight = 0, redLeft = 0;
+    for (int x = 100; x < 500; ++x) {
+        for (int y = 100; y < 200; ++y) {
+            if (at(shot, float(x), float(y)).r > 200) (x > 300 ? redRight : redLeft)++;
+        }
+    }
+    EXPECT_GT(redRight, 100);
+    EXPECT_EQ(redLeft, 0);
+
+    label->setString("A");
+    label->setAlignment(TextHAlignment::Left, TextVAlignment::Top);
+    label->enableOutline({0, 255, 0, 255}, 3);
+    shot = capture();
+    int green = 0;
+    for (int x = 95; x < 160; ++x) {
+        for (int y = 130; y < 205; ++y) {
+            if (at(shot, float(x), float(y)).g > 200) ++green;
+        }
+    }
+    EXPECT_GT(green, 30);
+}
+
+TEST_F(LabelTest, BitmapFontsLayOutFromTheirCharTable) {
+    const auto dir = std::filesystem::temp_directory_path() / ("engine_fnt_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Image page;
+    page.initWithPixels(std::vector<std::uint8_t>(32 * 16 * 4, 255), 32, 16, false);
+    ASSERT_TRUE(page.saveToPNG((dir / "digits.png").string()));
+    std::ofstream(dir / "digits.fnt")
+        << "info face=\"Digits\" size=16 bold=0\n"
+           "common lineHeight=18 base=14 scaleW=32 scaleH=16 pages=1\n"
+           "page id=0 file=\"digits.png\"\n"
+           "chars count=2\n"
+           "char id=49 x=0 y=0 width=8 height=16 xoffset=0 yoffset=0 xadvance=10 page=0\n"
+           "char id=50 x=8 y=0 width=8 height=16 xoffset=1 yoffset=0 xadvance=12 page=0\n";
+    auto* label = Label::createWithBMFont((dir / "digits.fnt").string(), "1212");
+    EXPECT_EQ(label->getContentSize(), (Size{44, 18}));
+    label->setString("12\n1");
+    EXPECT_EQ(label->getContentSize(), (Size{22, 36}));
+    label->setAnchorPoint({0, 0});
+    label->setPosition(10, 10);
+    label->setColor({0, 0, 255});
+    scene->addChild(label);
+    const Image shot = capture();
+    EXPECT_EQ(at(shot, 14, 40).b, 255);  // the first "1" of the top line
+    EXPECT_EQ(at(shot, 14, 40).r, 0);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine_test.h"
+#include "platform/engine/caches.h"
+#include "platform/engine/edit_box.h"
+#include "platform/engine/event_dispatcher.h"
+#include "platform/engine/ime.h"
+#include "platform/engine/particle_system.h"
+#include "platform/engine/render_texture.h"
+#include "platform/engine/rich_text.h"
+#include "platform/engine/scheduler.h"
+
+namespace engine::testing {
+namespace {
+
+using WidgetTest = EngineTest;
+
+void tap(Vec2 p) {
+    auto& d = Director::getInstance()->getEventDispatcher();
+    d.dispatchTouch(TouchPhase::Began, 0, p);
+    d.dispatchTouch(TouchPhase::Ended, 0, p);
+}
+
+TEST_F(WidgetTest, RichTextWrapsTextAroundPicturesAndNodes) {
+    auto* rich = RichText::create();
+    rich->ignoreContentAdaptWithSize(false);
+    rich->setContentSize({200, 0});
+    rich->pushBackElement(RichElementText::create(1, Color3B::WHITE, 255, "你好世界，这是一段会换行的文字", "", 20));
+    auto* custom = Node::create();
+    custom->setContentSize({50, 50});
+    rich->pushBackElement(RichElementCustomNode::create(2, Color3B::WHITE, 255, custom));
+    rich->pushBackElement(RichElementNewLine::create());
+    rich->pushBackElement(RichElementText::create(3, Color3B::RED, 255, "end", "", 20));
+    rich->formatText();
+    const auto pieces = rich->nodesOfElement(0);
+    EXPECT_GE(pieces.size(), 2u);  // the Chinese text wrapped
+    for (Node* piece : pieces) EXPECT_LE(piece->getBoundingBox().getMaxX(), 200.5f);
+    EXPECT_EQ(rich->getContentSize().width, 200);
+    const Node* last = rich->nodesOfElement(3).at(0);
+    EXPECT_EQ(last->getPositionX(), 0);  // after the line break
+    EXPECT_EQ(last->getPositionY(), 0);  // the last row is at the bottom
+    EXPECT_GT(custom->getPositionY(), 0);
+    EXPECT_EQ(custom->getParent(), rich);
+}
+
+TEST_F(WidgetTest, EditBoxTakesTypingWithMaskLimitAndChangeCallback) {
+    auto* box = EditBox::create({200, 40});
+    box->setAnchorPoint({0, 0});
+    box->setPosition(100, 100);
+    box->setMaxLength(4);
+    box->setInputFlag(EditBox::InputFlag::Password);
+    std::vector<std::string> changes;
+    box->onTextChanged = [&](EditBox*, const std::string& text) { changes.push_back(text); };
+    int ended = 0;
+    box->onEditingEnded = [&](EditBox*) { ++ended; };
+    scene->addChild(box);
+    auto* ime = IMEDispatcher::getInstance();
+
+    ime->dispatchInsertText("x");  // nothing attached yet
+    tap({150, 120});
+    ASSERT_TRUE(box->isEditing());
+    ime->dispatchInsertText("ab");
+    ime->dispatchInsertText("中文字");
+    ime->dispatchDeleteBackward();
+    EXPECT_EQ(box->getText(), "ab中");
+    EXPECT_EQ(box->displayedText(), "***");
+    EXPECT_EQ(changes, (std::vector<std::string>{"ab", "ab中文", "ab中"}));
+
+    tap({600, 600});  // elsewhere: typing ends
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(ended, 1);
+
+    box->setInputMode(EditBox::InputMode::Numeric);
+    box->setText("");
+    box->openKeyboard();
+    ime->dispatchInsertText("1a2");
+    ime->dispatchInsertText("\n");
+    EXPECT_EQ(box->getText(), "12");
+    EXPECT_FALSE(box->isEditing());
+}
+
+TEST_F(WidgetTest, SliderFollowsTheFinger) {
+    const auto dir = std::filesystem::temp_directory_path() / ("engine_slider_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Image bar;
+    bar.initWithPixels(std::vector<std::uint8_t>(200 * 20 * 4, 200), 200, 20, false);
+    ASSERT_TRUE(bar.saveToPNG((dir / "bar.png").string()));
+    auto* slider = Slider::create((dir / "bar.png").string(), (dir / "bar.png").string(), (dir / "bar.png").string());
+    slider->setAnchorPoint({0, 0});
+    slider->setPosition(100, 100);
+    std::vector<float> values;
+    slider->onValueChanged = [&](Slider*, float v) { values.push_back(v); };
+    scene->addChild(slider);
+    auto& d = Director::getInstance()->getEventDispatcher();
+    d.dispatchTouch(TouchPhase::Began, 0, {150, 110});
+    d.dispatchTouch(TouchPhase::Moved, 0, {400, 110});
+    d.dispatchTouch(TouchPhase::Ended, 0, {400, 110});
+    EXPECT_EQ(values, (std::vector<float>{25, 100}));
+    slider->setValue(-5);
+    EXPECT_EQ(slider->getValue(), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(WidgetTest, ParticlesFromAPlistAddUp) {
+    const auto dir = std::filesystem::temp_directory_path() / ("engine_particles_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Image dot;
+    dot.initWithPixels(std::vector<std::uint8_t>(8 * 8 * 4, 255), 8, 8, false);
+    ASSERT_TRUE(dot.saveToPNG((dir / "dot.png").string()));
+    std::ofstream(dir / "fire.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>maxParticles</key><integer>50</integer><key>duration</key><real>-1</real>
+<key>emitterType</key><integer>0</integer><key>particleLifespan</key><real>10</real>
+<key>angle</key><real>90</real><key>speed</key><real>0</real>
+<key>startParticleSize</key><real>40</real><key>finishParticleSize</key><real>40</real>
+<key>startColorRed</key><real>0.4</real><key>startColorGreen</key><real>0</real><key>startColorBlue</key><real>0</real>
+<key>startColorAlpha</key><real>1</real>
+<key>finishColorRed</key><real>0.4</real><key>finishColorGreen</key><real>0</real><key>finishColorBlue</key><real>0</real>
+<key>finishColorAlpha</key><real>1</real>
+<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</integer>
+<key>textureFileName</key><string>dot.png</string>
+<key>emissionRate</key><real>24</real>
+</dict></plist>)";
+    auto* fire = ParticleSystem::create((dir / "fire.plist").string());
+    EXPECT_TRUE(fire->isBlendAdditive());
+    fire->setPosition(480, 320);
+    scene->addChild(fire);
+    for (int i = 0; i < 4; ++i) step();
+    EXPECT_GE(fire->getParticleCount(), 2u);
+    // Two or more particles on one spot add up to more red than one alone.
+    EXPECT_GT(at(capture(), 480, 320).r, 150);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(WidgetTest, DrawingIntoATextureAndCapturingTheScreen) {
+    auto* rt = RenderTexture::create(64, 64);
+    ASSERT_TRUE(rt);
+    auto* sprite = Sprite::createWithTexture(solid(16, 16, {0, 255, 0, 255}).get());
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(0, 48);  // top-left corner of the texture
+    rt->beginWithClear({0, 0, 1, 1});
+    rt->renderNode(sprite);
+    rt->end();
+    const Image image = rt->newImage();
+    EXPECT_EQ(image.pixelAt(4, 4).g, 255);  // rows from the top
+    EXPECT_EQ(image.pixelAt(40, 40).b, 255);
+    rt->setAnchorPoint({0, 0});
+    rt->setPosition(200, 200);
+    scene->addChild(rt);
+
+    bool captured = false;
+    const auto path = (std::filesystem::temp_directory_path() / ("engine_cap_" + std::to_string(::getpid()) + ".png"));
+    Director::getInstance()->captureScreen(
+        [&](bool ok, const std::string& written) { captured = ok && written == path.string(); }, path.string());
+    step();
+    ASSERT_TRUE(captured);
+    Image shot;
+    ASSERT_TRUE(shot.initWithFile(path.string()));
+    EXPECT_EQ(at(shot, 204, 260).g, 255);  // the texture's top-left shows at the top-left
+    EXPECT_EQ(at(shot, 240, 210).b, 255);
+    std::filesystem::remove(path);
+}
+
+TEST_F(WidgetTest, TexturesLoadInTheBackgroundAndCanBeCancelled) {
+    const auto dir = std::filesystem::temp_directory_path() / ("engine_async_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Image img;
+    img.initWithPixels(std::vector<std::uint8_t>(4 * 4 * 4, 255), 4, 4, false);
+    ASSERT_TRUE(img.saveToPNG((dir / "a.png").string()));
+    ASSERT_TRUE(img.saveToPNG((dir / "b.png").string()));
+    auto* cache = TextureCache::getInstance();
+    Texture2D* got = nullptr;
+    int cancelledCalls = 0;
+    cache->addImageAsync((dir / "a.png").string(), [&](Texture2D* t) { got = t; });
+    const auto cancelled = cache->addImageAsync((dir / "b.png").string(), [&](Texture2D*) { ++cancelledCalls; });
+    cache->cancelAsync(cancelled);
+    for (int i = 0; i < 500 && cache->pendingAsyncCount() > 0; ++i) {
+        step();
+        std::this_thread::yield();
+    }
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->getPixelsWide(), 4);
+    EXPECT_EQ(cancelledCalls, 0);
+    EXPECT_EQ(cache->getTextureForKey((dir / "a.png").string()), got);
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureForKey((dir / "a.png").string()), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine::testing
