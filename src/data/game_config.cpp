@@ -278,6 +278,9 @@ void XGameConfigXml::loadXml() {
         chat.worldColor = chatRow.text("worldColor");
         chat.nearColor = chatRow.text("nearColor");
         chat.systemColor = chatRow.text("systemColor");
+        chat.familyColor = chatRow.text("familyColor");
+        chat.teamColor = chatRow.text("teamColor");
+        chat.factionColor = chatRow.text("factionColor");
         chat.worldcd = chatRow.integer("worldcd");
 
         // Maps keep what an earlier load put in them; within one load the first of a key stays.

@@ -143,7 +143,7 @@ public:
             biaoche_frame_time = 0;
     } xsprite;
     struct {
-        std::string worldColor, nearColor, systemColor;
+        std::string worldColor, nearColor, systemColor, familyColor, teamColor, factionColor;
         int worldcd = 0;
     } chat;
     std::string phoneBindDesc;

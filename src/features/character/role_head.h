@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+// The rules of a role's head picture: one of the pictures shipped with the game ("data/uiframe/head/%d.png"), or a
+// photo that a player uploaded, which the server hands out on request and the client keeps as "<writable>cache/
+// <id>.jpg". `headIcon` gives the path for a role without a widget; the XRoleHead widget (which needs the engine)
+// uses `choose` and `photoArrived` and draws the path it is given.
+
+namespace proto {
+class m_role2_head_get_toc;
+}
+
+/// The picture to show for a head, and whether the photo must first be asked for.
+struct XHeadChoice {
+    std::string path;  // full path; empty while the photo is missing
+    bool request = false;
+    bool operator==(const XHeadChoice&) const = default;
+};
+
+class XRoleHead {
+public:
+    /// "data/uiframe/head/%d.png".
+    static std::string shippedPicture(int id);
+    /// "<writable folder>cache/%d.jpg".
+    static std::string cachedPhoto(int photoId);
+
+    /// The widget's rule for a head id of a role of a career: head 0 (no photo chosen) is the career's picture and
+    /// asks for nothing; a head equal to the career, or any head with career 0, uses its shipped picture when there
+    /// is one; otherwise the cached photo, or none with a request.
+    static XHeadChoice choose(int head, int career);
+    /// The path for a role: the career picture for head 0, the shipped picture, the cached photo; or "" after
+    /// sending `m_role2_head_get_tos` for the photo.
+    static std::string headIcon(int roleId, int head, int career);
+    /// Sends `m_role2_head_get_tos`.
+    static void send_role2_head_get(int roleId, int head);
+
+    /// Writes the photo bytes of a successful reply to the cache file (photo ids are above 0); false when nothing
+    /// was written.
+    static bool storePhoto(const proto::m_role2_head_get_toc& reply);
+    /// Whether a widget waiting for `waitingFor` shows the reply's photo: same id, and the photo is now cached.
+    static bool photoArrived(const proto::m_role2_head_get_toc& reply, int waitingFor);
+};
