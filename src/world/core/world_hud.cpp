@@ -1,0 +1,10 @@
+#include "world/core/world_hud.h"
+
+namespace {
+XWorldHud defaultHud;
+XWorldHud* installed = nullptr;
+}  // namespace
+
+XWorldHud& worldHud() { return installed ? *installed : defaultHud; }
+
+void setWorldHud(XWorldHud* hud) { installed = hud; }
