@@ -1,0 +1,205 @@
+#include "ui/text_format.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "ui/language_manager.h"
+#include "ui/utf8_text.h"
+
+namespace {
+
+struct Spec {
+    bool left = false, plus = false, space = false, zero = false, alt = false;
+    int width = -1;
+    int precision = -1;
+    char conversion = 0;
+};
+
+constexpr int kMaxWidth = 512;  // a data file can't make one argument take more room than this
+
+std::string pad(std::string body, const Spec& spec, bool numeric) {
+    if (spec.width < 0 || static_cast<int>(body.size()) >= spec.width) return body;
+    const std::size_t fill = static_cast<std::size_t>(spec.width) - body.size();
+    if (spec.left) return body + std::string(fill, ' ');
+    if (spec.zero && numeric) {
+        std::size_t signEnd = (!body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ')) ? 1 : 0;
+        if (body.size() > signEnd + 1 && body[signEnd] == '0' && (body[signEnd + 1] == 'x' || body[signEnd + 1] == 'X'))
+            signEnd += 2;
+        return body.substr(0, signEnd) + std::string(fill, '0') + body.substr(signEnd);
+    }
+    return std::string(fill, ' ') + body;
+}
+
+std::string signed_(std::int64_t v, const Spec& spec) {
+    const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    std::string digits = fmt::format("{}", magnitude);
+    if (spec.precision >= 0 && static_cast<int>(digits.size()) < spec.precision)
+        digits.insert(0, static_cast<std::size_t>(std::min(spec.precision, kMaxWidth)) - digits.size(), '0');
+    if (spec.precision == 0 && magnitude == 0) digits.clear();
+    const char* sign = v < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+    return sign + digits;
+}
+
+std::string unsigned_(std::uint64_t v, const Spec& spec) {
+    std::string digits;
+    switch (spec.conversion) {
+        case 'x':
+            digits = fmt::format("{:x}", v);
+            break;
+        case 'X':
+            digits = fmt::format("{:X}", v);
+            break;
+        case 'o':
+            digits = fmt::format("{:o}", v);
+            break;
+        default:
+            digits = fmt::format("{}", v);
+            break;
+    }
+    if (spec.precision >= 0 && static_cast<int>(digits.size()) < spec.precision)
+        digits.insert(0, static_cast<std::size_t>(std::min(spec.precision, kMaxWidth)) - digits.size(), '0');
+    if (spec.alt && v != 0 && spec.conversion == 'x') digits.insert(0, "0x");
+    if (spec.alt && v != 0 && spec.conversion == 'X') digits.insert(0, "0X");
+    return digits;
+}
+
+std::string floating(double v, const Spec& spec) {
+    if (!std::isfinite(v)) return fmt::format("{}", v);
+    const int precision = spec.precision < 0 ? 6 : std::min(spec.precision, 64);
+    std::string body;
+    switch (spec.conversion) {
+        case 'e':
+            body = fmt::format("{:.{}e}", v, precision);
+            break;
+        case 'E':
+            body = fmt::format("{:.{}E}", v, precision);
+            break;
+        case 'g':
+            body = fmt::format("{:.{}g}", v, precision == 0 ? 1 : precision);
+            break;
+        case 'G':
+            body = fmt::format("{:.{}G}", v, precision == 0 ? 1 : precision);
+            break;
+        default:
+            body = fmt::format("{:.{}f}", v, precision);
+            break;
+    }
+    if (v >= 0 && body[0] != '-') body.insert(0, spec.plus ? "+" : spec.space ? " " : "");
+    return body;
+}
+
+// One argument under one specifier, converted to what the specifier asks for where that makes sense.
+std::string render(const FormatArg& arg, const Spec& spec) {
+    const char c = spec.conversion;
+    const bool wantsInt = c == 'd' || c == 'i';
+    const bool wantsUnsigned = c == 'u' || c == 'x' || c == 'X' || c == 'o';
+    const bool wantsFloat = c == 'f' || c == 'F' || c == 'e' || c == 'E' || c == 'g' || c == 'G';
+    if (const auto* i = std::get_if<std::int64_t>(&arg)) {
+        if (wantsInt) return pad(signed_(*i, spec), spec, true);
+        if (wantsUnsigned) return pad(unsigned_(static_cast<std::uint64_t>(*i), spec), spec, true);
+        if (wantsFloat) return pad(floating(static_cast<double>(*i), spec), spec, true);
+        if (c == 'c') {
+            const auto code = static_cast<std::uint64_t>(*i);
+            return pad(code > 0 && code < 0x80 ? std::string(1, static_cast<char>(code)) : std::string(), spec, false);
+        }
+        return pad(signed_(*i, Spec{}), spec, false);
+    }
+    if (const auto* d = std::get_if<double>(&arg)) {
+        if (wantsFloat) return pad(floating(*d, spec), spec, true);
+        if ((wantsInt || wantsUnsigned) && std::isfinite(*d) && std::fabs(*d) < 9.2e18) {
+            const auto truncated = static_cast<std::int64_t>(*d);
+            return pad(wantsInt ? signed_(truncated, spec) : unsigned_(static_cast<std::uint64_t>(truncated), spec),
+                       spec, true);
+        }
+        return pad(fmt::format("{}", *d), spec, false);
+    }
+    const auto& s = std::get<std::string>(arg);
+    if (c == 's' && spec.precision >= 0) {
+        // A precision cuts the text, between characters.
+        return pad(std::string(utf8::cutBytes(s, static_cast<std::size_t>(spec.precision))), spec, false);
+    }
+    return pad(s, spec, false);
+}
+
+}  // namespace
+
+std::string formatTextArgs(std::string_view format, const std::vector<FormatArg>& args) {
+    std::string out;
+    out.reserve(format.size() + 16);
+    std::size_t next = 0;
+    std::size_t pos = 0;
+    while (pos < format.size()) {
+        const char ch = format[pos];
+        if (ch != '%') {
+            out += ch;
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos++;
+        if (pos < format.size() && format[pos] == '%') {
+            out += '%';
+            ++pos;
+            continue;
+        }
+        Spec spec;
+        for (; pos < format.size(); ++pos) {
+            const char f = format[pos];
+            if (f == '-')
+                spec.left = true;
+            else if (f == '+')
+                spec.plus = true;
+            else if (f == ' ')
+                spec.space = true;
+            else if (f == '0')
+                spec.zero = true;
+            else if (f == '#')
+                spec.alt = true;
+            else
+                break;
+        }
+        auto readNumber = [&](int& into) {
+            if (pos < format.size() && format[pos] == '*') {  // widths from arguments are not taken from data
+                ++pos;
+                return false;
+            }
+            bool any = false;
+            int value = 0;
+            while (pos < format.size() && format[pos] >= '0' && format[pos] <= '9') {
+                value = std::min(value * 10 + (format[pos] - '0'), kMaxWidth);
+                ++pos;
+                any = true;
+            }
+            if (any) into = value;
+            return true;
+        };
+        bool valid = readNumber(spec.width);
+        if (pos < format.size() && format[pos] == '.') {
+            ++pos;
+            spec.precision = 0;
+            valid = readNumber(spec.precision) && valid;
+        }
+        while (pos < format.size() && std::string_view("hlLqjzt").find(format[pos]) != std::string_view::npos) ++pos;
+        if (pos >= format.size()) {
+            out.append(format.substr(start));
+            break;
+        }
+        spec.conversion = format[pos++];
+        const std::string_view written = format.substr(start, pos - start);
+        if (!valid || std::string_view("diuxXofFeEgGcsp").find(spec.conversion) == std::string_view::npos ||
+            spec.conversion == 'p') {
+            out.append(written);  // "%n", "%*d" and the like: shown, never acted on
+            continue;
+        }
+        if (next >= args.size()) {
+            out.append(written);
+            continue;
+        }
+        out += render(args[next++], spec);
+    }
+    return out;
+}
+
+std::string textOf(TextId id) {
+    return XLanguageManager::Instance()->getText(id.value);
+}

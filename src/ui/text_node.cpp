@@ -1,0 +1,103 @@
+#include "ui/text_node.h"
+
+#include "ui/rich_edit_layout.h"
+
+XTextNode* XTextNode::create(const std::string& text, const std::string& font, float size, engine::Size dimensions,
+                             XTextAlign h, XTextVAlign v) {
+    auto* node = engine::make<XTextNode>();
+    node->_font = font;
+    node->_fontSize = size;
+    node->_dimensions = dimensions;
+    node->_hAlign = h;
+    node->_vAlign = v;
+    node->_text = text;
+    node->rebuild();
+    return node;
+}
+
+float XTextNode::measure(const std::string& text, float fontSize) {
+    // The estimate that the rich edit box breaks its lines by: a character of several bytes takes the font size,
+    // a single byte half of it.
+    float widest = 0, line = 0;
+    int pos = 0;
+    std::string ch;
+    while ((pos = get_next_character_utf8(text, pos, ch)) >= 0) {
+        if (ch == "\n") {
+            widest = std::max(widest, line);
+            line = 0;
+            continue;
+        }
+        line += ch.size() > 1 ? fontSize : fontSize / 2 + 1;
+    }
+    return std::max(widest, line);
+}
+
+void XTextNode::setString(const std::string& text) {
+    _text = text;
+    relayout();
+}
+
+void XTextNode::setTextColor(const engine::Color4B& color) {
+    _textColor = color;
+    if (_label) _label->setTextColor(color);
+}
+
+void XTextNode::setDimensions(engine::Size dimensions) {
+    _dimensions = dimensions;
+    relayout();
+}
+
+void XTextNode::setAlignment(XTextAlign h, XTextVAlign v) {
+    _hAlign = h, _vAlign = v;
+}
+
+void XTextNode::setFontName(const std::string& font) {
+    _font = font;
+}
+
+void XTextNode::setFontSize(float size) {
+    _fontSize = size;
+    relayout();
+}
+
+namespace {
+
+// The width of one blank in the font and size: the engine's label leaves blanks at the end of a line out of its
+// width, but a run of rich text that ends with one must keep the gap to the next run.
+float blankWidth(const std::string& font, float size) {
+    auto* spaced = engine::Label::createWithSystemFont("a a", font, size);
+    auto* tight = engine::Label::createWithSystemFont("aa", font, size);
+    return std::max(0.0f, spaced->getContentSize().width - tight->getContentSize().width);
+}
+
+}  // namespace
+
+engine::Size XTextNode::measuredSize() const {
+    engine::Size size = _label->getContentSize();
+    if (_dimensions.width > 0) return size;
+    std::size_t blanks = 0;
+    for (auto it = _text.rbegin(); it != _text.rend() && *it == ' '; ++it) ++blanks;
+    if (blanks > 0) size.width += static_cast<float>(blanks) * blankWidth(_label->getFontFile(), _fontSize);
+    return size;
+}
+
+void XTextNode::rebuild() {
+    if (_label) _label->removeFromParent();
+    // A font that is no readable file gives the system font.
+    _label = engine::Label::createWithSystemFont(_text, _font, _fontSize, _dimensions,
+                                                 static_cast<engine::TextHAlignment>(_hAlign),
+                                                 static_cast<engine::TextVAlignment>(_vAlign));
+    _label->setAnchorPoint({0, 0});
+    _label->setPosition({0, 0});
+    _label->setTextColor(_textColor);
+    addChild(_label);
+    setContentSize(measuredSize());
+}
+
+void XTextNode::relayout() {
+    if (!_label) return rebuild();
+    _label->setString(_text);
+    _label->setDimensions(_dimensions.width, _dimensions.height);
+    _label->setFontSize(_fontSize);
+    setContentSize(measuredSize());
+}

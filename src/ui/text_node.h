@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/label.h"
+#include "platform/engine/node.h"
+
+// The toolkit's text node: one string in a font, size, colour and optional box, with its laid-out size readable at
+// once. Every widget that shows text goes through it; it draws with the engine's label.
+
+enum class XTextAlign { Left, Center, Right };
+enum class XTextVAlign { Top, Center, Bottom };
+
+class XTextNode : public engine::Node {
+public:
+    /// A text in a font file (TTF) or the system font; `dimensions` zero sizes the node to its text.
+    static XTextNode* create(const std::string& text, const std::string& font, float size, engine::Size dimensions = {},
+                             XTextAlign h = XTextAlign::Left, XTextVAlign v = XTextVAlign::Top);
+
+    virtual void setString(const std::string& text);
+    virtual const std::string& getString() const { return _text; }
+    void setTextColor(const engine::Color4B& color);
+    const engine::Color4B& getTextColor() const { return _textColor; }
+    void setDimensions(engine::Size dimensions);
+    engine::Size getDimensions() const { return _dimensions; }
+    void setAlignment(XTextAlign h, XTextVAlign v);
+    const std::string& getFontName() const { return _font; }
+    void setFontName(const std::string& font);
+    float getFontSize() const { return _fontSize; }
+    void setFontSize(float size);
+
+    /// The width a line of text takes in this node's font and size.
+    static float measure(const std::string& text, float fontSize);
+
+    engine::Label* label() const { return _label; }
+
+protected:
+    void relayout();
+    void rebuild();
+    engine::Size measuredSize() const;
+
+    engine::Label* _label = nullptr;
+    std::string _text;
+    std::string _font;
+    float _fontSize = 24;
+    engine::Size _dimensions;
+    XTextAlign _hAlign = XTextAlign::Left;
+    XTextVAlign _vAlign = XTextVAlign::Top;
+    engine::Color4B _textColor{255, 255, 255, 255};
+};

@@ -1,0 +1,6 @@
+#include "ui/ui_environment.h"
+
+XUiEnvironment& uiEnvironment() {
+    static XUiEnvironment environment;
+    return environment;
+}

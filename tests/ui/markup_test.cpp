@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "ui/html_parse.h"
+#include "ui/rich_edit_layout.h"
+
+namespace {
+
+constexpr int kWhite = 0xFFFFFF;
+
+std::vector<XRichOBJ> parse(const std::string& markup) {
+    XHtmlParse parser;
+    parser.HtmlParse(markup, "font.ttf", 24, kWhite);
+    return parser.runs();
+}
+
+TEST(MarkupParser, FontElementsNestAndPop) {
+    auto runs = parse("before<font color='#FF0000' size='20'>red</font>after");
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "before");
+    EXPECT_EQ(runs[0].color, kWhite);
+    EXPECT_EQ(runs[1].text, "red");
+    EXPECT_EQ(runs[1].color, 0xFF0000);
+    EXPECT_EQ(runs[1].size, 20);
+    EXPECT_EQ(runs[2].color, kWhite);
+    EXPECT_EQ(runs[2].size, 24);
+
+    runs = parse("<font size=30><font color=0x00FF00>g</font>x</font>");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].color, 0x00FF00);
+    EXPECT_EQ(runs[0].size, 30);
+    EXPECT_EQ(runs[1].color, kWhite);
+    EXPECT_EQ(runs[1].size, 30);
+
+    // A stray end tag empties the stacks, so a later colour stays after its own end tag.
+    runs = parse("a</font>b<font color=#0000FF>c</font>d");
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[1].color, kWhite);
+    EXPECT_EQ(runs[3].color, 0x0000FF);
+}
+
+TEST(MarkupParser, ColoursLinksBreaksAndUnknownTags) {
+    EXPECT_EQ(parse("<font color=0XAABBCC>x</font>")[0].color, 0xAABBCC);
+    EXPECT_EQ(parse("<font color=255>x</font>")[0].color, 0x0000FF);
+    EXPECT_EQ(parse("<font color=red>x</font>")[0].color, 0);
+
+    auto runs = parse("<a href='role:7'>Lin</a> says");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].link, "role:7");
+    EXPECT_EQ(runs[1].link, "");
+
+    runs = parse("a<BR/>b");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, "a\nb");
+    EXPECT_EQ(parse("<b>bold</b>").at(0).text, "bold");
+    EXPECT_EQ(parse("<u>under</u>").size(), 1u);
+
+    runs = parse("<blink>hi");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "<blink>");
+    EXPECT_EQ(parse("a &amp; b").at(0).text, "a &amp; b");  // entities stay as written
+    EXPECT_EQ(parse("x<!-- note -->y").size(), 2u);
+}
+
+TEST(MarkupParser, ImagesAnimationsAndEmptyMarkup) {
+    XHtmlParse parser;
+    parser.HtmlParse("<img src='data/icon.png'/><ani plist='fx/star' delay='80'/>", "f", 24, kWhite);
+    ASSERT_EQ(parser.runs().size(), 2u);
+    EXPECT_TRUE(parser.runs()[0].isImage());
+    EXPECT_EQ(parser.runs()[0].image, "data/icon.png");
+    EXPECT_TRUE(parser.runs()[1].isAni());
+    EXPECT_EQ(parser.runs()[1].delay, 80);
+    parser.HtmlParse("", "f", 24, kWhite);
+    EXPECT_EQ(parser.runs().size(), 2u);
+}
+
+TEST(RichEditText, CuttingTokensKeepsCharactersWhole) {
+    const std::string han = "\xe4\xb8\xad";
+    struct Case {
+        std::string in;
+        std::vector<std::string> out;
+    };
+    const Case cases[] = {
+        {"hi&01yo", {"hi", "&01", "yo"}},
+        {"a&--b", {"a", "&--", "b"}},
+        {"a\\tb", {"a", "\\t", "b"}},
+        {"a\r\nb\nc\rd", {"a", "\\n", "b", "\\n", "c", "\\n", "d"}},
+        {"x&", {"x&"}},
+        {"&" + han + han + "z", {"&" + han + han, "z"}},  // the code's two characters, not two bytes
+        {"\\" + han + "z", {"\\" + han, "z"}},
+        {"&0", {"&0"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> pieces;
+        parseString(pieces, c.in);
+        EXPECT_EQ(pieces, c.out) << c.in;
+    }
+    std::string ten = "abcdefghij";
+    EXPECT_EQ(get_substring(ten, 100, 24), "abcdef");
+    EXPECT_EQ(ten, "ghij");
+    EXPECT_EQ(get_character_width(han, 24), 24);
+    EXPECT_EQ(get_character_width("a", 24), 13);
+}
+
+// Lays out with labels as wide as the box's own estimate and 30-point emoticons of the codes 01 to 09.
+XEditLayout makeLayout(int width) {
+    XEditLayout layout;
+    layout.lineWidth = width;
+    layout.boxHeight = 100;
+    layout.fontSize = 24;
+    layout.makeLabel = [](const XRichOBJ& run, const std::string& text) {
+        int w = 0, pos = 0;
+        std::string ch;
+        while ((pos = get_next_character_utf8(text, pos, ch)) >= 0) w += get_character_width(ch, run.size);
+        return XEditLayout::Made{nullptr, w};
+    };
+    layout.makeEmoticon = [](const std::string& frame) -> std::optional<XEditLayout::Made> {
+        if (frame.rfind("data_uiframe_chat_0", 0) != 0) return std::nullopt;
+        return XEditLayout::Made{nullptr, 30};
+    };
+    return layout;
+}
+
+TEST(RichEditText, EmoticonsBreaksAndWrapping) {
+    auto layout = makeLayout(400);
+    layout.begin(0);
+    layout.addMarkup("hi&01yo", "f", 24, kWhite);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    ASSERT_EQ(layout.lines[0].size(), 3u);
+    EXPECT_EQ(layout.lines[0][1].width, 30);
+
+    layout.begin(0);
+    layout.addMarkup("hi&zzyo", "f", 24, kWhite);  // no such frame: the code shows as text
+    EXPECT_EQ(layout.lines[0].size(), 3u);
+    EXPECT_EQ(layout.lines[0][1].width, 3 * 13);
+
+    layout.begin(0);
+    layout.addMarkup("a&--b<br/>c\\td", "f", 24, kWhite);
+    ASSERT_EQ(layout.lines.size(), 3u);
+    EXPECT_EQ(layout.lines[2].size(), 2u);  // "c" and "d"; the escape shows nothing
+
+    layout.begin(0);
+    layout.addMarkup(std::string(100, 'x'), "f", 24, kWhite);
+    EXPECT_GT(layout.lines.size(), 3u);
+    for (const auto& line : layout.lines) {
+        for (const auto& e : line) EXPECT_LE(e.x + e.width, 400);
+    }
+}
+
+TEST(RichEditText, BoxNoWiderThanItsFontStillEnds) {
+    for (int width : {1, 12, 24, 25}) {
+        auto layout = makeLayout(width);
+        layout.begin(0);
+        layout.addMarkup("abc\xe4\xb8\xad", "f", 24, kWhite);
+        int count = 0;
+        for (const auto& line : layout.lines) count += static_cast<int>(line.size());
+        EXPECT_EQ(count, 4) << width;
+    }
+}
+
+TEST(RichEditText, KeepsTheLastLines) {
+    auto layout = makeLayout(400);
+    layout.begin(0);
+    layout.addMarkup("1\n2\n3\n4", "f", 24, kWhite);
+    ASSERT_EQ(layout.lines.size(), 4u);
+    layout.begin(2);
+    EXPECT_EQ(layout.lines.size(), 3u);  // two kept and a fresh one
+}
+
+}  // namespace
