@@ -10,10 +10,13 @@
 #include "protocol/messages/map_fight.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_text.h"
+#include "world/battle/auto_battle.h"
 #include "world/battle/fight_case.h"
+#include "world/core/world_unit_context.h"
 #include "net/game_link.h"
 #include "world/map/map_manager.h"
 #include "world/units/my_character.h"
+#include "world/units/combat_effect.h"
 #include "world/units/object_manager.h"
 
 namespace {
@@ -37,6 +40,10 @@ XWorld* XWorld::Instance() {
 }
 
 XWorld::XWorld() {
+    static XWorldUnitContext context;
+    setUnitContext(&context);
+    setOwnCharacterDriver(XAutoBattle::Instance());
+    XMapMCM::setSurroundings(ObjectManager::Instance());
     _root = engine::Node::create();
     _camera.setRoot(_root.get());
     _tiles = XMapTileLayer::create();
@@ -48,8 +55,8 @@ XWorld::XWorld() {
         layer->setAnchorPoint({0, 0});
         _root->addChild(layer, kJumpLayerZ);
     }
-    _root->addChild(Effect::lowerRoot(), 0);
-    _root->addChild(Effect::upperRoot(), kUpperEffectZ);
+    _root->addChild(Effect::Instance()->lowerRoot(), 0);
+    _root->addChild(Effect::Instance()->upperRoot(), kUpperEffectZ);
 }
 
 void XWorld::update(float dt) {
@@ -94,7 +101,7 @@ void XWorld::addLoaclActiveJumps() {
     if (!_map) return;
     const auto* jumps = data::XCountryXml::Instance()->getLocalJumps(_mapId);
     if (!jumps) return;
-    for (const auto& jump : *jumps) _localJumps->addChild(makeJumpSprite(jump.x, jump.y, jump.target));
+    for (const auto& jump : *jumps) _localJumps->addChild(makeJumpSprite(jump.x, jump.y, jump.value));
 }
 
 void XWorld::addServerActiveJumps(std::vector<proto::p_active_jump_point>& jumps) {

@@ -8,3 +8,8 @@ XWorldHud* installed = nullptr;
 XWorldHud& worldHud() { return installed ? *installed : defaultHud; }
 
 void setWorldHud(XWorldHud* hud) { installed = hud; }
+
+XWorldSettings& worldSettings() {
+    static XWorldSettings settings;
+    return settings;
+}

@@ -121,7 +121,7 @@ bool openUi(const Tokens& t) {
     } else if (sub == "role_group") {
         nav::openRoleEquipGroup();
     } else if (sub == "shop_shenbing") {
-        if (gateOpen(gates.SBCQ)) nav::openShop(2);
+        if (gateOpen(gates.Shop) && gateOpen(gates.SBCQ)) nav::openShop(2);
     } else if (sub == "shop_shop") {
         nav::openShop(1);
     } else if (sub == "shenmi_shop") {
