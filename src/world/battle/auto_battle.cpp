@@ -43,12 +43,24 @@ constexpr std::array<int, 5> kSkillRefusedStatuses{11, 14, 20, 21, 22};
 /// The two other countries of each country.
 constexpr std::array<std::array<int, 2>, 4> kEnemyCountries{{{0, 0}, {2, 3}, {1, 3}, {1, 2}}};
 
-const proto::p_role& role() { return XRoleCache::Instance()->_role; }
-int country() { return role().m_base.m_faction_id; }
-bool dead(const XRole& r) { return r.status() == kStatusDead; }
-bool stalling(int status) { return status == kStatusStalling || status == kStatusStallSitting; }
-int currentMap() { return XWorld::Instance()->_mapId; }
-MyCharacter* own() { return ObjectManager::Instance()->getMyCharacter(); }
+const proto::p_role& role() {
+    return XRoleCache::Instance()->_role;
+}
+int country() {
+    return role().m_base.m_faction_id;
+}
+bool dead(const XRole& r) {
+    return r.status() == kStatusDead;
+}
+bool stalling(int status) {
+    return status == kStatusStalling || status == kStatusStallSitting;
+}
+int currentMap() {
+    return XWorld::Instance()->_mapId;
+}
+MyCharacter* own() {
+    return ObjectManager::Instance()->getMyCharacter();
+}
 
 /// The nearest gather point of the kind becomes the target and its gathering is asked for.
 void gatherNearest(int kind) {
@@ -74,7 +86,9 @@ void XAutoBattle::reset() {
     _lastFindMonster = 0;
 }
 
-std::int64_t XAutoBattle::nowMs() const { return _millis ? _millis() : CurrentTimeMillis(); }
+std::int64_t XAutoBattle::nowMs() const {
+    return _millis ? _millis() : CurrentTimeMillis();
+}
 
 int XAutoBattle::randomBelow(int bound) const {
     const long r = _random ? _random() : lrand48();
@@ -222,7 +236,8 @@ void XAutoBattle::send_map_change_map(MyCharacter& c, int x, int y, int targetMa
 }
 
 void XAutoBattle::transfer(MyCharacter& c, int map, int x, int y, int kind) {
-    if (map == currentMap() && std::abs(c.tile().x - x) <= kTransferReach && std::abs(c.tile().y - y) <= kTransferReach) {
+    if (map == currentMap() && std::abs(c.tile().x - x) <= kTransferReach &&
+        std::abs(c.tile().y - y) <= kTransferReach) {
         features::toastText(kTextTransferNear);
         return;
     }
@@ -236,12 +251,16 @@ void XAutoBattle::transfer(MyCharacter& c, int map, int x, int y, int kind) {
     c.setHook(false);
 }
 
-void XAutoBattle::clearRoute(MyCharacter&) { XWorld::Instance()->clearMoveWayPoints(); }
+void XAutoBattle::clearRoute(MyCharacter&) {
+    XWorld::Instance()->clearMoveWayPoints();
+}
 
 int XAutoBattle::destinationMap(const std::vector<int>& perCountry, int mapId) {
     const int own = country();
     const auto entry = [&](int index) {
-        return index >= 0 && static_cast<std::size_t>(index) < perCountry.size() ? perCountry[static_cast<std::size_t>(index)] : 0;
+        return index >= 0 && static_cast<std::size_t>(index) < perCountry.size()
+                   ? perCountry[static_cast<std::size_t>(index)]
+                   : 0;
     };
     if (mapId == -1) return entry(own);
     if (mapId != 0) return mapId;

@@ -31,9 +31,13 @@ constexpr int kShakeAmplitude = 5;
 constexpr float kShakeSeconds = 0.5f;
 constexpr int kBelowUnits = 2;
 
-const data::XSkillTreeData* levelOne(int skillId) { return data::XSkillTreeXml::Instance()->skillTreeData(skillId, 1); }
+const data::XSkillTreeData* levelOne(int skillId) {
+    return data::XSkillTreeXml::Instance()->skillTreeData(skillId, 1);
+}
 
-MyCharacter* own() { return ObjectManager::Instance()->getMyCharacter(); }
+MyCharacter* own() {
+    return ObjectManager::Instance()->getMyCharacter();
+}
 
 bool isOwnRole(int id, int kind) {
     const MyCharacter* c = own();
@@ -50,8 +54,10 @@ bool attacksOwnSide(const proto::m_fight_attack_toc& m) {
     for (const auto& r : m.m_results) {
         if (r.m_dest_id != m.m_owner_id) continue;
         named = true;
-        if (c && r.m_dest_id == c->id() && (r.m_dest_type == XSU_Character || r.m_dest_type == XSU_Self)) byResult = true;
-        if (pet && r.m_dest_id == pet->id() && (r.m_dest_type == XSU_Pet || r.m_dest_type == XSU_SelfPet)) byResult = true;
+        if (c && r.m_dest_id == c->id() && (r.m_dest_type == XSU_Character || r.m_dest_type == XSU_Self))
+            byResult = true;
+        if (pet && r.m_dest_id == pet->id() && (r.m_dest_type == XSU_Pet || r.m_dest_type == XSU_SelfPet))
+            byResult = true;
     }
     if (named) return byResult;
     return (c && m.m_owner_id == c->id()) || (pet && pet->id() != 0 && m.m_owner_id == pet->id());
@@ -63,7 +69,9 @@ void markInFight(XRole* unit) {
     unit->updateNameNode();
 }
 
-XPoint2D tileMapPoint(const proto::p_pos& pos) { return XWorld::Instance()->tile2map(pos.m_tx, pos.m_ty); }
+XPoint2D tileMapPoint(const proto::p_pos& pos) {
+    return XWorld::Instance()->tile2map(pos.m_tx, pos.m_ty);
+}
 
 }  // namespace
 
@@ -92,7 +100,8 @@ void FightCase::send_fight_attack(int skillId, int attackerType, int targetType,
 }
 
 XRole* FightCase::getSrc(proto::m_fight_attack_toc* m) const {
-    return dynamic_cast<XRole*>(ObjectManager::Instance()->getXSprite(m->m_src_id, static_cast<XSceneUnit>(m->m_src_type)));
+    return dynamic_cast<XRole*>(
+        ObjectManager::Instance()->getXSprite(m->m_src_id, static_cast<XSceneUnit>(m->m_src_type)));
 }
 
 std::vector<XRole*> FightCase::getDest(proto::m_fight_attack_toc* m) const {
@@ -204,8 +213,10 @@ void FightCase::excAction(proto::m_fight_attack_toc* m, const data::XActionsItem
                 }
             }
             const auto clamp = [](long long v) { return static_cast<int>(std::min<long long>(v, 2147483647LL)); };
-            if (hp > 0) effects->showDamageEffect(FT_HpLoss, clamp(hp), action.delay, p.x, p.y - kNumberRaise, event, ownUnit);
-            if (mp > 0) effects->showDamageEffect(FT_MpLoss, clamp(mp), action.delay, p.x, p.y - kNumberRaise, event, ownUnit);
+            if (hp > 0)
+                effects->showDamageEffect(FT_HpLoss, clamp(hp), action.delay, p.x, p.y - kNumberRaise, event, ownUnit);
+            if (mp > 0)
+                effects->showDamageEffect(FT_MpLoss, clamp(mp), action.delay, p.x, p.y - kNumberRaise, event, ownUnit);
         }
         return;
     }
@@ -227,62 +238,67 @@ void FightCase::excEffect(proto::m_fight_attack_toc* m, const data::XEffectsItem
     Effect* effects = Effect::Instance();
     const bool below = item.layer_type == kBelowUnits;
     switch (item.effect_type) {
-    case 3: {
-        const int n = randomBelow(item.rangeNum);
-        const int count = randomBelow(n + 1) + 1;
-        const XPoint2D centre = item.target_type == 1 ? src->tile() : XPoint2D{m->m_dest_pos.m_tx, m->m_dest_pos.m_ty};
-        for (int i = 0; i < count; ++i) {
-            int dx = 0;
-            int dy = 0;
-            while (dx == 0 && dy == 0) {
-                dx = randomBelow(6) - 3;
-                dy = randomBelow(6) - 3;
+        case 3: {
+            const int n = randomBelow(item.rangeNum);
+            const int count = randomBelow(n + 1) + 1;
+            const XPoint2D centre =
+                item.target_type == 1 ? src->tile() : XPoint2D{m->m_dest_pos.m_tx, m->m_dest_pos.m_ty};
+            for (int i = 0; i < count; ++i) {
+                int dx = 0;
+                int dy = 0;
+                while (dx == 0 && dy == 0) {
+                    dx = randomBelow(6) - 3;
+                    dy = randomBelow(6) - 3;
+                }
+                const XPoint2D p = XWorld::Instance()->tile2map(centre.x + dx, centre.y + dy);
+                effects->showArrowEffect(item.plist, item.delay, item.scale, p.x, p.y, p.x, p.y, 0, item.moveTime,
+                                         item.frameTime, item.hasDir, below, 0);
             }
-            const XPoint2D p = XWorld::Instance()->tile2map(centre.x + dx, centre.y + dy);
-            effects->showArrowEffect(item.plist, item.delay, item.scale, p.x, p.y, p.x, p.y, 0, item.moveTime,
-                                     item.frameTime, item.hasDir, below, 0);
+            break;
         }
-        break;
-    }
-    case 2: {
-        const XPoint2D from = src->mapPos();
-        if (targets.empty()) {
-            const XPoint2D to = tileMapPoint(m->m_dest_pos);
-            effects->showArrowEffect(item.plist, item.delay, item.scale, from.x, from.y - kProjectileRaise, to.x,
-                                     to.y - item.offset, item.loopTime, item.moveTime, item.frameTime, item.hasDir,
-                                     below, 0);
+        case 2: {
+            const XPoint2D from = src->mapPos();
+            if (targets.empty()) {
+                const XPoint2D to = tileMapPoint(m->m_dest_pos);
+                effects->showArrowEffect(item.plist, item.delay, item.scale, from.x, from.y - kProjectileRaise, to.x,
+                                         to.y - item.offset, item.loopTime, item.moveTime, item.frameTime, item.hasDir,
+                                         below, 0);
+            }
+            for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+                const XPoint2D to = (*it)->mapPos();
+                effects->showArrowEffect(item.plist, item.delay, item.scale, from.x, from.y - kProjectileRaise, to.x,
+                                         to.y - item.offset, item.loopTime, item.moveTime, item.frameTime, item.hasDir,
+                                         below, 0);
+            }
+            break;
         }
-        for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
-            const XPoint2D to = (*it)->mapPos();
-            effects->showArrowEffect(item.plist, item.delay, item.scale, from.x, from.y - kProjectileRaise, to.x,
-                                     to.y - item.offset, item.loopTime, item.moveTime, item.frameTime, item.hasDir,
-                                     below, 0);
+        case 1: {
+            const auto attach = [&](XGSprite* unit) {
+                unit->addEffect(item.plist, item.delay, item.scale, item.offset, item.moveTime, item.frameTime,
+                                item.hasDir, below, 0);
+            };
+            if (item.target_type == 1) {
+                attach(src);
+            } else if (targets.empty()) {
+                const XPoint2D p = tileMapPoint(m->m_dest_pos);
+                effects->showArrowEffect(item.plist, item.delay, item.scale, p.x, p.y - item.offset, 0, 0,
+                                         item.loopTime, item.moveTime, item.frameTime, item.hasDir, below, 0);
+            } else if (item.target_type == 2) {
+                attach(targets.front());
+            } else if (item.target_type == 3) {
+                for (XRole* target : targets) attach(target);
+            }
+            break;
         }
-        break;
-    }
-    case 1: {
-        const auto attach = [&](XGSprite* unit) {
-            unit->addEffect(item.plist, item.delay, item.scale, item.offset, item.moveTime, item.frameTime, item.hasDir,
-                            below, 0);
-        };
-        if (item.target_type == 1) {
-            attach(src);
-        } else if (targets.empty()) {
-            const XPoint2D p = tileMapPoint(m->m_dest_pos);
-            effects->showArrowEffect(item.plist, item.delay, item.scale, p.x, p.y - item.offset, 0, 0, item.loopTime,
-                                     item.moveTime, item.frameTime, item.hasDir, below, 0);
-        } else if (item.target_type == 2) {
-            attach(targets.front());
-        } else if (item.target_type == 3) {
-            for (XRole* target : targets) attach(target);
-        }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 
-void FightCase::update(float dt) { Effect::Instance()->update(dt); }
+void FightCase::update(float dt) {
+    Effect::Instance()->update(dt);
+}
 
-void FightCase::destroy() { Effect::Instance()->destory(); }
+void FightCase::destroy() {
+    Effect::Instance()->destory();
+}

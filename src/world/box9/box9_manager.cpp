@@ -10,7 +10,9 @@
 
 namespace {
 
-bool stalling(int status) { return status == 5 || status == 9; }
+bool stalling(int status) {
+    return status == 5 || status == 9;
+}
 
 bool contains(const std::vector<XPoint2D>& list, const XPoint2D& p) {
     return std::find(list.begin(), list.end(), p) != list.end();
@@ -30,7 +32,9 @@ bool isOnCapital() {
     return std::find(cities.begin(), cities.end(), XWorld::Instance()->_mapId) != cities.end();
 }
 
-void XBox9::add(const proto::p_map_role& role) { _roles.push_back(role); }
+void XBox9::add(const proto::p_map_role& role) {
+    _roles.push_back(role);
+}
 
 void XBox9::show(const proto::p_map_role& role) {
     const XPoint2D tile{role.m_pos.m_tx, role.m_pos.m_ty};
@@ -158,4 +162,6 @@ void XBox9Manager::del(int id) {
     }
 }
 
-void XBox9Manager::reset() { _grid.clear(); }
+void XBox9Manager::reset() {
+    _grid.clear();
+}

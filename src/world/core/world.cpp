@@ -6,6 +6,7 @@
 #include "data/country_tables.h"
 #include "features/character/skills/skill_cache.h"
 #include "features/companions/maid_cache.h"
+#include "net/game_link.h"
 #include "platform/engine/action.h"
 #include "protocol/messages/map_fight.h"
 #include "ui/layer_manager.h"
@@ -13,10 +14,9 @@
 #include "world/battle/auto_battle.h"
 #include "world/battle/fight_case.h"
 #include "world/core/world_unit_context.h"
-#include "net/game_link.h"
 #include "world/map/map_manager.h"
-#include "world/units/my_character.h"
 #include "world/units/combat_effect.h"
+#include "world/units/my_character.h"
 #include "world/units/object_manager.h"
 
 namespace {
@@ -128,9 +128,13 @@ void XWorld::destroy() {
     Client::Instance()->resetConnect();
 }
 
-XPoint2D XWorld::tile2map(int x, int y) const { return _map ? _map->tilePosToMapPos(x, y) : XPoint2D{}; }
+XPoint2D XWorld::tile2map(int x, int y) const {
+    return _map ? _map->tilePosToMapPos(x, y) : XPoint2D{};
+}
 
-XPoint2D XWorld::map2tile(int x, int y) const { return _map ? _map->mapPosToTilePos(x, y) : XPoint2D{}; }
+XPoint2D XWorld::map2tile(int x, int y) const {
+    return _map ? _map->mapPosToTilePos(x, y) : XPoint2D{};
+}
 
 engine::Vec2 XWorld::screen2map(engine::Vec2& point) const {
     point = _root->convertToNodeSpace(_root->getParent() ? _root->getParent()->convertToWorldSpace(point) : point);
@@ -198,7 +202,9 @@ int XWorld::isJumpPoint(int x, int y) const {
     return 0;
 }
 
-void XWorld::setSceneScale(float scale) { _root->setScale(scale); }
+void XWorld::setSceneScale(float scale) {
+    _root->setScale(scale);
+}
 
 namespace {
 
@@ -206,29 +212,29 @@ void startStep(const XWayPoint& step) {
     MyCharacter* own = ObjectManager::Instance()->getMyCharacter();
     if (!own) return;
     switch (static_cast<int>(step.type)) {
-    case XWP_TILE:
-        own->moveTo({step.x, step.y}, 0, {});
-        break;
-    case XWP_NPC:
-        own->runToNpc(step.targetId, step.extra);
-        break;
-    case XWP_COLLECT:
-        own->runToCollect(step.targetId, step.x, step.y);
-        break;
-    case XWP_ROLE_BOOST:
-        own->runToRoleBoost(step.map, step.x, step.y);
-        break;
-    case XWP_MONSTER:
-        own->runToMonster(step.targetId, step.x, step.y, step.extra);
-        break;
-    case XWP_MAP_TILE:
-        own->runToMapTile(step.targetId, step.x, step.y);
-        break;
-    case kWayPointStall:
-        own->runToStall(step.map, step.x, step.y);
-        break;
-    default:
-        break;
+        case XWP_TILE:
+            own->moveTo({step.x, step.y}, 0, {});
+            break;
+        case XWP_NPC:
+            own->runToNpc(step.targetId, step.extra);
+            break;
+        case XWP_COLLECT:
+            own->runToCollect(step.targetId, step.x, step.y);
+            break;
+        case XWP_ROLE_BOOST:
+            own->runToRoleBoost(step.map, step.x, step.y);
+            break;
+        case XWP_MONSTER:
+            own->runToMonster(step.targetId, step.x, step.y, step.extra);
+            break;
+        case XWP_MAP_TILE:
+            own->runToMapTile(step.targetId, step.x, step.y);
+            break;
+        case kWayPointStall:
+            own->runToStall(step.map, step.x, step.y);
+            break;
+        default:
+            break;
     }
 }
 

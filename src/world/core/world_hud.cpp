@@ -5,9 +5,13 @@ XWorldHud defaultHud;
 XWorldHud* installed = nullptr;
 }  // namespace
 
-XWorldHud& worldHud() { return installed ? *installed : defaultHud; }
+XWorldHud& worldHud() {
+    return installed ? *installed : defaultHud;
+}
 
-void setWorldHud(XWorldHud* hud) { installed = hud; }
+void setWorldHud(XWorldHud* hud) {
+    installed = hud;
+}
 
 XWorldSettings& worldSettings() {
     static XWorldSettings settings;

@@ -3,8 +3,8 @@
 #include <vector>
 
 // What the world reads of the game above it: the HUD's loading progress, the shell's story mode, the current main
-// mission for the feature gates and the bag's potions. The HUD installs its own at launch; until then, and in tests, the
-// world sees a finished loading screen, no story mode and no main mission.
+// mission for the feature gates and the bag's potions. The HUD installs its own at launch; until then, and in tests,
+// the world sees a finished loading screen, no story mode and no main mission.
 
 class XWorldHud {
 public:

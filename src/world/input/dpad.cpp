@@ -37,9 +37,13 @@ engine::Vec2 DPad::halfSize() const {
     return {size.width / 2, size.height / 2};
 }
 
-void DPad::show(bool shown) { _root->setVisible(shown); }
+void DPad::show(bool shown) {
+    _root->setVisible(shown);
+}
 
-bool DPad::getNodeShow() const { return _root->isVisible(); }
+bool DPad::getNodeShow() const {
+    return _root->isVisible();
+}
 
 void DPad::destroy() {
     _pressed = false;
@@ -69,7 +73,8 @@ void DPad::ccxTouchMoved(engine::Touch* touch) {
         const engine::Vec2 delta = touch->getDelta();
         _origin = {_origin.x + delta.x / _uiScale, _origin.y + delta.y / _uiScale};
         _pad->setPosition(_origin);
-        _knob = {static_cast<float>((_knob.x - c.x) * c.x / d + c.x), static_cast<float>((_knob.y - c.y) * c.y / d + c.y)};
+        _knob = {static_cast<float>((_knob.x - c.x) * c.x / d + c.x),
+                 static_cast<float>((_knob.y - c.y) * c.y / d + c.y)};
     }
     _knobPicture->setPosition(_knob);
 }
@@ -95,9 +100,8 @@ void padStepOfAngle(int a, int& dx, int& dy) {
         int dy;
     };
     static constexpr Step kSteps[] = {
-        {-15, 14, 1, -1},   {15, 74, 1, 0},     {75, 104, 1, 1},     {105, 169, 0, 1},
-        {170, 180, -1, 1},  {-180, -171, -1, 1}, {-170, -106, -1, 0}, {-105, -76, -1, -1},
-        {-75, -16, 0, -1},
+        {-15, 14, 1, -1},    {15, 74, 1, 0},      {75, 104, 1, 1},     {105, 169, 0, 1},  {170, 180, -1, 1},
+        {-180, -171, -1, 1}, {-170, -106, -1, 0}, {-105, -76, -1, -1}, {-75, -16, 0, -1},
     };
     dx = 0;
     dy = 0;

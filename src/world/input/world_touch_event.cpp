@@ -19,7 +19,9 @@ constexpr int kTextOwnStall = 11000601;
 constexpr int kStallViewReach = 8;
 constexpr int kTapMarkTag = 10000;
 
-bool stalling(int status) { return status == kStatusStalling || status == kStatusStallSitting; }
+bool stalling(int status) {
+    return status == kStatusStalling || status == kStatusStallSitting;
+}
 
 XPoint2D mapPointOf(engine::Touch* touch) {
     engine::Vec2 point = touch->getLocation();
@@ -76,39 +78,40 @@ void WorldTouchEvent::tapUnit(XGSprite* unit) {
     MyCharacter* c = ObjectManager::Instance()->getMyCharacter();
     MyCharacter::setTarget(unit);
     switch (unit->kind()) {
-    case XSU_Character:
-    case XSU_SettingRole: {
-        if (unit->status() == kStatusDead) return;
-        c->moveTo(unit->tile(), 0, {});
-        if (!stalling(unit->status())) {
-            c->beginAttack(unit, 0, false);
+        case XSU_Character:
+        case XSU_SettingRole: {
+            if (unit->status() == kStatusDead) return;
+            c->moveTo(unit->tile(), 0, {});
+            if (!stalling(unit->status())) {
+                c->beginAttack(unit, 0, false);
+                return;
+            }
+            auto* owner = dynamic_cast<XCharacter*>(unit);
+            if (XRoleCache::Instance()->_role.m_attr.m_level <
+                data::XGameConfigXml::Instance()->openUI.ViewStall.level) {
+                features::toastText(kTextStallLevel);
+            } else if (MyCharacter::checkDistance(c->tile(), unit->tile()) < kStallViewReach) {
+                nav::openOtherStall(unit->id(), owner ? owner->stallName() : std::string());
+            } else if (!stalling(c->status())) {
+                c->runToStall(owner);
+            } else {
+                features::toastText(kTextOwnStall);
+            }
             return;
         }
-        auto* owner = dynamic_cast<XCharacter*>(unit);
-        if (XRoleCache::Instance()->_role.m_attr.m_level < data::XGameConfigXml::Instance()->openUI.ViewStall.level) {
-            features::toastText(kTextStallLevel);
-        } else if (MyCharacter::checkDistance(c->tile(), unit->tile()) < kStallViewReach) {
-            nav::openOtherStall(unit->id(), owner ? owner->stallName() : std::string());
-        } else if (!stalling(c->status())) {
-            c->runToStall(owner);
-        } else {
-            features::toastText(kTextOwnStall);
-        }
-        return;
-    }
-    case XSU_Monster:
-    case XSU_Pet:
-    case XSU_ServerNpc:
-        c->beginAttack(unit, 0, false);
-        return;
-    case XSU_Npc:
-        c->runToNpc(dynamic_cast<XNpc*>(unit));
-        return;
-    case XSU_Collect:
-        c->runToCollect(dynamic_cast<XCollection*>(unit));
-        return;
-    default:
-        return;
+        case XSU_Monster:
+        case XSU_Pet:
+        case XSU_ServerNpc:
+            c->beginAttack(unit, 0, false);
+            return;
+        case XSU_Npc:
+            c->runToNpc(dynamic_cast<XNpc*>(unit));
+            return;
+        case XSU_Collect:
+            c->runToCollect(dynamic_cast<XCollection*>(unit));
+            return;
+        default:
+            return;
     }
 }
 

@@ -41,11 +41,21 @@ constexpr int kStatusEscortBlocked = 8;
 
 using Tokens = std::vector<std::string>;
 
-const proto::p_role_base& role() { return XRoleCache::Instance()->_role.m_base; }
-int roleLevel() { return XRoleCache::Instance()->_role.m_attr.m_level; }
-bool stalling() { return role().m_status == 5 || role().m_status == 9; }
-MyCharacter* own() { return ObjectManager::Instance()->getMyCharacter(); }
-int arg(const Tokens& t, std::size_t i) { return linkInt(t[i]); }
+const proto::p_role_base& role() {
+    return XRoleCache::Instance()->_role.m_base;
+}
+int roleLevel() {
+    return XRoleCache::Instance()->_role.m_attr.m_level;
+}
+bool stalling() {
+    return role().m_status == 5 || role().m_status == 9;
+}
+MyCharacter* own() {
+    return ObjectManager::Instance()->getMyCharacter();
+}
+int arg(const Tokens& t, std::size_t i) {
+    return linkInt(t[i]);
+}
 
 /// The gate's level and main mission are reached; otherwise its toast.
 bool gateOpen(const data::FeatureGate& gate) {
@@ -99,7 +109,9 @@ bool ownStall() {
 }
 
 /// The sub-page argument less one, or 0 without one.
-int subIndex(const Tokens& t) { return t.size() > 2 ? arg(t, 2) - 1 : 0; }
+int subIndex(const Tokens& t) {
+    return t.size() > 2 ? arg(t, 2) - 1 : 0;
+}
 
 bool openUi(const Tokens& t) {
     if (t.size() < 2) return false;

@@ -33,30 +33,36 @@ void Tutorial::doneState() {
     if (_subStep == 1) _subStep = 2;
 }
 
-void Tutorial::pushActionFunc(std::function<void()> action) { _actions.push_back(std::move(action)); }
+void Tutorial::pushActionFunc(std::function<void()> action) {
+    _actions.push_back(std::move(action));
+}
 
-void Tutorial::showTutorial(int id) { nav::showTutorialStep(id); }
+void Tutorial::showTutorial(int id) {
+    nav::showTutorialStep(id);
+}
 
-void Tutorial::delTip() { nav::clearTutorialTips(); }
+void Tutorial::delTip() {
+    nav::clearTutorialTips();
+}
 
 void Tutorial::addTip(void*, bool) {}
 
 void Tutorial::doState(int state) {
     switch (_subStep) {
-    case 0:
-        _subStep = 1;
-        enterState(state);
-        break;
-    case 1:
-        doingState(state);
-        break;
-    case 2:
-        leaveState(state);
-        ++_state;
-        _subStep = 0;
-        break;
-    default:
-        break;
+        case 0:
+            _subStep = 1;
+            enterState(state);
+            break;
+        case 1:
+            doingState(state);
+            break;
+        case 2:
+            leaveState(state);
+            ++_state;
+            _subStep = 0;
+            break;
+        default:
+            break;
     }
 }
 

@@ -34,8 +34,7 @@ void XCamera::setCameraPosition(XPoint2D mapPoint) {
     const int hw = _screenWidth / 2;
     const int hh = _screenHeight / 2;
     _rootPosition = {hw - _focus.x,
-                     static_cast<int>(static_cast<float>(_focus.y + hh) -
-                                      static_cast<float>(_mapHeight) * _userScale)};
+                     static_cast<int>(static_cast<float>(_focus.y + hh) - static_cast<float>(_mapHeight) * _userScale)};
     _moveOffset = {};
     _moveDuration = 0;
 }

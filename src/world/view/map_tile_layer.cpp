@@ -23,7 +23,9 @@ constexpr float kAboveMargin = 30;
 MapTile::MapTile(int x, int y, int width, int height, std::string name)
     : _x(static_cast<float>(x)), _y(static_cast<float>(y)), _width(width), _height(height), _name(std::move(name)) {}
 
-MapTile::~MapTile() { hide(); }
+MapTile::~MapTile() {
+    hide();
+}
 
 void MapTile::show(engine::Node* parent, bool immediate) {
     if (_node) return;
@@ -66,7 +68,9 @@ void MapTile::hide() {
     node->removeFromParent(true);
 }
 
-XMapTileLayer* XMapTileLayer::create() { return engine::make<XMapTileLayer>(); }
+XMapTileLayer* XMapTileLayer::create() {
+    return engine::make<XMapTileLayer>();
+}
 
 void XMapTileLayer::clearTiles() {
     for (auto& tile : _tiles) tile->hide();
@@ -126,8 +130,8 @@ void XMapTileLayer::update(float) {
         // The window grows with the zoom: a tile drawn wider than the margin still touches the screen.
         const float left = -std::max(kLeftMargin, static_cast<float>(tile->width()) * s + kRightMargin);
         const float below = -std::max(kBelowMargin, static_cast<float>(tile->height()) * s + kAboveMargin);
-        const bool visible = cx >= left && cx <= screen.width + kRightMargin && cy >= below &&
-                             cy <= screen.height + kAboveMargin;
+        const bool visible =
+            cx >= left && cx <= screen.width + kRightMargin && cy >= below && cy <= screen.height + kAboveMargin;
         if (visible) {
             tile->show(this, _loadTileAsync);
         } else {
