@@ -59,12 +59,12 @@ function(mirewood_library name)
     target_link_libraries(${archive} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
-# mirewood_tests(name [THREADS] [LABEL label] [FOLDERS ...] [LIBRARIES ...])
+# mirewood_tests(name [THREADS] [LABEL label] [ENVIRONMENT VAR=value] [FOLDERS ...] [LIBRARIES ...])
 #
 # A GoogleTest program of the sources below FOLDERS; ctest runs each of its tests in a process of its own. THREADS
-# labels it "threads" and has it run under the thread sanitizer too.
+# labels it "threads" and has it run under the thread sanitizer too. ENVIRONMENT sets one variable for its tests.
 function(mirewood_tests name)
-    cmake_parse_arguments(ARG "THREADS" "LABEL" "FOLDERS;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "THREADS" "LABEL;ENVIRONMENT" "FOLDERS;LIBRARIES" ${ARGN})
     mirewood_find_sources(sources ${ARG_FOLDERS})
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -77,6 +77,10 @@ function(mirewood_tests name)
     elseif(ARG_LABEL)
         set(label ${ARG_LABEL})
     endif()
+    set(environment)
+    if(ARG_ENVIRONMENT)
+        set(environment ENVIRONMENT ${ARG_ENVIRONMENT})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES LABELS ${label})
+        PROPERTIES LABELS ${label} ${environment})
 endfunction()

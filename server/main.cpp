@@ -1,5 +1,8 @@
 // mirewood-server: the local stand-in for the game server and the web services.
 //   mirewood-server [--host ADDRESS] [--game-port N] [--web-port N] [--data FOLDER] [--files FOLDER]
+//                   [--settings FILE]
+// The settings file holds the keys shared with the game; when it is missing it is made with fresh random keys, so
+// that the first run of ./play makes the installation's signing key.
 // Ports default to 0, which picks free ones; the chosen ports are printed on the first line.
 
 #include <pthread.h>
@@ -28,6 +31,8 @@ bool parse(int argc, char** argv, server::LocalServer::Options& options) {
             options.dataFolder = value;
         } else if (arg == "--files") {
             options.filesFolder = value;
+        } else if (arg == "--settings") {
+            options.settingsPath = value;
         } else {
             return false;
         }
@@ -41,7 +46,7 @@ int main(int argc, char** argv) {
     server::LocalServer::Options options;
     if (!parse(argc, argv, options)) {
         std::cerr << "usage: mirewood-server [--host ADDRESS] [--game-port N] [--web-port N] [--data FOLDER] "
-                     "[--files FOLDER]\n";
+                     "[--files FOLDER] [--settings FILE]\n";
         return 2;
     }
     // Blocked before the server's threads start, so that they inherit the mask and only sigwait below sees them.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/settings/deployment_settings.h"
 #include "server/core/game_server.h"
 #include "server/core/web_server.h"
 #include "server/core/world.h"
@@ -21,6 +22,8 @@ public:
         std::string dataFolder;
         /// Served under "/packs"; empty serves nothing.
         std::string filesFolder;
+        /// The deployment settings file, made with fresh keys when missing; empty keeps fresh keys in memory.
+        std::string settingsPath;
     };
 
     explicit LocalServer(Options options);
@@ -32,12 +35,15 @@ public:
     GameServer& game() { return _game; }
     WebServer& web() { return _web; }
     const Options& options() const { return _options; }
+    /// The keys shared with the game; a test may set them before start.
+    DeploymentSettings& settings() { return _settings; }
 
 private:
     Options _options;
     World _world;
     GameServer _game;
     WebServer _web;
+    DeploymentSettings _settings;
 };
 
 }  // namespace server

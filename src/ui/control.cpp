@@ -81,19 +81,25 @@ bool XControl::isAncestorsVisible(engine::Node* node) {
     return true;
 }
 
-void XControl::draw(engine::Renderer& renderer, const engine::AffineTransform& transform) {
-    Node::draw(renderer, transform);
-    if (!_debugDraw) return;
-    const engine::Size s = getContentSize();
-    const engine::Vec2 corners[4] = {{0, 0}, {s.width, 0}, {s.width, s.height}, {0, s.height}};
-    // The outline as four thin quads.
+void drawOutline(engine::Renderer& renderer, const engine::AffineTransform& transform, const engine::Rect& rect,
+                 engine::Color4B color) {
+    const engine::Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
+                                     {rect.getMaxX(), rect.getMinY()},
+                                     {rect.getMaxX(), rect.getMaxY()},
+                                     {rect.getMinX(), rect.getMaxY()}};
+    // Four thin quads, one a side.
     for (int i = 0; i < 4; ++i) {
         const engine::Vec2 a = transform.apply(corners[i]), b = transform.apply(corners[(i + 1) % 4]);
         const engine::Vec2 lo{std::min(a.x, b.x) - 0.5f, std::min(a.y, b.y) - 0.5f};
         const engine::Vec2 hi{std::max(a.x, b.x) + 0.5f, std::max(a.y, b.y) + 0.5f};
         engine::V2F_C4B_T2F quad[4];
         quad[0].position = lo, quad[1].position = {hi.x, lo.y}, quad[2].position = {lo.x, hi.y}, quad[3].position = hi;
-        for (auto& v : quad) v.color = {255, 255, 0, 255};
+        for (auto& v : quad) v.color = color;
         renderer.drawQuad(renderer.whiteTexture(), nullptr, engine::BlendFunc::ALPHA_PREMULTIPLIED, quad);
     }
+}
+
+void XControl::draw(engine::Renderer& renderer, const engine::AffineTransform& transform) {
+    Node::draw(renderer, transform);
+    if (_debugDraw) drawOutline(renderer, transform, {{0, 0}, getContentSize()}, {255, 255, 0, 255});
 }

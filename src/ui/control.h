@@ -32,6 +32,10 @@ protected:
     ~XKeyboardDelegate() = default;
 };
 
+/// Draws the outline of a rectangle of a node's space (debug frames, the frame of a text field).
+void drawOutline(engine::Renderer& renderer, const engine::AffineTransform& transform, const engine::Rect& rect,
+                 engine::Color4B color);
+
 class XControl : public engine::Node, public XTouchDelegate, public XKeyboardDelegate {
 public:
     XControl();

@@ -21,6 +21,7 @@ public:
 
     static XListItem* create(int index, const engine::Size& size, engine::Node* content, const std::string& bgNormal,
                              const std::string& bgSelected, XTextureResType type = XTextureResType::Image);
+    using XControl::init;
     bool init(const engine::Size& size);
     void setState(int state);
     int getState() const { return _state; }

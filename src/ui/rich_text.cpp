@@ -6,6 +6,7 @@
 #include "platform/engine/caches.h"
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/sprite.h"
+#include "ui/control.h"
 #include "ui/text_node.h"
 
 engine::Animate* XCreateAnimateByPlists(const std::string& name, float delay) {
@@ -109,4 +110,7 @@ void XRichText::formatText() {
 void XRichText::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {
     if (_dirty) formatText();
     Node::visit(renderer, parentTransform);
+    if (_debugDraw && isVisible())
+        drawOutline(renderer, parentTransform * getNodeToParentTransform(), {{0, 0}, getContentSize()},
+                    {255, 255, 0, 255});
 }

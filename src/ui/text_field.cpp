@@ -61,6 +61,17 @@ bool XTextField::detachWithIME() {
     return done;
 }
 
+void XTextField::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {
+    XTextNode::visit(renderer, parentTransform);
+    const engine::Size d = getDimensions();
+    if (!_showFrame || !isVisible() || d.width == 0 || d.height == 0) return;
+    // Around the field, relative to its position in its parent.
+    const engine::Vec2 a = getAnchorPoint();
+    const engine::Vec2 p = getPosition();
+    drawOutline(renderer, parentTransform, {p.x - d.width * a.x, p.y - d.height * a.y, d.width, d.height},
+                {255, 0, 0, 255});
+}
+
 bool XTextField::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!isVisible() || !XControl::isAncestorsVisible(this)) return false;
     _began = touch->getLocation();

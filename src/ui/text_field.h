@@ -30,6 +30,9 @@ public:
     void showFrame(bool on) { _showFrame = on; }
     bool isAttached() const { return _attached; }
 
+    /// Draws the label, then the red frame when it is on.
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
+
     bool ccxTouchBegan(engine::Touch* touch, engine::Event* event);
     void ccxTouchEnded(engine::Touch* touch, engine::Event* event);
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Spec {
+struct Directive {
     bool left = false, plus = false, space = false, zero = false, alt = false;
     int width = -1;
     int precision = -1;
@@ -18,11 +18,11 @@ struct Spec {
 
 constexpr int kMaxWidth = 512;  // a data file can't make one argument take more room than this
 
-std::string pad(std::string body, const Spec& spec, bool numeric) {
-    if (spec.width < 0 || static_cast<int>(body.size()) >= spec.width) return body;
-    const std::size_t fill = static_cast<std::size_t>(spec.width) - body.size();
-    if (spec.left) return body + std::string(fill, ' ');
-    if (spec.zero && numeric) {
+std::string pad(std::string body, const Directive& conv, bool numeric) {
+    if (conv.width < 0 || static_cast<int>(body.size()) >= conv.width) return body;
+    const std::size_t fill = static_cast<std::size_t>(conv.width) - body.size();
+    if (conv.left) return body + std::string(fill, ' ');
+    if (conv.zero && numeric) {
         std::size_t signEnd = (!body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ')) ? 1 : 0;
         if (body.size() > signEnd + 1 && body[signEnd] == '0' && (body[signEnd + 1] == 'x' || body[signEnd + 1] == 'X'))
             signEnd += 2;
@@ -31,19 +31,19 @@ std::string pad(std::string body, const Spec& spec, bool numeric) {
     return std::string(fill, ' ') + body;
 }
 
-std::string signed_(std::int64_t v, const Spec& spec) {
+std::string signed_(std::int64_t v, const Directive& conv) {
     const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     std::string digits = fmt::format("{}", magnitude);
-    if (spec.precision >= 0 && static_cast<int>(digits.size()) < spec.precision)
-        digits.insert(0, static_cast<std::size_t>(std::min(spec.precision, kMaxWidth)) - digits.size(), '0');
-    if (spec.precision == 0 && magnitude == 0) digits.clear();
-    const char* sign = v < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+    if (conv.precision >= 0 && static_cast<int>(digits.size()) < conv.precision)
+        digits.insert(0, static_cast<std::size_t>(std::min(conv.precision, kMaxWidth)) - digits.size(), '0');
+    if (conv.precision == 0 && magnitude == 0) digits.clear();
+    const char* sign = v < 0 ? "-" : conv.plus ? "+" : conv.space ? " " : "";
     return sign + digits;
 }
 
-std::string unsigned_(std::uint64_t v, const Spec& spec) {
+std::string unsigned_(std::uint64_t v, const Directive& conv) {
     std::string digits;
-    switch (spec.conversion) {
+    switch (conv.conversion) {
         case 'x':
             digits = fmt::format("{:x}", v);
             break;
@@ -57,18 +57,18 @@ std::string unsigned_(std::uint64_t v, const Spec& spec) {
             digits = fmt::format("{}", v);
             break;
     }
-    if (spec.precision >= 0 && static_cast<int>(digits.size()) < spec.precision)
-        digits.insert(0, static_cast<std::size_t>(std::min(spec.precision, kMaxWidth)) - digits.size(), '0');
-    if (spec.alt && v != 0 && spec.conversion == 'x') digits.insert(0, "0x");
-    if (spec.alt && v != 0 && spec.conversion == 'X') digits.insert(0, "0X");
+    if (conv.precision >= 0 && static_cast<int>(digits.size()) < conv.precision)
+        digits.insert(0, static_cast<std::size_t>(std::min(conv.precision, kMaxWidth)) - digits.size(), '0');
+    if (conv.alt && v != 0 && conv.conversion == 'x') digits.insert(0, "0x");
+    if (conv.alt && v != 0 && conv.conversion == 'X') digits.insert(0, "0X");
     return digits;
 }
 
-std::string floating(double v, const Spec& spec) {
+std::string floating(double v, const Directive& conv) {
     if (!std::isfinite(v)) return fmt::format("{}", v);
-    const int precision = spec.precision < 0 ? 6 : std::min(spec.precision, 64);
+    const int precision = conv.precision < 0 ? 6 : std::min(conv.precision, 64);
     std::string body;
-    switch (spec.conversion) {
+    switch (conv.conversion) {
         case 'e':
             body = fmt::format("{:.{}e}", v, precision);
             break;
@@ -85,41 +85,41 @@ std::string floating(double v, const Spec& spec) {
             body = fmt::format("{:.{}f}", v, precision);
             break;
     }
-    if (v >= 0 && body[0] != '-') body.insert(0, spec.plus ? "+" : spec.space ? " " : "");
+    if (v >= 0 && body[0] != '-') body.insert(0, conv.plus ? "+" : conv.space ? " " : "");
     return body;
 }
 
-// One argument under one specifier, converted to what the specifier asks for where that makes sense.
-std::string render(const FormatArg& arg, const Spec& spec) {
-    const char c = spec.conversion;
+// One argument under one conversion, converted to what the conversion asks for where that makes sense.
+std::string render(const FormatArg& arg, const Directive& conv) {
+    const char c = conv.conversion;
     const bool wantsInt = c == 'd' || c == 'i';
     const bool wantsUnsigned = c == 'u' || c == 'x' || c == 'X' || c == 'o';
     const bool wantsFloat = c == 'f' || c == 'F' || c == 'e' || c == 'E' || c == 'g' || c == 'G';
     if (const auto* i = std::get_if<std::int64_t>(&arg)) {
-        if (wantsInt) return pad(signed_(*i, spec), spec, true);
-        if (wantsUnsigned) return pad(unsigned_(static_cast<std::uint64_t>(*i), spec), spec, true);
-        if (wantsFloat) return pad(floating(static_cast<double>(*i), spec), spec, true);
+        if (wantsInt) return pad(signed_(*i, conv), conv, true);
+        if (wantsUnsigned) return pad(unsigned_(static_cast<std::uint64_t>(*i), conv), conv, true);
+        if (wantsFloat) return pad(floating(static_cast<double>(*i), conv), conv, true);
         if (c == 'c') {
             const auto code = static_cast<std::uint64_t>(*i);
-            return pad(code > 0 && code < 0x80 ? std::string(1, static_cast<char>(code)) : std::string(), spec, false);
+            return pad(code > 0 && code < 0x80 ? std::string(1, static_cast<char>(code)) : std::string(), conv, false);
         }
-        return pad(signed_(*i, Spec{}), spec, false);
+        return pad(signed_(*i, Directive{}), conv, false);
     }
     if (const auto* d = std::get_if<double>(&arg)) {
-        if (wantsFloat) return pad(floating(*d, spec), spec, true);
+        if (wantsFloat) return pad(floating(*d, conv), conv, true);
         if ((wantsInt || wantsUnsigned) && std::isfinite(*d) && std::fabs(*d) < 9.2e18) {
             const auto truncated = static_cast<std::int64_t>(*d);
-            return pad(wantsInt ? signed_(truncated, spec) : unsigned_(static_cast<std::uint64_t>(truncated), spec),
-                       spec, true);
+            return pad(wantsInt ? signed_(truncated, conv) : unsigned_(static_cast<std::uint64_t>(truncated), conv),
+                       conv, true);
         }
-        return pad(fmt::format("{}", *d), spec, false);
+        return pad(fmt::format("{}", *d), conv, false);
     }
     const auto& s = std::get<std::string>(arg);
-    if (c == 's' && spec.precision >= 0) {
+    if (c == 's' && conv.precision >= 0) {
         // A precision cuts the text, between characters.
-        return pad(std::string(utf8::cutBytes(s, static_cast<std::size_t>(spec.precision))), spec, false);
+        return pad(std::string(utf8::cutBytes(s, static_cast<std::size_t>(conv.precision))), conv, false);
     }
-    return pad(s, spec, false);
+    return pad(s, conv, false);
 }
 
 }  // namespace
@@ -142,19 +142,19 @@ std::string formatTextArgs(std::string_view format, const std::vector<FormatArg>
             ++pos;
             continue;
         }
-        Spec spec;
+        Directive conv;
         for (; pos < format.size(); ++pos) {
             const char f = format[pos];
             if (f == '-')
-                spec.left = true;
+                conv.left = true;
             else if (f == '+')
-                spec.plus = true;
+                conv.plus = true;
             else if (f == ' ')
-                spec.space = true;
+                conv.space = true;
             else if (f == '0')
-                spec.zero = true;
+                conv.zero = true;
             else if (f == '#')
-                spec.alt = true;
+                conv.alt = true;
             else
                 break;
         }
@@ -173,21 +173,21 @@ std::string formatTextArgs(std::string_view format, const std::vector<FormatArg>
             if (any) into = value;
             return true;
         };
-        bool valid = readNumber(spec.width);
+        bool valid = readNumber(conv.width);
         if (pos < format.size() && format[pos] == '.') {
             ++pos;
-            spec.precision = 0;
-            valid = readNumber(spec.precision) && valid;
+            conv.precision = 0;
+            valid = readNumber(conv.precision) && valid;
         }
         while (pos < format.size() && std::string_view("hlLqjzt").find(format[pos]) != std::string_view::npos) ++pos;
         if (pos >= format.size()) {
             out.append(format.substr(start));
             break;
         }
-        spec.conversion = format[pos++];
+        conv.conversion = format[pos++];
         const std::string_view written = format.substr(start, pos - start);
-        if (!valid || std::string_view("diuxXofFeEgGcsp").find(spec.conversion) == std::string_view::npos ||
-            spec.conversion == 'p') {
+        if (!valid || std::string_view("diuxXofFeEgGcsp").find(conv.conversion) == std::string_view::npos ||
+            conv.conversion == 'p') {
             out.append(written);  // "%n", "%*d" and the like: shown, never acted on
             continue;
         }
@@ -195,7 +195,7 @@ std::string formatTextArgs(std::string_view format, const std::vector<FormatArg>
             out.append(written);
             continue;
         }
-        out += render(args[next++], spec);
+        out += render(args[next++], conv);
     }
     return out;
 }

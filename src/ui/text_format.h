@@ -9,7 +9,7 @@
 
 // The one formatter of texts whose format comes from data (the text table, downloaded packs). The format is
 // printf-like ("%d", "%s", "%05.1f", "%%"), but the arguments are typed values checked against it: a missing
-// argument leaves its specifier as written, surplus arguments are ignored, a mistyped one is shown in its own form
+// argument leaves its conversion as written, surplus arguments are ignored, a mistyped one is shown in its own form
 // (a number for "%s", a text for "%d"), "%n" and unknown conversions write nothing into memory and show as
 // written. No format can read or write past its arguments.
 

@@ -60,27 +60,6 @@ void XTextNode::setFontSize(float size) {
     relayout();
 }
 
-namespace {
-
-// The width of one blank in the font and size: the engine's label leaves blanks at the end of a line out of its
-// width, but a run of rich text that ends with one must keep the gap to the next run.
-float blankWidth(const std::string& font, float size) {
-    auto* spaced = engine::Label::createWithSystemFont("a a", font, size);
-    auto* tight = engine::Label::createWithSystemFont("aa", font, size);
-    return std::max(0.0f, spaced->getContentSize().width - tight->getContentSize().width);
-}
-
-}  // namespace
-
-engine::Size XTextNode::measuredSize() const {
-    engine::Size size = _label->getContentSize();
-    if (_dimensions.width > 0) return size;
-    std::size_t blanks = 0;
-    for (auto it = _text.rbegin(); it != _text.rend() && *it == ' '; ++it) ++blanks;
-    if (blanks > 0) size.width += static_cast<float>(blanks) * blankWidth(_label->getFontFile(), _fontSize);
-    return size;
-}
-
 void XTextNode::rebuild() {
     if (_label) _label->removeFromParent();
     // A font that is no readable file gives the system font.
@@ -91,7 +70,7 @@ void XTextNode::rebuild() {
     _label->setPosition({0, 0});
     _label->setTextColor(_textColor);
     addChild(_label);
-    setContentSize(measuredSize());
+    setContentSize(_label->getContentSize());
 }
 
 void XTextNode::relayout() {
@@ -99,5 +78,5 @@ void XTextNode::relayout() {
     _label->setString(_text);
     _label->setDimensions(_dimensions.width, _dimensions.height);
     _label->setFontSize(_fontSize);
-    setContentSize(measuredSize());
+    setContentSize(_label->getContentSize());
 }

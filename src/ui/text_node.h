@@ -37,7 +37,6 @@ public:
 protected:
     void relayout();
     void rebuild();
-    engine::Size measuredSize() const;
 
     engine::Label* _label = nullptr;
     std::string _text;

@@ -143,6 +143,30 @@ TEST_F(WidgetTest, TabsSelectOneAndCallOnce) {
     EXPECT_EQ(picked, (std::vector<int>{1, 0}));
 }
 
+TEST_F(WidgetTest, CallbacksMayFreeTheirOwnControl) {
+    // A tab row and a held button whose callbacks take them off the screen: asan watches what follows the call.
+    XTabHost* host = nullptr;
+    host = XTabHost::create({{"data/test/b1.png", "data/test/b2.png"}, {"data/test/b1.png", "data/test/b2.png"}},
+                            {0, 500}, {110, 0}, [&](int) { host->removeFromParent(); });
+    scene->addChild(host);
+    auto* run = XRunButton::create();
+    run->setup(engine::Vec2{300, 0}, "data/test/b1.png", "", "");
+    run->_callback = [run](engine::Node*) { return run->removeFromParent(), true; };
+    scene->addChild(run);
+    auto* box = XCheckBox::create();
+    box->setup(engine::Vec2{600, 0}, "data/test/b1.png", "data/test/b2.png", nullptr);
+    box->setTarget([box](engine::Node*) { box->removeFromParent(); });
+    scene->addChild(box);
+    frame();
+    tap({160, 525});
+    touch(TouchPhase::Began, {310, 10});
+    frames(0.2f);
+    touch(TouchPhase::Ended, {310, 10});
+    tap({610, 10});
+    frame();
+    EXPECT_EQ(scene->getChildrenCount(), 1u);  // only the dialog stack is left
+}
+
 TEST_F(WidgetTest, TabGroupEndsWithItsLastTab) {
     engine::Ptr<XTabButtonGroup> group = XTabButtonGroup::create();
     XTabButtonGroup* raw = group.get();

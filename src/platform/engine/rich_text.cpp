@@ -152,7 +152,7 @@ void RichText::formatText() {
                         if (limit > 0) {
                             const float room = limit - rows.back().width;
                             const auto lines = text::layoutLines(*font, part, std::max(room, 1.f));
-                            piece = lines.empty() ? part : lines.front().text;
+                            piece = lines.size() <= 1 ? part : lines.front().text;
                             if (text::measure(*font, piece) > room && !rows.back().nodes.empty()) {
                                 newRow();
                                 continue;

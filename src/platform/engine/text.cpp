@@ -100,14 +100,15 @@ std::vector<Line> layoutLines(const Font& font, std::u32string_view text, float 
     std::u32string current;
     float width = 0;
     std::size_t breakAt = std::u32string::npos;  // the line may end before this index
-    const auto finish = [&](std::u32string s) {
-        trimRight(s);
+    // Spaces are dropped only where the text wraps; elsewhere they keep their width.
+    const auto finish = [&](std::u32string s, bool wrapped = true) {
+        if (wrapped) trimRight(s);
         lines.push_back({s, measure(font, s)});
     };
     for (char32_t c : text) {
         if (c == U'\r') continue;
         if (c == U'\n') {
-            finish(std::move(current));
+            finish(std::move(current), false);
             current.clear();
             width = 0;
             breakAt = std::u32string::npos;
@@ -143,7 +144,7 @@ std::vector<Line> layoutLines(const Font& font, std::u32string_view text, float 
         width += w;
         if (c == U' ' || isCjk(c)) breakAt = current.size();
     }
-    finish(std::move(current));
+    finish(std::move(current), false);
     return lines;
 }
 

@@ -34,7 +34,7 @@ struct Line {
     float width = 0;
 };
 
-/// Breaks text into lines no wider than `maxWidth` (0: no limit). Spaces where a line breaks are dropped.
+/// Breaks text into lines no wider than `maxWidth` (0: no limit). Spaces where a line wraps are dropped.
 std::vector<Line> layoutLines(const Font& font, std::u32string_view text, float maxWidth);
 float measure(const Font& font, std::u32string_view text);
 

@@ -44,7 +44,8 @@ public:
     proto::p_team_role getLeaderInfo() const;
     proto::p_team_role getMemberInfo(int index) const;
 
-    // Replies; each returns whether the handler broadcasts it. A false result flag is the handler's toast.
+    // Replies; each returns whether the handler broadcasts it. A false result flag shows the reply's reason as a toast
+    // and changes nothing.
     bool recv_team_create(const proto::m_team_create_toc& message);
     bool recv_team_accept(const proto::m_team_accept_toc& message);
     bool recv_team_leave(const proto::m_team_leave_toc& message);

@@ -1,8 +1,9 @@
-// Fuzz entry of the markup parser and the rich edit's line breaking: any bytes, any box width. Built as a libFuzzer
-// target by the fuzz preset; the unit tests run it over a fixed set of inputs.
+// The markup parser and the rich edit box's line breaking over any bytes and any box width (also boxes narrower
+// than their font). Every piece laid out must be whole characters, and the layout must end.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ui/html_parse.h"
@@ -11,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    const int width = data[0];  // 0 to 255 points: also boxes narrower than the font
+    const int width = data[0];
     const int fontSize = data[1] % 40;
     const std::string markup(reinterpret_cast<const char*>(data + 2), size - 2);
 
@@ -23,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     layout.boxHeight = 100;
     layout.fontSize = fontSize;
     layout.makeLabel = [](const XRichOBJ&, const std::string& text) {
-        // Every piece must still be whole characters.
         if (utf8::cutBytes(text, text.size()).size() != text.size()) __builtin_trap();
         return XEditLayout::Made{nullptr, static_cast<int>(text.size()) * 7};
     };

@@ -4,8 +4,8 @@
 
 // The rules of a role's head picture: one of the pictures shipped with the game ("data/uiframe/head/%d.png"), or a
 // photo that a player uploaded, which the server hands out on request and the client keeps as "<writable>cache/
-// <id>.jpg". `headIcon` gives the path for a role without a widget; the XRoleHead widget (which needs the engine)
-// uses `choose` and `photoArrived` and draws the path it is given.
+// <id>.jpg". `headIcon` gives the path for a role without a widget; the head widget XRoleHead draws what `choose`
+// gives, and on each head reply redraws when `photoArrived` says so.
 
 namespace proto {
 class m_role2_head_get_toc;
@@ -18,7 +18,7 @@ struct XHeadChoice {
     bool operator==(const XHeadChoice&) const = default;
 };
 
-class XRoleHead {
+class XHeadPicture {
 public:
     /// "data/uiframe/head/%d.png".
     static std::string shippedPicture(int id);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// What the account, game-key and game services share about a player who logs in: the token the account service
+// issued, the account number, and the line key the game-key service issued for the game link; with the keys of the
+// deployment settings. Kept in memory per local server (per saved state), as a real service keeps its sessions.
+
+namespace server {
+
+class World;
+
+/// The one game server that the local server lists, by its id in the resource description.
+inline constexpr const char* kGameServerId = "1";
+
+class LoginKeys {
+public:
+    struct Login {
+        std::string account;
+        std::string uin;
+    };
+
+    void setKeys(std::string signingKey, std::string testLineKey);
+    std::string signingKey() const;
+
+    /// A fresh token for the account, replacing its earlier one; and the account's number.
+    Login issueToken(const std::string& account, std::string& token);
+    std::optional<Login> loginOf(const std::string& token) const;
+
+    /// A fresh line key for the account, replacing its earlier one.
+    std::string issueLineKey(const std::string& account);
+    /// True for the account's line key, or for the test line key when the installation has one.
+    bool acceptsLineKey(const std::string& account, const std::string& key) const;
+
+private:
+    mutable std::mutex _mutex;
+    std::string _signingKey;
+    std::string _testLineKey;
+    std::map<std::string, Login> _tokens;
+    std::map<std::string, std::string> _lineKeys;
+    std::map<std::string, std::string> _uins;
+    int _nextUin = 100001;
+};
+
+LoginKeys& loginKeys(const World& world);
+
+/// Compares two texts in a time that does not depend on where they differ.
+bool sameSecret(const std::string& a, const std::string& b);
+
+/// The text as a JSON string, quotes included.
+std::string jsonText(const std::string& text);
+
+}  // namespace server

@@ -1,0 +1,239 @@
+#include "app/core/pack_file_system.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/settings/deployment_settings.h"
+#include "foundation/safe_path.h"
+#include "platform/engine/zip/zip_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace game {
+
+namespace {
+
+constexpr std::size_t kPiece = 64 * 1024;
+constexpr int kCopyEstimate = 12000;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+/// True when a folder on the way to the path (below the target) or the path itself is a link: nothing is written
+/// through one.
+bool passesThroughLink(const std::string& target, const std::string& relative) {
+    fs::path at(target);
+    for (const auto& part : fs::path(relative)) {
+        at /= part;
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(at, ec))) return true;
+    }
+    return false;
+}
+
+bool makeFolders(const std::string& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return true;
+    fs::create_directories(folder, ec);
+    return fs::is_directory(folder, ec);
+}
+
+/// Streams the open entry into the file; false on a read error, a short write or a size other than announced.
+bool writeEntry(engine::ZipReader& zip, const std::string& path, std::uint64_t expected) {
+    FilePtr out(std::fopen(path.c_str(), "wb"));
+    if (!out) return false;
+    std::vector<char> piece(kPiece);
+    std::uint64_t written = 0;
+    for (;;) {
+        const std::int64_t n = zip.readCurrentEntry(piece.data(), piece.size());
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (std::fwrite(piece.data(), 1, static_cast<std::size_t>(n), out.get()) != static_cast<std::size_t>(n)) {
+            return false;
+        }
+        written += static_cast<std::uint64_t>(n);
+        if (written > expected) return false;
+    }
+    return std::fclose(out.release()) == 0 && written == expected;
+}
+
+}  // namespace
+
+file_system* file_system::Instance() {
+    static file_system instance;
+    return &instance;
+}
+
+file_system::~file_system() {
+    wait();
+}
+
+void file_system::wait() {
+    if (_worker.joinable()) _worker.join();
+}
+
+bool file_system::isReservedEntry(const std::string& name) {
+    if (name.find('/') != std::string::npos) return false;  // only the writable folder's own level holds them
+    return name == "accountinfo.dat" || name == "gameinfo.dat" || endsWith(name, "_login.dat") ||
+           endsWith(name, ".server") || endsWith(name, ".local") || endsWith(name, ".conf") ||
+           name == "skipVideoLogin" || name == "deployment.conf";
+}
+
+std::string file_system::fileSha256(const std::string& path) {
+    FilePtr in(std::fopen(path.c_str(), "rb"));
+    if (!in) return {};
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return {};
+    std::vector<unsigned char> piece(kPiece);
+    std::size_t n = 0;
+    while ((n = std::fread(piece.data(), 1, piece.size(), in.get())) > 0) {
+        EVP_DigestUpdate(ctx.get(), piece.data(), n);
+    }
+    if (std::ferror(in.get())) return {};
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(ctx.get(), digest, &length);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
+}
+
+bool file_system::zip_decode(const std::string& archive, const std::string& target, const std::string& sha256) {
+    wait();
+    _archive = archive;
+    _target = target;
+    _digest = sha256;
+    _unpackDone = false;
+    _unpackFailed = false;
+    _worker = std::thread([this] { _unzip(_archive, _target, _digest); });
+    return true;
+}
+
+bool file_system::folder_copy(const std::string& source, const std::string& destination) {
+    wait();
+    _copySource = source;
+    _copyDestination = destination;
+    _copyDone = false;
+    _worker = std::thread([this] { _file_copy(_copySource, _copyDestination); });
+    return true;
+}
+
+std::string file_system::get_cur_filename(const char* name) {
+    std::lock_guard lock(_mutex);
+    if (name) {
+        _currentName = name;
+        return {};
+    }
+    return _currentName;
+}
+
+void file_system::unzip_callback(const std::string& name) {
+    ++_doneCount;
+    get_cur_filename(name.c_str());
+}
+
+void file_system::folder_copy_callback(const std::string& name) {
+    ++_doneCount;
+    get_cur_filename(name.c_str());
+}
+
+bool file_system::unzip(const std::string& archive, const std::string& targetFolder, const std::string& sha256) {
+    if (!sha256.empty() && fileSha256(archive) != sha256) return false;
+    auto zip = engine::ZipReader::open(archive);
+    if (!zip) return false;
+    std::string target = targetFolder;
+    if (!target.empty() && target.back() != '/') target += '/';
+
+    _totalCount = static_cast<int>(zip->globalInfo().entryCount);
+    _doneCount = 0;
+    for (bool more = zip->goToFirstEntry(); more; more = zip->goToNextEntry()) {
+        const auto info = zip->currentEntryInfo();
+        if (!info || !zip->openCurrentEntry()) return false;
+        std::string name = info->name;
+        const bool folder = info->isDirectory;
+        if (folder) name.pop_back();
+        if (!isSafeRelativePath(name) || isReservedEntry(name) || passesThroughLink(target, name)) return false;
+
+        const std::string full = target + name;
+        if (folder) {
+            if (!makeFolders(full) || !zip->closeCurrentEntry()) return false;
+            continue;
+        }
+        const auto slash = full.rfind('/');
+        if (slash != std::string::npos && !makeFolders(full.substr(0, slash))) return false;
+        std::error_code ec;
+        if (fs::is_directory(full, ec)) return false;
+        if (!writeEntry(*zip, full, info->uncompressedSize) || !zip->closeCurrentEntry()) {
+            fs::remove(full, ec);
+            return false;
+        }
+        unzip_callback(info->name);
+    }
+    return true;
+}
+
+bool file_system::_unzip(const std::string& archive, const std::string& target, const std::string& sha256) {
+    const bool ok = unzip(archive, target, sha256);
+    std::error_code ec;
+    // A damaged or refused archive is of no further use: the next attempt fetches the pack again.
+    fs::remove(archive, ec);
+    if (ok) {
+        _unpackDone = true;
+    } else {
+        _unpackFailed = true;
+    }
+    return ok;
+}
+
+bool file_system::file_copy(const std::string& source, const std::string& destination) {
+    if (!makeFolders(destination)) return false;
+    std::error_code ec;
+    bool ok = true;
+    for (const auto& entry : fs::directory_iterator(source, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        folder_copy_callback(entry.path().string());
+        fs::copy_file(entry.path(), fs::path(destination) / entry.path().filename(),
+                      fs::copy_options::overwrite_existing, ec);
+        if (ec) ok = false;
+    }
+    return ok && !ec;
+}
+
+bool file_system::_file_copy(const std::string& source, const std::string& destination) {
+    _totalCount = kCopyEstimate;
+    _doneCount = 0;
+    const bool ok = file_copy(source, destination);
+    _copyDone = true;
+    return ok;
+}
+
+void file_system::folder_remove(const std::string& path, bool keepRoot) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return;
+    if (keepRoot) {
+        for (const auto& entry : fs::directory_iterator(path, ec)) fs::remove_all(entry.path(), ec);
+    } else {
+        fs::remove_all(path, ec);
+    }
+}
+
+bool file_system::folder_clear(const std::string& path) {
+    folder_remove(path, true);
+    return true;
+}
+
+}  // namespace game

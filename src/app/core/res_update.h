@@ -1,0 +1,175 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "app/core/resource_xml.h"
+#include "net/download.h"
+
+// Brings the resource packs up to the edition that the update service announces, before the login scene: fetches
+// the service's resource description, compares its ordered pack list with the local list of installed packs, and
+// installs each missing pack in order (from the app's own files when they carry it, else downloaded with
+// resumption), unpacked into the writable folder where its files shadow the packaged ones. A state machine advanced
+// once a frame by the resource check screen, which reads its state and progress figures.
+//
+// A failed download, store or unpack is told to the player through the host, followed by a short pause, after which
+// the lists are compared again; failed version checks pause briefly before the next address is tried.
+
+enum class UpdateState : int {
+    NetworkWait = 0,
+    VersionCheck = 1,
+    WaitVersion = 2,
+    Compare = 3,
+    AppUpdate = 4,
+    NextPack = 5,
+    WaitMobileData = 6,
+    Downloading = 7,
+    Rename = 8,
+    Unpacking = 9,
+    Finishing = 10,
+    Done = 11,
+};
+
+/// What went wrong, as the screen tells it.
+enum class UpdateFailure {
+    None,
+    NoAddress,       // "app_config.xml" lists no update address
+    VersionCheck,    // the update service did not answer
+    Store,           // a file of the writable folder could not be written or renamed
+    BadPack,         // the description names a pack that is not a plain ".dat" file name
+    UnverifiedPack,  // the description gives no digest for a pack, and this installation requires one
+    Download,        // the pack's download failed
+    Unpack,          // the pack is damaged, fails its digest, or could not be unpacked
+};
+
+/// What the updater asks of the screen and the platform.
+class ResUpdateHost {
+public:
+    virtual ~ResUpdateHost() = default;
+    /// 0 no network, 1 connected, 2 on mobile data.
+    virtual int networkState();
+    /// A new app must be installed: the Java side's download dialog.
+    virtual void showDownloadDialog(const std::string& url);
+    /// On mobile data: asks whether to download; one of the two is called.
+    virtual void askMobileData(std::function<void()> proceed, std::function<void()> quit);
+    /// Tells the player what failed; the updater pauses and tries again by itself.
+    virtual void updateFailed(UpdateFailure failure);
+};
+
+class ResUpdate;
+
+class ResUpdateEvent : public iDownloadEvent {
+public:
+    explicit ResUpdateEvent(ResUpdate* owner) : _owner(owner) {}
+    void onConnected() override {}
+    void onConnectFailed() override { _failed = true; }
+    void onDisConnected() override { _failed = true; }
+    void onRecvHttpCode(int) override {}
+    void onDownloadEvent(int written, int total) override;
+    void onDownloadComplete() override { _complete = true; }
+
+    int total() const { return _total.load(); }
+    int written() const { return _written.load(); }
+    bool complete() const { return _complete.load(); }
+    bool failed() const { return _failed.load(); }
+
+private:
+    ResUpdate* _owner;
+    std::atomic<int> _total{0};
+    std::atomic<int> _written{0};
+    std::atomic<bool> _complete{false};
+    std::atomic<bool> _failed{false};
+};
+
+class ResUpdate {
+public:
+    static ResUpdate& Instance();
+    ResUpdate();
+    ~ResUpdate();
+
+    /// The client's fixed version and resolution folder, which name the service's files and the local copies.
+    static constexpr const char* kVersion = "1.25.0";
+    static constexpr const char* kResolution = "960X640";
+    static constexpr float kFailurePause = 3.0f;
+    static constexpr float kVersionRetryPause = 1.0f;
+
+    /// One step of the machine; called every frame on the main thread.
+    void update(float dt);
+    void next_state();
+    void set_state(UpdateState state);
+    /// The app goes to the background: a running download is let go and the pack chosen again on return.
+    void stop_update();
+
+    int getServerSplen() const { return static_cast<int>(_server._packs.size()); }
+    int getLocalSplen() const { return static_cast<int>(_local._packs.size()); }
+
+    /// Starts again from the first state with fresh figures (a new run, or a test).
+    void restart();
+    void setHost(std::shared_ptr<ResUpdateHost> host);
+
+    UpdateState state() const { return _state; }
+    int totalSize() const { return _totalSize; }
+    int doneSize() const { return _doneSize; }
+    int percent() const { return _percent; }
+    int speed() const { return _speed; }
+    const std::string& statusText() const { return _statusText; }
+    const std::string& packName() const { return _packName; }
+    const XResourceXml& serverDescription() const { return _server; }
+    const XResourceXml& localList() const { return _local; }
+    /// The last failure, until the pause after it ends.
+    UpdateFailure failure() const { return _failure; }
+    bool pausing() const { return _pauseLeft > 0; }
+
+    std::string serverFilePath() const;
+    std::string localFilePath() const;
+    /// True for a pack name the updater installs: a plain ".dat" file name that is no login record.
+    static bool isValidPackName(const std::string& name);
+
+    // The steps of the machine.
+    void check_version();
+    void checkVersion(int index);
+    void onCheckVersionCompleted(bool succeeded, const std::string& body);
+    void check_res();
+    void check_res_2();
+    void update_res_connect();
+    void update_res_connect_2();
+    void update_res_over();
+    void update_over_waiting();
+
+private:
+    void networkWait(float dt);
+    void copyFromPackage();
+    void progress(float dt, int done, int total, bool download);
+    void downloading(float dt);
+    void unpacking(float dt);
+    void fail(UpdateFailure failure, UpdateState after);
+    void dropDownload();
+    std::string packUrl() const;
+
+    int _totalSize = 0;
+    int _doneSize = 0;
+    int _percent = 0;
+    int _speed = 0;
+    int _networkWait = 0;
+    float _speedTimer = 0;
+    float _elapsed = 0;
+    XResourceXml _server;
+    XResourceXml _local;
+    UpdateState _state = UpdateState::NetworkWait;
+    UpdateState _nextState = UpdateState::NetworkWait;
+    std::string _packName;
+    std::string _statusText;
+    boost::intrusive_ptr<ResUpdateEvent> _downloadEvent;
+    boost::intrusive_ptr<Download> _download;
+    int _urlIndex = 0;
+
+    std::shared_ptr<ResUpdateHost> _host;
+    UpdateFailure _failure = UpdateFailure::None;
+    float _pauseLeft = 0;
+    std::function<void()> _afterPause;
+    std::uint64_t _versionRequest = 0;
+};

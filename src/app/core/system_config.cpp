@@ -1,0 +1,150 @@
+#include "app/core/system_config.h"
+
+#include "data/game_config.h"
+#include "net/send.h"
+#include "protocol/messages/login_system.h"
+
+SystemConfig* SystemConfig::Instance() {
+    static SystemConfig config;
+    return &config;
+}
+
+SystemConfig::SystemConfig() {
+    hookInScreen = cameraShake = musicOn = effectOn = voiceMap = true;
+    hideOthers = false;
+    musicVolume = effectVolume = 30;
+    reset();
+}
+
+void SystemConfig::reset() {
+    option4 = false;
+    sceneZoom = 0;
+    rated = voiceWorld = voiceFamily = voiceTeam = false;
+    autoPickEquip = autoPickGeneral = autoSkill = autoUseHp = autoUseMp = false;
+    pickEquipQuality = pickGeneralQuality = 0;
+    hookSkills.assign(6, 0);
+    hpPercent = hpItemType = option25 = 0;
+    option47 = false;
+    option29 = option30 = true;
+    option9 = option10 = option14 = option16 = option18 = option19 = option21 = false;
+    option41 = option42 = option46 = false;
+    option26 = option27 = false;
+    option44 = kOption44;
+    option50 = option36 = option45 = true;
+    option37 = option38 = false;
+    option39 = option40 = 60;
+}
+
+void SystemConfig::reset(const proto::p_sys_config* r) {
+    if (!r) return;
+    const data::XGameConfigXml& config = *data::XGameConfigXml::Instance();
+    musicOn = r->m_music_on;
+    effectOn = r->m_effect_on;
+    hideOthers = r->m_hide_roles;
+    option4 = r->m_field4;
+    hpPercent = r->m_auto_hp_percent;
+    musicVolume = r->m_music_volume == -1 ? config.sound.music : r->m_music_volume;
+    effectVolume = r->m_effect_volume == -1 ? config.sound.effect : r->m_effect_volume;
+    sceneZoom = r->m_scene_scale == -1 ? config.device.scale_pct : r->m_scene_scale;
+    option9 = r->m_field9;
+    option10 = r->m_field10;
+    voiceFamily = r->m_voice_family;
+    voiceWorld = r->m_voice_world;
+    voiceTeam = r->m_voice_team;
+    option14 = r->m_field14;
+    cameraShake = r->m_camera_shake;
+    option16 = r->m_field16;
+    rated = r->m_rated;
+    option18 = r->m_field18;
+    option19 = r->m_field19;
+    option21 = r->m_field21;
+    autoUseHp = r->m_auto_use_hp;
+    autoUseMp = r->m_field24;
+    option25 = r->m_field25;
+    option26 = r->m_field26;
+    option27 = r->m_field27;
+    autoPickEquip = r->m_pick_equip;
+    option29 = r->m_field29;
+    option30 = r->m_field30;
+    autoPickGeneral = r->m_pick_general;
+    pickEquipQuality = static_cast<int>(r->m_pick_equip_quality.size());
+    pickGeneralQuality = static_cast<int>(r->m_pick_general_quality.size());
+    autoSkill = r->m_auto_skill;
+    hookSkills = r->m_hook_skills.empty() ? std::vector<int>(6, 0) : r->m_hook_skills;
+    option36 = r->m_field36;
+    option37 = r->m_field37;
+    option38 = r->m_field38;
+    option39 = r->m_field39;
+    option40 = r->m_field40;
+    option41 = r->m_field41;
+    option42 = r->m_field42;
+    hpItemType = r->m_hp_item_id;
+    option44 = r->m_field44 == kOldOption44 ? kOption44 : r->m_field44;
+    option45 = r->m_field45;
+    option46 = r->m_field46;
+    option47 = r->m_field47;
+    option50 = r->m_field50;
+}
+
+void SystemConfig::fill(proto::p_sys_config& r) const {
+    r.m_music_on = musicOn;
+    r.m_effect_on = effectOn;
+    r.m_hide_roles = hideOthers;
+    r.m_field4 = option4;
+    r.m_auto_hp_percent = hpPercent;
+    r.m_music_volume = musicVolume;
+    r.m_effect_volume = effectVolume;
+    r.m_scene_scale = sceneZoom;
+    r.m_field9 = option9;
+    r.m_field10 = option10;
+    r.m_voice_family = voiceFamily;
+    r.m_voice_world = voiceWorld;
+    r.m_voice_team = voiceTeam;
+    r.m_field14 = option14;
+    r.m_camera_shake = cameraShake;
+    r.m_field16 = option16;
+    r.m_rated = rated;
+    r.m_field18 = option18;
+    r.m_field19 = option19;
+    r.m_field21 = option21;
+    r.m_auto_use_hp = autoUseHp;
+    r.m_field24 = autoUseMp;
+    r.m_field25 = option25;
+    r.m_field26 = option26;
+    r.m_field27 = option27;
+    r.m_pick_equip = autoPickEquip;
+    r.m_field29 = option29;
+    r.m_field30 = option30;
+    r.m_pick_general = autoPickGeneral;
+    r.m_pick_equip_quality.assign(static_cast<std::size_t>(std::max(0, pickEquipQuality)), true);
+    r.m_pick_general_quality.assign(static_cast<std::size_t>(std::max(0, pickGeneralQuality)), true);
+    r.m_auto_skill = autoSkill;
+    r.m_hook_skills = hookSkills;
+    r.m_field36 = option36;
+    r.m_field37 = option37;
+    r.m_field38 = option38;
+    r.m_field39 = static_cast<int>(option39);
+    r.m_field40 = static_cast<int>(option40);
+    r.m_field41 = option41;
+    r.m_field42 = option42;
+    r.m_hp_item_id = hpItemType;
+    r.m_field44 = option44;
+    r.m_field45 = option45;
+    r.m_field46 = option46;
+    r.m_field47 = option47;
+    r.m_field50 = option50;
+    // The record's own defaults are not those the server expects in the fields that carry nothing of the client's.
+    r.m_field20 = false;
+    r.m_field22 = false;
+    r.m_field48 = 0;
+    r.m_field49 = 0;
+    r.m_field51 = 0;
+    r.m_field52 = 0;
+    r.m_field53 = 0;
+}
+
+void SystemConfig::save() const {
+    proto::m_system_config_change_tos message;
+    fill(message.m_config);
+    proto::send(&message);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+namespace proto {
+class p_sys_config;
+class m_system_config_change_tos;
+}  // namespace proto
+
+// The player's settings. The game server keeps them per role and sends them after the role logs in; every change
+// goes back whole. Until then (login and role creation) they hold local defaults. Two members are the device's own
+// and travel nowhere.
+
+class SystemConfig {
+public:
+    static SystemConfig* Instance();
+    SystemConfig();
+
+    /// The defaults of the members that the server's record replaces.
+    void reset();
+    /// Takes the server's record: volumes and zoom of -1 from the game configuration, an empty skill list as six
+    /// empty slots, quality lists by their length.
+    void reset(const proto::p_sys_config* record);
+    /// The record of the current settings, as save sends it.
+    void fill(proto::p_sys_config& record) const;
+    /// Sends the settings to the server.
+    void save() const;
+
+    bool hookInScreen = true;  // local
+    bool hideOthers = false;
+    bool option4 = false;
+    bool cameraShake = true;
+    bool musicOn = true;
+    bool effectOn = true;
+    int musicVolume = 30;
+    int effectVolume = 30;
+    int sceneZoom = 0;
+    bool rated = false;
+    bool voiceWorld = false;
+    bool voiceMap = true;  // local
+    bool voiceFamily = false;
+    bool voiceTeam = false;
+    bool autoPickEquip = false;
+    int pickEquipQuality = 0;
+    bool autoPickGeneral = false;
+    int pickGeneralQuality = 0;
+    bool autoSkill = false;
+    std::vector<int> hookSkills = std::vector<int>(6, 0);
+    bool autoUseHp = false;
+    int hpPercent = 0;
+    int hpItemType = 0;
+    bool autoUseMp = false;
+    int option25 = 0;
+    bool option47 = false;
+    bool option29 = true, option30 = true;
+    bool option9 = false, option10 = false, option14 = false, option16 = false, option18 = false, option19 = false,
+         option21 = false;
+    bool option41 = false, option42 = false, option46 = false;
+    bool option26 = false, option27 = false;
+    int option44 = 11100006;
+    bool option50 = true, option36 = true, option45 = true;
+    bool option37 = false, option38 = false;
+    double option39 = 60, option40 = 60;
+
+    /// The value of field 44 that the settings read as kOption44.
+    static constexpr int kOldOption44 = 10200007;
+    static constexpr int kOption44 = 11100006;
+};

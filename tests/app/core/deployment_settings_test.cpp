@@ -1,0 +1,40 @@
+#include "app/settings/deployment_settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app/core/test_folder.h"
+
+using namespace testing_app;
+
+namespace {
+
+TEST(DeploymentSettings, FirstRunMakesAPrivateFileWithFreshKeysAndKeepsIt) {
+    const auto path = freshFolder("settings") / "deployment.conf";
+    const auto first = DeploymentSettings::loadOrCreate(path.string());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->signingKey.size(), DeploymentSettings::kSigningKeyLength);
+    EXPECT_EQ(first->testLineKey.size(), DeploymentSettings::kTestLineKeyLength);
+    EXPECT_TRUE(first->requirePackDigest);
+    EXPECT_FALSE(first->testLogin);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const auto second = DeploymentSettings::loadOrCreate(path.string());
+    EXPECT_EQ(second->signingKey, first->signingKey);
+    const auto other = DeploymentSettings::loadOrCreate((path.parent_path() / "other.conf").string());
+    EXPECT_NE(other->signingKey, first->signingKey);
+}
+
+TEST(DeploymentSettings, ReadsNamesValuesAndSwitches) {
+    const auto s = DeploymentSettings::parse(
+        "# comment\n signing_key = abc = d \ntest_login=yes\nrequire_pack_digest = 0\nunknown = 1\nbroken\n");
+    EXPECT_EQ(s.signingKey, "abc = d");
+    EXPECT_TRUE(s.testLogin);
+    EXPECT_FALSE(s.requirePackDigest);
+    EXPECT_TRUE(DeploymentSettings::parse("").requirePackDigest);
+    EXPECT_FALSE(DeploymentSettings::load("/nonexistent/deployment.conf"));
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include "app/core/system_config.h"
+
+#include <gtest/gtest.h>
+
+#include "data/game_config.h"
+#include "protocol/messages/login_system.h"
+
+namespace {
+
+TEST(SystemConfig, TakesTheServersRecordWithItsSubstitutions) {
+    auto* game = data::XGameConfigXml::Instance();
+    game->sound.music = 55;
+    game->sound.effect = 66;
+    game->device.scale_pct = 90;
+
+    proto::p_sys_config record;  // volumes and zoom -1, field 44 the old value, no skills
+    record.m_pick_equip_quality = {true, true, true};
+    record.m_field39 = 75;
+    SystemConfig config;
+    config.reset(&record);
+    EXPECT_EQ(config.musicVolume, 55);
+    EXPECT_EQ(config.effectVolume, 66);
+    EXPECT_EQ(config.sceneZoom, 90);
+    EXPECT_EQ(config.option44, SystemConfig::kOption44);
+    EXPECT_EQ(config.hookSkills, std::vector<int>(6, 0));
+    EXPECT_EQ(config.pickEquipQuality, 3);
+    EXPECT_DOUBLE_EQ(config.option39, 75);
+    // The device's own choices are not the server's.
+    config.voiceMap = false;
+    config.reset(&record);
+    EXPECT_FALSE(config.voiceMap);
+}
+
+TEST(SystemConfig, SendsItsOwnValuesAndNothingInTheFieldsItDoesNotUse) {
+    SystemConfig config;
+    config.pickGeneralQuality = 2;
+    config.option40 = 61.9;
+    config.hookSkills = {7, 8};
+    proto::p_sys_config record;
+    record.m_field48 = 5;
+    config.fill(record);
+    EXPECT_EQ(record.m_pick_general_quality, (std::vector<bool>{true, true}));
+    EXPECT_EQ(record.m_field40, 61);
+    EXPECT_EQ(record.m_hook_skills, (std::vector<int>{7, 8}));
+    EXPECT_EQ(record.m_music_volume, 30);
+    EXPECT_EQ(record.m_field44, SystemConfig::kOption44);
+    EXPECT_FALSE(record.m_field20);
+    EXPECT_FALSE(record.m_field22);
+    for (int v : {record.m_field48, record.m_field49, record.m_field51, record.m_field52, record.m_field53}) {
+        EXPECT_EQ(v, 0);
+    }
+}
+
+}  // namespace

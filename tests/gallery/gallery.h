@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/scene.h"
+#include "support/driver.h"
+
+// The gallery: every registered screen is put up filled with sample data and written to
+// <gallery folder>/<name>.png, and is also closed while a finger is down on it, under the sanitizers.
+// The folder is build/gallery/ at the project's root (MIREWOOD_GALLERY_DIR in the environment overrides it).
+//
+// A screen is one line and a function:
+//
+//     GALLERY_SCREEN(bag_panel) {
+//         auto* panel = XBagPanel::create();  // filled from the sample caches
+//         panel->show();
+//     }
+//
+// The function builds into `scene`, a fresh scene of the driver's kind, and may use `driver`. A screen that closes
+// in its own way (a panel's close button, the dialog stack) registers a GalleryScreen with `close` set.
+
+namespace mirewood_test {
+
+struct GalleryScreen {
+    /// The file name of its picture, without ".png"; also the name of its tests.
+    std::string name;
+    /// Puts the screen up with its sample data.
+    std::function<void(Driver& driver, engine::Scene& scene)> build;
+    /// Closes it (called while a finger is down); empty replaces the scene.
+    std::function<void(Driver& driver)> close;
+    /// Frames stepped after building, for entry animations and loads to settle before the picture.
+    int settleFrames = 2;
+};
+
+inline void PrintTo(const GalleryScreen& screen, std::ostream* out) {
+    *out << screen.name;
+}
+
+/// Adds a screen to the gallery; returns true so that it can initialise a static.
+bool registerScreen(GalleryScreen screen);
+/// The registered screens, ordered by name.
+std::vector<GalleryScreen> galleryScreens();
+/// Where the pictures go.
+std::string galleryFolder();
+
+}  // namespace mirewood_test
+
+#define GALLERY_SCREEN(name)                                                                   \
+    static void gallery_build_##name(::mirewood_test::Driver& driver, ::engine::Scene& scene); \
+    [[maybe_unused]] static const bool gallery_registered_##name =                             \
+        ::mirewood_test::registerScreen({#name, &gallery_build_##name, {}});                   \
+    static void gallery_build_##name([[maybe_unused]] ::mirewood_test::Driver& driver,         \
+                                     [[maybe_unused]] ::engine::Scene& scene)
