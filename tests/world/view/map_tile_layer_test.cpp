@@ -2,13 +2,14 @@
 
 #include "platform/engine/director.h"
 #include "world/view/map_tile_layer.h"
+#include "world_fixture.h"
 
 namespace {
 
 class MapTileLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::getInstance()->initWithoutWindow({960, 640});
+        ASSERT_TRUE(world_testing::ensureEngine());
         root = engine::Node::create();
         layer = XMapTileLayer::create();
         root->addChild(layer.get());
