@@ -97,10 +97,12 @@ inline std::string writeSampleTables() {
                   "<jump from_to=\"10201,10101\" pos=\"\" passing=\"10102\"/>\n</root>\n");
     writeFile(root / "xmllib/npc_base.xml",
               std::string(head) +
-                  "<npc npc_id=\"1010101\" npc_name=\"Elder Wen\" job_id=\"1\" action_id=\"1\" plist=\"2001\" "
+                  "<npcbase enable=\"1\" npc_id=\"1010101\" npc_name=\"Elder Wen\" job_id=\"1\" action_id=\"1\" "
+                  "plist=\"2001\" "
                   "head=\"2001\" bust=\"2001\" content=\"Welcome.\" bubble=\"\" npc_type=\"1\" "
                   "map_id=\"10101,10101,10101,10101\"/>\n"
-                  "<npc npc_id=\"1020101\" npc_name=\"Steward Gao\" job_id=\"1\" action_id=\"1\" plist=\"2002\" "
+                  "<npcbase enable=\"1\" npc_id=\"1020101\" npc_name=\"Steward Gao\" job_id=\"1\" action_id=\"1\" "
+                  "plist=\"2002\" "
                   "head=\"2002\" bust=\"2002\" content=\"Welcome.\" bubble=\"\" npc_type=\"1\" "
                   "map_id=\"10201,10201,10201,10201\"/>\n</root>\n");
     writeFile(root / "xmllib/faction.xml",
