@@ -108,7 +108,7 @@ inline std::string writeSampleTables() {
     writeFile(root / "xmllib/faction.xml",
               std::string(head) +
                   "<faction open_taskid=\"1\" open_count=\"3\" tmbz_limit_count_everyday=\"5\" "
-                  "main_city=\"10201,10201,10201\" qizisub=\"0.05\" collectid=\"302\" gjbz_openlv=\"30\"/>\n"
+                  "main_city=\"10201,20002,20003\" qizisub=\"0.05\" collectid=\"302\" gjbz_openlv=\"30\"/>\n"
                   "<notice notice_dasong=\"a\" notice_xixia=\"b\" notice_dali=\"c\"/>\n<tips text=\"t\"/>\n</root>\n");
     return root.string() + "/";
 }
