@@ -86,7 +86,8 @@ inline std::string writeSampleTables() {
                "\" height=\"" + std::to_string(h) + "\"/>\n";
     };
     writeFile(root / "xmllib/map.xml", head + map(10101, 0, 2816, 1408, 5, 10) + map(10102, 0, 4400, 2200, 8, 15) +
-                                           map(10201, 0, 4224, 2112, 8, 15) + "</root>\n");
+                                           map(10201, 0, 4224, 2112, 8, 15) + map(30001, 3, 900, 700, 3, 3) +
+                                           "</root>\n");
     writeFile(root / "xmllib/map_jump.xml",
               std::string(head) +
                   "<jump from_to=\"10101,10102\" pos=\"34,14\" passing=\"\"/>\n"

@@ -88,6 +88,23 @@ TEST_F(AutoBattleTest, ATeleportCloseByIsRefused) {
     EXPECT_FALSE(own()->hook());
 }
 
+TEST_F(AutoBattleTest, EscortsTravelLocksAndStallsHoldMapChangesBack) {
+    enterField({});
+    auto& base = XRoleCache::Instance()->_role.m_base;
+    base.m_is_yabiao = true;
+    battle->send_map_change_map(*own(), 54, 6, 30001);  // a dungeon
+    battle->send_map_change_map(*own(), 54, 6, 55555);  // a map the table does not know: silently not
+    battle->send_map_change_map(*own(), 54, 6, 10201);
+    base.m_is_yabiao = false;
+    base.m_pk_point = 3;
+    battle->send_map_change_map(*own(), 54, 6, 30001);
+    base.m_pk_point = 0;
+    own()->setStatus(kStatusStalling);
+    battle->send_map_change_map(*own(), 54, 6, 10201);
+    EXPECT_EQ(recorder.toasts, (std::vector<std::string>{"11002070", "11005340", "11000229"}));
+    EXPECT_EQ(recorder.sent, std::vector<std::string>{"m_map_change_map_tos"});
+}
+
 TEST_F(AutoBattleTest, WalksNeedACountryAndACountryThatExists) {
     enterField({});
     XRoleCache::Instance()->_role.m_base.m_faction_id = 0;
