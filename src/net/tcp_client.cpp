@@ -17,6 +17,10 @@ struct iClient::Connection {
     // Set by close() before the loop is stopped; a completion that finds it set touches nothing of the client.
     std::atomic<bool> closed{false};
     std::atomic<bool> finished{false};
+    // Once the network thread has begun its last run, nobody may stop the loop: a stopped loop leaves completions,
+    // each holding the connection, that would never run.
+    std::mutex stopMutex;
+    bool releasing = false;
     // Set on the network thread once the loss or failure was reported, so that it is reported once.
     bool over = false;
     std::array<char, kReceiveChunk> buffer{};
@@ -113,6 +117,10 @@ void iClient::start() {
     std::lock_guard lock(_threadsMutex);
     _threads.push_back({std::thread([conn] {
                             conn->io.run();
+                            {
+                                std::lock_guard stopLock(conn->stopMutex);
+                                conn->releasing = true;
+                            }
                             conn->release();
                             conn->finished = true;
                         }),
@@ -154,8 +162,9 @@ void iClient::close() {
     _connected = false;
     if (!conn) return;
     conn->closed = true;
-    conn->io.stop();
-    if (!conn->started) conn->release();
+    if (!conn->started) return conn->release();
+    std::lock_guard stopLock(conn->stopMutex);
+    if (!conn->releasing) conn->io.stop();
 }
 
 void iClient::stopAndWait() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/files/file_utils.h"
+#include "support/common/temp_folder.h"
 
 namespace fs = std::filesystem;
 using engine::AudioEngine;
@@ -49,8 +50,6 @@ class AudioEngineTest : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        _folder = fs::temp_directory_path() / ("audio_engine_test_" + std::to_string(::getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(_folder / "audio");
         _savedPaths = FileUtils::Instance()->getSearchPaths();
         FileUtils::Instance()->setSearchPaths({_folder.string() + "/"});
@@ -61,10 +60,10 @@ protected:
     void TearDown() override {
         _audio.close();
         FileUtils::Instance()->setSearchPaths(_savedPaths);
-        fs::remove_all(_folder);
     }
 
-    fs::path _folder;
+    mirewood_test::TempFolder _scratch{"audio_engine_test"};
+    fs::path _folder = _scratch.path();
     std::vector<std::string> _savedPaths;
     std::vector<std::string> _reports;
     AudioEngine _audio;
