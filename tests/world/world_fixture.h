@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,7 +77,8 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
 
 /// The tables of the sample maps, ahead of the sample content on the search paths.
 inline std::string writeSampleTables() {
-    const auto root = std::filesystem::temp_directory_path() / "mirewood_world_tables";
+    // One folder a process: tests run side by side.
+    const auto root = std::filesystem::temp_directory_path() / ("mirewood_world_tables_" + std::to_string(::getpid()));
     const char* head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n";
     auto map = [](int id, int type, int w, int h, int row, int col) {
         return "<map id=\"" + std::to_string(id) + "\" name=\"m" + std::to_string(id) + "\" type=\"" +
@@ -129,7 +132,8 @@ protected:
         ASSERT_TRUE(ensureEngine());
         auto* files = engine::FileUtils::Instance();
         files->setResourceRoot(MIREWOOD_CONTENT_DIR);
-        files->setSearchPaths({writeSampleTables(), std::string(MIREWOOD_CONTENT_DIR) + "/"});
+        writtenTables() = writeSampleTables();
+        files->setSearchPaths({writtenTables(), std::string(MIREWOOD_CONTENT_DIR) + "/"});
         data::XGameConfigXml::Instance()->loadXml();
         data::XMonsterXml::Instance()->loadXml();
         data::XNpcXml::Instance()->LoadNpcData();
@@ -142,6 +146,15 @@ protected:
         data::XCountryXml::Instance()->loadXml();
         data::XSkillTreeXml::Instance()->loadXml();
         data::XSkillEffectXml::Instance()->loadXml();
+    }
+
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(writtenTables()), ignored);
+    }
+    static std::string& writtenTables() {
+        static std::string folder;
+        return folder;
     }
 
     void SetUp() override {
