@@ -199,9 +199,10 @@ void XAutoBattle::autoTackMedicine(MyCharacter& c, float) {
     if (dead(c) || c.hasBuffShown(kBuffHoldA) || c.hasBuffShown(kBuffNoPotion)) return;
     if (XWorld::Instance()->_mapType == kArenaMap || !c.hook()) return;
     const XWorldSettings& settings = worldSettings();
-    // Without a maximum there is no share of it to compare.
-    if (!settings.autoHp || c.maxHp() <= 0) return;
-    const double percent = static_cast<double>(c.hp()) * 100.0 / static_cast<double>(c.maxHp());
+    // The own role's record follows every change the server sends. Without a maximum there is no share of it.
+    const auto& base = role().m_base;
+    if (!settings.autoHp || base.m_max_hp <= 0) return;
+    const double percent = static_cast<double>(base.m_hp) * 100.0 / static_cast<double>(base.m_max_hp);
     if (percent < settings.autoHpPercent && worldHud().hpPotionReady()) worldHud().useHpPotion();
 }
 

@@ -123,17 +123,18 @@ TEST_F(AutoBattleTest, PotionsWaitForTheHookAndAMaximum) {
     enterField({});
     worldSettings().autoHp = true;
     worldSettings().autoHpPercent = 50;
-    own()->setHp(10);
-    own()->setMaxHp(100);
+    auto& base = XRoleCache::Instance()->_role.m_base;
+    base.m_hp = 10;
+    base.m_max_hp = 100;
     battle->autoTackMedicine(*own(), 0);
     EXPECT_EQ(hud.potions, 0);  // hook off
     own()->setHook(true);
     battle->autoTackMedicine(*own(), 0);
     EXPECT_EQ(hud.potions, 1);
-    own()->setMaxHp(0);  // no maximum yet: no share to compare, and no division
+    base.m_max_hp = 0;  // no maximum yet: no share to compare, and no division
     battle->autoTackMedicine(*own(), 0);
     EXPECT_EQ(hud.potions, 1);
-    own()->setMaxHp(100);
+    base.m_max_hp = 100;
     XWorld::Instance()->_mapType = XM_JJC;
     battle->autoTackMedicine(*own(), 0);
     EXPECT_EQ(hud.potions, 1);
