@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "app/core/app_config.h"
 #include "app/core/login_info.h"
 #include "app/core/res_update.h"
 #include "app/shell/game.h"
@@ -165,6 +166,18 @@ TEST(LoginJourney, RegistrationByHandThenARoleAndAReturningPlayerEntersTheGame) 
         return std::count_if(received.begin(), received.end(),
                              [](const server::Received& m) { return m.name == "m_login_role_tos"; }) == 2;
     }));
+}
+
+TEST(LoginJourney, EachLaunchInTheProcessReadsTheStartUpConfigurationAfresh) {
+    // Two players' machines one after the other, each with its own server and so its own update address.
+    for (int machine = 0; machine < 2; ++machine) {
+        JourneyFixture journey;
+        journey.launch();
+        const auto* config = XAppConfigXml::Instance();
+        const std::string address = "http://127.0.0.1:" + std::to_string(journey.server().web().port()) + "/update/";
+        EXPECT_EQ(config->_updateUrls, std::vector<std::string>{address}) << "launch " << machine + 1;
+        EXPECT_EQ(config->_loginTips.size(), 4u) << "launch " << machine + 1;
+    }
 }
 
 }  // namespace

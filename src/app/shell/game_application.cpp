@@ -128,6 +128,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     setSearchPaths();
     if (auto settings = DeploymentSettings::load(_options.settingsPath)) DeploymentSettings::setCurrent(*settings);
     XLanguageManager::Instance()->loadFile("zh");
+    // Reading the start-up configuration adds its addresses and tips to the lists, so each launch reads it once
+    // into a fresh configuration, also when the shell was launched before in this process.
+    *XAppConfigXml::Instance() = XAppConfigXml{};
     XAppConfigXml::Instance()->loadXml();
     director->setAnimationInterval(1.0 / 24);
     srand48(static_cast<long>(std::time(nullptr)));
