@@ -154,8 +154,8 @@ GALLERY_SCREEN(login_scenery) {
     place(scene, "data/loginui/itembg2.png", {480, 240});
     place(scene, "data/loginui/itembg1.png", {480, 170});
     for (int i = 1; i <= 3; ++i) {
-        place(scene, "data/uiframe/head/" + std::to_string(i) + ".png", {180.0f + 100.0f * float(i), 420});
-        place(scene, "data/loginui/category" + std::to_string(2 * i - 1) + ".png", {600.0f + 100.0f * float(i), 420});
+        place(scene, "data/uiframe/head/" + std::to_string(i) + ".png", {180.0f + 100.0f * float(i), 340});
+        place(scene, "data/loginui/category" + std::to_string(2 * i - 1) + ".png", {600.0f + 100.0f * float(i), 340});
     }
     place(scene, "data/loginui/create1.png", {820, 70});
     place(scene, "data/loginui/touzi1.png", {700, 70});
