@@ -15,7 +15,9 @@ class DropThing;
 class XCollection;
 class XNpc;
 class MyCharacter;
+namespace data {
 struct XSkillTreeData;
+}
 namespace proto {
 class p_map_collect;
 }
@@ -75,6 +77,10 @@ public:
 
     static void setTarget(XGSprite* target);
     static XGSprite* target() { return _target; }
+    /// Forgets the target when it is that unit, without touching the unit (which is going).
+    static void forgetTarget(const XGSprite* unit) {
+        if (_target == unit) _target = nullptr;
+    }
     static int checkDistance(const XPoint2D& a, const XPoint2D& b);
     std::vector<XPoint2D> getRunPath() const { return _path; }
     bool canStall() const;

@@ -38,7 +38,9 @@ class p_map_trap;
 class p_map_dropthing;
 }  // namespace proto
 
+namespace data {
 struct XSkillTreeData;
+}
 
 class ObjectManager : public XMapSurroundings {
 public:
@@ -125,7 +127,7 @@ public:
     XGSprite* selectXSprite(int x, int y) const;
     bool hasMonster(int x, int y) const;
     bool hasCharacter(int x, int y) const;
-    bool checkAttack(XGSprite* unit, const XSkillTreeData* skill) const;
+    bool checkAttack(XGSprite* unit, const data::XSkillTreeData* skill) const;
 
     // Moves.
     void updateCharacterMove(proto::m_move_walk_path_toc* message);
@@ -158,6 +160,9 @@ public:
 
     void update(float dt);
     void destroy();
+    /// The HUD ends: `destroy`, then the story sprites, the carts, the setting roles and the map-entry message go
+    /// too, so that nothing of the last game outlives it.
+    void leaveGame();
 
     // What a path search on the map asks (XMapSurroundings).
     std::optional<XMapSearchRules> searchRules(int mapId) const override;

@@ -39,7 +39,9 @@ protected:
 
 using PetPtr = boost::intrusive_ptr<Pet>;
 
+namespace data {
 struct XSkillTreeData;
+}
 
 class MyPet : public Pet {
 public:
@@ -48,9 +50,9 @@ public:
 
     void reset(proto::p_map_pet*) override {}
     void update(float) override {}
-    virtual void checkAttack(const XSkillTreeData*) {}
+    virtual void checkAttack(const data::XSkillTreeData*) {}
     void updateBlood(int, int) {}
-    void skillToTarget(XGSprite*, const XSkillTreeData*, XPoint2D&) {}
+    void skillToTarget(XGSprite*, const data::XSkillTreeData*, XPoint2D&) {}
     void autoTackMedicine(float) {}
     int selectSkill() { return 0; }
     std::string getPetTitleColor() { return {}; }

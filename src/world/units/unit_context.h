@@ -78,6 +78,8 @@ public:
     // The own role and the caches.
     /// The own role's record (XRoleCache::_role); null when no role is loaded.
     virtual proto::p_role* ownRole() const { return nullptr; }
+    /// What the role cache keeps beside the role's record: the travel lock and the stall name of the own record.
+    virtual void storeOwnExtras(int /*travelLock*/, const std::string& /*stallName*/) {}
     /// The country cache's last faction message, with the cabinets; null when none is held.
     virtual const proto::m_faction_info_toc* factionInfo() const { return nullptr; }
     /// The own family member level (1 the head), 0 without a family.
@@ -107,7 +109,8 @@ public:
     virtual void armSkillTutorial(int /*monsterType*/) {}
     /// XMissionCache::updateMission: the NPCs' mission signs.
     virtual void updateMissionSigns() {}
-    /// Opens the dialog of a tapped NPC with its offered actions (XNPCTaskLayer or XNPCTalkLayer).
+    /// A tapped NPC: closes every page but the message box (tag 81001), makes it the mission cache's current NPC
+    /// and opens its dialog with the offered actions (XNPCTaskLayer or XNPCTalkLayer).
     virtual void openNpcDialog(XNpc& /*npc*/, const std::vector<int>& /*offeredActions*/) {}
     /// XSoundManager: a sound effect once, and an NPC's sound.
     virtual void playEffect(const std::string& /*file*/) {}
