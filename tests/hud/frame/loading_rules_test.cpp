@@ -56,11 +56,11 @@ TEST(DailyTimers, WaitForTheirWindowOrFireNowAndAgainTomorrow) {
         bool now_;
     };
     const std::vector<Case> cases{
-        {10 * 3600, 12 * 3600, 13 * 3600, 2 * 3600, false},             // still to come today
-        {12 * 3600 + 60, 12 * 3600, 13 * 3600, day - 60, true},        // open now: fires, then tomorrow
-        {13 * 3600, 12 * 3600, 13 * 3600, day - 3600, true},           // an end equal to now is still open
-        {14 * 3600, 12 * 3600, 13 * 3600, day - 2 * 3600, false},      // over today
-        {12 * 3600 + 1, 12 * 3600, -1, day - 1, false},                // no end: a zero-length window
+        {10 * 3600, 12 * 3600, 13 * 3600, 2 * 3600, false},        // still to come today
+        {12 * 3600 + 60, 12 * 3600, 13 * 3600, day - 60, true},    // open now: fires, then tomorrow
+        {13 * 3600, 12 * 3600, 13 * 3600, day - 3600, true},       // an end equal to now is still open
+        {14 * 3600, 12 * 3600, 13 * 3600, day - 2 * 3600, false},  // over today
+        {12 * 3600 + 1, 12 * 3600, -1, day - 1, false},            // no end: a zero-length window
     };
     for (const auto& c : cases) {
         bool fires = false;
