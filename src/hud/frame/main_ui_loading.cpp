@@ -37,6 +37,7 @@
 #include "data/tutorial_tables.h"
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/character/role_cache.h"
+#include "features/items/ui_host.h"
 #include "features/missions/mission_cache.h"
 #include "features/social/friends/friend_cache.h"
 #include "hud/frame/hud_widgets.h"
@@ -223,7 +224,8 @@ void XMainUI::onLoadingGame(int step) {
             break;
         case 12:
             if (first) {
-                engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("plist/uiframe/item_0.plist");
+                // The item cells' sheets: "item_0" with the quality frames and animations they draw with.
+                items::loadItemSheets();
                 engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("plist/uiframe/bufficon_0.plist");
             }
             break;
