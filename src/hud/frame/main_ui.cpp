@@ -80,31 +80,36 @@ engine::Size window() {
 
 engine::Scene* XMainUI::scene() {
     auto* scene = XBaseScene::create();
+    assemble(*scene);
+    return scene;
+}
+
+XMainUI* XMainUI::assemble(engine::Scene& scene) {
     auto* hud = create();
-    if (hud == nullptr) return scene;
-    scene->addChild(hud, 0);
+    if (hud == nullptr) return nullptr;
+    scene.addChild(hud, 0);
 
     if (auto* story = XStoryLayer::create()) {
         story->setVisible(false);
-        scene->addChild(story, kStoryZOrder);
+        scene.addChild(story, kStoryZOrder);
     }
     if (auto* lock = XLockLayer::create()) {
         lock->setVisible(false);
-        scene->addChild(lock, kLockZOrder);
+        scene.addChild(lock, kLockZOrder);
     }
     if (auto* splash = XMapChangeSplashLayer::create()) {
         splash->setVisible(false);
-        scene->addChild(splash, kMapSplashZOrder);
+        scene.addChild(splash, kMapSplashZOrder);
     }
     if (auto* top = XTopLayer::create()) LayerManager::Instance()->addChild(top, kTopLayerZOrder);
 
     XTimerTips::Instance()->DeAttachScene();
-    XTimerTips::Instance()->AttachScene(scene);
+    XTimerTips::Instance()->AttachScene(&scene);
     auto* marquee = XMarqueeTips::create();
-    scene->addChild(marquee, XMarqueeTips::kZOrder, kMarqueeTag);
-    marquee->AttachScene(scene);
-    XGetGoodsEffectLayer::Instance()->AttachScene(scene);
-    return scene;
+    scene.addChild(marquee, XMarqueeTips::kZOrder, kMarqueeTag);
+    marquee->AttachScene(&scene);
+    XGetGoodsEffectLayer::Instance()->AttachScene(&scene);
+    return hud;
 }
 
 XMainUI* XMainUI::create() {
@@ -137,6 +142,8 @@ XMainUI::~XMainUI() {
     if (XMarqueeTips::instance != nullptr) XMarqueeTips::instance->DeAttachScene();
     if (auto* parent = getParent()) parent->removeChildByTag(kMarqueeTag);
     XGetGoodsEffectLayer::Instance()->DeAttachScene();
+    // The top layer sits in the dialog stack, which outlives the scene; it goes with its HUD.
+    if (XTopLayer::instance != nullptr) XTopLayer::instance->removeFromParent();
     for (const auto& timer : data::XGameConfigXml::Instance()->timers) unschedule(timer.key);
     unschedule("newday");
     if (auto* root = XWorld::Instance()->rootNode(); root != nullptr && root->getParent() == this) {
@@ -190,6 +197,7 @@ bool XMainUI::init() {
     addButtons();
     addWidgets();
 
+    defaultWidgetVisibility();
     loadChangeMapSplash();
     Tutorial::Instance()->reset();
     const std::string& account = XLoginInfo::Instance()->_account;

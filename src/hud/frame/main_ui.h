@@ -58,6 +58,8 @@ public:
 
     /// Builds the game scene with the HUD and the layers around it.
     static engine::Scene* scene();
+    /// Builds the HUD and the layers around it into a scene that carries the dialog stack.
+    static XMainUI* assemble(engine::Scene& scene);
     static XMainUI* create();
 
     XMainUI();
