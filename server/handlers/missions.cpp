@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "data/game_config.h"
@@ -336,10 +337,11 @@ void accept(Request& r, const data::XMissionData& mission, int npc) {
     }
     // A journey that ends where the role stands already is done on accepting.
     const int here = static_cast<int>(role->number("map", world_sim::kBirthMap));
-    proto::p_mission_info info;
+    std::optional<proto::p_mission_info> info;
     r.world.updateRole(role->id, [&](Role& saved) {
         auto held = loadHeld(saved);
-        const auto it = std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.id == mission.id; });
+        const auto it = std::find_if(held.begin(), held.end(),
+                                     [&](const Held& h) { return h.id == mission.id && h.status == kCanAccept; });
         if (it == held.end()) return;
         it->previous = it->step;
         it->counts.assign(mission.listeners.size(), 0);
@@ -352,11 +354,12 @@ void accept(Request& r, const data::XMissionData& mission, int npc) {
         info = infoOf(mission, *it);
         saveHeld(saved, held);
     });
+    if (!info) return toast(r, kNoSuchMission);
     proto::m_mission_do_toc done;
     done.m_mission_id = mission.id;
     done.m_status = kDoneAccepted;
     r.session.push(done);
-    r.session.push(updateOf({}, {info}));
+    r.session.push(updateOf({}, {*info}));
 }
 
 void handIn(Request& r, const data::XMissionData& mission, int npc) {
