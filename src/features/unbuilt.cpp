@@ -6,6 +6,7 @@
 
 #include "features/services/game_services.h"
 #include "game/navigation.h"
+#include "hud/frame/hud_widgets.h"
 
 namespace nav {
 
@@ -19,7 +20,8 @@ void notYet() {
 
 }  // namespace
 
-void playStoryScript(const std::string&) {
+void playStoryScript(const std::string& script) {
+    if (XHudRoutes::playStory) return XHudRoutes::playStory(script);
     notYet();
 }
 void openTasks() {
@@ -30,10 +32,33 @@ void showTaskLink(int, int, const std::string&, const std::string&) {
     notYet();
 }
 void showWelcome() {}
-void showTutorialStep(int) {}
-void clearTutorialTips() {}
-void closeHudAttributes() {}
-void stopCountryBlink() {}
+void showTutorialStep(int id) {
+    if (XHudRoutes::showTutorialStep) XHudRoutes::showTutorialStep(id);
+}
+void clearTutorialTips() {
+    if (XHudRoutes::clearTutorialTips) XHudRoutes::clearTutorialTips();
+}
+void closeHudAttributes() {
+    if (XHudRoutes::closeAttributes) XHudRoutes::closeAttributes();
+}
+void stopCountryBlink() {
+    if (XHudRoutes::stopCountryBlink) XHudRoutes::stopCountryBlink();
+}
+void openTeam() {
+    notYet();
+}
+void openChat() {
+    notYet();
+}
+void openStallList() {
+    notYet();
+}
+void openDropList() {
+    notYet();
+}
+void openBigFace(std::function<void(const std::string&)>) {
+    notYet();
+}
 
 void openBag() {
     notYet();
@@ -130,3 +155,30 @@ void showMaidLink(int) {
 }
 
 }  // namespace nav
+
+// --- Widgets of the HUD that are not built yet: empty layers -----------------------------------------------------
+
+XRoleheadLayer* XRoleheadLayer::create() {
+    return createScreen<XRoleheadLayer>();
+}
+XTaskInfoLayer* XTaskInfoLayer::create() {
+    return createScreen<XTaskInfoLayer>();
+}
+XShortcutLayer* XShortcutLayer::create() {
+    return createScreen<XShortcutLayer>();
+}
+XIconLinksLayer* XIconLinksLayer::create() {
+    return createScreen<XIconLinksLayer>();
+}
+XVoiceLayer* XVoiceLayer::create() {
+    return createScreen<XVoiceLayer>();
+}
+XStoryLayer* XStoryLayer::create() {
+    return createScreen<XStoryLayer>();
+}
+XLockLayer* XLockLayer::create() {
+    return createScreen<XLockLayer>();
+}
+XMapChangeSplashLayer* XMapChangeSplashLayer::create() {
+    return createScreen<XMapChangeSplashLayer>();
+}

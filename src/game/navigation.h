@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The one way into the screens of the HUD and of the features: every place that opens a screen calls one of these
@@ -29,6 +30,16 @@ void clearTutorialTips();
 void closeHudAttributes();
 /// The escort-cart signal of the role head is switched off.
 void stopCountryBlink();
+/// The team panel.
+void openTeam();
+/// The chat screen over the whole window.
+void openChat();
+/// The list of the stalls on the map.
+void openStallList();
+/// The pick list of the underground palace's drops.
+void openDropList();
+/// The big animated-face picker; `onPick` gets the face's text.
+void openBigFace(std::function<void(const std::string&)> onPick);
 
 // --- Items and equipment -----------------------------------------------------------------------------------------
 
