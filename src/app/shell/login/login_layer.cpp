@@ -20,9 +20,9 @@
 #include "platform/engine/http/http_client.h"
 #include "platform/engine/particle_system.h"
 #include "platform/voice/voice_client.h"
+#include "ui/animation_builders.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
-#include "ui/rich_text.h"
 #include "ui/sound_manager.h"
 #include "ui/tips.h"
 
