@@ -31,7 +31,6 @@
 #include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
-#include "ui/rich_text.h"
 #include "ui/sound_manager.h"
 #include "ui/tips.h"
 #include "ui/ui_environment.h"
@@ -102,13 +101,18 @@ XMainUI* XMainUI::assemble(engine::Scene& scene) {
         splash->setVisible(false);
         scene.addChild(splash, kMapSplashZOrder);
     }
-    if (auto* top = XTopLayer::create()) LayerManager::Instance()->addChild(top, kTopLayerZOrder);
+    if (auto* top = XTopLayer::create()) {
+        LayerManager::Instance()->addChild(top, kTopLayerZOrder);
+        hud->_topLayer = top;
+    }
 
     XTimerTips::Instance()->DeAttachScene();
     XTimerTips::Instance()->AttachScene(&scene);
     auto* marquee = XMarqueeTips::create();
     scene.addChild(marquee, XMarqueeTips::kZOrder, kMarqueeTag);
     marquee->AttachScene(&scene);
+    // Like the toasts, the fly-in leaves any earlier game scene for this one.
+    XGetGoodsEffectLayer::Instance()->DeAttachScene();
     XGetGoodsEffectLayer::Instance()->AttachScene(&scene);
     return hud;
 }
@@ -134,17 +138,22 @@ XMainUI::~XMainUI() {
         XGame::Instance()->_storyMode = false;
         XGame::_sceneUserSetScale = XGame::_sceneScaleTemp;
     }
-    XHudRoutes::playStory = nullptr;
-    XHudRoutes::closeAttributes = nullptr;
-    XHudRoutes::stopCountryBlink = nullptr;
-    if (instance == this) instance = nullptr;
-    _ports.reset();
-    XTimerTips::Instance()->DeAttachScene();
-    if (XMarqueeTips::instance != nullptr) XMarqueeTips::instance->DeAttachScene();
-    if (auto* parent = getParent()) parent->removeChildByTag(kMarqueeTag);
-    XGetGoodsEffectLayer::Instance()->DeAttachScene();
     // The top layer sits in the dialog stack, which outlives the scene; it goes with its HUD.
-    if (XTopLayer::instance != nullptr) XTopLayer::instance->removeFromParent();
+    if (_topLayer) _topLayer->removeFromParent();
+    _topLayer.reset();
+    // What is shared by the whole run is let go only by the newest HUD: a HUD that goes after a newer one was made
+    // leaves the newer one's toasts, notices, fly-ins and seams alone.
+    if (instance == this) {
+        instance = nullptr;
+        XHudRoutes::playStory = nullptr;
+        XHudRoutes::closeAttributes = nullptr;
+        XHudRoutes::stopCountryBlink = nullptr;
+        XTimerTips::Instance()->DeAttachScene();
+        if (XMarqueeTips::instance != nullptr) XMarqueeTips::instance->DeAttachScene();
+        XGetGoodsEffectLayer::Instance()->DeAttachScene();
+    }
+    _ports.reset();
+    if (auto* parent = getParent()) parent->removeChildByTag(kMarqueeTag);
     for (const auto& timer : data::XGameConfigXml::Instance()->timers) unschedule(timer.key);
     unschedule("newday");
     if (auto* root = XWorld::Instance()->rootNode(); root != nullptr && root->getParent() == this) {

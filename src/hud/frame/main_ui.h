@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/node.h"
 #include "ui/button.h"
 #include "ui/layer.h"
 
@@ -158,6 +159,7 @@ private:
     void applyRoleHideFrames();
     void scheduleDailyTimers();
 
+    engine::Ptr<engine::Node> _topLayer;
     float _activitySeconds = 0;
     bool _activityShown = false;
     std::unique_ptr<XMainUIPorts> _ports;

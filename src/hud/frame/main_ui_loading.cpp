@@ -59,7 +59,6 @@
 #include "protocol/messages/shop.h"
 #include "ui/animation_builders.h"
 #include "ui/language_manager.h"
-#include "ui/rich_text.h"
 #include "ui/text_format.h"
 #include "ui/tips.h"
 #include "ui/ui_environment.h"
@@ -91,14 +90,6 @@ void loadNpcSheets() {
         if (!files->isFileExist(plist)) return;
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
             plist, "plist/npc/npc_" + std::to_string(n) + ".pvr.ccz");
-    }
-}
-
-/// Keeps the animation of the numbered effect sheets in the animation cache under its own name.
-void cacheAnimation(const std::string& name, float delay) {
-    if (engine::AnimationCache::getInstance()->getAnimation(name) != nullptr) return;
-    if (auto* animate = XCreateAnimateByPlists(name, delay)) {
-        engine::AnimationCache::getInstance()->addAnimation(animate->getAnimation(), name);
     }
 }
 
@@ -219,7 +210,7 @@ void XMainUI::onLoadingGame(int step) {
                                                                           {"walkclick", 0.13f},
                                                                           {"voice_speaker", 0.13f},
                                                                           {"voice_speaker_big", 0.13f}}) {
-                    cacheAnimation(name, delay);
+                    XCreateAnimationCacheByPlists(name, delay);
                 }
             }
             break;

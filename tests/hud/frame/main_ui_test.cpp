@@ -102,6 +102,18 @@ TEST_F(GameSceneTest, TheHudIsReachableOnlyWhileTheGameSceneRuns) {
     EXPECT_EQ(XGetGoodsEffectLayer::Instance()->getParent(), nullptr);
 }
 
+TEST_F(GameSceneTest, AGameSceneThatFollowsAnotherKeepsWhatItSetUp) {
+    enter();
+    enter();  // the first HUD goes after the second was made
+    EXPECT_NE(XMainUI::instance, nullptr);
+    EXPECT_NE(game::hud(), nullptr);
+    EXPECT_NE(XTopLayer::instance, nullptr);
+    EXPECT_EQ(XGetGoodsEffectLayer::Instance()->getParent()->getParent(), driver.scene());
+    leave();
+    EXPECT_EQ(game::hud(), nullptr);
+    EXPECT_EQ(XTopLayer::instance, nullptr);
+}
+
 TEST_F(GameSceneTest, TeamHeadsShowFiveMembersAtMostAndStayForTheNextTeam) {
     enter();
     XRoleCache::Instance()->_role.m_base.m_team_id = 7;
