@@ -1,0 +1,12 @@
+#include "hud/frame/game_scene.h"
+
+#include "app/shell/game.h"
+#include "hud/frame/main_ui.h"
+
+namespace hud {
+
+void installGameScene() {
+    XGame::setSceneBuilder(XGameScene_Game, [] { return XMainUI::scene(); });
+}
+
+}  // namespace hud
