@@ -6,8 +6,11 @@
 #include <random>
 #include <sstream>
 
+#include "app/core/login_info.h"
+#include "app/core/res_update.h"
 #include "app/shell/game.h"
 #include "data/game_config.h"
+#include "net/game_link.h"
 #include "platform/engine/files/file_utils.h"
 #include "ui/sound_manager.h"
 
@@ -62,6 +65,7 @@ JourneyFixture::JourneyFixture() {
 }
 
 JourneyFixture::~JourneyFixture() {
+    Client::Instance()->resetConnect();
     _driver.reset();
     _server->stop();
     host::setJavaBridge(nullptr);
@@ -70,6 +74,9 @@ JourneyFixture::~JourneyFixture() {
 }
 
 void JourneyFixture::launch() {
+    // A fresh player in a fresh folder, also when an earlier journey ran in this process.
+    *XLoginInfo::Instance() = XLoginInfo{};
+    ResUpdate::Instance().restart();
     _app = std::make_unique<GameApplication>(
         LaunchOptions{.settingsPath = (_root / "deployment.conf").string(), .keyStore = &_desktop->keyStore()});
     ASSERT_TRUE(_driver->launch(*_app));

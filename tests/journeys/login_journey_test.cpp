@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
 #include "app/core/login_info.h"
 #include "app/core/res_update.h"
 #include "app/shell/game.h"
+#include "app/shell/login/login_layer.h"
 #include "app/shell/login/login_mirewood.h"
 #include "app/shell/role/select_category.h"
 #include "journeys/journey_fixture.h"
@@ -92,6 +94,77 @@ TEST(LoginJourney, FirstLaunchInstallsThePacksAndQuickRegistrationReachesTheRole
         return false;
     }));
     EXPECT_EQ(XGame::Instance()->currentScene(), XGameScene_Game);
+}
+
+TEST(LoginJourney, RegistrationByHandThenARoleAndAReturningPlayerEntersTheGame) {
+    JourneyFixture journey;
+    journey.launch();
+    Driver& driver = journey.driver();
+    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, kUpdateFrames));
+    journey.pointServicesAtServer();
+    driver.step(2);
+    auto* login = loginScreen();
+    ASSERT_NE(login, nullptr);
+
+    // Registration typed by hand; registering logs in at once.
+    ASSERT_TRUE(driver.tapPicture("register1.png"));
+    const auto typeInto = [&driver](XEditBox* box, const char* text) {
+        driver.tap(*box);
+        driver.type(text);
+    };
+    typeInto(login->accountBox(), "wanderer01");
+    typeInto(login->passwordBox(), "mistwalker");
+    typeInto(login->confirmBox(), "mistwalker");
+    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
+    ASSERT_TRUE(driver.waitFor([] { return loginScreen()->serverNode()->isVisible(); }, kReplyFrames,
+                               "the server panel after registering"));
+    EXPECT_EQ(XLoginInfo::Instance()->_account, "wanderer01");
+
+    // A role and its first entry.
+    driver.step(25);
+    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
+    ASSERT_TRUE(journey.waitForScene(XGameScene_CreateRole, kReplyFrames));
+    ASSERT_TRUE(driver.tapPicture("data/loginui/create1.png"));
+    ASSERT_TRUE(driver.waitFor([] { return XSelectCategory::instance == nullptr; }, kReplyFrames, "the story"));
+    const int roleId = XGame::Instance()->_roleId;
+    EXPECT_NE(roleId, 0);
+    ASSERT_TRUE(driver.tapPicture("data/mainui/skipall1.png"));
+    EXPECT_EQ(XGame::Instance()->currentScene(), XGameScene_Game);
+
+    // A fatal error of the link: its OK logs out to the login scene.
+    g_game_error("The link was lost.", true);
+    driver.step();
+    ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
+    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, 24));
+    journey.pointServicesAtServer();
+    driver.step(2);
+
+    // The returning player: account and password remembered; the role list now leads straight into the game with
+    // that role.
+    login = loginScreen();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->accountBox()->getText(), "wanderer01");
+    EXPECT_EQ(login->passwordBox()->getText(), "mistwalker");
+
+    // A wrong password is refused by the account service: the fatal box, whose OK leaves the player here.
+    login->passwordBox()->setText("wrongpass1");
+    ASSERT_TRUE(driver.tapPicture("start1.png"));
+    ASSERT_TRUE(driver.waitFor([&driver] { return driver.findText(textOf(TextId{10000105})) != nullptr; }, kReplyFrames,
+                               "the refusal of a wrong password"));
+    ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
+    EXPECT_TRUE(login->accountPanel()->isVisible());
+    login->passwordBox()->setText("mistwalker");
+    driver.step(25);
+    ASSERT_TRUE(driver.tapPicture("start1.png"));
+    ASSERT_TRUE(driver.waitFor([] { return loginScreen()->serverNode()->isVisible(); }, kReplyFrames,
+                               "the server panel for the returning player"));
+    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
+    ASSERT_TRUE(journey.waitForScene(XGameScene_Game, kReplyFrames));
+    EXPECT_EQ(XLoginInfo::Instance()->_roleId, roleId);
+    ASSERT_TRUE(journey.server().game().waitForReceived([](const std::vector<server::Received>& received) {
+        return std::count_if(received.begin(), received.end(),
+                             [](const server::Received& m) { return m.name == "m_login_role_tos"; }) == 2;
+    }));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/shell/game.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -21,7 +22,6 @@
 #include "platform/engine/scheduler.h"
 #include "protocol/messages/login_system.h"
 #include "ui/text_format.h"
-#include "ui/utf8_text.h"
 #include "ui/word_filter.h"
 
 namespace {
@@ -32,17 +32,33 @@ constexpr TextId kSilver{11001021};
 constexpr TextId kCopper{11001022};
 constexpr TextId kGold{11001025};
 
-// Each money part went into a 9-byte buffer: at most 8 bytes are kept, cut between characters.
-constexpr std::size_t kMoneyPartBytes = 8;
-
 std::map<int, XGame::SceneBuilder>& sceneBuilders() {
     static std::map<int, XGame::SceneBuilder> builders;
     return builders;
 }
 
+// Each part is whole: a part cut to a fixed width lost the end of its unit and could end inside a character.
 std::string moneyPart(TextId format, int value) {
-    return std::string(utf8::cutBytes(formatText(format, value), kMoneyPartBytes));
+    return formatText(format, value);
 }
+
+XGame::RatePrompt& ratePrompt() {
+    static XGame::RatePrompt prompt;
+    return prompt;
+}
+
+/// The player stands on a map where the prompt waits.
+bool rateIgnoredHere() {
+    const int type = ratePrompt().mapType ? ratePrompt().mapType() : -1;
+    const auto& ignored = data::XGameConfigXml::Instance()->rate.ignore_map_types;
+    return std::find(ignored.begin(), ignored.end(), type) != ignored.end();
+}
+
+void showRatePrompt() {
+    if (ratePrompt().show) ratePrompt().show();
+}
+
+constexpr float kRateRetrySeconds = 10;
 
 }  // namespace
 
@@ -108,6 +124,30 @@ void XGame::EnterScene(int scene) {
         }
     }
     if (next != nullptr) engine::Director::getInstance()->replaceScene(next);
+}
+
+void XGame::setRatePrompt(RatePrompt prompt) {
+    ratePrompt() = std::move(prompt);
+}
+
+void XGame::delayRate(float seconds) {
+    engine::Director::getInstance()->getScheduler().scheduleOnce(
+        [this](float) {
+            if (rateIgnoredHere()) return delayRate2(kRateRetrySeconds);
+            showRatePrompt();
+        },
+        this, seconds, "delayRate");
+}
+
+void XGame::delayRate2(float seconds) {
+    auto& scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler.schedule(
+        [this](float) {
+            if (rateIgnoredHere()) return;
+            engine::Director::getInstance()->getScheduler().unschedule("delayRate2", this);
+            showRatePrompt();
+        },
+        this, seconds, engine::Scheduler::kRepeatForever, seconds, false, "delayRate2");
 }
 
 void XGame::send_login_role(int roleId) {

@@ -64,6 +64,17 @@ public:
     /// As formatSilver without the smallest unit, which is rounded up into the middle one.
     static std::string formatSilverL(int amount);
 
+    /// What the delayed rate prompt needs from the world and the HUD: the current map's kind and the prompt itself.
+    struct RatePrompt {
+        std::function<int()> mapType;
+        std::function<void()> show;
+    };
+    static void setRatePrompt(RatePrompt prompt);
+    /// Shows the rate prompt after `seconds`, or, while the player stands on a map whose kind the game
+    /// configuration ignores, tries again every 10 s.
+    void delayRate(float seconds);
+    void delayRate2(float seconds);
+
     /// Unloads the monster, trap and drop sheets (each map entry).
     void clearPlistCache();
 

@@ -36,6 +36,11 @@ constexpr float kDesignHeight = 640;
 constexpr const char* kResolution = "960X640";
 constexpr int kVoiceAppId = 8464771;
 
+std::function<void(lua_State*)>& luaModule() {
+    static std::function<void(lua_State*)> open;
+    return open;
+}
+
 AppTableContext& tableContext() {
     static AppTableContext context;
     return context;
@@ -92,6 +97,10 @@ GameApplication::~GameApplication() {
         engine::Director::getInstance()->getScheduler().unscheduleUpdate(_pump.get());
     }
     _pump.reset();
+}
+
+void GameApplication::setLuaModule(std::function<void(lua_State*)> open) {
+    luaModule() = std::move(open);
 }
 
 GameApplication::Metrics GameApplication::metricsFor(float width, float height) {
@@ -151,7 +160,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     XSoundManager::setBackVolume(static_cast<float>(config->_musicVolume) / 100);
     XSoundManager::setEffectVolume(static_cast<float>(config->_effectVolume) / 100);
     XRenderer::init();
-    engine::LuaEngine::Instance();
+    if (luaModule()) luaModule()(engine::LuaEngine::Instance()->state());
 
     if (!_pump) {
         startVoice();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/engine/application.h"
 #include "platform/engine/node.h"
+
+struct lua_State;
 
 namespace host {
 class KeyStore;
@@ -48,6 +51,9 @@ public:
         float uiScale = 1.0f;
     };
     static Metrics metricsFor(float width, float height);
+
+    /// Registers the game's Lua module in the script engine's state at launch; the HUD hands it in.
+    static void setLuaModule(std::function<void(lua_State*)> open);
 
 private:
     LaunchOptions _options;

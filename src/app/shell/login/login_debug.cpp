@@ -1,8 +1,6 @@
 #include "app/shell/login/login_debug.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "app/core/folders.h"
 #include "app/core/login_info.h"
@@ -83,13 +81,7 @@ void XLogin_debug::onButtonFastEnter() {
 void XLogin_debug::afterCaptured(bool succeeded, const std::string& path) {
     maskPasswords();
     if (!succeeded) return;
-    std::error_code error;
-    const std::filesystem::path source(path);
-    std::filesystem::create_directories(__xxfile.external, error);
-    std::filesystem::copy_file(source, std::filesystem::path(__xxfile.external) / source.filename(),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    std::filesystem::remove(source, error);
-    _screenshot.clear();
+    exportScreenshot(path);
     if (!isRunning()) return;
     messageBox(kAccountSaved, [this] {
         auto* info = XLoginInfo::Instance();

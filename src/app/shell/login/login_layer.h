@@ -44,7 +44,7 @@ public:
 
     void onExit() override;
 
-    /// Clears every cache of the session.
+    /// Clears every cache of the player who logs out.
     static void clearCache();
     /// clearCache, then the login scene.
     static void logout();

@@ -279,6 +279,12 @@ void XLogin_Mirewood::onRegisterAccountCompleted(const engine::HttpResponse* res
 void XLogin_Mirewood::afterCaptured(bool succeeded, const std::string& path) {
     maskPasswords();
     if (!succeeded) return;
+    exportScreenshot(path);
+    if (!isRunning()) return;
+    messageBox(kAccountSaved, [this] { onButtonEnter(); });
+}
+
+void XLogin_Mirewood::exportScreenshot(const std::string& path) {
     // The picture goes to the external folder for the player; the writable folder keeps no copy of it.
     std::error_code error;
     const std::filesystem::path source(path);
@@ -287,8 +293,6 @@ void XLogin_Mirewood::afterCaptured(bool succeeded, const std::string& path) {
                                std::filesystem::copy_options::overwrite_existing, error);
     std::filesystem::remove(source, error);
     _screenshot.clear();
-    if (!isRunning()) return;
-    messageBox(kAccountSaved, [this] { onButtonEnter(); });
 }
 
 void XLogin_Mirewood::maskPasswords() {

@@ -55,6 +55,8 @@ protected:
     /// The account panel's fields taken into the login record, the account file written, the server list opened
     /// at the last area.
     void openServerPanel(bool rememberAccount, bool rememberPassword);
+    /// Copies the new account's screenshot into the external folder and deletes it from the writable one.
+    void exportScreenshot(const std::string& path);
     /// The password boxes show bullets again.
     void maskPasswords();
     /// Login mode or registration mode.

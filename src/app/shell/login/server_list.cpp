@@ -54,7 +54,7 @@ bool XSelectServerListItem::init() {
     _roleMark->setVisible(false);
     addChild(_roleMark, 1);
     _name = XTextNode::create("", XFontManager::SystemFont(), 24, {}, XTextAlign::Left, XTextVAlign::Center);
-    _name->setAnchorPoint({0, 0.5f});
+    _name->setAnchorPoint({0.5f, 0.5f});
     _name->setPosition({160, 32});
     addChild(_name, 1);
     return true;

@@ -88,13 +88,14 @@ void XResChecker::begin() {
         portrait->setAnchorPoint({0, 0});
         portrait->setPosition({500 * sx, 80 * sy});
         portrait->setVisible(false);
-        addChild(portrait, 1);
+        addChild(portrait, -1);  // behind the tips' board, which covers its left edge
     }
     addPicture("namebg.png", centre(910 * sx, 450 * sy), 2);
     for (auto*& name : _name) {
         name =
             addLabel("", centre(910 * sx, 450 * sy),
                      {.size = 30, .font = XFontManager::SystemFont(), .box = {36, 200}, .align = XTextAlign::Center});
+        name->setLocalZOrder(3);  // over its background
     }
     _bar1Background = addPicture("processbg.png", centre(480 * sx, 47), 2);
     _bar1 = makeBar("processfg1.png");
