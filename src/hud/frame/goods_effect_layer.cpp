@@ -7,6 +7,7 @@
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
 #include "platform/engine/event_dispatcher.h"
+#include "ui/animation_builders.h"
 #include "ui/label.h"
 #include "ui/language_manager.h"
 #include "ui/layer.h"

@@ -28,6 +28,7 @@
 #include "protocol/messages/growth.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/role.h"
+#include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
 #include "ui/rich_text.h"

@@ -56,6 +56,7 @@
 #include "protocol/messages/maid_pet.h"
 #include "protocol/messages/mission_welfare.h"
 #include "protocol/messages/shop.h"
+#include "ui/animation_builders.h"
 #include "ui/language_manager.h"
 #include "ui/rich_text.h"
 #include "ui/text_format.h"

@@ -4,6 +4,7 @@
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
 #include "platform/engine/particle_system.h"
+#include "ui/animation_builders.h"
 #include "ui/label.h"
 #include "ui/rich_text.h"
 #include "ui/sound_manager.h"
