@@ -173,9 +173,6 @@ XIconLinksLayer* XIconLinksLayer::create() {
 XVoiceLayer* XVoiceLayer::create() {
     return createScreen<XVoiceLayer>();
 }
-XStoryLayer* XStoryLayer::create() {
-    return createScreen<XStoryLayer>();
-}
 XLockLayer* XLockLayer::create() {
     return createScreen<XLockLayer>();
 }

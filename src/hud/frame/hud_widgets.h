@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "hud/story/story_layer.h"
 #include "ui/button.h"
 #include "ui/layer.h"
 
@@ -57,14 +58,6 @@ public:
 class XVoiceLayer : public XLayer {
 public:
     static XVoiceLayer* create();
-};
-
-/// The story player over the HUD.
-class XStoryLayer : public XLayer {
-public:
-    static XStoryLayer* create();
-    /// Starts a story script (a relative "script/....lua" path).
-    virtual void playScript(const std::string& /*file*/) {}
 };
 
 /// The guidance overlay over the HUD.
