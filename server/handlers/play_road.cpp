@@ -17,6 +17,7 @@
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
 #include "server/handlers/item_store.h"
+#include "server/handlers/world_state.h"
 
 namespace server {
 
@@ -106,7 +107,7 @@ void install(HandlerSet& set) {
             settings.m_config = startSettings();
             r.session.push(settings);
 
-            reply.m_role = ownRoleRecord(*role);
+            reply.m_role = ownRoleRecord(*role, world_sim::mapWorld(r.world));
             fillLogin(ItemStore::load(*role), reply);
             reply.m_server_time = static_cast<int>(r.world.now());
             reply.m_open_time = static_cast<int>(role->number("created", r.world.now()));
@@ -165,52 +166,65 @@ const FeatureHandlers registered(install);
 
 }  // namespace
 
-proto::p_role ownRoleRecord(const Role& role) {
-    const int level = static_cast<int>(role.number("level", 1));
-    const int category = static_cast<int>(role.number("category", 1));
-    const int maxHp = roleMaxHp(level);
+proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
+    // The role as the map will show it: the living player when it is in the world already (a second login in the
+    // same run), else what its first map entry makes of the saved values.
+    world_sim::Player p;
+    {
+        std::lock_guard lock(live.mutex);
+        const auto found = live.players.find(role.id);
+        if (found != live.players.end() && found->second.roleId != 0) p = found->second;
+    }
+    if (p.roleId == 0) {
+        p.roleId = role.id;
+        p.name = role.name;
+        p.country = static_cast<int>(role.number("country", 1));
+        p.category = static_cast<int>(role.number("category", 1));
+        p.level = static_cast<int>(role.number("level", 1));
+        p.exp = static_cast<double>(role.number("exp", 0));
+        const RoleSpot spot = roleSpot(role);
+        p.map = spot.map;
+        p.tile = {spot.x, spot.y};
+        p.maxHp = world_sim::maxHpOfLevel(p.level);
+        p.hp = p.maxHp;
+    }
+    const auto shown = world_sim::roleRecord(p);
 
     proto::p_role record;
     auto& base = record.m_base;
-    base.m_role_id = role.id;
-    base.m_role_name = role.name;
+    base.m_role_id = p.roleId;
+    base.m_role_name = p.name;
     base.m_account_name = role.account;
     base.m_sex = static_cast<int>(role.number("sex", 1));
     base.m_create_time = static_cast<int>(role.number("created", 0));
-    base.m_head = category;
-    base.m_faction_id = static_cast<int>(role.number("country", 1));
-    base.m_hp = maxHp;
-    base.m_max_hp = maxHp;
-    base.m_mp = kRoleMp;
-    base.m_max_mp = kRoleMp;
-    base.m_move_speed = kRoleMoveSpeed;
+    base.m_head = p.category;
+    base.m_faction_id = shown.m_faction_id;
+    base.m_status = shown.m_status;
+    base.m_hp = shown.m_hp;
+    base.m_max_hp = shown.m_max_hp;
+    base.m_mp = shown.m_mp;
+    base.m_max_mp = shown.m_max_mp;
+    base.m_move_speed = shown.m_move_speed;
 
     auto& attr = record.m_attr;
-    attr.m_role_id = role.id;
-    attr.m_role_name = role.name;
-    attr.m_level = level;
-    attr.m_exp = static_cast<double>(role.number("exp", 0));
-    attr.m_next_level_exp = 100.0 * level;
-    attr.m_category = category;
-    attr.m_skin.m_category = category;
-    attr.m_skin.m_head = category;
-    const RoleSpot spot = roleSpot(role);
-    attr.m_map_id = spot.map;
-    attr.m_pos.m_tx = spot.x;
-    attr.m_pos.m_ty = spot.y;
-    attr.m_pos.m_dir = kRoleFacing;
+    attr.m_role_id = p.roleId;
+    attr.m_role_name = p.name;
+    attr.m_level = shown.m_level;
+    attr.m_exp = p.exp;
+    attr.m_next_level_exp = world_sim::nextLevelExp(p.level);
+    attr.m_category = p.category;
+    attr.m_skin = shown.m_skin;
+    attr.m_skin.m_head = p.category;
+    attr.m_map_id = p.map;
+    attr.m_pos = shown.m_pos;
     return record;
 }
 
 RoleSpot roleSpot(const Role& role) {
-    RoleSpot spot{static_cast<int>(role.number("map", kBirthMapId)), static_cast<int>(role.number("tx", kBirthX)),
-                  static_cast<int>(role.number("ty", kBirthY))};
-    if (spot.map != 10101 && spot.map != 10102 && spot.map != 10201) spot = {kBirthMapId, kBirthX, kBirthY};
+    RoleSpot spot{static_cast<int>(role.number("map", world_sim::kBirthMap)),
+                  static_cast<int>(role.number("tx", kBirthX)), static_cast<int>(role.number("ty", kBirthY))};
+    if (spot.map != 10101 && spot.map != 10102 && spot.map != 10201) spot = {world_sim::kBirthMap, kBirthX, kBirthY};
     return spot;
-}
-
-int roleMaxHp(int level) {
-    return 200 + 40 * (level - 1);
 }
 
 }  // namespace server

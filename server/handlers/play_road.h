@@ -9,12 +9,13 @@ namespace server {
 
 struct Role;
 
+namespace world_sim {
+class MapWorld;
+}
+
 inline constexpr int kBirthMapId = 10101;
 inline constexpr int kBirthX = 18;
 inline constexpr int kBirthY = 11;
-inline constexpr int kRoleFacing = 4;
-inline constexpr int kRoleMp = 100;
-inline constexpr int kRoleMoveSpeed = 350;
 
 /// Where a role stands: its saved map and tile, or the birth place when its map is not one of this server's.
 struct RoleSpot {
@@ -24,10 +25,8 @@ struct RoleSpot {
 };
 RoleSpot roleSpot(const Role& role);
 
-/// Hit points at full health for a level.
-int roleMaxHp(int level);
-
-/// The role login's record of the role: base values, level, school, money and its place.
-proto::p_role ownRoleRecord(const Role& role);
+/// The role login's record of the role: base values, level, school and its place, as the map's record of the role
+/// shows them (money is the item store's).
+proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live);
 
 }  // namespace server

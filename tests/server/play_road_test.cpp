@@ -20,6 +20,7 @@
 #include "server/core/game_server.h"
 #include "server/core/world.h"
 #include "server/handlers/play_road.h"
+#include "server/handlers/world_state.h"
 
 namespace {
 
@@ -110,8 +111,8 @@ TEST_F(PlayRoadTest, RoleLoginPushesTheSettingsFirstAndSendsTheSavedRole) {
     const auto& attr = reply.m_role.m_attr;
     EXPECT_EQ(base.m_role_id, roleId);
     EXPECT_EQ(base.m_role_name, "Ann");
-    EXPECT_EQ(base.m_hp, server::roleMaxHp(3));
-    EXPECT_EQ(base.m_max_hp, server::roleMaxHp(3));
+    EXPECT_EQ(base.m_hp, server::world_sim::maxHpOfLevel(3));
+    EXPECT_EQ(base.m_max_hp, server::world_sim::maxHpOfLevel(3));
     EXPECT_EQ(attr.m_level, 3);
     EXPECT_EQ(attr.m_category, 2);
     EXPECT_EQ(attr.m_map_id, 10102);
@@ -157,6 +158,31 @@ TEST_F(PlayRoadTest, TheFirstMapEntryOfALinkIsFollowedBySkillsShortcutsVipAndLet
     // A map change enters again on the same link: only the map answers.
     request(proto::m_map_enter_tos{});
     EXPECT_EQ(session.names(), std::vector<std::string>{"m_map_enter_toc"});
+}
+
+TEST_F(PlayRoadTest, TheMapShowsTheOwnRoleAsTheRoleLoginSentIt) {
+    for (int login = 0; login < 2; ++login) {  // a first entry, and a second login while the role is in the world
+        logIn();
+        const auto role = session.get<proto::m_login_role_toc>(1).m_role;
+        request(proto::m_map_enter_tos{});
+        ASSERT_FALSE(session.bodies.empty());
+        const auto entry = session.get<proto::m_map_enter_toc>(0);
+        ASSERT_TRUE(entry.m_succ) << entry.m_reason;
+        const auto& shown = entry.m_role;
+        EXPECT_EQ(shown.m_role_id, role.m_base.m_role_id);
+        EXPECT_EQ(shown.m_role_name, role.m_base.m_role_name);
+        EXPECT_EQ(shown.m_level, role.m_attr.m_level);
+        EXPECT_EQ(shown.m_hp, role.m_base.m_hp);
+        EXPECT_EQ(shown.m_max_hp, role.m_base.m_max_hp);
+        EXPECT_EQ(shown.m_mp, role.m_base.m_mp);
+        EXPECT_EQ(shown.m_faction_id, role.m_base.m_faction_id);
+        EXPECT_EQ(shown.m_move_speed, role.m_base.m_move_speed);
+        EXPECT_EQ(shown.m_skin.m_category, role.m_attr.m_skin.m_category);
+        EXPECT_EQ(shown.m_pos.m_tx, role.m_attr.m_pos.m_tx);
+        EXPECT_EQ(shown.m_pos.m_ty, role.m_attr.m_pos.m_ty);
+        EXPECT_EQ(entry.m_map_id, role.m_attr.m_map_id);
+        session.startedRole = 0;
+    }
 }
 
 TEST_F(PlayRoadTest, AMapEntryBeforeTheRoleLoginPushesNothingMore) {

@@ -32,8 +32,12 @@ constexpr int kMapKindFamilyWar = 10;
 constexpr int kPkModeFamily = 1;
 constexpr int kPkModeBattle = 2;
 
-XFBData& fb() { return *XFBData::Instance(); }
-game::GameHud* hud() { return game::hud(); }
+XFBData& fb() {
+    return *XFBData::Instance();
+}
+game::GameHud* hud() {
+    return game::hud();
+}
 
 void closeDungeonPanels() {
     game::shell().closePanel(kPanelDungeonExit);
@@ -183,24 +187,54 @@ void g_recv_m_jh_fb_quit_toc(m_jh_fb_quit_toc* m) {
 
 // Adventure dungeons: the same four replies for each kind.
 
-void g_recv_m_equip_fb_enter_toc(m_equip_fb_enter_toc* m) { adventureEnter(m, m->m_dungeon_id); }
-void g_recv_m_jin_zhen_fb_enter_toc(m_jin_zhen_fb_enter_toc* m) { adventureEnter(m, m->m_fb_id); }
-void g_recv_m_nan_gua_fb_enter_toc(m_nan_gua_fb_enter_toc* m) { adventureEnter(m, m->m_dungeon_id); }
-void g_recv_m_xin_fa_fb_enter_toc(m_xin_fa_fb_enter_toc* m) { adventureEnter(m, m->m_fb_id); }
+void g_recv_m_equip_fb_enter_toc(m_equip_fb_enter_toc* m) {
+    adventureEnter(m, m->m_dungeon_id);
+}
+void g_recv_m_jin_zhen_fb_enter_toc(m_jin_zhen_fb_enter_toc* m) {
+    adventureEnter(m, m->m_fb_id);
+}
+void g_recv_m_nan_gua_fb_enter_toc(m_nan_gua_fb_enter_toc* m) {
+    adventureEnter(m, m->m_dungeon_id);
+}
+void g_recv_m_xin_fa_fb_enter_toc(m_xin_fa_fb_enter_toc* m) {
+    adventureEnter(m, m->m_fb_id);
+}
 
-void g_recv_m_equip_fb_event_toc(m_equip_fb_event_toc* m) { adventureEvent(m, m->m_tips); }
-void g_recv_m_jin_zhen_fb_event_toc(m_jin_zhen_fb_event_toc* m) { adventureEvent(m, m->m_msgs); }
-void g_recv_m_nan_gua_fb_event_toc(m_nan_gua_fb_event_toc* m) { adventureEvent(m, m->m_texts); }
-void g_recv_m_xin_fa_fb_event_toc(m_xin_fa_fb_event_toc* m) { adventureEvent(m, m->m_msgs); }
+void g_recv_m_equip_fb_event_toc(m_equip_fb_event_toc* m) {
+    adventureEvent(m, m->m_tips);
+}
+void g_recv_m_jin_zhen_fb_event_toc(m_jin_zhen_fb_event_toc* m) {
+    adventureEvent(m, m->m_msgs);
+}
+void g_recv_m_nan_gua_fb_event_toc(m_nan_gua_fb_event_toc* m) {
+    adventureEvent(m, m->m_texts);
+}
+void g_recv_m_xin_fa_fb_event_toc(m_xin_fa_fb_event_toc* m) {
+    adventureEvent(m, m->m_msgs);
+}
 
-void g_recv_m_equip_fb_fight_result_toc(m_equip_fb_fight_result_toc* m) { adventureResult(m->m_win); }
-void g_recv_m_jin_zhen_fb_fight_result_toc(m_jin_zhen_fb_fight_result_toc* m) { adventureResult(m->m_succ); }
-void g_recv_m_nan_gua_fb_fight_result_toc(m_nan_gua_fb_fight_result_toc* m) { adventureResult(m->m_succ); }
-void g_recv_m_xin_fa_fb_fight_result_toc(m_xin_fa_fb_fight_result_toc* m) { adventureResult(m->m_succ); }
+void g_recv_m_equip_fb_fight_result_toc(m_equip_fb_fight_result_toc* m) {
+    adventureResult(m->m_win);
+}
+void g_recv_m_jin_zhen_fb_fight_result_toc(m_jin_zhen_fb_fight_result_toc* m) {
+    adventureResult(m->m_succ);
+}
+void g_recv_m_nan_gua_fb_fight_result_toc(m_nan_gua_fb_fight_result_toc* m) {
+    adventureResult(m->m_succ);
+}
+void g_recv_m_xin_fa_fb_fight_result_toc(m_xin_fa_fb_fight_result_toc* m) {
+    adventureResult(m->m_succ);
+}
 
-void g_recv_m_equip_fb_quit_toc(m_equip_fb_quit_toc* m) { adventureQuit(m); }
-void g_recv_m_jin_zhen_fb_quit_toc(m_jin_zhen_fb_quit_toc* m) { adventureQuit(m); }
-void g_recv_m_nan_gua_fb_quit_toc(m_nan_gua_fb_quit_toc* m) { adventureQuit(m); }
+void g_recv_m_equip_fb_quit_toc(m_equip_fb_quit_toc* m) {
+    adventureQuit(m);
+}
+void g_recv_m_jin_zhen_fb_quit_toc(m_jin_zhen_fb_quit_toc* m) {
+    adventureQuit(m);
+}
+void g_recv_m_nan_gua_fb_quit_toc(m_nan_gua_fb_quit_toc* m) {
+    adventureQuit(m);
+}
 void g_recv_m_xin_fa_fb_quit_toc(m_xin_fa_fb_quit_toc* m) {
     // This one closes the information panel whatever the answer.
     game::shell().closePanel(kPanelDungeonInfo);
@@ -346,12 +380,11 @@ void g_recv_m_biaoche_give_up_toc(m_biaoche_give_up_toc* m) {
 namespace game {
 
 void registerDungeonHandlers(HandlerTable& table) {
-    table.conditionalBroadcast<proto::m_biaoche_goto_toc, proto::m_biaoche_refresh_color_toc,
-                               proto::m_jh_fb_do_reset_cold_time_toc, proto::m_jh_fb_do_buy_count_toc,
-                               proto::m_world_boss_fb_enter_toc, proto::m_world_boss_fb_buff_toc,
-                               proto::m_jingji_update_toc, proto::m_jingji_clear_fight_time_toc,
-                               proto::m_jingji_buy_times_toc, proto::m_jingji_get_reward_toc,
-                               proto::m_jingji_level_toc>();
+    table.conditionalBroadcast<
+        proto::m_biaoche_goto_toc, proto::m_biaoche_refresh_color_toc, proto::m_jh_fb_do_reset_cold_time_toc,
+        proto::m_jh_fb_do_buy_count_toc, proto::m_world_boss_fb_enter_toc, proto::m_world_boss_fb_buff_toc,
+        proto::m_jingji_update_toc, proto::m_jingji_clear_fight_time_toc, proto::m_jingji_buy_times_toc,
+        proto::m_jingji_get_reward_toc, proto::m_jingji_level_toc>();
     table.plainBroadcast<proto::m_biaoche_notify_toc, proto::m_world_boss_fb_query_fight_mark_toc,
                          proto::m_equip_fb_panel_toc, proto::m_nan_gua_fb_panel_toc, proto::m_jingji_cur_reward_toc,
                          proto::m_ranking_get_rank_toc, proto::m_world_boss_fb_fight_info_toc>();

@@ -43,11 +43,27 @@ constexpr int kNoticeOutMap = 1006;
 constexpr int kNoticeInMap = 1012;
 constexpr int kMaxApplyDealer = 3;
 
-proto::p_role& role() { return XRoleCache::Instance()->_role; }
-int ownCountry() { return role().m_base.m_faction_id; }
-std::string countryName(int country) { return game::plainText(kTextCountryBase + country); }
-std::string jobName(int job) { return game::plainText(kTextJobBase + job); }
-std::string kingName() { return XCountryCache::Instance()->getKingName(); }
+proto::p_role& role() {
+    return XRoleCache::Instance()->_role;
+}
+int ownCountry() {
+    return role().m_base.m_faction_id;
+}
+std::string countryName(int country) {
+    return game::textAt(kTextCountryBase, country);
+}
+std::string jobName(int job) {
+    return game::textAt(kTextJobBase, job);
+}
+/// The name of a cabinet job; a value far outside the cabinet's jobs has none.
+std::string cabinetJob(int job) {
+    if (job < 0 || job > 1000) return {};
+    return XCountryCache::Instance()->getJobString(job);
+}
+
+std::string kingName() {
+    return XCountryCache::Instance()->getKingName();
+}
 
 void countryLine(const std::string& text) {
     proto::m_chat_in_channel_toc line;
@@ -103,7 +119,7 @@ void g_recv_m_faction_commit_reward_toc(m_faction_commit_reward_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);
     role().m_attr.m_country_collect = m->m_commit_num;
     const int limit = data::XCountryXml::Instance()->tmbz_limit_count_everyday;
-    game::toastText(kTextCommitReward, limit - m->m_commit_num, m->m_commit_num);
+    game::toastText(kTextCommitReward, game::differenceClamped(limit, m->m_commit_num), m->m_commit_num);
 }
 
 void g_recv_m_faction_select_toc(m_faction_select_toc* m) {
@@ -202,8 +218,7 @@ void g_recv_m_family_notice_to_member_toc(m_family_notice_to_member_toc* m) {
     if (m->m_notice_type == kNoticeOutMap) link = family.faminly_invite_outmap;
     if (m->m_notice_type == kNoticeInMap) link = family.faminly_invite_inmap;
     if (m->m_notice_type != kNoticeOutMap && m->m_notice_type != kNoticeInMap) return;
-    game::shell().confirmBox(
-        game::plainText(kTextFamilyCall), [link] { game::world().runEvent(link); }, {});
+    game::shell().confirmBox(game::plainText(kTextFamilyCall), [link] { game::world().runEvent(link); }, {});
 }
 
 void g_recv_m_role2_ruqing_toc(m_role2_ruqing_toc* m) {
@@ -212,12 +227,17 @@ void g_recv_m_role2_ruqing_toc(m_role2_ruqing_toc* m) {
     const int x = m->m_pos.m_tx;
     const int y = m->m_pos.m_ty;
     switch (m->m_type) {
-    case 1:
-        countryLine(game::textOf(kTextInvasion, m->m_role_name, capital, x, y, countryName(ownCountry()), x, y));
-        break;
-    case 2: countryLine(game::textOf(kTextInvasionNear, capital, x, y, x, y)); break;
-    case 3: countryLine(game::plainText(kTextInvasionOver)); break;
-    default: return;
+        case 1:
+            countryLine(game::textOf(kTextInvasion, m->m_role_name, capital, x, y, countryName(ownCountry()), x, y));
+            break;
+        case 2:
+            countryLine(game::textOf(kTextInvasionNear, capital, x, y, x, y));
+            break;
+        case 3:
+            countryLine(game::plainText(kTextInvasionOver));
+            break;
+        default:
+            return;
     }
     countryBlink(true, true);
 }
@@ -229,13 +249,13 @@ void g_recv_m_faction_appointed_toc(m_faction_appointed_toc* m) {
         game::toastText(kTextOfficerSelf);
     } else if (m->m_job == kJobKing) {
         const auto text =
-            game::textOf(kTextKingAppointed, m->m_role_name, game::plainText(kTextKingTitleBase + ownCountry()));
+            game::textOf(kTextKingAppointed, m->m_role_name, game::textAt(kTextKingTitleBase, ownCountry()));
         if (named) game::toast(text);
         countryLine(text);
     } else {
         if (named) game::toastText(kTextAppointedYou, kingName(), jobName(m->m_job));
-        countryLine(game::textOf(kTextAppointedLine, m->m_role_name, kingName(), countryName(ownCountry()),
-                                 jobName(m->m_job)));
+        countryLine(
+            game::textOf(kTextAppointedLine, m->m_role_name, kingName(), countryName(ownCountry()), jobName(m->m_job)));
     }
     game::broadcast(m);
 }
@@ -251,7 +271,7 @@ void g_recv_m_faction_unappointed_toc(m_faction_unappointed_toc* m) {
 
 void g_recv_m_faction_leave_cabinet_toc(m_faction_leave_cabinet_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);
-    const auto job = XCountryCache::Instance()->getJobString(m->m_job);
+    const auto job = cabinetJob(m->m_job);
     if (m->m_is_self) {
         game::toastText(kTextOfficerSelf, job);
     } else {
@@ -266,8 +286,7 @@ void g_recv_m_faction_help_toc(m_faction_help_toc* m) {
     if (const auto* map = data::XMapXml::Instance()->getMapData(mapId)) {
         const int x = m->m_pos.m_tx;
         const int y = m->m_pos.m_ty;
-        countryLine(game::textOf(kTextHelpLine, XCountryCache::Instance()->getJobString(m->m_job), m->m_role_name,
-                                 mapId, x, y, map->name, x, y));
+        countryLine(game::textOf(kTextHelpLine, cabinetJob(m->m_job), m->m_role_name, mapId, x, y, map->name, x, y));
     }
     game::broadcast(m);
 }

@@ -39,7 +39,8 @@ void g_recv_m_role2_dead_other_toc(m_role2_dead_other_toc* m) {
 void g_recv_m_role2_relive_toc(m_role2_relive_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);
     if (m->m_is_self) {
-        if (auto* own = game::world().ownCharacter()) own->relive(m->m_relive_type, m->m_hp, m->m_mp, m->m_pos, m->m_status);
+        if (auto* own = game::world().ownCharacter())
+            own->relive(m->m_relive_type, m->m_hp, m->m_mp, m->m_pos, m->m_status);
         return game::broadcast(m);
     }
     if (auto* other = game::world().character(m->m_role_id)) {

@@ -1,6 +1,8 @@
 // The login road into the world: authentication, role list, creation and login, map entry and change, heartbeat,
 // fatal errors, the player settings and the start-up chain that follows the first map entry.
 
+#include <algorithm>
+
 #include "data/country_tables.h"
 #include "data/map_trap_tables.h"
 #include "features/activities/dungeons/current_dungeon.h"
@@ -30,7 +32,9 @@ constexpr int kMapKindWorldBoss = 2;
 constexpr int kMapKindArena = 9;
 constexpr int kPkModeFamily = 1;
 
-void gameError(const std::string& text, bool closeFirst) { Client::Instance()->host().gameError(text, closeFirst); }
+void gameError(const std::string& text, bool closeFirst) {
+    Client::Instance()->host().gameError(text, closeFirst);
+}
 
 void splash(int percent) {
     if (auto* h = game::hud()) h->splashProgress(percent);
@@ -189,13 +193,15 @@ void g_recv_m_map_change_map_toc(m_map_change_map_toc* m) {
 void g_recv_m_system_heartbeat_toc(m_system_heartbeat_toc* m) {
     auto* client = Client::Instance();
     client->m_serverClockTime = 0;
-    client->m_delay = m->m_time != 0 ? m->m_server_time - m->m_time : 0;
+    client->m_delay = m->m_time != 0 ? game::differenceClamped(m->m_server_time, m->m_time) : 0;
     game::shell().setServerTime(m->m_server_time);
     game::shell().setLastServerTime(m->m_server_time);
     client->m_silenceTime = 0;
 }
 
-void g_recv_m_system_error_toc(m_system_error_toc* m) { gameError(m->m_error, true); }
+void g_recv_m_system_error_toc(m_system_error_toc* m) {
+    gameError(m->m_error, true);
+}
 
 void g_recv_m_system_config_toc(m_system_config_toc* m) {
     auto& shell = game::shell();

@@ -15,8 +15,12 @@ proto::p_sys_config& defaultSettings() {
 }
 }  // namespace
 
-void GameShell::resetSettings(const proto::p_sys_config& config) { defaultSettings() = config; }
-const proto::p_sys_config& GameShell::settings() const { return defaultSettings(); }
+void GameShell::resetSettings(const proto::p_sys_config& config) {
+    defaultSettings() = config;
+}
+const proto::p_sys_config& GameShell::settings() const {
+    return defaultSettings();
+}
 
 GameWorld& world() {
     static GameWorld none;
@@ -28,10 +32,18 @@ GameShell& shell() {
     return g_shell ? *g_shell : none;
 }
 
-GameHud* hud() { return g_hud; }
+GameHud* hud() {
+    return g_hud;
+}
 
-void setWorld(GameWorld* world) { g_world = world; }
-void setShell(GameShell* shell) { g_shell = shell; }
-void setHud(GameHud* hud) { g_hud = hud; }
+void setWorld(GameWorld* world) {
+    g_world = world;
+}
+void setShell(GameShell* shell) {
+    g_shell = shell;
+}
+void setHud(GameHud* hud) {
+    g_hud = hud;
+}
 
 }  // namespace game

@@ -19,7 +19,9 @@ void broadcast(M* message) {
     CMessageDispatcher::Instance()->dispatchMsg(M::kName, message);
 }
 
-inline void toast(const std::string& text) { features::gameServices().toast(text); }
+inline void toast(const std::string& text) {
+    features::gameServices().toast(text);
+}
 
 template <class... Args>
 void toastText(int id, const Args&... args) {
@@ -31,7 +33,28 @@ std::string textOf(int id, const Args&... args) {
     return features::formatTextId(id, args...);
 }
 
-inline std::string plainText(int id) { return features::gameServices().text(id); }
+inline std::string plainText(int id) {
+    return features::gameServices().text(id);
+}
+
+/// The text of a numbered series (a base id plus a server value); empty when the sum leaves the ids' range.
+inline std::string textAt(int base, int offset) {
+    const long long id = static_cast<long long>(base) + offset;
+    if (id < 0 || id > 2147483647LL) return {};
+    return plainText(static_cast<int>(id));
+}
+
+/// Adds a server value to a counter, held to the int range.
+inline void addClamped(int& counter, int amount) {
+    const long long sum = static_cast<long long>(counter) + amount;
+    counter = static_cast<int>(sum > 2147483647LL ? 2147483647LL : sum < -2147483648LL ? -2147483648LL : sum);
+}
+
+/// The difference of two server values, held to the int range.
+inline int differenceClamped(int a, int b) {
+    const long long d = static_cast<long long>(a) - b;
+    return static_cast<int>(d > 2147483647LL ? 2147483647LL : d < -2147483648LL ? -2147483648LL : d);
+}
 
 template <class M>
 void send(M&& message) {

@@ -7,7 +7,9 @@
 #include "net/receive_queue.h"
 
 // The receive handlers by class name. Most handlers are one of four common shapes and are a row of this table;
-// a handler with work of its own is a function in its area's file, named proto::g_recv_ and its class name.
+// a handler with work of its own is a function in its area's file, named proto::g_recv_ and its class name. Each
+// area registers its own rows and functions in its register function below, so a feature adds its handlers to
+// its own area's file (or brings a file and a register function of its own) and edits no other.
 
 namespace game {
 

@@ -16,11 +16,19 @@ constexpr int kTextEquipOff = 11000151;
 constexpr int kTextEquipOn = 11000150;
 constexpr int kItemTypeHpPotion = 107;
 
-items::XBagCache& bag() { return *items::XBagCache::Instance(); }
-proto::p_role_attr& roleAttr() { return XRoleCache::Instance()->_role.m_attr; }
+items::XBagCache& bag() {
+    return *items::XBagCache::Instance();
+}
+proto::p_role_attr& roleAttr() {
+    return XRoleCache::Instance()->_role.m_attr;
+}
 
-bool isEquipment(int type) { return type >= 1 && type <= 99; }
-bool isGeneralGoods(int type) { return type >= 100 && type <= 199; }
+bool isEquipment(int type) {
+    return type >= 1 && type <= 99;
+}
+bool isGeneralGoods(int type) {
+    return type >= 100 && type <= 199;
+}
 
 }  // namespace
 
@@ -41,7 +49,9 @@ void g_recv_m_goods_update_toc(m_goods_update_toc* m) {
     game::broadcast(m);
 }
 
-void g_recv_m_goods_divide_toc(m_goods_divide_toc* m) { bag().SetBagDivideDatas(*m); }
+void g_recv_m_goods_divide_toc(m_goods_divide_toc* m) {
+    bag().SetBagDivideDatas(*m);
+}
 
 void g_recv_m_item_expand_bag_toc(m_item_expand_bag_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);
@@ -54,8 +64,12 @@ void broadcastOrBox(M* m) {
     game::broadcast(m);
 }
 
-void g_recv_m_goods_show_goods_toc(m_goods_show_goods_toc* m) { broadcastOrBox(m); }
-void g_recv_m_bag_sell_toc(m_bag_sell_toc* m) { broadcastOrBox(m); }
+void g_recv_m_goods_show_goods_toc(m_goods_show_goods_toc* m) {
+    broadcastOrBox(m);
+}
+void g_recv_m_bag_sell_toc(m_bag_sell_toc* m) {
+    broadcastOrBox(m);
+}
 
 void g_recv_m_item_use_toc(m_item_use_toc* m) {
     for (const auto& text : m->m_tips) game::toast(text);

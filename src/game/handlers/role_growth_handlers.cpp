@@ -26,7 +26,9 @@ constexpr int kTitleSlotLost = 3;
 constexpr std::size_t kPathLimit = 1022;
 
 /// The kept title record, or null before the first title list.
-proto::m_title_info_toc* titles() { return XFBData::Instance()->_titleList.get(); }
+proto::m_title_info_toc* titles() {
+    return XFBData::Instance()->_titleList.get();
+}
 
 std::string titleName(int id) {
     const auto* title = data::XTitleXml::Instance()->getData(id);
@@ -46,11 +48,19 @@ void copyVip(const proto::p_role_vip& vip) {
 
 namespace proto {
 
-void g_recv_m_role2_levelup_toc(m_role2_levelup_toc* m) { XRoleCache::Instance()->recv_role2_levelup(*m); }
+void g_recv_m_role2_levelup_toc(m_role2_levelup_toc* m) {
+    XRoleCache::Instance()->recv_role2_levelup(*m);
+}
 
-void g_recv_m_role2_base_reload_toc(m_role2_base_reload_toc* m) { XRoleCache::Instance()->recv_role2_base_reload(*m); }
+void g_recv_m_role2_base_reload_toc(m_role2_base_reload_toc* m) {
+    XRoleCache::Instance()->recv_role2_base_reload(*m);
+}
 
-void g_recv_m_role2_attr_change_toc(m_role2_attr_change_toc* m) { XRoleCache::Instance()->recv_role2_attr_change(*m); }
+void g_recv_m_role2_attr_change_toc(m_role2_attr_change_toc* m) {
+    XRoleCache::Instance()->recv_role2_attr_change(*m);
+    // The character screens listen for it.
+    game::broadcast(m);
+}
 
 void g_recv_m_vip_info_toc(m_vip_info_toc* m) {
     copyVip(m->m_vip);
@@ -113,31 +123,32 @@ void g_recv_m_title_change_toc(m_title_change_toc* m) {
     auto* kept = titles();
     if (kept) kept->m_titles = m->m_titles;
     switch (m->m_type) {
-    case kTitleGained:
-        if (kept) {
-            kept->m_load_title_id = m->m_load_title_id;
-            kept->m_lock_title_id = m->m_lock_title_id;
-        }
-        if (!m->m_new_ids.empty()) {
-            if (const auto* title = data::XTitleXml::Instance()->getData(m->m_new_ids.front())) {
-                game::shell().confirmBox(game::textOf(kTextTitleGained, title->name),
-                                         [] { game::shell().openTitles(); }, {});
+        case kTitleGained:
+            if (kept) {
+                kept->m_load_title_id = m->m_load_title_id;
+                kept->m_lock_title_id = m->m_lock_title_id;
             }
-        }
-        break;
-    case kTitleWornLost:
-        if (kept) kept->m_load_title_id = 0;
-        if (data::XTitleXml::Instance()->getData(m->m_load_title_id)) {
-            game::toastText(kTextTitleLost, titleName(m->m_load_title_id));
-        }
-        break;
-    case kTitleSlotLost:
-        if (kept) kept->m_lock_title_id = 0;
-        if (data::XTitleXml::Instance()->getData(m->m_lock_title_id)) {
-            game::toastText(kTextTitleSlotLost, titleName(m->m_lock_title_id));
-        }
-        break;
-    default: break;
+            if (!m->m_new_ids.empty()) {
+                if (const auto* title = data::XTitleXml::Instance()->getData(m->m_new_ids.front())) {
+                    game::shell().confirmBox(game::textOf(kTextTitleGained, title->name),
+                                             [] { game::shell().openTitles(); }, {});
+                }
+            }
+            break;
+        case kTitleWornLost:
+            if (kept) kept->m_load_title_id = 0;
+            if (data::XTitleXml::Instance()->getData(m->m_load_title_id)) {
+                game::toastText(kTextTitleLost, titleName(m->m_load_title_id));
+            }
+            break;
+        case kTitleSlotLost:
+            if (kept) kept->m_lock_title_id = 0;
+            if (data::XTitleXml::Instance()->getData(m->m_lock_title_id)) {
+                game::toastText(kTextTitleSlotLost, titleName(m->m_lock_title_id));
+            }
+            break;
+        default:
+            break;
     }
     game::broadcast(m);
 }

@@ -25,7 +25,9 @@ constexpr int kFaceShowMs = 5000;
 
 constexpr std::string_view kVoiceMark = "yv_voice_msg_";
 
-int ownRoleId() { return XRoleCache::Instance()->_role.m_base.m_role_id; }
+int ownRoleId() {
+    return XRoleCache::Instance()->_role.m_base.m_role_id;
+}
 
 std::vector<std::string> splitAt(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -42,9 +44,8 @@ void chatStripLine(const std::string& name, const std::string& text) {
     auto* h = game::hud();
     if (!h) return;
     const auto& config = *data::XGameConfigXml::Instance();
-    h->setChatLine(features::gameServices().format(
-        "<font color=%s>%s</font><font color=0x00ff00>%s</font>:%s",
-        {config.chat.nearColor, game::plainText(kTextNearby), name, text}));
+    h->setChatLine(features::gameServices().format("<font color=%s>%s</font><font color=0x00ff00>%s</font>:%s",
+                                                   {config.chat.nearColor, game::plainText(kTextNearby), name, text}));
 }
 
 }  // namespace
@@ -97,7 +98,9 @@ void g_recv_m_friend_get_search_role_toc(m_friend_get_search_role_toc* m) {
     game::broadcast(m);
 }
 
-void g_recv_m_delete_letter_toc(m_delete_letter_toc* m) { XMailCache::Instance()->recv_delete_letter(*m); }
+void g_recv_m_delete_letter_toc(m_delete_letter_toc* m) {
+    XMailCache::Instance()->recv_delete_letter(*m);
+}
 
 void g_recv_m_role2_getroleattr_toc(m_role2_getroleattr_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);
@@ -152,15 +155,16 @@ void g_recv_m_flower_send_toc(m_flower_send_toc* m) {
         const auto* flower = flowers->getFlowerDataByItemTypeID(f.m_item_type_id);
         if (!flower) return;
         if (f.m_sender_id == own) {
-            if (list) list->m_charm += flower->add_self_charm;
+            if (list) game::addClamped(list->m_charm, flower->add_self_charm);
             game::toastText(kTextCharmSent, flower->add_self_charm);
             if (list) {
                 for (auto& friendInfo : list->m_friends) {
-                    if (friendInfo.m_role_id == f.m_receiver_id) friendInfo.m_charm += flower->add_target_charm;
+                    if (friendInfo.m_role_id == f.m_receiver_id)
+                        game::addClamped(friendInfo.m_charm, flower->add_target_charm);
                 }
             }
         } else {
-            if (list) list->m_charm += flower->add_target_charm;
+            if (list) game::addClamped(list->m_charm, flower->add_target_charm);
             game::toastText(kTextCharmReceived, flower->add_target_charm);
         }
         game::broadcast(m);

@@ -21,25 +21,45 @@ void viaCache(M* m, bool (XTeamCache::*receive)(const M&)) {
 
 namespace proto {
 
-void g_recv_m_team_create_toc(m_team_create_toc* m) { viaCache(m, &XTeamCache::recv_team_create); }
-void g_recv_m_team_accept_toc(m_team_accept_toc* m) { viaCache(m, &XTeamCache::recv_team_accept); }
-void g_recv_m_team_leave_toc(m_team_leave_toc* m) { viaCache(m, &XTeamCache::recv_team_leave); }
-void g_recv_m_team_kick_toc(m_team_kick_toc* m) { viaCache(m, &XTeamCache::recv_team_kick); }
+void g_recv_m_team_create_toc(m_team_create_toc* m) {
+    viaCache(m, &XTeamCache::recv_team_create);
+}
+void g_recv_m_team_accept_toc(m_team_accept_toc* m) {
+    viaCache(m, &XTeamCache::recv_team_accept);
+}
+void g_recv_m_team_leave_toc(m_team_leave_toc* m) {
+    viaCache(m, &XTeamCache::recv_team_leave);
+}
+void g_recv_m_team_kick_toc(m_team_kick_toc* m) {
+    viaCache(m, &XTeamCache::recv_team_kick);
+}
 void g_recv_m_team_change_leader_toc(m_team_change_leader_toc* m) {
     viaCache(m, &XTeamCache::recv_team_change_leader);
 }
-void g_recv_m_team_auto_list_toc(m_team_auto_list_toc* m) { viaCache(m, &XTeamCache::recv_team_auto_list); }
-void g_recv_m_team_apply_toc(m_team_apply_toc* m) { viaCache(m, &XTeamCache::recv_team_apply); }
-void g_recv_m_team_goal_toc(m_team_goal_toc* m) { viaCache(m, &XTeamCache::recv_team_goal); }
-void g_recv_m_team_invite_toc(m_team_invite_toc* m) { viaCache(m, &XTeamCache::recv_team_invite); }
-void g_recv_m_team_refuse_toc(m_team_refuse_toc* m) { viaCache(m, &XTeamCache::recv_team_refuse); }
+void g_recv_m_team_auto_list_toc(m_team_auto_list_toc* m) {
+    viaCache(m, &XTeamCache::recv_team_auto_list);
+}
+void g_recv_m_team_apply_toc(m_team_apply_toc* m) {
+    viaCache(m, &XTeamCache::recv_team_apply);
+}
+void g_recv_m_team_goal_toc(m_team_goal_toc* m) {
+    viaCache(m, &XTeamCache::recv_team_goal);
+}
+void g_recv_m_team_invite_toc(m_team_invite_toc* m) {
+    viaCache(m, &XTeamCache::recv_team_invite);
+}
+void g_recv_m_team_refuse_toc(m_team_refuse_toc* m) {
+    viaCache(m, &XTeamCache::recv_team_refuse);
+}
 
 void g_recv_m_team_query_toc(m_team_query_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);
     game::broadcast(m);
 }
 
-void g_recv_m_team_auto_disband_toc(m_team_auto_disband_toc* m) { game::toast(m->m_reason); }
+void g_recv_m_team_auto_disband_toc(m_team_auto_disband_toc* m) {
+    game::toast(m->m_reason);
+}
 
 void g_recv_m_role2_state_toc(m_role2_state_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);

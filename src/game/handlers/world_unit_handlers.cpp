@@ -20,7 +20,9 @@ constexpr int kActorRole = 1;
 constexpr int kActorMonster = 2;
 constexpr int kActorServerNpc = 6;
 
-int ownRoleId() { return XRoleCache::Instance()->_role.m_base.m_role_id; }
+int ownRoleId() {
+    return XRoleCache::Instance()->_role.m_base.m_role_id;
+}
 
 game::RoleUnit* roleUnit(int roleId) {
     auto& world = game::world();
@@ -45,11 +47,17 @@ void g_recv_m_monster_enter_toc(m_monster_enter_toc* m) {
     each(m->m_monsters, [](const auto& r) { game::world().createMonster(r, true); });
 }
 
-void g_recv_m_monster_quit_toc(m_monster_quit_toc* m) { game::world().quitMonster(m->m_monster_id); }
+void g_recv_m_monster_quit_toc(m_monster_quit_toc* m) {
+    game::world().quitMonster(m->m_monster_id);
+}
 
-void g_recv_m_monster_dead_toc(m_monster_dead_toc* m) { game::world().deadMonster(m->m_monster_id, m->m_src_id); }
+void g_recv_m_monster_dead_toc(m_monster_dead_toc* m) {
+    game::world().deadMonster(m->m_monster_id, m->m_src_id);
+}
 
-void g_recv_m_monster_walk_toc(m_monster_walk_toc* m) { game::world().updateMonsterMove(*m); }
+void g_recv_m_monster_walk_toc(m_monster_walk_toc* m) {
+    game::world().updateMonsterMove(*m);
+}
 
 void g_recv_m_monster_talk_toc(m_monster_talk_toc* m) {
     if (auto* monster = game::world().monster(m->m_monster_id)) {
@@ -58,9 +66,13 @@ void g_recv_m_monster_talk_toc(m_monster_talk_toc* m) {
     }
 }
 
-void g_recv_m_map_quit_toc(m_map_quit_toc* m) { game::world().removeCharacter(m->m_role_id); }
+void g_recv_m_map_quit_toc(m_map_quit_toc* m) {
+    game::world().removeCharacter(m->m_role_id);
+}
 
-void g_recv_m_move_walk_path_toc(m_move_walk_path_toc* m) { game::world().updateCharacterMove(*m); }
+void g_recv_m_move_walk_path_toc(m_move_walk_path_toc* m) {
+    game::world().updateCharacterMove(*m);
+}
 
 void g_recv_m_map_dropthing_quit_toc(m_map_dropthing_quit_toc* m) {
     each(m->m_drop_ids, [](int id) { game::world().removeDropThing(id); });
@@ -100,11 +112,17 @@ void g_recv_m_trap_quit_toc(m_trap_quit_toc* m) {
     each(m->m_trap_ids, [](int id) { game::world().removeTrap(id); });
 }
 
-void g_recv_m_ybc_enter_toc(m_ybc_enter_toc* m) { game::world().createBiaoChe(m->m_ybc); }
+void g_recv_m_ybc_enter_toc(m_ybc_enter_toc* m) {
+    game::world().createBiaoChe(m->m_ybc);
+}
 
-void g_recv_m_ybc_walk_toc(m_ybc_walk_toc* m) { game::world().updateBiaoCheMove(*m); }
+void g_recv_m_ybc_walk_toc(m_ybc_walk_toc* m) {
+    game::world().updateBiaoCheMove(*m);
+}
 
-void g_recv_m_ybc_quit_toc(m_ybc_quit_toc* m) { game::world().removeBiaoChe(m->m_ybc_id); }
+void g_recv_m_ybc_quit_toc(m_ybc_quit_toc* m) {
+    game::world().removeBiaoChe(m->m_ybc_id);
+}
 
 void g_recv_m_pet_enter_toc(m_pet_enter_toc* m) {
     for (const auto& pet : m->m_pets) {
@@ -126,9 +144,13 @@ void g_recv_m_pet_dead_toc(m_pet_dead_toc* m) {
     if (m->m_pet_id == game::world().ownPetId()) game::world().releaseMyPet();
 }
 
-void g_recv_m_dummy_enter_toc(m_dummy_enter_toc* m) { game::world().box9Add(m->m_role); }
+void g_recv_m_dummy_enter_toc(m_dummy_enter_toc* m) {
+    game::world().box9Add(m->m_role);
+}
 
-void g_recv_m_dummy_quit_toc(m_dummy_quit_toc* m) { game::world().box9Del(m->m_role_id); }
+void g_recv_m_dummy_quit_toc(m_dummy_quit_toc* m) {
+    game::world().box9Del(m->m_role_id);
+}
 
 void g_recv_m_map_active_jump_enter_toc(m_map_active_jump_enter_toc* m) {
     game::world().addServerActiveJumps(m->m_jump_points);
@@ -168,16 +190,17 @@ void g_recv_m_map_slice_enter_toc(m_map_slice_enter_toc* m) {
 void g_recv_m_map_update_actor_mapinfo_toc(m_map_update_actor_mapinfo_toc* m) {
     auto& w = game::world();
     switch (m->m_actor_type) {
-    case kActorRole:
-        if (auto* unit = roleUnit(m->m_actor_id)) unit->reset(m->m_role);
-        break;
-    case kActorMonster:
-        if (auto* monster = w.monster(m->m_actor_id)) monster->reset(m->m_monster);
-        break;
-    case kActorServerNpc:
-        if (auto* npc = w.serverNpc(m->m_actor_id)) npc->setMapServerNPC(m->m_server_npc);
-        break;
-    default: break;
+        case kActorRole:
+            if (auto* unit = roleUnit(m->m_actor_id)) unit->reset(m->m_role);
+            break;
+        case kActorMonster:
+            if (auto* monster = w.monster(m->m_actor_id)) monster->reset(m->m_monster);
+            break;
+        case kActorServerNpc:
+            if (auto* npc = w.serverNpc(m->m_actor_id)) npc->setMapServerNPC(m->m_server_npc);
+            break;
+        default:
+            break;
     }
 }
 

@@ -8,11 +8,13 @@
 #include "platform/engine/director.h"
 #include "platform/engine/event_dispatcher.h"
 #include "ui/animation_builders.h"
+#include "ui/font_manager.h"
 #include "ui/label.h"
 #include "ui/language_manager.h"
 #include "ui/layer.h"
 #include "ui/rich_text.h"
 #include "ui/text_format.h"
+#include "ui/text_node.h"
 #include "ui/ui_environment.h"
 
 using items::XBagCache;
@@ -121,13 +123,10 @@ void XGetGoodsEffectLayer::AnimFaPai(float) {
     cell->setGoodsData(goods, items::kCellAmount);
     _card->addChild(cell);
 
-    const auto& font = uiEnvironment().ttfFont;
-    auto* title = XLabel::createWithTTF(XLanguageManager::Instance()->getText(kYouGot.value), font, 30);
-    if (title != nullptr) {
-        title->setAnchorPoint({0.5f, 0.5f});
-        title->setPosition({360, 120});
-        _card->addChild(title);
-    }
+    auto* title = XTextNode::create(XLanguageManager::Instance()->getText(kYouGot.value), XFontManager::TTFFont(), 30);
+    title->setAnchorPoint({0.5f, 0.5f});
+    title->setPosition({360, 120});
+    _card->addChild(title);
     const auto* item = data::XItemXml::Instance()->getData(goods.m_type_id);
     const std::string name = item != nullptr ? item->name : std::string();
     std::string line;
@@ -138,12 +137,11 @@ void XGetGoodsEffectLayer::AnimFaPai(float) {
     } else {
         line = formatText(kGoodsAmount, name, goods.m_amount);
     }
-    if (auto* label = XLabel::createWithTTF(line, font, 32)) {
-        label->setAnchorPoint({0.5f, 0.5f});
-        label->setPosition({360, 70});
-        label->setColor(colourOf(XBagCache::qualityColor(goods.m_quality)));
-        _card->addChild(label);
-    }
+    auto* label = XTextNode::create(line, XFontManager::TTFFont(), 32);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition({360, 70});
+    label->setTextColor(engine::Color4B(colourOf(XBagCache::qualityColor(goods.m_quality))));
+    _card->addChild(label);
     _card->runAction(engine::MoveTo::create(0.1f, {480, 320}));
 }
 

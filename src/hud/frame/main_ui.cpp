@@ -138,6 +138,8 @@ XMainUI::~XMainUI() {
     if (XMarqueeTips::instance != nullptr) XMarqueeTips::instance->DeAttachScene();
     if (auto* parent = getParent()) parent->removeChildByTag(kMarqueeTag);
     XGetGoodsEffectLayer::Instance()->DeAttachScene();
+    // The top layer sits in the dialog stack, which outlives the scene; it goes with its HUD.
+    if (XTopLayer::instance != nullptr) XTopLayer::instance->removeFromParent();
     for (const auto& timer : data::XGameConfigXml::Instance()->timers) unschedule(timer.key);
     unschedule("newday");
     if (auto* root = XWorld::Instance()->rootNode(); root != nullptr && root->getParent() == this) {

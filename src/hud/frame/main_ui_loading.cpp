@@ -115,6 +115,13 @@ int localSecondsOfDay(std::int64_t serverTime) {
     return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
+/// A label in the application's TTF font; the system font while there is none.
+engine::Label* ttfLabel(const std::string& text, float size, engine::Size box = {}) {
+    const auto& font = uiEnvironment().ttfFont;
+    return font.empty() ? engine::Label::createWithSystemFont(text, "", size, box)
+                        : engine::Label::createWithTTF(text, font, size, box);
+}
+
 bool gateOpen(const data::FeatureGate& gate, int level, int mission) {
     return level >= gate.level && mission >= gate.taskid;
 }
@@ -281,8 +288,7 @@ void XMainUI::loadChangeMapSplash() {
         plate->setPosition({80 * sx, 100 * sy});
         plate->setScale(s);
         _splashLayer->addChild(plate, 0, kUpdatePlateTag);
-        auto* caption = engine::Label::createWithTTF(XLanguageManager::Instance()->getText(kLoadingCaption.value),
-                                                     uiEnvironment().ttfFont, 30);
+        auto* caption = ttfLabel(XLanguageManager::Instance()->getText(kLoadingCaption.value), 30);
         caption->setAnchorPoint({0, 0});
         caption->setPosition({50, 20});
         _splashLayer->addChild(caption);
@@ -294,8 +300,7 @@ void XMainUI::loadChangeMapSplash() {
 
         const auto& tips = config->_loginTips;
         const int start = tips.empty() ? 0 : std::rand() % static_cast<int>(tips.size());
-        auto* tipsLabel = engine::Label::createWithTTF(buildLoadingTips(tips, start, [] { return std::rand(); }),
-                                                       uiEnvironment().ttfFont, 26, {500, 270});
+        auto* tipsLabel = ttfLabel(buildLoadingTips(tips, start, [] { return std::rand(); }), 26, {500, 270});
         tipsLabel->setAnchorPoint({0, 1});
         tipsLabel->setPosition({18, 275});
         plate->addChild(tipsLabel);
@@ -307,7 +312,7 @@ void XMainUI::loadChangeMapSplash() {
         _splashLayer->addChild(_splashSpinner);
     }
     if (_splashPercent == nullptr) {
-        _splashPercent = engine::Label::createWithTTF("", uiEnvironment().ttfFont, 22);
+        _splashPercent = ttfLabel("", 22);
         _splashPercent->setPosition({W / 2, H / 2});
         _splashLayer->addChild(_splashPercent, 1001);
     }
