@@ -189,7 +189,10 @@ void XStoryLayer::load(const std::string& file) {
     if (!event::isLinkScript(file)) return;
     stopAllActions();
     stopTyping();
-    if (!engine::LuaEngine::Instance()->executeScriptFile(file)) return abortStory();
+    // A story missing one of its functions must fail, not run the one that the story before it left behind.
+    auto* lua = engine::LuaEngine::Instance();
+    lua->executeString("eventsAmount, eventDelayTime, parseEvent = nil, nil, nil", "story");
+    if (!lua->executeScriptFile(file)) return abortStory();
     _eventIndex = 0;
     next();
 }

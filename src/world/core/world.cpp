@@ -9,6 +9,7 @@
 #include "net/game_link.h"
 #include "platform/engine/action.h"
 #include "protocol/messages/map_fight.h"
+#include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_text.h"
 #include "world/battle/auto_battle.h"

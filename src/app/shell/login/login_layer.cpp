@@ -20,6 +20,7 @@
 #include "platform/engine/http/http_client.h"
 #include "platform/engine/particle_system.h"
 #include "platform/voice/voice_client.h"
+#include "ui/animation_builders.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_text.h"

@@ -12,6 +12,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/scene.h"
 #include "protocol/messages/login_system.h"
+#include "ui/animation_builders.h"
 #include "ui/rich_text.h"
 #include "ui/sound_manager.h"
 #include "ui/tips.h"
