@@ -10,6 +10,7 @@
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
+#include "features/items/source_panels.h"
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
 #include "protocol/messages/items.h"
@@ -120,8 +121,8 @@ bool XEquipDetails::init() {
         back->setAnchorPoint({0, 0});
         back->setPosition({x, 209});
         _attributes->addChild(back, 1);
-        _baseNames[i] = addText(_attributes, "", {x + 10, 214}, 20, kYellow);
-        _baseValues[i] = addText(_attributes, "", {x + 70, 214}, 20, kYellow);
+        _baseNames[i] = addText(_attributes, "", {x + 8, 214}, 18, kYellow);
+        _baseValues[i] = addText(_attributes, "", {x + 70, 214}, 18, kYellow);
     }
     _content = engine::Node::create();
     _attributes->addChild(_content, 2);
@@ -133,8 +134,14 @@ void XEquipDetails::setData(const proto::p_goods& goods, int form) {
     _goods = goods;
     _form = form;
     auto* buttons = freshLayer(this, _buttons, 10);
-    _wear = nullptr;
-    const auto* step = data::XEquipBoostQualityupXml::Instance()->getQualityupData(goods.m_quality, goods.m_sub_quality);
+    _wear = _suitButton = _getWayButton = _qualityLineButton = nullptr;
+    for (auto** side : {&_suit, &_getWay, &_qualityLine}) {
+        if (*side) (*side)->removeFromParent();
+        *side = nullptr;
+    }
+    _attributes->setVisible(true);
+    const auto* step =
+        data::XEquipBoostQualityupXml::Instance()->getQualityupData(goods.m_quality, goods.m_sub_quality);
     const auto* item = itemOf(goods.m_type_id);
     if (!item || !step) return;
 
@@ -159,8 +166,27 @@ void XEquipDetails::setData(const proto::p_goods& goods, int form) {
     const auto f = equipDetailsForm(form);
     if (f.centred) _showPos = PANEL_POS_CENTER;
     if (f.close) buttons->addButton(kClose, kClosePlace, [this] { close(); });
-    if (f.depotOut) buttons->addButton({"data/bag/details/depotout1.png", "data/bag/details/depotout2.png", ""}, kSideButton, [this] { onButtonDepotOut(); });
-    if (f.depotIn) buttons->addButton({"data/bag/details/depotin1.png", "data/bag/details/depotin2.png", ""}, kSideButton, [this] { onButtonDepotIn(); });
+    if (f.depotOut)
+        buttons->addButton({"data/bag/details/depotout1.png", "data/bag/details/depotout2.png", ""}, kSideButton,
+                           [this] { onButtonDepotOut(); });
+    if (f.depotIn)
+        buttons->addButton({"data/bag/details/depotin1.png", "data/bag/details/depotin2.png", ""}, kSideButton,
+                           [this] { onButtonDepotIn(); });
+    if (f.getWay) {
+        _getWayButton = buttons->addButton({"data/bag/details/getway1.png", "data/bag/details/getway2.png", ""},
+                                           form == kFormRanking ? engine::Vec2{414, 105} : kSideButton,
+                                           [this] { onButtonGetWay(); });
+    }
+    if (f.qualityLine) {
+        _qualityLineButton =
+            buttons->addButton({"data/bag/details/qualityline1.png", "data/bag/details/qualityline2.png", ""}, {414, 6},
+                               [this] { onButtonQualityLine(); });
+    }
+    if (f.suit) {
+        _suitButton = buttons->addButton({"data/bag/details/suit1.png", "data/bag/details/suit2.png", ""}, {414, 170},
+                                         [this] { onButtonSuit(); });
+        _suitButton->setVisible(!item->suit.empty());
+    }
     if (f.wear) {
         const bool wornNow = XBagCache::Instance()->IsWeared(goods.m_id);
         _wear = buttons->addButton({wornNow ? "data/bag/details/drop1.png" : "data/bag/details/wear1.png",
@@ -168,7 +194,8 @@ void XEquipDetails::setData(const proto::p_goods& goods, int form) {
                                    {414, 95}, [this] { onButtonWearAndDrop(); });
     }
     if (f.build && itemsHost().roleLevel() >= data::XGameConfigXml::Instance()->openUI.equipboost.level) {
-        buttons->addButton({"data/bag/details/build1.png", "data/bag/details/build2.png", ""}, {414, 6}, [this] { onButtonBuild(); });
+        buttons->addButton({"data/bag/details/build1.png", "data/bag/details/build2.png", ""}, {414, 6},
+                           [this] { onButtonBuild(); });
     }
     if (form == kFormComparison && !comparisonOpen) {
         const auto size = getContentSize();
@@ -230,8 +257,14 @@ void XEquipDetails::addLevelUpBlock() {
         return;
     }
     addAttrRows(_content, rows,
-                {.origin = {39, 127}, .columnStep = {187, 0}, .columns = 8, .background = "data/commonui/di4.png",
-                 .namePlace = {20, 5}, .valuePlace = {79, 5}, .colour = kLevelUpColour});
+                {.origin = {39, 127},
+                 .columnStep = {187, 0},
+                 .columns = 8,
+                 .background = "data/commonui/di4.png",
+                 .namePlace = {20, 5},
+                 .valuePlace = {79, 5},
+                 .colour = kLevelUpColour,
+                 .size = 18});
 }
 
 void XEquipDetails::addWashBlock(int washEntries) {
@@ -249,8 +282,13 @@ void XEquipDetails::addWashBlock(int washEntries) {
         return;
     }
     addAttrRows(_content, washRows(_goods.m_wash_attrs),
-                {.origin = {39, 48}, .columnStep = {187, 0}, .rowStep = {0, -34}, .columns = 2,
-                 .background = "data/commonui/di4.png", .colour = kWashColour});
+                {.origin = {39, 48},
+                 .columnStep = {187, 0},
+                 .rowStep = {0, -34},
+                 .columns = 2,
+                 .background = "data/commonui/di4.png",
+                 .colour = kWashColour,
+                 .size = 18});
 }
 
 void XEquipDetails::setPairResult(const proto::p_goods& worn) {
@@ -278,6 +316,65 @@ bool XEquipDetails::onButtonWearAndDrop() {
     }
     // The bag cache asks before binding an unbound piece, so the question is asked once.
     bag->useItem(_goods);
+    return true;
+}
+
+void XEquipDetails::toggleSide(engine::Node*& panel, XButton* button, const char* normal, const char* pressed,
+                               const std::function<engine::Node*()>& make, XButton* partner) {
+    if (panel) {
+        panel->removeFromParent();
+        panel = nullptr;
+        _attributes->setVisible(true);
+        if (button) {
+            button->setTexture(XButtonState::Normal, normal);
+            button->setTexture(XButtonState::Pressed, pressed);
+        }
+        if (partner) partner->setVisible(true);
+        return;
+    }
+    _attributes->setVisible(false);
+    panel = make();
+    addChild(panel, 5);
+    if (button) {
+        button->setTexture(XButtonState::Normal, "data/bag/details/attr1.png");
+        button->setTexture(XButtonState::Pressed, "data/bag/details/attr2.png");
+    }
+    if (partner) partner->setVisible(false);
+}
+
+bool XEquipDetails::onButtonSuit() {
+    toggleSide(
+        _suit, _suitButton, "data/bag/details/suit1.png", "data/bag/details/suit2.png",
+        [this] {
+            auto* suit = XEquipSuit::create();
+            suit->setInfo(_goods.m_type_id, kLinkDetails);
+            return suit;
+        },
+        nullptr);
+    return true;
+}
+
+bool XEquipDetails::onButtonGetWay() {
+    toggleSide(
+        _getWay, _getWayButton, "data/bag/details/getway1.png", "data/bag/details/getway2.png",
+        [this] {
+            auto* way = XItemGetWay::create();
+            way->setInfo(_goods.m_type_id, kLinkDetails);
+            return way;
+        },
+        _qualityLineButton);
+    return true;
+}
+
+bool XEquipDetails::onButtonQualityLine() {
+    toggleSide(
+        _qualityLine, _qualityLineButton, "data/bag/details/qualityline1.png", "data/bag/details/qualityline2.png",
+        [this] {
+            auto* line = XEquipQualityline::create();
+            line->ShowConsumeItem(_goods);
+            return line;
+        },
+        _getWayButton);
     return true;
 }
 
@@ -342,8 +439,12 @@ void XGeneralDetails::setup(int id, int typeId, int amount, int form) {
     _showPos = PANEL_POS_CENTER;
     auto* buttons = freshLayer(this, _buttons, 10);
     const auto f = generalDetailsForm(form);
-    if (f.depotOut) buttons->addButton({"data/bag/details/depotout1.png", "data/bag/details/depotout2.png", ""}, kSideButton, [this] { onButtonDepotOut(); });
-    if (f.depotIn) buttons->addButton({"data/bag/details/depotin1.png", "data/bag/details/depotin2.png", ""}, kSideButton, [this] { onButtonDepotIn(); });
+    if (f.depotOut)
+        buttons->addButton({"data/bag/details/depotout1.png", "data/bag/details/depotout2.png", ""}, kSideButton,
+                           [this] { onButtonDepotOut(); });
+    if (f.depotIn)
+        buttons->addButton({"data/bag/details/depotin1.png", "data/bag/details/depotin2.png", ""}, kSideButton,
+                           [this] { onButtonDepotIn(); });
     if (f.amountText) _amountLabel->setString(formatText(TextId{f.amountText}, amount));
     const auto* item = itemOf(typeId);
     _cell->setup(0, typeId, 1, 1, -1, -1, false, 0);
@@ -352,6 +453,21 @@ void XGeneralDetails::setup(int id, int typeId, int amount, int form) {
     _plateName->setString(item->name);
     _effect->setString(item->desc_effect);
     _desc->setString(item->desc);
+}
+
+bool XGeneralDetails::onButtonGetWay() {
+    if (_getWay) {
+        _getWay->removeFromParent();
+        _getWay = nullptr;
+        _attributes->setVisible(true);
+        return true;
+    }
+    _attributes->setVisible(false);
+    auto* way = XItemGetWay::create();
+    way->setInfo(_typeId, kLinkDetails);
+    addChild(way, 5);
+    _getWay = way;
+    return true;
 }
 
 bool XGeneralDetails::onButtonDepotIn() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "features/items/details_rules.h"
 #include "protocol/messages/shared_records.h"
 #include "ui/panel.h"
@@ -35,6 +37,9 @@ public:
     bool onButtonDepotIn();
     bool onButtonDepotOut();
     bool onButtonBuild();
+    bool onButtonSuit();
+    bool onButtonGetWay();
+    bool onButtonQualityLine();
 
     const proto::p_goods& goods() const { return _goods; }
     int form() const { return _form; }
@@ -64,7 +69,17 @@ private:
     // Rebuilt on every fill, so that a refill replaces the buttons instead of adding more.
     engine::Node* _buttons = nullptr;
     XButton* _wear = nullptr;
+    XButton* _suitButton = nullptr;
+    XButton* _getWayButton = nullptr;
+    XButton* _qualityLineButton = nullptr;
+    // The side panels shown in place of the attributes, at most one of each.
+    engine::Node* _suit = nullptr;
+    engine::Node* _getWay = nullptr;
+    engine::Node* _qualityLine = nullptr;
     engine::Node* _dim = nullptr;
+
+    void toggleSide(engine::Node*& panel, XButton* button, const char* normal, const char* pressed,
+                    const std::function<engine::Node*()>& make, XButton* partner);
 };
 
 class XGeneralDetails : public XPanel {
@@ -78,9 +93,12 @@ public:
 
     bool onButtonDepotIn();
     bool onButtonDepotOut();
+    bool onButtonGetWay();
 
 private:
     int _id = 0, _typeId = 0, _amount = 0;
+    engine::Node* _getWay = nullptr;
+    XButton* _getWayButton = nullptr;
     XTextNode* _name = nullptr;
     XTextNode* _plateName = nullptr;
     XTextNode* _amountLabel = nullptr;

@@ -63,7 +63,8 @@ engine::Animation* qualityAnimation(int quality) {
 
 void gray(engine::Node* node) {
     if (!node) return;
-    if (auto* program = engine::ShaderCache::getInstance()->getProgram(XRenderer::SHADER_NAME_POSITION_TEXTURE_COLOR_GRAY)) {
+    if (auto* program =
+            engine::ShaderCache::getInstance()->getProgram(XRenderer::SHADER_NAME_POSITION_TEXTURE_COLOR_GRAY)) {
         node->setShaderProgram(engine::Ptr<engine::ShaderProgram>(program));
     }
 }
@@ -143,8 +144,8 @@ void XGoodsCell::setGoodsData(const proto::p_goods& goods, std::uint64_t options
     draw(options);
 }
 
-void XGoodsCell::setGoodsData(int typeId, int amount, int quality, int subQuality, bool bound,
-                              std::uint64_t options, bool unused) {
+void XGoodsCell::setGoodsData(int typeId, int amount, int quality, int subQuality, bool bound, std::uint64_t options,
+                              bool unused) {
     proto::p_goods goods;
     goods.m_type_id = typeId;
     goods.m_amount = amount;
@@ -206,10 +207,14 @@ void XGoodsCell::draw(std::uint64_t options) {
         if (_kind.pickList || (options & kCellStars)) stars(_goods.m_sub_quality);
     } else if (type == kFragment) {
         add(engine::Sprite::create("data/commonui/itemsuipian.png"), {68, 42 + up});
-        if (options & kCellAmount) add(smallLabel(amountText(_goods.m_type_id, _goods.m_amount)), {_kind.pickList ? 85.0f : 75.0f, _kind.pickList ? 25.0f : 13.0f}, {_kind.pickList ? 1.0f : 0.0f, 0});
+        if (options & kCellAmount)
+            add(smallLabel(amountText(_goods.m_type_id, _goods.m_amount)),
+                {_kind.pickList ? 85.0f : 75.0f, _kind.pickList ? 25.0f : 13.0f}, {_kind.pickList ? 1.0f : 0.0f, 0});
     } else if (isEquipment(type)) {
         if (options & kCellLevel) levelLabel();
-        if (options & kCellAmount) add(smallLabel(amountText(_goods.m_type_id, _goods.m_amount)), {_kind.pickList ? 75.0f : 85.0f, 5 + up}, {1, 0});
+        if (options & kCellAmount)
+            add(smallLabel(amountText(_goods.m_type_id, _goods.m_amount)), {_kind.pickList ? 75.0f : 85.0f, 5 + up},
+                {1, 0});
         if (_kind.pickList || (options & kCellStars)) stars(detailStarCount(_goods, _item));
         if (options & kCellQualityAnimation) {
             const int steps = subQualitySteps(_goods.m_quality, _goods.m_sub_quality);
@@ -244,7 +249,8 @@ void XGoodsCell::draw(std::uint64_t options) {
         if (options & kCellMaterialShort) add(engine::Sprite::create("data/commonui/itemmaterialshort.png"), {0, 30});
         if (options & kCellLevelShort) add(engine::Sprite::create("data/commonui/itemlevelshort.png"), {0, 30});
         if (options & kCellSuit) {
-            add(engine::Sprite::create("data/commonui/itemsuit" + std::to_string(itemsHost().currentEquipGroup()) + ".png"),
+            add(engine::Sprite::create("data/commonui/itemsuit" + std::to_string(itemsHost().currentEquipGroup()) +
+                                       ".png"),
                 {0, 0});
         }
         if (options & kCellWorn) add(engine::Sprite::create("data/commonui/itemworn.png"), {70, 35});
@@ -474,8 +480,8 @@ void XBagItem4::setup(int id, int typeId, int amount, int level, int quality, in
 }
 
 void XBagItem4::setup(const proto::p_goods& goods, std::uint64_t options) {
-    setup(goods.m_id, goods.m_type_id, goods.m_amount, goods.m_level, goods.m_quality, goods.m_sub_quality, goods.m_bind,
-          options);
+    setup(goods.m_id, goods.m_type_id, goods.m_amount, goods.m_level, goods.m_quality, goods.m_sub_quality,
+          goods.m_bind, options);
 }
 
 void XBagItem4::setColorGray() {

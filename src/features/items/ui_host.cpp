@@ -56,7 +56,8 @@ void XItemsUiHost::messageBoxText(const std::string& text) {
 void loadItemSheets() {
     auto* frames = engine::SpriteFrameCache::getInstance();
     std::vector<std::string> sheets;
-    for (int quality = 1; quality <= kLastQuality; ++quality) sheets.push_back("plist/uiframe/itemq" + std::to_string(quality) + ".plist");
+    for (int quality = 1; quality <= kLastQuality; ++quality)
+        sheets.push_back("plist/uiframe/itemq" + std::to_string(quality) + ".plist");
     for (int part = 0; part <= 3; ++part) sheets.push_back("plist/uiframe/item_" + std::to_string(part) + ".plist");
     for (const auto& sheet : sheets) {
         if (!frames->isSpriteFramesWithFileLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);

@@ -12,7 +12,6 @@
 #include "ui/label.h"
 #include "ui/language_manager.h"
 #include "ui/layer.h"
-#include "ui/rich_text.h"
 #include "ui/text_format.h"
 #include "ui/text_node.h"
 #include "ui/ui_environment.h"

@@ -154,6 +154,11 @@ private:
 
 }  // namespace
 
+namespace {
+// The parts installed now; a HUD that goes after a newer one was made leaves the newer one's in place.
+const void* g_installed = nullptr;
+}  // namespace
+
 struct XMainUIPorts::Parts {
     explicit Parts(XMainUI& hud) : handlers(hud), team(hud), world(hud) {}
     HandlerHud handlers;
@@ -162,6 +167,7 @@ struct XMainUIPorts::Parts {
 };
 
 XMainUIPorts::XMainUIPorts(XMainUI& hud) : _parts(std::make_unique<Parts>(hud)) {
+    g_installed = _parts.get();
     game::setHud(&_parts->handlers);
     XTeamCache::Instance()->setEvents(&_parts->team);
     setWorldHud(&_parts->world);
@@ -174,6 +180,8 @@ XMainUIPorts::XMainUIPorts(XMainUI& hud) : _parts(std::make_unique<Parts>(hud)) 
 }
 
 XMainUIPorts::~XMainUIPorts() {
+    if (g_installed != _parts.get()) return;
+    g_installed = nullptr;
     XHudRoutes::showTutorialStep = nullptr;
     XHudRoutes::clearTutorialTips = nullptr;
     setWorldHud(nullptr);

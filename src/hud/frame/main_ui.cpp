@@ -31,7 +31,6 @@
 #include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
-#include "ui/rich_text.h"
 #include "ui/sound_manager.h"
 #include "ui/tips.h"
 #include "ui/ui_environment.h"
@@ -81,31 +80,41 @@ engine::Size window() {
 
 engine::Scene* XMainUI::scene() {
     auto* scene = XBaseScene::create();
+    assemble(*scene);
+    return scene;
+}
+
+XMainUI* XMainUI::assemble(engine::Scene& scene) {
     auto* hud = create();
-    if (hud == nullptr) return scene;
-    scene->addChild(hud, 0);
+    if (hud == nullptr) return nullptr;
+    scene.addChild(hud, 0);
 
     if (auto* story = XStoryLayer::create()) {
         story->setVisible(false);
-        scene->addChild(story, kStoryZOrder);
+        scene.addChild(story, kStoryZOrder);
     }
     if (auto* lock = XLockLayer::create()) {
         lock->setVisible(false);
-        scene->addChild(lock, kLockZOrder);
+        scene.addChild(lock, kLockZOrder);
     }
     if (auto* splash = XMapChangeSplashLayer::create()) {
         splash->setVisible(false);
-        scene->addChild(splash, kMapSplashZOrder);
+        scene.addChild(splash, kMapSplashZOrder);
     }
-    if (auto* top = XTopLayer::create()) LayerManager::Instance()->addChild(top, kTopLayerZOrder);
+    if (auto* top = XTopLayer::create()) {
+        LayerManager::Instance()->addChild(top, kTopLayerZOrder);
+        hud->_topLayer = top;
+    }
 
     XTimerTips::Instance()->DeAttachScene();
-    XTimerTips::Instance()->AttachScene(scene);
+    XTimerTips::Instance()->AttachScene(&scene);
     auto* marquee = XMarqueeTips::create();
-    scene->addChild(marquee, XMarqueeTips::kZOrder, kMarqueeTag);
-    marquee->AttachScene(scene);
-    XGetGoodsEffectLayer::Instance()->AttachScene(scene);
-    return scene;
+    scene.addChild(marquee, XMarqueeTips::kZOrder, kMarqueeTag);
+    marquee->AttachScene(&scene);
+    // Like the toasts, the fly-in leaves any earlier game scene for this one.
+    XGetGoodsEffectLayer::Instance()->DeAttachScene();
+    XGetGoodsEffectLayer::Instance()->AttachScene(&scene);
+    return hud;
 }
 
 XMainUI* XMainUI::create() {
@@ -129,17 +138,22 @@ XMainUI::~XMainUI() {
         XGame::Instance()->_storyMode = false;
         XGame::_sceneUserSetScale = XGame::_sceneScaleTemp;
     }
-    XHudRoutes::playStory = nullptr;
-    XHudRoutes::closeAttributes = nullptr;
-    XHudRoutes::stopCountryBlink = nullptr;
-    if (instance == this) instance = nullptr;
-    _ports.reset();
-    XTimerTips::Instance()->DeAttachScene();
-    if (XMarqueeTips::instance != nullptr) XMarqueeTips::instance->DeAttachScene();
-    if (auto* parent = getParent()) parent->removeChildByTag(kMarqueeTag);
-    XGetGoodsEffectLayer::Instance()->DeAttachScene();
     // The top layer sits in the dialog stack, which outlives the scene; it goes with its HUD.
-    if (XTopLayer::instance != nullptr) XTopLayer::instance->removeFromParent();
+    if (_topLayer) _topLayer->removeFromParent();
+    _topLayer.reset();
+    // What is shared by the whole run is let go only by the newest HUD: a HUD that goes after a newer one was made
+    // leaves the newer one's toasts, notices, fly-ins and seams alone.
+    if (instance == this) {
+        instance = nullptr;
+        XHudRoutes::playStory = nullptr;
+        XHudRoutes::closeAttributes = nullptr;
+        XHudRoutes::stopCountryBlink = nullptr;
+        XTimerTips::Instance()->DeAttachScene();
+        if (XMarqueeTips::instance != nullptr) XMarqueeTips::instance->DeAttachScene();
+        XGetGoodsEffectLayer::Instance()->DeAttachScene();
+    }
+    _ports.reset();
+    if (auto* parent = getParent()) parent->removeChildByTag(kMarqueeTag);
     for (const auto& timer : data::XGameConfigXml::Instance()->timers) unschedule(timer.key);
     unschedule("newday");
     if (auto* root = XWorld::Instance()->rootNode(); root != nullptr && root->getParent() == this) {
@@ -193,6 +207,7 @@ bool XMainUI::init() {
     addButtons();
     addWidgets();
 
+    defaultWidgetVisibility();
     loadChangeMapSplash();
     Tutorial::Instance()->reset();
     const std::string& account = XLoginInfo::Instance()->_account;

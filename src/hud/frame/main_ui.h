@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/node.h"
 #include "ui/button.h"
 #include "ui/layer.h"
 
@@ -58,6 +59,8 @@ public:
 
     /// Builds the game scene with the HUD and the layers around it.
     static engine::Scene* scene();
+    /// Builds the HUD and the layers around it into a scene that carries the dialog stack.
+    static XMainUI* assemble(engine::Scene& scene);
     static XMainUI* create();
 
     XMainUI();
@@ -156,6 +159,7 @@ private:
     void applyRoleHideFrames();
     void scheduleDailyTimers();
 
+    engine::Ptr<engine::Node> _topLayer;
     float _activitySeconds = 0;
     bool _activityShown = false;
     std::unique_ptr<XMainUIPorts> _ports;

@@ -37,6 +37,7 @@
 #include "data/tutorial_tables.h"
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/character/role_cache.h"
+#include "features/items/ui_host.h"
 #include "features/missions/mission_cache.h"
 #include "features/social/friends/friend_cache.h"
 #include "hud/frame/hud_widgets.h"
@@ -58,7 +59,6 @@
 #include "protocol/messages/shop.h"
 #include "ui/animation_builders.h"
 #include "ui/language_manager.h"
-#include "ui/rich_text.h"
 #include "ui/text_format.h"
 #include "ui/tips.h"
 #include "ui/ui_environment.h"
@@ -90,14 +90,6 @@ void loadNpcSheets() {
         if (!files->isFileExist(plist)) return;
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
             plist, "plist/npc/npc_" + std::to_string(n) + ".pvr.ccz");
-    }
-}
-
-/// Keeps the animation of the numbered effect sheets in the animation cache under its own name.
-void cacheAnimation(const std::string& name, float delay) {
-    if (engine::AnimationCache::getInstance()->getAnimation(name) != nullptr) return;
-    if (auto* animate = XCreateAnimateByPlists(name, delay)) {
-        engine::AnimationCache::getInstance()->addAnimation(animate->getAnimation(), name);
     }
 }
 
@@ -218,13 +210,14 @@ void XMainUI::onLoadingGame(int step) {
                                                                           {"walkclick", 0.13f},
                                                                           {"voice_speaker", 0.13f},
                                                                           {"voice_speaker_big", 0.13f}}) {
-                    cacheAnimation(name, delay);
+                    XCreateAnimationCacheByPlists(name, delay);
                 }
             }
             break;
         case 12:
             if (first) {
-                engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("plist/uiframe/item_0.plist");
+                // The item cells' sheets: "item_0" with the quality frames and animations they draw with.
+                items::loadItemSheets();
                 engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("plist/uiframe/bufficon_0.plist");
             }
             break;

@@ -94,7 +94,8 @@ void XReliveLayer::setKiller(int killerId, int killerKind, const std::string& ki
             prefix = XLanguageManager::Instance()->getText(kPrefixMonster.value);
         }
     }
-    if (_killerLine != nullptr) _killerLine->setString(formatText(kKilledBy, prefix, killerName));
+    _killerText = formatText(kKilledBy, prefix, killerName);
+    if (_killerLine != nullptr) _killerLine->setString(_killerText);
 }
 
 void XReliveLayer::send_role2_relive(int kind) {

@@ -39,6 +39,7 @@ public:
 
     int secondsLeft() const { return _seconds; }
     bool ticking() const { return _ticking; }
+    const std::string& killerText() const { return _killerText; }
 
 protected:
     /// The countdown's start and the kind it revives with at 0.
@@ -54,6 +55,7 @@ protected:
     int _killerId = 0;
     int _killerKind = 0;
     std::string _killerName;
+    std::string _killerText;
     XRichEdit* _killerLine = nullptr;
     XTextNode* _countdown = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "platform/engine/particle_system.h"
 #include "ui/animation_builders.h"
 #include "ui/label.h"
-#include "ui/rich_text.h"
 #include "ui/sound_manager.h"
 
 namespace {

@@ -246,9 +246,10 @@ bool perform(const Tokens& t) {
         if (n < 2 || !own()) return false;
         own()->runToNpc(arg(t, 1), n == 2 ? -1 : arg(t, 2));
     } else if (word == "gotomonster") {
-        if (n < 4 || !own()) return false;
-        if (n == 4) own()->runToMonster(arg(t, 1), arg(t, 2), arg(t, 3), -1);
-        if (n == 5) own()->runToMonster(arg(t, 1), arg(t, 2), arg(t, 3), arg(t, 4));
+        // Only four or five tokens walk; any other count does nothing.
+        if (n != 4 && n != 5) return true;
+        if (!own()) return false;
+        own()->runToMonster(arg(t, 1), arg(t, 2), arg(t, 3), n == 4 ? -1 : arg(t, 4));
     } else if (word == "gotocollect") {
         if (n < 4 || !own()) return false;
         own()->runToCollect(arg(t, 1), arg(t, 2), arg(t, 3));

@@ -14,7 +14,6 @@ namespace proto {
 class p_map_server_npc;
 }
 
-
 class XNpc : public XGSprite {
 public:
     XNpc();

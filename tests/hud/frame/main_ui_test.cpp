@@ -51,13 +51,14 @@ protected:
 
 TEST_F(GameSceneTest, LoadingHoldsTheDrainEarlyWaitsAtNinetySixAndEndsOnceAtAHundred) {
     enter();
-    EXPECT_EQ(hud()._loadingStep, 1);
-    // Every step up to 29 holds the drain, also the steps without work.
-    for (int step = 1; step < 29; ++step) {
-        EXPECT_FALSE(Client::Instance()->m_drainEnabled.load()) << step;
+    ASSERT_TRUE(driver.waitFor([] { return XMainUI::instance->_loadingStep >= 1; }, 2, "the first step"));
+    // Every step up to 29 holds the drain, also the steps without work; none after.
+    while (hud()._loadingStep <= 29) {
+        EXPECT_FALSE(Client::Instance()->m_drainEnabled.load()) << hud()._loadingStep;
         Client::Instance()->m_drainEnabled = true;
         driver.step();
     }
+    EXPECT_TRUE(Client::Instance()->m_drainEnabled.load());
     loadUntilWaiting();
     driver.step(30);
     EXPECT_EQ(hud()._loadingStep, 96);
@@ -99,6 +100,18 @@ TEST_F(GameSceneTest, TheHudIsReachableOnlyWhileTheGameSceneRuns) {
     EXPECT_EQ(game::hud(), nullptr);
     EXPECT_EQ(XTopLayer::instance, nullptr);
     EXPECT_EQ(XGetGoodsEffectLayer::Instance()->getParent(), nullptr);
+}
+
+TEST_F(GameSceneTest, AGameSceneThatFollowsAnotherKeepsWhatItSetUp) {
+    enter();
+    enter();  // the first HUD goes after the second was made
+    EXPECT_NE(XMainUI::instance, nullptr);
+    EXPECT_NE(game::hud(), nullptr);
+    EXPECT_NE(XTopLayer::instance, nullptr);
+    EXPECT_EQ(XGetGoodsEffectLayer::Instance()->getParent()->getParent(), driver.scene());
+    leave();
+    EXPECT_EQ(game::hud(), nullptr);
+    EXPECT_EQ(XTopLayer::instance, nullptr);
 }
 
 TEST_F(GameSceneTest, TeamHeadsShowFiveMembersAtMostAndStayForTheNextTeam) {

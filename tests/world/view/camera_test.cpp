@@ -3,13 +3,14 @@
 #include "platform/engine/director.h"
 #include "platform/engine/node.h"
 #include "world/view/camera.h"
+#include "world_fixture.h"
 
 namespace {
 
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::getInstance()->initWithoutWindow({960, 640});
+        ASSERT_TRUE(world_testing::ensureEngine());
         root = engine::Node::create();
         camera.setRoot(root.get());
         camera.setScreenSize(960, 640);

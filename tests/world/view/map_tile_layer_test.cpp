@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/director.h"
+#include "platform/engine/object.h"
 #include "world/view/map_tile_layer.h"
+#include "world_fixture.h"
 
 namespace {
 
 class MapTileLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::getInstance()->initWithoutWindow({960, 640});
+        ASSERT_TRUE(world_testing::ensureEngine());
         root = engine::Node::create();
         layer = XMapTileLayer::create();
         root->addChild(layer.get());
+    }
+    void TearDown() override {
+        layer = nullptr;
+        root = nullptr;
+        engine::drainAutoreleasePool();
     }
     int shown() const {
         int n = 0;

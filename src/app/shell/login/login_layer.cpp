@@ -23,7 +23,6 @@
 #include "ui/animation_builders.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
-#include "ui/rich_text.h"
 #include "ui/sound_manager.h"
 #include "ui/tips.h"
 

@@ -13,7 +13,6 @@
 #include "platform/engine/scene.h"
 #include "protocol/messages/login_system.h"
 #include "ui/animation_builders.h"
-#include "ui/rich_text.h"
 #include "ui/sound_manager.h"
 #include "ui/tips.h"
 #include "ui/utf8_text.h"
@@ -26,6 +25,9 @@ constexpr TextId kNameLength{11000027};
 constexpr int kNameLimit = 12;
 constexpr float kFrameTime = 0.1f;
 constexpr int kIdleRepeats = 7;
+// Stored while the screen lives, in the order they are removed again.
+constexpr const char* kAnimations[] = {"loginshaolin",  "loginemei",        "logingaibang",   "loginshaolinwait",
+                                       "loginemeiwait", "logingaibangwait", "loginselectrole"};
 
 const XButtonPictures kCreate{"data/loginui/create1.png", "data/loginui/create2.png", "data/loginui/create2.png"};
 const XButtonPictures kBack{"return1.png", "return2.png"};
@@ -103,6 +105,7 @@ XSelectCategory::NameCheck XSelectCategory::checkName(const std::string& name) {
 
 bool XSelectCategory::init() {
     if (!XLayer::init()) return false;
+    for (const char* name : kAnimations) XCreateAnimationCacheByPlists(name, kFrameTime);
     setAnchorPoint({0, 0});
     setPosition({0, 0});
     setScale(XGame::_uiScale);
@@ -129,7 +132,7 @@ bool XSelectCategory::init() {
     _portrait = addPicture(kClasses[0].portrait, at(180, 224), 1);
     _selection = engine::Sprite::create();
     _selection->setPosition(at(320, 160));
-    if (auto* ring = XCreateAnimateByPlists("loginselectrole", kFrameTime)) {
+    if (auto* ring = XCreateAnimate("loginselectrole")) {
         _selection->runAction(engine::RepeatForever::create(ring));
     }
     addChild(_selection, 2);
@@ -190,8 +193,8 @@ void XSelectCategory::onButtonCategory(engine::Node* sender) {
         _portrait->setTexture(look.portrait);
         _description->setTexture(look.description);
         _title->setTexture(look.title);
-        auto* once = XCreateAnimateByPlists(look.animation, kFrameTime);
-        auto* idle = XCreateAnimateByPlists(look.idle, kFrameTime);
+        auto* once = XCreateAnimate(look.animation);
+        auto* idle = XCreateAnimate(look.idle);
         if (once != nullptr && idle != nullptr) {
             _figure->runAction(engine::RepeatForever::create(
                 engine::Sequence::create({once, engine::Repeat::create(idle, kIdleRepeats)})));
@@ -252,6 +255,7 @@ void XSelectCategory::onEnter() {
 }
 
 void XSelectCategory::onExit() {
+    for (const char* name : kAnimations) XRemoveAnimationCache(name);
     XLayer::onExit();
     engine::TextureCache::getInstance()->removeUnusedTextures();
 }

@@ -1,6 +1,7 @@
 #include "features/items/boost/equip_boost.h"
 
 #include "data/game_config.h"
+#include "features/character/role_cache.h"
 #include "features/items/boost/level_up_page.h"
 #include "features/items/boost/quality_up_page.h"
 #include "features/items/boost/wash_page.h"
@@ -36,8 +37,7 @@ const data::FeatureGate* gateOf(int page) {
 }  // namespace
 
 proto::p_goods& boostSelection() {
-    static proto::p_goods selection;
-    return selection;
+    return XRoleCache::Instance()->_boostGoods;
 }
 
 XEquipBoost* XEquipBoost::create() {

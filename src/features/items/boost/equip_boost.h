@@ -21,7 +21,7 @@ public:
     virtual void UpdateUI() {}
 };
 
-/// The equipment the boost pages show; its id is 0 when none is chosen.
+/// The equipment the boost pages show, kept in the own-role cache; its id is 0 when none is chosen.
 proto::p_goods& boostSelection();
 
 class XEquipBoost : public XPanel {

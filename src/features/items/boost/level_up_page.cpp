@@ -58,8 +58,8 @@ void expFly(engine::Node* parent, engine::Vec2 from, engine::Vec2 to) {
     icon->setAnchorPoint({0.5f, 0.5f});
     icon->setPosition(from);
     parent->addChild(icon, 999999999);
-    icon->runAction(engine::Sequence::create({engine::EaseSineOut::create(engine::MoveTo::create(kFlySeconds, to)),
-                                              engine::RemoveSelf::create()}));
+    icon->runAction(engine::Sequence::create(
+        {engine::EaseSineOut::create(engine::MoveTo::create(kFlySeconds, to)), engine::RemoveSelf::create()}));
     icon->runAction(engine::EaseSineOut::create(engine::ScaleTo::create(kFlySeconds, 0.35f)));
 }
 
@@ -77,7 +77,8 @@ bool XEquipBoostLevelUpPage::init() {
     if (!XLayer::init()) return false;
     setContentSize({960, 640});
     addFrame("data/commonui/frame3.png");
-    addPicture("data/commonui/namebg.png", {70, 493});
+    // The name plate stands upright in its file; this page lays it on its side under the name.
+    addPicture("data/commonui/namebg.png", centre(180, 506))->setRotation(90);
     _name = addLabel("", {140, 496}, {.size = 22});
     _chosenCell = XBagItem::create(100, 100);
     _chosenCell->setPosition({89, 343});
@@ -129,7 +130,8 @@ bool XEquipBoostLevelUpPage::init() {
 
 long long XEquipBoostLevelUpPage::feedExp() const {
     long long total = 0;
-    for (const auto& group : feedGroups(_feed)) total += static_cast<long long>(pageFeedExp(group.goods)) * group.amount;
+    for (const auto& group : feedGroups(_feed))
+        total += static_cast<long long>(pageFeedExp(group.goods)) * group.amount;
     return total;
 }
 
@@ -188,8 +190,12 @@ void XEquipBoostLevelUpPage::SetBagItem(const proto::p_goods& goods) {
     _extras->removeAllChildren();
     auto rows = levelUpExtraRows(goods);
     if (rows.size() > 2) rows.resize(2);
-    addAttrRows(_extras, rows, {.origin = {635, 379}, .rowStep = {0, -48}, .namePlace = {0, 0}, .valuePlace = {59, 0},
-                                .colour = {48, 248, 255}});
+    addAttrRows(_extras, rows,
+                {.origin = {635, 379},
+                 .rowStep = {0, -48},
+                 .namePlace = {0, 0},
+                 .valuePlace = {59, 0},
+                 .colour = {48, 248, 255}});
     _cost->setString("0");
     _cost->setTextColor({255, 255, 255, 255});
     _totalExp->setString(formatText(kTotalExp, 0));
@@ -340,7 +346,7 @@ void XBoostLevelUpSelectLayer::setSelectGoods(const proto::p_goods& chosen, cons
 }
 
 void XBoostLevelUpSelectLayer::fillList() {
-    _list->resetList();
+    _list->reset();
     const auto* bag = XBagCache::Instance();
     auto materials = bag->GetBagItemOfType(kEquipExpMaterial, kSortNone);
     std::sort(materials.begin(), materials.end(), SortQuility);

@@ -3,6 +3,7 @@
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
 #include "features/items/boost/level_up_rules.h"
+#include "features/items/boost/quality_route.h"
 #include "features/items/details_popups.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
@@ -89,7 +90,13 @@ bool XEquipBoostQualityUpPage::init() {
     _cost = addLabel("0", {480, 50}, {.size = 22});
     addButton({"data/equipboost/qualityup/upquilitylx1.png", "data/equipboost/qualityup/upquilitylx2.png",
                "data/equipboost/qualityup/upquilitylx3.png"},
-              {139, 29}, [] {});
+              {139, 29}, [this] {
+                  if (_chosen.m_id == 0) return;
+                  if (auto* route = XBoostQualityUpLineLayer::create()) {
+                      route->setSelectGoods(_chosen);
+                      route->push();
+                  }
+              });
     _qualityUp = addButton({"data/equipboost/qualityup/upquility1.png", "data/equipboost/qualityup/upquility2.png",
                             "data/equipboost/qualityup/upquility3.png"},
                            {644, 29}, &XEquipBoostQualityUpPage::OnButtonClickQuilityUp);
@@ -120,8 +127,13 @@ void XEquipBoostQualityUpPage::drawColumn(engine::Node* column, const proto::p_g
     }
     auto rows = levelUpExtraRows(goods);
     for (auto& row : rows) row.value += XBagCache::GetEquipGetUpExAttr(goods, cap, row.type);
-    addAttrRows(column, rows, {.origin = {x + 270, 347}, .rowStep = {0, -37}, .namePlace = {0, 0},
-                               .valuePlace = {64, 0}, .colour = {48, 248, 255}, .size = 20});
+    addAttrRows(column, rows,
+                {.origin = {x + 270, 347},
+                 .rowStep = {0, -37},
+                 .namePlace = {0, 0},
+                 .valuePlace = {64, 0},
+                 .colour = {48, 248, 255},
+                 .size = 20});
 }
 
 void XEquipBoostQualityUpPage::SetBagItem(const proto::p_goods& goods) {
@@ -141,7 +153,8 @@ void XEquipBoostQualityUpPage::SetBagItem(const proto::p_goods& goods) {
         auto after = goods;
         after.m_quality = next->quality;
         after.m_sub_quality = next->subQuality;
-        if (const auto* step = data::XEquipBoostQualityupXml::Instance()->getQualityupData(next->quality, next->subQuality)) {
+        if (const auto* step =
+                data::XEquipBoostQualityupXml::Instance()->getQualityupData(next->quality, next->subQuality)) {
             after.m_weight = step->weight;
         }
         _next->setGoodsData(after, kCellQualityAnimation);
@@ -239,12 +252,12 @@ bool XBoostQualityUpSelectLayer::init() {
 }
 
 void XBoostQualityUpSelectLayer::setSelectGoods(std::vector<proto::p_goods> candidates, const proto::p_goods& current,
-                                                 int slot) {
+                                                int slot) {
     _candidates = std::move(candidates);
     std::sort(_candidates.begin(), _candidates.end(), SortBag2);
     _choice = current;
     _slot = slot;
-    _list->resetList();
+    _list->reset();
     for (const auto& g : _candidates) {
         auto* cell = XBagItem2::create(100, 120);
         cell->setGoodsData(g, isEquipment(g.m_type) ? kCellLevel | kCellQualityAnimation : kCellAmount);

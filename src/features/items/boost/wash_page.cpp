@@ -74,7 +74,7 @@ bool XEquipBoostWashPage::init() {
         addChild(lock, 3);
         _locks[row] = lock;
         _lineNames[row] = addLabel("", {140, kLineY[row]}, {.size = 22});
-        _lineValues[row] = addLabel("", {198, kLineY[row]}, {.size = 22});
+        _lineValues[row] = addLabel("", {250, kLineY[row]}, {.size = 22});
         _lineMax[row] = addLabel("", {380, kLineY[row] + 10}, {.size = 22, .color = engine::Color3B::RED});
     }
     addPicture("data/equipboost/wash/box3.png", {490, 220});
@@ -143,8 +143,8 @@ void XEquipBoostWashPage::updateTiaoMu() {
     for (std::size_t row = 0; row < kRows && row < lines.size(); ++row) {
         const auto& line = lines[row];
         _locks[row]->setEnable(true);
-        if (_rowLines.size() <= row) _rowLines.push_back(line.m_id);
-        const bool locked = std::find(_locked.begin(), _locked.end(), line.m_id) != _locked.end();
+        if (_rowLines.size() <= row) _rowLines.push_back(line.m_slot);
+        const bool locked = std::find(_locked.begin(), _locked.end(), line.m_slot) != _locked.end();
         _locks[row]->setSelected(locked);
         const int name = attrNameText(line.m_attr_type);
         _lineNames[row]->setString(name ? textOf(TextId{name}) : "");
@@ -180,7 +180,8 @@ void XEquipBoostWashPage::UpDataUI(const proto::p_goods& goods) {
 
 void XEquipBoostWashPage::OnCheckBoxSelect() {
     std::vector<bool> ticked;
-    for (std::size_t row = 0; row < _rowLines.size() && row < kRows; ++row) ticked.push_back(_locks[row]->getSelected());
+    for (std::size_t row = 0; row < _rowLines.size() && row < kRows; ++row)
+        ticked.push_back(_locks[row]->getSelected());
     _locked = lockedLines(ticked, _rowLines);
     UpdateMoney();
 }

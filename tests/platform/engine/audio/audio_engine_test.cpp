@@ -55,6 +55,7 @@ protected:
         FileUtils::Instance()->setSearchPaths({_folder.string() + "/"});
         writeTone(_folder / "audio/click.wav", 0.5);
         writeTone(_folder / "audio/blip.wav", 0.05);
+        writeTone(_folder / "audio/theme.mp3", 0.5);  // the kind is in the content, not in the name
         _audio.setReporter([this](std::string_view message) { _reports.emplace_back(message); });
     }
     void TearDown() override {
@@ -145,6 +146,10 @@ TEST_F(AudioEngineTest, MusicPlaysOnePieceAtATime) {
     EXPECT_EQ(_audio.getState(effect), State::Playing);
     _audio.stop(second);
     EXPECT_EQ(_audio.getState(second), State::Unknown);
+
+    const int named = _audio.playMusic("audio/theme.mp3", true);
+    ASSERT_GT(named, 0) << "music is told by its content";
+    EXPECT_EQ(_audio.getState(named), State::Playing);
 }
 
 TEST_F(AudioEngineTest, MissingOrDamagedSoundPlaysNothingAndIsReportedOnce) {
