@@ -31,7 +31,9 @@ void showNewFunction(int) {}
 void showTaskLink(int, int, const std::string&, const std::string&) {
     notYet();
 }
-void showWelcome() {}
+void showWelcome() {
+    if (XHudRoutes::showWelcome) XHudRoutes::showWelcome();
+}
 void showTutorialStep(int id) {
     if (XHudRoutes::showTutorialStep) XHudRoutes::showTutorialStep(id);
 }
@@ -172,12 +174,6 @@ XIconLinksLayer* XIconLinksLayer::create() {
 }
 XVoiceLayer* XVoiceLayer::create() {
     return createScreen<XVoiceLayer>();
-}
-XStoryLayer* XStoryLayer::create() {
-    return createScreen<XStoryLayer>();
-}
-XLockLayer* XLockLayer::create() {
-    return createScreen<XLockLayer>();
 }
 XMapChangeSplashLayer* XMapChangeSplashLayer::create() {
     return createScreen<XMapChangeSplashLayer>();

@@ -4,7 +4,8 @@
 
 namespace hud {
 
-/// Registers the game scene's builder with the shell; the program calls it once at launch.
+/// Registers the game scene's builder and the game's script module with the shell; the program calls it once at
+/// launch.
 void installGameScene();
 
 }  // namespace hud

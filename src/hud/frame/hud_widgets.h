@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "hud/story/story_layer.h"
+#include "hud/tutorial/lock_layer.h"
 #include "ui/button.h"
 #include "ui/layer.h"
 
@@ -59,22 +61,6 @@ public:
     static XVoiceLayer* create();
 };
 
-/// The story player over the HUD.
-class XStoryLayer : public XLayer {
-public:
-    static XStoryLayer* create();
-    /// Starts a story script (a relative "script/....lua" path).
-    virtual void playScript(const std::string& /*file*/) {}
-};
-
-/// The guidance overlay over the HUD.
-class XLockLayer : public XLayer {
-public:
-    static XLockLayer* create();
-    virtual void showTutorial(int /*id*/) {}
-    virtual void clearTips() {}
-};
-
 /// The splash shown while the player changes maps.
 class XMapChangeSplashLayer : public XLayer {
 public:
@@ -91,6 +77,7 @@ public:
 struct XHudRoutes {
     static inline std::function<void(const std::string&)> playStory;
     static inline std::function<void(int)> showTutorialStep;
+    static inline std::function<void()> showWelcome;
     static inline std::function<void()> clearTutorialTips;
     static inline std::function<void()> closeAttributes;
     static inline std::function<void()> stopCountryBlink;
