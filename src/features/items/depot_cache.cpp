@@ -1,0 +1,55 @@
+#include "features/items/depot_cache.h"
+
+#include <algorithm>
+
+#include "protocol/messages/items.h"
+
+namespace items {
+
+XWareHouseCache* XWareHouseCache::Instance() {
+    static XWareHouseCache cache;
+    return &cache;
+}
+
+void XWareHouseCache::setData(const proto::m_depot_info_toc& reply) {
+    _goods = reply.m_goods;
+    _baseCells = reply.m_base_grid;
+    _extensionValue = reply.m_field5;
+    _extraCells = reply.m_extra_grid;
+}
+
+void XWareHouseCache::setExtension(const proto::m_depot_extened_toc& reply) {
+    _extraCells = reply.m_extra_grid;
+    _extensionValue = reply.m_field3;
+}
+
+void XWareHouseCache::applyStore(const proto::m_depot_store_toc& reply) {
+    for (const auto& stored : reply.m_goods) {
+        const auto found =
+            std::find_if(_goods.begin(), _goods.end(), [&](const auto& g) { return g.m_id == stored.m_id; });
+        if (found != _goods.end()) {
+            *found = stored;
+        } else {
+            _goods.push_back(stored);
+        }
+    }
+}
+
+void XWareHouseCache::applyOut(const proto::m_depot_out_toc& reply) {
+    for (const auto& taken : reply.m_goods) {
+        const auto found =
+            std::find_if(_goods.begin(), _goods.end(), [&](const auto& g) { return g.m_id == taken.m_id; });
+        if (found != _goods.end()) _goods.erase(found);
+    }
+}
+
+void XWareHouseCache::moveToEnd(const std::vector<proto::p_goods>& sorted) {
+    for (const auto& moved : sorted) {
+        const auto found =
+            std::find_if(_goods.begin(), _goods.end(), [&](const auto& g) { return g.m_id == moved.m_id; });
+        if (found != _goods.end()) _goods.erase(found);
+    }
+    _goods.insert(_goods.end(), sorted.begin(), sorted.end());
+}
+
+}  // namespace items
