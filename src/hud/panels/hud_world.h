@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the HUD's panels and widgets need of the world and the shell: the own character's place, walks and
+// auto-battle, the current map, the server clock and the log-out. The game installs its own at launch; until then,
+// and in tests without a world, there is no own character, the map is 0 of kind 0 and nothing moves.
+
+struct XHudTile {
+    int x = 0;
+    int y = 0;
+};
+
+class XHudWorld {
+public:
+    virtual ~XHudWorld() = default;
+
+    static XHudWorld& current();
+    /// Installs the world (it must outlive its use); nullptr restores the default.
+    static void install(XHudWorld* world);
+
+    virtual int mapId() const { return 0; }
+    virtual int mapKind() const { return 0; }
+    /// The map's size in pixels; 0 x 0 without a map.
+    virtual int mapWidth() const { return 0; }
+    virtual int mapHeight() const { return 0; }
+    virtual bool inDungeon() const { return false; }
+    /// The map pixel of a tile and back.
+    virtual XHudTile tileToPixel(XHudTile tile) const { return {tile.x * 64, tile.y * 32}; }
+    virtual XHudTile pixelToTile(XHudTile pixel) const { return {pixel.x / 64, pixel.y / 32}; }
+
+    /// False without an own character.
+    virtual bool hasOwnCharacter() const { return false; }
+    virtual XHudTile ownTile() const { return {}; }
+    virtual XHudTile ownPixel() const { return {}; }
+    /// The tiles the own character has still to walk.
+    virtual std::vector<XHudTile> ownPath() const { return {}; }
+    virtual void setHook(bool /*on*/) {}
+    virtual void moveTo(XHudTile /*tile*/) {}
+    virtual void runToNpc(int /*npcId*/) {}
+    /// Queues a skill as the own character's next attack; 0 keeps the ordinary attack.
+    virtual void attackWith(int /*skillId*/) {}
+
+    /// Runs a command link.
+    virtual void runEvent(const std::string& /*link*/) {}
+    /// The server clock in seconds.
+    virtual std::int64_t serverTime() const;
+    /// Clears every cache and enters the login scene.
+    virtual void logout() {}
+    /// The name of the server logged in to.
+    virtual std::string serverName() const;
+};
