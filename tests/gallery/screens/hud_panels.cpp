@@ -1,0 +1,57 @@
+// The HUD's panels and widgets, filled with a sample role of level 32: help, update notice, new-function card,
+// settings with its configuration and feedback pages, main menu, NPC dialogs, map, guide book, auto-battle, tasks,
+// role head, icon bar and skill bar.
+
+#include "gallery/gallery.h"
+#include "gallery/screens/hud_sample.h"
+#include "hud/panels/feedback_page.h"
+#include "hud/panels/help_panel.h"
+#include "hud/panels/new_func_tips.h"
+#include "hud/panels/settings_panel.h"
+#include "hud/panels/update_notice.h"
+#include "ui/layer_manager.h"
+#include "ui/rich_edit.h"
+
+namespace {
+void closeAll(mirewood_test::Driver&) {
+    LayerManager::Instance()->closeAllPanel();
+}
+}  // namespace
+
+GALLERY_SCREEN(hud_help) {
+    hud_sample::fill(scene);
+    auto* help = XHelp::create();
+    help->setup(2);
+    help->show();
+}
+
+GALLERY_SCREEN(hud_update_notice) {
+    hud_sample::fill(scene);
+    XUpdateNotice::create()->show();
+}
+
+GALLERY_SCREEN(hud_new_function) {
+    hud_sample::fill(scene);
+    showNewFuncTips(1);
+}
+
+GALLERY_SCREEN(hud_settings_config) {
+    hud_sample::fill(scene);
+    XSetting::create()->push();
+}
+
+[[maybe_unused]] static const bool galleryFeedback = mirewood_test::registerScreen({
+    .name = "hud_settings_feedback",
+    .build =
+        [](mirewood_test::Driver&, engine::Scene& scene) {
+            hud_sample::fill(scene);
+            auto* settings = XSetting::create();
+            settings->push();
+            settings->choose(XSetting::EntryFeedback);
+            if (auto* page = dynamic_cast<XFeedback*>(settings->page())) {
+                page->setCurrentPage(XFeedbackBug);
+                page->input()->setString("The bridge east of the mill cannot be crossed since the update.");
+            }
+        },
+    .close = closeAll,
+});
