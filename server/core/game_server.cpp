@@ -122,7 +122,7 @@ private:
             refusal = impl.refusal;
         }
         if (handler) {
-            Request request{*this, _server._world, name, body};
+            Request request{*this, _server._world, name, body, &_server};
             handler(request);
             return;
         }

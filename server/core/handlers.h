@@ -11,6 +11,7 @@
 
 namespace server {
 
+class GameServer;
 class Session;
 class World;
 
@@ -19,6 +20,8 @@ struct Request {
     World& world;
     std::string name;
     nudol::ByteArray& body;
+    /// The server, to reach the other clients by their session ids; null where a handler runs without one.
+    GameServer* server = nullptr;
 };
 
 using Handler = std::function<void(Request&)>;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -55,6 +56,15 @@ public:
     std::int64_t now() const;
     void setClock(std::function<std::int64_t()> clock);
 
+    /// What a feature keeps beside the lasting state while this world lives (never saved), made on first use.
+    template <class T>
+    T& live(const std::string& key, const std::function<std::unique_ptr<T>()>& make) {
+        std::lock_guard lock(_mutex);
+        auto& slot = _live[key];
+        if (!slot) slot = std::shared_ptr<void>(make().release(), [](void* p) { delete static_cast<T*>(p); });
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     struct Account {
         std::string salt;  // hex
@@ -68,6 +78,7 @@ private:
     std::map<int, Role> _roles;
     int _nextRoleId = 1;
     std::function<std::int64_t()> _clock;
+    std::map<std::string, std::shared_ptr<void>> _live;
 };
 
 /// The salted hash of a password, as hex text.

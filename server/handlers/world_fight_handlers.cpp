@@ -1,0 +1,259 @@
+// The fight module and what follows from it: the own role's attacks on monsters, their HP bars, the monsters
+// striking back, death with its drop and experience (levels included), picking drops up, the own role's death and
+// revival, gathering, and where to find monsters.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "protocol/messages/map_fight.h"
+#include "protocol/messages/role.h"
+#include "server/core/game_server.h"
+#include "server/core/protocol_glue.h"
+#include "server/core/world.h"
+#include "server/handlers/world_state.h"
+
+namespace server {
+
+namespace {
+
+using namespace world_sim;
+
+constexpr int kKindExp = 30;
+constexpr int kKindSilver = 37;
+constexpr int kAttackReach = 4;
+constexpr int kPickReach = 2;
+constexpr int kGatherReach = 2;
+constexpr int kGatherSeconds = 3;
+constexpr std::int64_t kRespawnSeconds = 10;
+constexpr int kHpLoss = 1;
+constexpr const char* kTooFar = "Too far away.";
+constexpr const char* kNotYours = "That is not yours.";
+constexpr const char* kNothingThere = "There is nothing there.";
+constexpr const char* kNotDead = "You are alive.";
+
+bool near(const Tile& a, const Tile& b, int reach) {
+    return std::abs(a.x - b.x) <= reach && std::abs(a.y - b.y) <= reach;
+}
+
+/// A monster's HP bar moves only by this message.
+void showMonsterHp(Request& r, MapWorld& w, const Monster& m) {
+    proto::m_map_update_actor_mapinfo_toc update;
+    update.m_actor_id = m.id;
+    update.m_actor_type = kActorMonster;
+    update.m_monster = monsterRecord(m);
+    broadcast(r, w, m.map, update);
+}
+
+void gainExperience(Request& r, Player& p, int amount) {
+    p.exp += amount;
+    bool levelled = false;
+    while (p.exp >= nextLevelExp(p.level)) {
+        p.exp -= nextLevelExp(p.level);
+        ++p.level;
+        levelled = true;
+    }
+    if (levelled) {
+        p.maxHp = maxHpOfLevel(p.level);
+        p.hp = p.maxHp;
+        proto::m_role2_levelup_toc up;
+        up.m_level = p.level;
+        up.m_max_hp = p.maxHp;
+        up.m_max_mp = 100;
+        up.m_exp = p.exp;
+        up.m_next_level_exp = nextLevelExp(p.level);
+        sendTo(r, p, up);
+    } else {
+        sendAttribute(r, p, kKindExp, p.exp);
+    }
+    persist(r, p);
+}
+
+void kill(Request& r, MapWorld& w, Monster& m, Player& killer) {
+    m.dead = true;
+    m.foe = 0;
+    m.respawnAt = r.world.now() + kRespawnSeconds;
+    proto::m_monster_dead_toc dead;
+    dead.m_monster_id = m.id;
+    broadcast(r, w, m.map, dead);
+    Drop drop;
+    drop.id = ++w.nextDrop;
+    drop.map = m.map;
+    drop.tile = m.tile;
+    drop.money = m.money;
+    drop.owner = killer.roleId;
+    w.drops[drop.id] = drop;
+    proto::m_map_dropthing_enter_toc dropped;
+    dropped.m_dropthings.push_back(dropRecord(drop));
+    broadcast(r, w, m.map, dropped);
+    gainExperience(r, killer, m.exp);
+}
+
+void attack(Request& r) {
+    const auto request = requestAs<proto::m_fight_attack_tos>(r);
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    advance(r, w);
+    Player* p = playerOf(r, w);
+    proto::m_fight_attack_toc reply;
+    // Only monsters can be fought here; a role id is never looked up among them.
+    const auto target = request.m_dest_type == kActorMonster ? w.monsters.find(request.m_dest_id) : w.monsters.end();
+    if (!p || p->dead || target == w.monsters.end() || target->second.dead || target->second.map != p->map ||
+        !near(p->tile, target->second.tile, kAttackReach)) {
+        reply.m_succ = false;
+        reply.m_reason = kTooFar;
+        r.session.push(reply);
+        return;
+    }
+    Monster& m = target->second;
+    const int damage = std::min(m.hp, 10 + 4 * p->level + w.random(5));
+    m.hp -= damage;
+    reply.m_src_id = p->roleId;
+    reply.m_skill_id = request.m_skill_id;
+    reply.m_src_pos.m_tx = p->tile.x;
+    reply.m_src_pos.m_ty = p->tile.y;
+    reply.m_src_pos.m_dir = request.m_dir;
+    reply.m_src_type = kActorRole;
+    proto::p_attack_result result;
+    result.m_dest_id = m.id;
+    result.m_dest_type = kActorMonster;
+    result.m_tile.m_tx = m.tile.x;
+    result.m_tile.m_ty = m.tile.y;
+    proto::p_attack_vale value;
+    value.m_type = kHpLoss;
+    value.m_value = damage;
+    result.m_values.push_back(value);
+    reply.m_results.push_back(result);
+    reply.m_dest_pos.m_tx = m.tile.x;
+    reply.m_dest_pos.m_ty = m.tile.y;
+    reply.m_owner_id = m.id;  // the attacked unit
+    // The attacker's confirmation starts its cool-down; the others only see the attack.
+    r.session.push(reply);
+    reply.m_is_confirm = false;
+    broadcast(r, w, p->map, reply, p->roleId);
+    showMonsterHp(r, w, m);
+    if (m.hp <= 0) {
+        kill(r, w, m, *p);
+        return;
+    }
+    m.foe = p->roleId;
+    // It strikes back at once, then every few seconds while the fight lasts.
+    if (r.world.now() >= m.nextStrike) {
+        m.nextStrike = r.world.now() + 2;
+        strike(r, w, m, *p);
+    }
+}
+
+void install(HandlerSet& set) {
+    set.on(proto::m_fight_attack_tos::kName, attack);
+
+    set.on(proto::m_map_dropthing_pick_tos::kName, [](Request& r) {
+        const auto request = requestAs<proto::m_map_dropthing_pick_tos>(r);
+        MapWorld& w = mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        advance(r, w);
+        Player* p = playerOf(r, w);
+        proto::m_map_dropthing_pick_toc reply;
+        const auto drop = w.drops.find(request.m_drop_id);
+        const char* refusal = nullptr;
+        if (!p || drop == w.drops.end() || drop->second.map != p->map) {
+            refusal = kNothingThere;
+        } else if (drop->second.owner != p->roleId) {
+            refusal = kNotYours;
+        } else if (!near(p->tile, drop->second.tile, kPickReach)) {
+            refusal = kTooFar;
+        }
+        if (refusal) {
+            reply.m_succ = false;
+            reply.m_reason = refusal;
+            r.session.push(reply);
+            return;
+        }
+        const Drop picked = drop->second;
+        w.drops.erase(drop);
+        p->silver += picked.money;
+        reply.m_money = picked.money;
+        reply.m_drop_id = picked.id;
+        r.session.push(reply);
+        sendAttribute(r, *p, kKindSilver, p->silver);
+        proto::m_map_dropthing_quit_toc gone;
+        gone.m_drop_ids.push_back(picked.id);
+        broadcast(r, w, picked.map, gone);
+        persist(r, *p);
+    });
+
+    set.on(proto::m_role2_relive_tos::kName, [](Request& r) {
+        MapWorld& w = mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        advance(r, w);
+        Player* p = playerOf(r, w);
+        proto::m_role2_relive_toc reply;
+        if (!p || !p->dead) {
+            reply.m_succ = false;
+            reply.m_reason = kNotDead;
+            r.session.push(reply);
+            return;
+        }
+        p->dead = false;
+        p->hp = p->maxHp;
+        reply.m_role_id = p->roleId;
+        reply.m_hp = p->hp;
+        reply.m_mp = 100;
+        reply.m_pos.m_tx = p->tile.x;
+        reply.m_pos.m_ty = p->tile.y;
+        r.session.push(reply);
+        reply.m_is_self = false;
+        broadcast(r, w, p->map, reply, p->roleId);
+    });
+
+    set.on(proto::m_collect_get_grafts_info_tos::kName, [](Request& r) {
+        const auto request = requestAs<proto::m_collect_get_grafts_info_tos>(r);
+        MapWorld& w = mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        advance(r, w);
+        Player* p = playerOf(r, w);
+        proto::m_collect_get_grafts_info_toc reply;
+        const auto point = w.gathers.find(request.m_collect_id);
+        if (!p || p->dead || point == w.gathers.end() || point->second.gone || point->second.map != p->map ||
+            !near(p->tile, point->second.tile, kGatherReach)) {
+            reply.m_succ = false;
+            reply.m_reason = kTooFar;
+            r.session.push(reply);
+            return;
+        }
+        reply.m_collect = gatherRecord(point->second);
+        p->gatherId = point->second.id;
+        p->gatherDone = r.world.now() + kGatherSeconds;
+        r.session.push(reply);
+    });
+
+    set.on(proto::m_role2_find_monster_tos::kName, [](Request& r) {
+        MapWorld& w = mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        advance(r, w);
+        Player* p = playerOf(r, w);
+        if (!p) return;
+        const Monster* best = nullptr;
+        int bestDistance = 0;
+        for (const auto& [id, m] : w.monsters) {
+            if (m.dead) continue;
+            const int d =
+                m.map == p->map ? std::max(std::abs(m.tile.x - p->tile.x), std::abs(m.tile.y - p->tile.y)) : 100000;
+            if (!best || d < bestDistance) {
+                best = &m;
+                bestDistance = d;
+            }
+        }
+        if (!best) return;
+        proto::m_role2_find_monster_toc reply;
+        reply.m_map_id = best->map;
+        reply.m_tx = best->tile.x;
+        reply.m_ty = best->tile.y;
+        r.session.push(reply);
+    });
+}
+
+const FeatureHandlers registered(install);
+
+}  // namespace
+
+}  // namespace server

@@ -1,0 +1,190 @@
+// The map module: entering a map (the own role, the others, the monsters, drops and gather points on it), going
+// through jump points and transfers, walking (others see the path at once; a step is never answered) and the
+// nine-box grid of the capitals, which this server leaves empty.
+
+#include <cstdlib>
+
+#include "protocol/messages/map_fight.h"
+#include "server/core/game_server.h"
+#include "server/core/protocol_glue.h"
+#include "server/core/world.h"
+#include "server/handlers/world_state.h"
+
+namespace server {
+
+namespace {
+
+using namespace world_sim;
+
+constexpr int kJumpReach = 2;
+constexpr Tile kBirthTile{18, 11};
+constexpr const char* kNotLoggedIn = "Log in first.";
+constexpr const char* kNoJump = "There is no way there from here.";
+
+bool knownMap(int map) {
+    return map == 10101 || map == 10102 || map == 10201;
+}
+
+/// Takes the player off its map: the others see it leave.
+void leaveMap(Request& r, MapWorld& w, Player& p) {
+    proto::m_map_quit_toc quit;
+    quit.m_role_id = p.roleId;
+    broadcast(r, w, p.map, quit, p.roleId);
+}
+
+void enterMap(Request& r) {
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    advance(r, w);
+    const auto role = r.world.role(r.session.roleId);
+    if (r.session.roleId == 0 || !role) {
+        proto::m_map_enter_toc refused;
+        refused.m_succ = false;
+        refused.m_reason = kNotLoggedIn;
+        r.session.push(refused);
+        return;
+    }
+    // A session that entered before on another connection of the same role replaces it.
+    Player& p = w.players[role->id];
+    const bool first = p.roleId == 0;
+    if (!first && p.map != 0) leaveMap(r, w, p);
+    if (first) {
+        p.roleId = role->id;
+        p.name = role->name;
+        p.country = static_cast<int>(role->number("country", 1));
+        p.category = static_cast<int>(role->number("category", 1));
+        p.level = static_cast<int>(role->number("level", 1));
+        p.exp = static_cast<double>(role->number("exp", 0));
+        p.silver = static_cast<int>(role->number("silver", 0));
+        p.map = static_cast<int>(role->number("map", kBirthMap));
+        p.tile = {static_cast<int>(role->number("tx", kBirthTile.x)),
+                  static_cast<int>(role->number("ty", kBirthTile.y))};
+        if (!knownMap(p.map)) {
+            p.map = kBirthMap;
+            p.tile = kBirthTile;
+        }
+        p.maxHp = maxHpOfLevel(p.level);
+        p.hp = p.maxHp;
+    }
+    p.session = r.session.id();
+    p.gatherId = 0;
+
+    proto::m_map_enter_toc reply;
+    reply.m_map_id = p.map;
+    reply.m_role = roleRecord(p);
+    for (const auto& [id, other] : w.players) {
+        if (id != p.roleId && other.map == p.map) reply.m_roles.push_back(roleRecord(other));
+    }
+    for (const auto& [id, m] : w.monsters) {
+        if (m.map == p.map && !m.dead) reply.m_monsters.push_back(monsterRecord(m));
+    }
+    for (const auto& [id, d] : w.drops) {
+        if (d.map == p.map) reply.m_dropthings.push_back(dropRecord(d));
+    }
+    for (const auto& [id, g] : w.gathers) {
+        if (g.map == p.map && !g.gone) reply.m_collects.push_back(gatherRecord(g));
+    }
+    r.session.push(reply);
+
+    proto::m_map_slice_enter_toc seen;
+    seen.m_roles.push_back(roleRecord(p));
+    broadcast(r, w, p.map, seen, p.roleId);
+    persist(r, p);
+}
+
+/// Moves the player to another map; the client then asks to enter it.
+void changeMap(Request& r, MapWorld& w, Player& p, int map, const Tile& arrival) {
+    leaveMap(r, w, p);
+    p.map = map;
+    p.tile = arrival;
+    persist(r, p);
+    proto::m_map_change_map_toc reply;
+    reply.m_map_id = map;
+    r.session.push(reply);
+}
+
+void install(HandlerSet& set) {
+    set.on(proto::m_map_enter_tos::kName, enterMap);
+
+    set.on(proto::m_map_change_map_tos::kName, [](Request& r) {
+        const auto request = requestAs<proto::m_map_change_map_tos>(r);
+        MapWorld& w = mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        advance(r, w);
+        Player* p = playerOf(r, w);
+        for (const Jump& j : jumps()) {
+            if (!p || j.map != p->map || j.target != request.m_map_id) continue;
+            if (!(j.tile == Tile{request.m_tx, request.m_ty})) continue;
+            if (std::abs(p->tile.x - j.tile.x) > kJumpReach || std::abs(p->tile.y - j.tile.y) > kJumpReach) continue;
+            changeMap(r, w, *p, j.target, j.arrival);
+            return;
+        }
+        proto::m_map_change_map_toc refused;
+        refused.m_succ = false;
+        refused.m_reason = kNoJump;
+        r.session.push(refused);
+    });
+
+    set.on(proto::m_map_transfer_tos::kName, [](Request& r) {
+        const auto request = requestAs<proto::m_map_transfer_tos>(r);
+        MapWorld& w = mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        advance(r, w);
+        Player* p = playerOf(r, w);
+        proto::m_map_transfer_toc reply;
+        if (!p || !knownMap(request.m_map_id) || p->dead) {
+            reply.m_succ = false;
+            reply.m_reason = kNoJump;
+            r.session.push(reply);
+            return;
+        }
+        r.session.push(reply);
+        const Tile to{request.m_tx, request.m_ty};
+        if (request.m_map_id == p->map) {
+            p->tile = to;
+            proto::m_map_change_pos_toc moved;
+            moved.m_tx = to.x;
+            moved.m_ty = to.y;
+            r.session.push(moved);
+            return;
+        }
+        changeMap(r, w, *p, request.m_map_id, to);
+    });
+
+    // Others see the path at once and walk it themselves.
+    set.on(proto::m_move_walk_path_tos::kName, [](Request& r) {
+        const auto request = requestAs<proto::m_move_walk_path_tos>(r);
+        MapWorld& w = mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        advance(r, w);
+        Player* p = playerOf(r, w);
+        if (!p || p->dead) return;
+        proto::m_move_walk_path_toc seen;
+        seen.m_role_id = p->roleId;
+        seen.m_walk_path = request.m_walk_path;
+        broadcast(r, w, p->map, seen, p->roleId);
+    });
+
+    // A step only moves the role here: answering it would put the walking character back on a tile.
+    set.on(proto::m_move_walk_tos::kName, [](Request& r) {
+        const auto request = requestAs<proto::m_move_walk_tos>(r);
+        MapWorld& w = mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        advance(r, w);
+        Player* p = playerOf(r, w);
+        if (!p || p->dead) return;
+        const Tile to{request.m_pos.m_tx, request.m_pos.m_ty};
+        // Walking away ends a gathering.
+        if (!(to == p->tile)) p->gatherId = 0;
+        p->tile = to;
+        p->dir = request.m_pos.m_dir;
+    });
+
+    set.on(proto::m_dummy_info_tos::kName, [](Request& r) { r.session.push(proto::m_dummy_info_toc{}); });
+}
+
+const FeatureHandlers registered(install);
+
+}  // namespace
+
+}  // namespace server

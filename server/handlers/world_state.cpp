@@ -1,0 +1,318 @@
+#include "server/handlers/world_state.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "protocol/messages/role.h"
+#include "server/core/game_server.h"
+#include "server/core/world.h"
+
+namespace server::world_sim {
+
+namespace {
+
+constexpr int kKindExp = 30;
+constexpr int kKindNextLevelExp = 31;
+constexpr int kKindHp = 33;
+constexpr std::int64_t kWanderSeconds = 4;
+constexpr std::int64_t kStrikeSeconds = 2;
+constexpr std::int64_t kRespawnSeconds = 10;
+constexpr int kWanderReach = 2;
+constexpr int kStrikeReach = 2;
+constexpr int kMonsterStep = 400;  // the client walks 88000 / it pixels a second
+constexpr int kRoleStep = 350;
+constexpr int kMonsterSkill = 9001;  // the monsters' bite: a skill of its own in the skill tables
+constexpr int kGatherSeconds = 3;
+
+struct Spawn {
+    int type;
+    const char* name;
+    int map;
+    Tile tile;
+    int level;
+    int hp;
+    int attack;
+    int exp;
+    int money;
+};
+
+// The Fen Field's grass east of the river, where nothing blocks within two tiles of a spawn.
+constexpr Spawn kSpawns[] = {
+    {5001, "Wild Boar", 10102, {40, 19}, 1, 60, 6, 20, 5},
+    {5001, "Wild Boar", 10102, {45, 21}, 1, 60, 6, 20, 5},
+    {5001, "Wild Boar", 10102, {42, 25}, 1, 60, 6, 20, 5},
+    {5001, "Wild Boar", 10102, {49, 18}, 1, 60, 6, 20, 5},
+    {5002, "Hill Bandit", 10102, {47, 24}, 2, 120, 10, 45, 12},
+    {5002, "Hill Bandit", 10102, {37, 22}, 2, 120, 10, 45, 12},
+};
+
+struct GatherSpawn {
+    int type;
+    const char* name;
+    int map;
+    Tile tile;
+};
+
+constexpr GatherSpawn kGatherSpawns[] = {
+    {301, "River Herb", 10102, {36, 18}},
+    {301, "River Herb", 10102, {44, 27}},
+};
+
+bool near(const Tile& a, const Tile& b, int reach) {
+    return std::abs(a.x - b.x) <= reach && std::abs(a.y - b.y) <= reach;
+}
+
+void fillPos(proto::p_pos& pos, const Tile& tile, int dir = 4) {
+    pos.m_tx = tile.x;
+    pos.m_ty = tile.y;
+    pos.m_dir = dir;
+}
+
+}  // namespace
+
+MapWorld::MapWorld(std::int64_t now) : lastTick(now) {
+    int id = kMonsterIdBase;
+    for (const Spawn& s : kSpawns) {
+        Monster m;
+        m.id = ++id;
+        m.type = s.type;
+        m.name = s.name;
+        m.map = s.map;
+        m.home = s.tile;
+        m.tile = s.tile;
+        m.level = s.level;
+        m.hp = m.maxHp = s.hp;
+        m.attack = s.attack;
+        m.exp = s.exp;
+        m.money = s.money;
+        m.nextWander = now + kWanderSeconds;
+        monsters[m.id] = m;
+    }
+    int gid = kGatherIdBase;
+    for (const GatherSpawn& g : kGatherSpawns) {
+        GatherPoint p;
+        p.id = ++gid;
+        p.type = g.type;
+        p.name = g.name;
+        p.map = g.map;
+        p.tile = g.tile;
+        gathers[p.id] = p;
+    }
+}
+
+int MapWorld::random(int bound) {
+    seed = seed * 1103515245u + 12345u;
+    return bound > 0 ? static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(bound)) : 0;
+}
+
+MapWorld& mapWorld(World& world) {
+    return world.live<MapWorld>("world_sim", [&world] { return std::make_unique<MapWorld>(world.now()); });
+}
+
+const std::vector<Jump>& jumps() {
+    static const std::vector<Jump> list{
+        {10101, {34, 14}, 10102, {3, 22}},
+        {10102, {1, 22}, 10101, {32, 14}},
+        {10102, {54, 6}, 10201, {23, 43}},
+        {10201, {23, 46}, 10102, {51, 6}},
+    };
+    return list;
+}
+
+double nextLevelExp(int level) {
+    return 100.0 * level * level;
+}
+
+int maxHpOfLevel(int level) {
+    return 200 + 40 * (level - 1);
+}
+
+proto::p_map_role roleRecord(const Player& p) {
+    proto::p_map_role r;
+    r.m_role_id = p.roleId;
+    r.m_role_name = p.name;
+    r.m_faction_id = p.country;
+    fillPos(r.m_pos, p.tile, p.dir);
+    r.m_hp = p.hp;
+    r.m_max_hp = p.maxHp;
+    r.m_mp = 100;
+    r.m_max_mp = 100;
+    r.m_skin.m_category = p.category;
+    r.m_move_speed = kRoleStep;
+    r.m_level = p.level;
+    r.m_status = p.dead ? kStatusDead : 0;
+    return r;
+}
+
+proto::p_map_monster monsterRecord(const Monster& m) {
+    proto::p_map_monster r;
+    r.m_monster_id = m.id;
+    r.m_type_id = m.type;
+    r.m_hp = m.hp;
+    r.m_max_hp = m.maxHp;
+    fillPos(r.m_pos, m.tile);
+    r.m_move_speed = kMonsterStep;
+    r.m_name = m.name;
+    r.m_level = m.level;
+    // A monster's look is its record's first skin field.
+    r.m_skin.m_category = m.type - 2000;
+    return r;
+}
+
+proto::p_map_dropthing dropRecord(const Drop& d) {
+    proto::p_map_dropthing r;
+    r.m_drop_id = d.id;
+    r.m_is_money = true;
+    r.m_owner_ids = {d.owner};
+    fillPos(r.m_pos, d.tile);
+    r.m_money = d.money;
+    return r;
+}
+
+proto::p_map_collect gatherRecord(const GatherPoint& g) {
+    proto::p_map_collect r;
+    r.m_collect_id = g.id;
+    r.m_type_id = g.type;
+    r.m_name = g.name;
+    r.m_field6 = kGatherSeconds;  // seconds of gathering
+    fillPos(r.m_pos, g.tile);
+    return r;
+}
+
+void sendTo(Request& r, const Player& player, const nudol::Message& message) {
+    if (player.session == r.session.id() || !r.server) {
+        if (player.session == r.session.id()) r.session.push(message);
+        return;
+    }
+    r.server->push(message, player.session);
+}
+
+void broadcast(Request& r, MapWorld& w, int map, const nudol::Message& message, int exceptRole) {
+    for (const auto& [id, p] : w.players) {
+        if (p.map == map && id != exceptRole) sendTo(r, p, message);
+    }
+}
+
+Player* playerOf(Request& r, MapWorld& w) {
+    const auto it = w.players.find(r.session.roleId);
+    if (it == w.players.end() || it->second.session != r.session.id()) return nullptr;
+    return &it->second;
+}
+
+void persist(Request& r, const Player& p) {
+    r.world.updateRole(p.roleId, [&](Role& role) {
+        role.numbers["map"] = p.map;
+        role.numbers["tx"] = p.tile.x;
+        role.numbers["ty"] = p.tile.y;
+        role.numbers["level"] = p.level;
+        role.numbers["exp"] = static_cast<std::int64_t>(p.exp);
+        role.numbers["silver"] = p.silver;
+    });
+}
+
+void sendAttribute(Request& r, const Player& player, int kind, double value) {
+    proto::m_role2_attr_change_toc change;
+    change.m_role_id = player.roleId;
+    proto::p_role_attr_change c;
+    c.m_type = kind;
+    c.m_value = value;
+    change.m_changes.push_back(c);
+    sendTo(r, player, change);
+}
+
+void strike(Request& r, MapWorld& w, Monster& m, Player& p) {
+    const int damage = std::min(p.hp, m.attack + w.random(4));
+    p.hp -= damage;
+    proto::m_fight_attack_toc attack;
+    attack.m_is_confirm = false;
+    attack.m_src_id = m.id;
+    attack.m_skill_id = kMonsterSkill;
+    fillPos(attack.m_src_pos, m.tile);
+    attack.m_src_type = kActorMonster;
+    proto::p_attack_result result;
+    result.m_dest_id = p.roleId;
+    result.m_dest_type = kActorRole;
+    proto::p_attack_vale value;
+    value.m_type = 1;
+    value.m_value = damage;
+    result.m_values.push_back(value);
+    attack.m_results.push_back(result);
+    fillPos(attack.m_dest_pos, p.tile);
+    attack.m_owner_id = p.roleId;  // the attacked unit
+    broadcast(r, w, m.map, attack);
+    sendAttribute(r, p, kKindHp, p.hp);
+    if (p.hp > 0) return;
+    p.dead = true;
+    m.foe = 0;
+    proto::m_role2_dead_toc dead;
+    dead.m_killer_name = m.name;
+    dead.m_killer_id = m.id;
+    dead.m_killer_type = kActorMonster;
+    sendTo(r, p, dead);
+    proto::m_role2_dead_other_toc other;
+    other.m_role_id = p.roleId;
+    broadcast(r, w, p.map, other, p.roleId);
+}
+
+void advance(Request& r, MapWorld& w) {
+    const std::int64_t now = r.world.now();
+    for (auto& [id, m] : w.monsters) {
+        if (m.dead) {
+            if (now < m.respawnAt) continue;
+            m.dead = false;
+            m.hp = m.maxHp;
+            m.tile = m.home;
+            m.foe = 0;
+            proto::m_monster_enter_toc back;
+            back.m_monsters.push_back(monsterRecord(m));
+            broadcast(r, w, m.map, back);
+            continue;
+        }
+        auto foe = w.players.find(m.foe);
+        if (foe != w.players.end() && (foe->second.dead || foe->second.map != m.map)) {
+            m.foe = 0;
+            foe = w.players.end();
+        }
+        if (foe != w.players.end()) {
+            if (now >= m.nextStrike && near(m.tile, foe->second.tile, kStrikeReach)) {
+                m.nextStrike = now + kStrikeSeconds;
+                strike(r, w, m, foe->second);
+            }
+            continue;
+        }
+        if (now < m.nextWander) continue;
+        m.nextWander = now + kWanderSeconds + w.random(3);
+        const Tile to{m.home.x + w.random(2 * kWanderReach + 1) - kWanderReach,
+                      m.home.y + w.random(2 * kWanderReach + 1) - kWanderReach};
+        if (to == m.tile) continue;
+        m.tile = to;
+        proto::m_monster_walk_toc walk;
+        walk.m_monster = monsterRecord(m);
+        fillPos(walk.m_pos, to);
+        broadcast(r, w, m.map, walk);
+    }
+    for (auto& [id, g] : w.gathers) {
+        if (g.gone && now >= g.respawnAt) {
+            g.gone = false;
+            proto::m_collect_updata_grafts_toc back;
+            back.m_collects.push_back(gatherRecord(g));
+            broadcast(r, w, g.map, back);
+        }
+    }
+    for (auto& [id, p] : w.players) {
+        if (p.gatherId == 0 || now < p.gatherDone) continue;
+        const auto g = w.gathers.find(p.gatherId);
+        p.gatherId = 0;
+        if (g == w.gathers.end() || g->second.gone) continue;
+        g->second.gone = true;
+        g->second.respawnAt = now + kRespawnSeconds;
+        proto::m_collect_grafts_toc done;
+        sendTo(r, p, done);
+        proto::m_collect_remove_grafts_toc gone;
+        gone.m_collects.push_back(gatherRecord(g->second));
+        broadcast(r, w, g->second.map, gone);
+    }
+    w.lastTick = now;
+}
+
+}  // namespace server::world_sim

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "protocol/messages/map_fight.h"
+#include "server/core/handlers.h"
+
+// The local server's living world: who stands on which map and tile, the monsters that wander, fight back, die,
+// drop money and return, the gather points and the drops. It lives beside the lasting state of `World` (which keeps
+// each role's map, tile, level and experience between runs) and advances lazily: every request first brings it up
+// to the server's clock. Role, monster, drop and gather-point ids come from ranges of their own, so that no id of
+// one kind is ever taken for another.
+
+namespace server {
+
+class World;
+
+namespace world_sim {
+
+inline constexpr int kBirthMap = 10101;
+inline constexpr int kMonsterIdBase = 2000000;
+inline constexpr int kDropIdBase = 3000000;
+inline constexpr int kGatherIdBase = 4000000;
+inline constexpr int kActorRole = 1;
+inline constexpr int kActorMonster = 2;
+inline constexpr int kStatusDead = 1;
+
+struct Tile {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Tile&) const = default;
+};
+
+struct Player {
+    int roleId = 0;
+    int session = 0;
+    int map = 0;
+    Tile tile;
+    int dir = 4;
+    std::string name;
+    int country = 1;
+    int category = 1;
+    int level = 1;
+    double exp = 0;
+    int hp = 0;
+    int maxHp = 0;
+    int silver = 0;
+    bool dead = false;
+    int gatherId = 0;  // the point being gathered, 0 none
+    std::int64_t gatherDone = 0;
+};
+
+struct Monster {
+    int id = 0;
+    int type = 0;
+    std::string name;
+    int map = 0;
+    Tile home;
+    Tile tile;
+    int level = 1;
+    int hp = 0;
+    int maxHp = 0;
+    int attack = 0;
+    int exp = 0;
+    int money = 0;
+    bool dead = false;
+    std::int64_t respawnAt = 0;
+    std::int64_t nextWander = 0;
+    std::int64_t nextStrike = 0;
+    int foe = 0;  // the role it fights, 0 none
+};
+
+struct Drop {
+    int id = 0;
+    int map = 0;
+    Tile tile;
+    int money = 0;
+    int owner = 0;
+};
+
+struct GatherPoint {
+    int id = 0;
+    int type = 0;
+    std::string name;
+    int map = 0;
+    Tile tile;
+    bool gone = false;
+    std::int64_t respawnAt = 0;
+};
+
+/// A jump point of a sample map, with the tile where a role arrives on the other side.
+struct Jump {
+    int map = 0;
+    Tile tile;
+    int target = 0;
+    Tile arrival;
+};
+
+class MapWorld {
+public:
+    explicit MapWorld(std::int64_t now);
+
+    std::mutex mutex;
+    std::map<int, Player> players;  // by role id
+    std::map<int, Monster> monsters;
+    std::map<int, Drop> drops;
+    std::map<int, GatherPoint> gathers;
+    int nextDrop = kDropIdBase;
+    std::int64_t lastTick = 0;
+    std::uint32_t seed = 12345;
+
+    /// A draw in 0 .. bound - 1.
+    int random(int bound);
+};
+
+/// The living world of a server's lasting state.
+MapWorld& mapWorld(World& world);
+
+const std::vector<Jump>& jumps();
+/// The experience a level needs.
+double nextLevelExp(int level);
+int maxHpOfLevel(int level);
+
+// Records as the client reads them.
+proto::p_map_role roleRecord(const Player& player);
+proto::p_map_monster monsterRecord(const Monster& monster);
+proto::p_map_dropthing dropRecord(const Drop& drop);
+proto::p_map_collect gatherRecord(const GatherPoint& point);
+
+/// Sends to every player on the map but the one given (0: to all).
+void broadcast(Request& r, MapWorld& w, int map, const nudol::Message& message, int exceptRole = 0);
+/// Sends to one player's client.
+void sendTo(Request& r, const Player& player, const nudol::Message& message);
+
+/// Brings the monsters, drops and gathering up to the clock: wandering, striking back, returning, finished gathers.
+void advance(Request& r, MapWorld& w);
+/// The player of the request's session; null before it entered a map.
+Player* playerOf(Request& r, MapWorld& w);
+/// Stores the player's map, tile, level, experience and money in the lasting state.
+void persist(Request& r, const Player& player);
+/// A monster hits the player: the attack, the new HP and perhaps the death.
+void strike(Request& r, MapWorld& w, Monster& monster, Player& player);
+/// Sends the player an attribute change of one kind.
+void sendAttribute(Request& r, const Player& player, int kind, double value);
+
+}  // namespace world_sim
+}  // namespace server

@@ -1,0 +1,132 @@
+// The screens that the game cannot open yet. A request by the player is answered with a toast that says so;
+// what the HUD asks for on its own (guidance overlay, pop-ups, the role head's signal) is left undone quietly.
+// A screen that gets built moves its function out of this file into its own folder.
+
+#include <string>
+
+#include "features/services/game_services.h"
+#include "game/navigation.h"
+
+namespace nav {
+
+namespace {
+
+constexpr const char* kNotYet = "This is not open yet.";
+
+void notYet() {
+    features::gameServices().toast(kNotYet);
+}
+
+}  // namespace
+
+void playStoryScript(const std::string&) {
+    notYet();
+}
+void openTasks() {
+    notYet();
+}
+void showNewFunction(int) {}
+void showTaskLink(int, int, const std::string&, const std::string&) {
+    notYet();
+}
+void showWelcome() {}
+void showTutorialStep(int) {}
+void clearTutorialTips() {}
+void closeHudAttributes() {}
+void stopCountryBlink() {}
+
+void openBag() {
+    notYet();
+}
+void openPiece(int) {
+    notYet();
+}
+void openEquipBoost(int) {
+    notYet();
+}
+
+void openRoleScreen() {
+    notYet();
+}
+void openRoleEquipGroup() {
+    notYet();
+}
+void openRoleBoost(int) {
+    notYet();
+}
+void openNeedleBag() {
+    notYet();
+}
+void openSkills() {
+    notYet();
+}
+void openTitles() {
+    notYet();
+}
+
+void openFriends() {
+    notYet();
+}
+
+void openFamily(int, int) {
+    notYet();
+}
+void openFamilyList() {
+    notYet();
+}
+void openCountry(int, int) {
+    notYet();
+}
+
+void openDungeonHub(int) {
+    notYet();
+}
+void openStoryDungeonInfo(int) {
+    notYet();
+}
+void openStoryDungeonChapters() {
+    notYet();
+}
+void openWorldBossShop() {
+    notYet();
+}
+void openActivity(int) {
+    notYet();
+}
+void openRate() {
+    notYet();
+}
+void openEscort() {
+    notYet();
+}
+
+void openShop(int) {
+    notYet();
+}
+void openMysteryShop() {
+    notYet();
+}
+void openOwnStall() {
+    notYet();
+}
+void openOwnStallPanel() {
+    notYet();
+}
+void openOtherStall(int, const std::string&) {
+    notYet();
+}
+
+void openMaids() {
+    notYet();
+}
+void openMaidFormation() {
+    notYet();
+}
+void openMaidAttributes(int, int) {
+    notYet();
+}
+void showMaidLink(int) {
+    notYet();
+}
+
+}  // namespace nav

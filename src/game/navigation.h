@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string>
+
+// The one way into the screens of the HUD and of the features: every place that opens a screen calls one of these
+// typed functions, so that a screen can move, change or be built later without touching its callers. A function
+// opens its screen the way its callers expect (a page pushed on the dialog stack, a dialog shown, a tag looked up
+// first where a screen must not open twice) and checks nothing that its callers already checked.
+
+namespace nav {
+
+// --- HUD ---------------------------------------------------------------------------------------------------------
+
+/// Plays a story script (a relative "script/....lua" path, already checked by the caller) on the main HUD.
+void playStoryScript(const std::string& script);
+/// The mission panel.
+void openTasks();
+/// The notice of a newly opened function, above the HUD.
+void showNewFunction(int id);
+/// The mission-link dialog of a link: two ints and two texts as the link gives them.
+void showTaskLink(int a, int b, const std::string& first, const std::string& second);
+/// The welcome dialog of the guidance.
+void showWelcome();
+/// A guidance step on the HUD's overlay; nothing while the HUD or its overlay is missing.
+void showTutorialStep(int id);
+/// Empties and hides the HUD's guidance overlay; nothing while it is missing.
+void clearTutorialTips();
+/// Closes the HUD's attribute pop-ups.
+void closeHudAttributes();
+/// The escort-cart signal of the role head is switched off.
+void stopCountryBlink();
+
+// --- Items and equipment -----------------------------------------------------------------------------------------
+
+void openBag();
+/// The fragment screen on one of its child pages (1 compose).
+void openPiece(int childPage);
+/// The equipment boost screen: 1 level-up, 2 quality-up, 3 wash.
+void openEquipBoost(int page);
+
+// --- Character and growth ----------------------------------------------------------------------------------------
+
+void openRoleScreen();
+/// The character screen with the equipment-group dialog over it.
+void openRoleEquipGroup();
+/// The growth screen: 1 mental arts, 2 meridians, 3 meditation.
+void openRoleBoost(int page);
+/// The needle bag opened from a link (opening mode 2); refreshed when already open.
+void openNeedleBag();
+void openSkills();
+void openTitles();
+
+// --- Social ------------------------------------------------------------------------------------------------------
+
+void openFriends();
+
+// --- Family and country ------------------------------------------------------------------------------------------
+
+/// The family screen on a child page with a sub-index (10 shop, 2 activities); page 0: its first page.
+void openFamily(int childPage, int subIndex);
+void openFamilyList();
+/// The country screen: page 1 overview, 2 activities, with a sub-index.
+void openCountry(int page, int subIndex);
+
+// --- Activities, dungeons and rankings ---------------------------------------------------------------------------
+
+/// The dungeon hub: 1 adventure dungeons, 2 arena, 3 world boss.
+void openDungeonHub(int page);
+/// The story-dungeon detail dialog of a dungeon.
+void openStoryDungeonInfo(int id);
+/// The story-dungeon chapter map, on the current chapter.
+void openStoryDungeonChapters();
+void openWorldBossShop();
+/// The activity screen on the page of a type (0 sign-in, 2 stamina).
+void openActivity(int type);
+void openRate();
+void openEscort();
+
+// --- Commerce ----------------------------------------------------------------------------------------------------
+
+/// The shop: 1 mall, 2 divine-weapon draw, 4 recharge rewards.
+void openShop(int page);
+void openMysteryShop();
+/// The own-stall screen.
+void openOwnStall();
+/// The own-stall panel (tag 31001) unless it is open already.
+void openOwnStallPanel();
+/// The stall of another player (tag 31004, made when not open) with its view request.
+void openOtherStall(int ownerId, const std::string& stallName);
+
+// --- Companions --------------------------------------------------------------------------------------------------
+
+void openMaids();
+/// The companion screen on its fight formation.
+void openMaidFormation();
+/// The attribute screen of a companion: 2 level-up, 3 growth.
+void openMaidAttributes(int maidId, int childPage);
+/// The companion-link dialog, with its details request.
+void showMaidLink(int maidId);
+
+}  // namespace nav

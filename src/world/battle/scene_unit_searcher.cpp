@@ -1,0 +1,73 @@
+#include "world/battle/scene_unit_searcher.h"
+
+#include <cstdlib>
+
+#include "data/game_config.h"
+#include "world/units/object_manager.h"
+
+int SceneUnitSearcher::checkDistance(const XPoint2D& a, const XPoint2D& b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
+XMonster* SceneUnitSearcher::searchMonster(const XPoint2D& from, int kind) {
+    const int reach = data::XGameConfigXml::Instance()->targetDistance;
+    XMonster* best = nullptr;
+    int bestDistance = 0;
+    for (const auto& [id, monster] : ObjectManager::Instance()->monsters()) {
+        if (!monster || monster->status() == kStatusDead || monster->hp() == 0) continue;
+        if (kind != 0 && monster->monsterType() != kind) continue;
+        const int d = checkDistance(from, monster->tile());
+        if (d > reach) continue;
+        if (!best || d < bestDistance) {
+            best = monster.get();
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+/// Visits the gather points in id order, once the object manager lists them.
+template <class Manager, class Visit>
+void forEachCollection(const Manager& objects, Visit visit) {
+    if constexpr (requires { objects.collections(); }) {
+        for (const auto& [id, point] : objects.collections()) visit(point.get());
+    }
+}
+
+}  // namespace
+
+XCollection* SceneUnitSearcher::searchCollection(const XPoint2D& from, int kind) {
+    XCollection* best = nullptr;
+    int bestDistance = 0;
+    forEachCollection(*ObjectManager::Instance(), [&](XCollection* point) {
+        if (!point || point->gatherKind() != kind) return;
+        const int d = checkDistance(from, point->tile());
+        if (!best || d < bestDistance) {
+            best = point;
+            bestDistance = d;
+        }
+    });
+    return best;
+}
+
+XGSprite* SceneUnitSearcher::searchOtherEmeny(const XGSprite* current) {
+    ObjectManager* objects = ObjectManager::Instance();
+    const MyCharacter* own = objects->getMyCharacter();
+    XGSprite* best = nullptr;
+    int bestDistance = 0;
+    for (const auto& [id, monster] : objects->monsters()) {
+        if (!monster || monster.get() == current || monster->status() == kStatusDead) continue;
+        const int d = own ? checkDistance(own->tile(), monster->tile()) : 0;
+        if (!best || d < bestDistance) {
+            best = monster.get();
+            bestDistance = d;
+        }
+    }
+    if (best) return best;
+    for (const auto& [id, character] : objects->characters()) {
+        if (character && character.get() != current && character->status() != kStatusDead) return character.get();
+    }
+    return nullptr;
+}

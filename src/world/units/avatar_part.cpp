@@ -1,0 +1,360 @@
+#include "world/units/avatar_part.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "data/equip_tables.h"
+#include "data/game_config.h"
+#include "data/item_table.h"
+#include "platform/engine/action.h"
+#include "platform/engine/caches.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/sprite_frame.h"
+#include "world/units/monster.h"
+#include "world/units/npc.h"
+#include "world/units/sheet_cache.h"
+
+namespace {
+
+std::string frameName(const char* family, const std::string& prefix, int id, int action, int dir, int n) {
+    char name[160];
+    if (prefix.empty()) {
+        std::snprintf(name, sizeof name, "data_%s_%d_%s_%s_%d.png", family, id, actionWord(action),
+                      directionLetter(dir), n);
+    } else {
+        std::snprintf(name, sizeof name, "data_%s_%d_%s_%s_%d.png", prefix.c_str(), id, actionWord(action),
+                      directionLetter(dir), n);
+    }
+    return name;
+}
+
+/// A frame time of the configuration in seconds; a missing value (0 or less) plays at 100 ms a frame, as a skin's
+/// effect does, so that a looping animation never has a length of 0.
+float frameSeconds(int ms) {
+    return static_cast<float>(ms > 0 ? ms : 100) / 1000.0f;
+}
+
+bool isOneShot(XAction action) {
+    return (action >= A_ATTACK1 && action <= A_ATTACK5) || action == A_HURT;
+}
+
+/// The monster type an owner of kind 2 or 7 is drawn with; a server NPC has none.
+int ownerMonsterType(const XGSprite* owner) {
+    if (auto* monster = dynamic_cast<const XMonster*>(owner)) return monster->monsterType();
+    return 0;
+}
+
+}  // namespace
+
+XRoleAnimation* XRoleAnimation::create() {
+    return engine::make<XRoleAnimation>();
+}
+
+void XRoleAnimation::createRoleAni(int id, int dir, XAction action, const std::string& prefix, float offsetY) {
+    build(Family::Role, id, dir, action, prefix, offsetY);
+}
+void XRoleAnimation::createMonsterAni(int id, int dir, XAction action) {
+    build(Family::Monster, id, dir, action, {}, 0);
+}
+void XRoleAnimation::createTrapAni(int id, int dir, XAction action) {
+    build(Family::Trap, id, dir, action, {}, 0);
+}
+void XRoleAnimation::createDropthingAni(int id, int dir, XAction action) {
+    build(Family::Drop, id, dir, action, {}, 0);
+}
+void XRoleAnimation::CreateBiaoCheAni(int id, int dir, XAction action) {
+    build(Family::Cart, id, dir, action, {}, 0);
+}
+void XRoleAnimation::CreateCollectAni(int id, int dir, XAction action) {
+    build(Family::Collect, id, dir, action, {}, 0);
+}
+void XRoleAnimation::CreatePetAni(int id, int dir, XAction action) {
+    build(Family::Pet, id, dir, action, {}, 0);
+}
+void XRoleAnimation::CreateNpcAni(int id, int dir, XAction action) {
+    build(Family::Npc, id, dir, action, {}, 0);
+}
+
+void XRoleAnimation::build(Family family, int id, int dir, XAction action, const std::string& prefix, float offsetY) {
+    if (_sprite != nullptr) {
+        removeChild(_sprite, true);
+        _sprite = nullptr;
+    }
+    stopAllActions();
+    if (family == Family::Npc || family == Family::Collect) _animation.reset();
+    _ended = false;
+    _frameCount = 0;
+    if (family == Family::Role && action == A_SIT) dir = D_DOWN;
+
+    auto& sheets = XUnitSheets::Instance();
+    const auto& config = data::XGameConfigXml::Instance()->xsprite;
+    const char* name = "role";
+    int frameMs = config.role_frame_time;
+    switch (family) {
+        case Family::Role:
+            sheets.useRole(id, action);
+            break;
+        case Family::Monster:
+            sheets.useMonster(id, action);
+            name = "monster";
+            frameMs = config.monster_frame_time;
+            break;
+        case Family::Trap:
+            sheets.useOther("trap", id);
+            name = "trap";
+            frameMs = config.trap_frame_time;
+            break;
+        case Family::Drop:
+            sheets.useOther("dropthing", id);
+            name = "dropthing";
+            frameMs = config.npc_frame_time;
+            break;
+        case Family::Cart:
+            sheets.useLoadedOnce("biaoche", id);
+            name = "biaoche";
+            frameMs = config.biaoche_frame_time;
+            break;
+        case Family::Collect:
+            sheets.useLoadedOnce("collect", id);
+            name = "collect";
+            frameMs = config.collect_frame_time;
+            break;
+        case Family::Pet:
+            sheets.usePet(id);
+            name = "pet";
+            frameMs = config.npc_frame_time;
+            break;
+        case Family::Npc:
+            name = "npc";
+            frameMs = config.npc_frame_time;
+            break;
+    }
+
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    std::vector<engine::Ptr<engine::SpriteFrame>> frames;
+    const std::string& rolePrefix = family == Family::Role ? prefix : std::string{};
+    for (int n = 1;; ++n) {
+        engine::SpriteFrame* frame = cache->getSpriteFrameByName(frameName(name, rolePrefix, id, action, dir, n));
+        if (frame == nullptr && family == Family::Pet && action == A_MOVE) {
+            frame = cache->getSpriteFrameByName(frameName(name, rolePrefix, id, A_STAND, dir, n));
+        }
+        if (frame == nullptr) break;
+        frames.emplace_back(frame);
+    }
+    if (frames.empty()) return;
+
+    const auto& first = *frames.front();
+    _frameWidth = static_cast<int>(first.getOriginalSize().width);
+    _frameHeight = static_cast<int>(first.getOriginalSize().height);
+    _frameOffsetX = static_cast<int>(first.getOffset().x);
+    _frameOffsetY = static_cast<int>(first.getOffset().y);
+    _frameCount = static_cast<int>(frames.size());
+
+    auto* animation = engine::Animation::create(frames, frameSeconds(frameMs), 1);
+    _sprite = engine::Sprite::createWithSpriteFrame(frames.front().get());
+    _sprite->setFlippedX(dir > 4);
+    addChild(_sprite);
+    if (family == Family::Role) _sprite->setPositionY(offsetY);
+
+    auto* animate = engine::Animate::create(animation);
+    auto markEnded = engine::CallFunc::create([this] { _ended = true; });
+    switch (family) {
+        case Family::Role:
+        case Family::Monster:
+        case Family::Pet:
+            if (isOneShot(action)) {
+                _sprite->runAction(engine::Sequence::create({animate, markEnded}));
+            } else if (action == A_DEAD) {
+                if (family == Family::Role) {
+                    _sprite->runAction(animate);
+                } else {
+                    _sprite->runAction(engine::Spawn::create({animate, engine::FadeOut::create(1.0f)}));
+                }
+            } else {
+                _sprite->runAction(engine::RepeatForever::create(animate));
+            }
+            break;
+        case Family::Trap:
+        case Family::Drop:
+        case Family::Cart:
+            _sprite->runAction(engine::RepeatForever::create(animate));
+            break;
+        case Family::Npc:
+        case Family::Collect: {
+            _animation = animate;
+            // Identical units start at a random offset so that they do not move in step.
+            const float wait = static_cast<float>(static_cast<long long>(lrand48()) * 1000 / 2147483648LL) / 1000.0f;
+            engine::Sprite* sprite = _sprite;
+            runAction(
+                engine::Sequence::create({engine::DelayTime::create(wait), engine::CallFunc::create([this, sprite] {
+                                              if (sprite == _sprite && _animation) {
+                                                  sprite->runAction(engine::RepeatForever::create(_animation.get()));
+                                              }
+                                          })}));
+            break;
+        }
+    }
+}
+
+int XRoleAnimation::GetRoleSkinPlist(const proto::p_skin& skin, std::string& effect, float& scale, int& offsetY,
+                                     int& frameMs) {
+    const auto* items = data::XItemXml::Instance();
+    if (skin.m_fashion != 0) return items->GetItemPlist(skin.m_fashion, skin.m_category);
+    const data::XEquipSkinKey key{0,           skin.m_cloth,      skin.m_trousers, skin.m_shoes,
+                                  skin.m_ring, skin.m_hand_guard, skin.m_belt};
+    if (const auto* found = data::XEquipSkinXml::Instance()->GetEquipSkinPlist(key)) {
+        effect = found->effect_plist;
+        scale = found->effect_scale;
+        offsetY = found->effect_offset_y;
+        frameMs = found->effect_frame_time;
+        switch (skin.m_category) {
+            case 1:
+                return found->skin_plist_shaolin;
+            case 2:
+                return found->skin_plist_emei;
+            case 3:
+                return found->skin_plist_gaibang;
+            default:
+                return 0;
+        }
+    }
+    const int body = items->GetItemPlist(skin.m_cloth, skin.m_category);
+    return body != 0 ? body : skin.m_category;
+}
+
+void XRoleAnimation::SetColor(const engine::Color3B& color) {
+    if (_sprite != nullptr) _sprite->setColor(color);
+}
+
+void XRoleAnimation::SetAlpha(float alpha) {
+    if (_sprite != nullptr) _sprite->setOpacity(static_cast<std::uint8_t>(static_cast<int>(alpha * 255) & 255));
+}
+
+Part::Part(XGSprite* owner, XParts slot)
+    : _slot(slot), _owner(owner), _node(engine::Node::create()), _action(owner->action()) {}
+
+Part::~Part() {
+    if (_animation != nullptr) _node->removeChild(_animation, false);
+    _node->removeAllChildren(true);
+}
+
+void Part::init(int resourceId) {
+    _resourceId = resourceId;
+    if (_animation == nullptr) {
+        _animation = XRoleAnimation::create();
+        _node->addChild(_animation);
+    }
+    rebuild(true);
+    if (_attached == nullptr) {
+        if (_animation->getParent() == nullptr) _node->addChild(_animation);
+        _owner->addPart(this);
+    }
+    if (_slot == kPartBody) {
+        _owner->setBodyFrame({_animation->frameWidth(), _animation->frameHeight()},
+                             {_animation->frameOffsetX(), _animation->frameOffsetY()});
+    }
+}
+
+void Part::rebuild(bool fromInit) {
+    if (_animation == nullptr) return;
+    const int dir = _owner->direction();
+    const XAction action = _owner->action();
+    switch (_owner->kind()) {
+        case XSU_Character:
+        case XSU_Self:
+            createRolePart();
+            break;
+        case XSU_Monster:
+        case XSU_ServerNpc:
+            if (ownerMonsterType(_owner) == kMonsterDrawnAsRole) {
+                createRolePart();
+            } else {
+                _animation->createMonsterAni(_resourceId, dir, action);
+            }
+            break;
+        case XSU_LocalPet:
+        case XSU_MyLocalPet:
+            _animation->createMonsterAni(_resourceId, dir, action);
+            break;
+        case XSU_Pet:
+        case XSU_SelfPet:
+            _animation->CreatePetAni(_resourceId, dir, action);
+            break;
+        case XSU_DropThing:
+            if (fromInit) _animation->createDropthingAni(_resourceId, dir, action);
+            break;
+        case XSU_Npc:
+            _animation->CreateNpcAni(_resourceId, dir, action);
+            break;
+        case XSU_Collect:
+            if (fromInit) _animation->CreateCollectAni(_resourceId, dir, action);
+            break;
+        case XSU_Trap:
+            if (fromInit) _animation->createTrapAni(_resourceId, dir, action);
+            break;
+        case XSU_BiaoChe:
+            _animation->CreateBiaoCheAni(_resourceId, dir, action);
+            break;
+        default:
+            break;
+    }
+}
+
+void Part::createRolePart() {
+    if (_animation == nullptr) return;
+    const bool riding = _owner->partValue(2) != 0;
+    const bool lowered = _owner->partValue(5) != 0;
+    switch (_slot) {
+        case 2:
+            _animation->createRoleAni(_resourceId, _dir, _action, "role_riding", 0);
+            break;
+        case 3:
+            _animation->createRoleAni(_resourceId, _dir, _action, "role", lowered ? -60.0f : 0.0f);
+            break;
+        case 4:
+            _animation->createRoleAni(_resourceId, _dir, _action, riding ? "role_riding" : "role", 0);
+            break;
+        case 5:
+            _animation->createRoleAni(_resourceId, _dir, _action, "role", 0);
+            break;
+        case 7:
+            if (riding) {
+                _animation->createRoleAni(_resourceId, _dir, _action, "role_riding", 0);
+            } else {
+                _animation->createRoleAni(_resourceId, _dir, _action, "role", lowered ? -60.0f : 0.0f);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Part::setAction(XAction action) {
+    if (_owner->direction() == _dir && action == _action) return;
+    const XSceneUnit kind = _owner->kind();
+    if (_action == A_DEAD && kind != XSU_Character && kind != XSU_Self) return;
+    _dir = _owner->direction();
+    _action = action;
+    rebuild(false);  // drops, gather points and traps are not rebuilt here
+    if (_animation != nullptr) _animation->SetAlpha(_alpha);
+}
+
+void Part::setAlpha(float alpha) {
+    if (alpha == _alpha) return;
+    _alpha = alpha;
+    if (_animation != nullptr) _animation->SetAlpha(alpha);
+}
+
+void Part::setColor(const engine::Color3B& color) {
+    if (_animation != nullptr) _animation->SetColor(color);
+}
+
+void Part::setBianShenAni(bool on) {
+    if (_animation == nullptr) return;
+    _animation->stopActionByTag(0x4253);
+    engine::Action* action = on ? static_cast<engine::Action*>(engine::ScaleBy::create(0.5f, 2.0f))
+                                : static_cast<engine::Action*>(engine::ScaleTo::create(0.5f, 1.0f));
+    action->setTag(0x4253);
+    _animation->runAction(action);
+}

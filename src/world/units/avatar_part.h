@@ -1,0 +1,103 @@
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "foundation/ref_counted.h"
+#include "platform/engine/node.h"
+#include "world/units/scene_unit.h"
+
+// One avatar part of a unit (body, weapon, item, mount ...) and the animation node that plays it: the frames of a
+// resource id for one action, seen from one of three drawings ("u" up, "r" right, mirrored to the left, "b" down).
+// Each family of units has its own sheet folder, frame names and frame time; sheets are loaded on first use.
+
+namespace engine {
+class Sprite;
+class Animate;
+}  // namespace engine
+
+class XRoleAnimation : public engine::Node {
+public:
+    static XRoleAnimation* create();
+
+    void createRoleAni(int id, int dir, XAction action, const std::string& prefix, float offsetY);
+    void createMonsterAni(int id, int dir, XAction action);
+    void createTrapAni(int id, int dir, XAction action);
+    void createDropthingAni(int id, int dir, XAction action);
+    void CreateBiaoCheAni(int id, int dir, XAction action);
+    void CreateCollectAni(int id, int dir, XAction action);
+    void CreatePetAni(int id, int dir, XAction action);
+    void CreateNpcAni(int id, int dir, XAction action);
+
+    /// The body sheet id of a character's skin; fills the equipment-skin effect when the skin table has one.
+    static int GetRoleSkinPlist(const proto::p_skin& skin, std::string& effect, float& scale, int& offsetY,
+                                int& frameMs);
+
+    void SetColor(const engine::Color3B& color);
+    void SetAlpha(float alpha);
+
+    int frameWidth() const { return _frameWidth; }
+    int frameHeight() const { return _frameHeight; }
+    int frameOffsetX() const { return _frameOffsetX; }
+    int frameOffsetY() const { return _frameOffsetY; }
+    /// Set when a one-shot action played to its end; read and cleared by the unit.
+    bool ended() const { return _ended; }
+    void clearEnded() { _ended = false; }
+    engine::Sprite* sprite() const { return _sprite; }
+    /// The number of frames of the last animation built (0: nothing is shown).
+    int frameCount() const { return _frameCount; }
+
+private:
+    enum class Family { Role, Monster, Trap, Drop, Cart, Collect, Pet, Npc };
+    void build(Family family, int id, int dir, XAction action, const std::string& prefix, float offsetY);
+
+    int _frameWidth = 0;
+    int _frameHeight = 0;
+    int _frameOffsetX = 0;
+    int _frameOffsetY = 0;
+    bool _ended = false;
+    int _frameCount = 0;
+    boost::intrusive_ptr<engine::Animate> _animation;  // NPCs and gather points
+    engine::Sprite* _sprite = nullptr;                 // child of this node
+};
+
+class Part : public iPtr {
+public:
+    explicit Part(XGSprite* owner, XParts slot);
+    ~Part() override;
+
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+
+    void init(int resourceId);
+    void setAction(XAction action);
+    void createRolePart();
+    void setAlpha(float alpha);
+    void setColor(const engine::Color3B& color);
+    void setBianShenAni(bool on);
+
+    XParts slot() const { return _slot; }
+    XGSprite* owner() const { return _owner; }
+    XGSprite* attachedTo() const { return _attached; }
+    void setAttachedTo(XGSprite* unit) { _attached = unit; }
+    int resourceId() const { return _resourceId; }
+    engine::Node* node() const { return _node.get(); }
+    XRoleAnimation* animation() const { return _animation; }
+    XAction action() const { return _action; }
+    XDir direction() const { return _dir; }
+
+private:
+    /// Builds the animation for the owner's kind; `fromInit` also builds drops, gather points and traps.
+    void rebuild(bool fromInit);
+
+    XParts _slot = kPartBody;
+    XGSprite* _owner = nullptr;
+    XGSprite* _attached = nullptr;
+    float _alpha = 1.0f;
+    int _resourceId = 0;
+    boost::intrusive_ptr<engine::Node> _node;
+    XRoleAnimation* _animation = nullptr;  // child of the node, kept by it
+    XAction _action = A_STAND;
+    XDir _dir = D_DOWN;
+};
+
+using PartPtr = boost::intrusive_ptr<Part>;

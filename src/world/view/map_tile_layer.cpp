@@ -1,0 +1,143 @@
+#include "world/view/map_tile_layer.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "data/map_trap_tables.h"
+#include "platform/engine/caches.h"
+#include "platform/engine/director.h"
+#include "platform/engine/sprite.h"
+#include "ui/sound_manager.h"
+
+namespace {
+constexpr int kTileZ = -1;
+constexpr std::size_t kNameLimit = 127;
+// How far outside the screen a tile's lower-left corner may lie and still hold its picture.
+constexpr float kLeftMargin = 630;
+constexpr float kBelowMargin = 620;
+constexpr float kRightMargin = 30;
+constexpr float kAboveMargin = 30;
+}  // namespace
+
+MapTile::MapTile(int x, int y, int width, int height, std::string name)
+    : _x(static_cast<float>(x)), _y(static_cast<float>(y)), _width(width), _height(height), _name(std::move(name)) {}
+
+MapTile::~MapTile() {
+    hide();
+}
+
+void MapTile::show(engine::Node* parent, bool immediate) {
+    if (_node) return;
+    _immediate = immediate;
+    if (immediate) {
+        auto* sprite = engine::Sprite::create(_name);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(_x, _y);
+        _node = sprite;
+    } else {
+        auto* node = engine::Node::create();
+        node->setAnchorPoint({0, 0});
+        node->setPosition(_x, _y);
+        _node = node;
+        boost::intrusive_ptr<MapTile> self(this);
+        _pending = engine::TextureCache::getInstance()->addImageAsync(
+            _name, [self](engine::Texture2D* texture) { self->imageLoaded(texture); });
+    }
+    parent->addChild(_node.get(), kTileZ);
+}
+
+void MapTile::imageLoaded(engine::Texture2D* texture) {
+    _pending = 0;
+    _loaded = true;
+    if (!_node || !texture) return;
+    auto* sprite = engine::Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint({0, 0});
+    _node->addChild(sprite);
+}
+
+void MapTile::hide() {
+    if (!_node) return;
+    if (!_immediate && !_loaded && _pending != 0) {
+        // Only this tile's callback: another tile of the same picture keeps its own.
+        engine::TextureCache::getInstance()->cancelAsync(_pending);
+    }
+    _pending = 0;
+    _loaded = false;
+    auto node = std::move(_node);
+    node->removeFromParent(true);
+}
+
+XMapTileLayer* XMapTileLayer::create() {
+    return engine::make<XMapTileLayer>();
+}
+
+void XMapTileLayer::clearTiles() {
+    for (auto& tile : _tiles) tile->hide();
+    _tiles.clear();
+    removeAllChildren(true);
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+void XMapTileLayer::loadMapByID(int mapId) {
+    const data::XMapData* record = data::XMapXml::Instance()->getMapData(mapId);
+    if (!record) {
+        stopAllActions();
+        _mapId = mapId;
+        clearTiles();
+        return;
+    }
+    if (!record->music.empty()) XSoundManager::playMusic(record->music, true);
+    layOut(mapId, record->width, record->height, record->row, record->col, record->url);
+}
+
+void XMapTileLayer::layOut(int mapId, int width, int height, int rows, int cols, const std::string& url) {
+    stopAllActions();
+    _mapId = mapId;
+    clearTiles();
+    _width = std::max(width, 0);
+    _height = std::max(height, 0);
+    _rows = std::max(rows, 0);
+    _cols = std::max(cols, 0);
+    setContentSize({static_cast<float>(_width), static_cast<float>(_height)});
+    setPosition(0, 0);
+
+    const int fullRows = _height / kTileSize;
+    const int fullCols = _width / kTileSize;
+    int y = _height;
+    for (int r = 0; r < _rows; ++r) {
+        const int rowHeight = r < fullRows ? kTileSize : _height % kTileSize;
+        y -= rowHeight;
+        int x = 0;
+        for (int c = 0; c < _cols; ++c) {
+            const int colWidth = c < fullCols ? kTileSize : _width % kTileSize;
+            std::string name = fmt::format("{}/{}_{}.jpg", url, r, c);
+            if (name.size() > kNameLimit) name.resize(kNameLimit);
+            _tiles.push_back(new MapTile(x, y, colWidth, rowHeight, std::move(name)));
+            x += colWidth;
+        }
+    }
+}
+
+void XMapTileLayer::update(float) {
+    const engine::Size screen = engine::Director::getInstance()->getWinSize();
+    engine::Node* root = getParent();
+    const float s = root ? root->getScale() : 1.0f;
+    const engine::Vec2 p = root ? root->getPosition() : engine::Vec2{};
+    for (auto& tile : _tiles) {
+        const float cx = (p.x / s + tile->x()) * s;
+        const float cy = (p.y / s + tile->y()) * s;
+        // The window grows with the zoom: a tile drawn wider than the margin still touches the screen.
+        const float left = -std::max(kLeftMargin, static_cast<float>(tile->width()) * s + kRightMargin);
+        const float below = -std::max(kBelowMargin, static_cast<float>(tile->height()) * s + kAboveMargin);
+        const bool visible =
+            cx >= left && cx <= screen.width + kRightMargin && cy >= below && cy <= screen.height + kAboveMargin;
+        if (visible) {
+            tile->show(this, _loadTileAsync);
+        } else {
+            tile->hide();
+        }
+    }
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    _loadTileAsync = false;
+}

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/director.h"
+#include "world/view/map_tile_layer.h"
+#include "world_fixture.h"
+
+namespace {
+
+class MapTileLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(world_testing::ensureEngine());
+        root = engine::Node::create();
+        layer = XMapTileLayer::create();
+        root->addChild(layer.get());
+    }
+    int shown() const {
+        int n = 0;
+        for (const auto& t : layer->tiles()) n += t->node() != nullptr;
+        return n;
+    }
+    engine::Ptr<engine::Node> root;
+    engine::Ptr<XMapTileLayer> layer;
+};
+
+TEST_F(MapTileLayerTest, APartRowLiesAtTheBottomAndPicturesAreNamedByRowAndColumn) {
+    layer->layOut(7, 900, 700, 3, 3, "map/7");
+    const auto& tiles = layer->tiles();
+    ASSERT_EQ(tiles.size(), 9u);
+    EXPECT_EQ(tiles[0]->name(), "map/7/0_0.jpg");
+    EXPECT_EQ(tiles[8]->name(), "map/7/2_2.jpg");
+    EXPECT_EQ(tiles[0]->y(), 400);
+    EXPECT_EQ(tiles[0]->height(), 300);
+    EXPECT_EQ(tiles[6]->y(), 0);
+    EXPECT_EQ(tiles[6]->height(), 100);
+    EXPECT_EQ(tiles[5]->x(), 600);
+    EXPECT_EQ(tiles[5]->width(), 300);
+}
+
+TEST_F(MapTileLayerTest, OnlyTilesNearTheScreenAreShown) {
+    layer->layOut(7, 6000, 6000, 20, 20, "map/7");
+    root->setPosition(-3000, -3000);
+    layer->update(0);
+    // Corners from -630 to 990 across and -620 to 670 up: columns 8 to 13, rows whose lower edge is 2400 to 3600.
+    EXPECT_EQ(shown(), 6 * 5);
+    root->setPosition(-100000, 0);
+    layer->update(0);
+    EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(MapTileLayerTest, TheWindowGrowsWithTheZoomSoThatNoGroundDropsOut) {
+    layer->layOut(7, 6000, 6000, 20, 20, "map/7");
+    root->setScale(3.0f);
+    // A tile whose corner lies 800 points left of the screen is 900 points wide: it still covers the left edge.
+    root->setPosition(-800 - 3 * 300 * 5, -3 * 300 * 5);
+    layer->update(0);
+    bool leftEdgeCovered = false;
+    for (const auto& t : layer->tiles()) {
+        const float cx = (root->getPosition().x / 3 + t->x()) * 3;
+        if (t->node() && cx <= 0 && cx + 900 > 0) leftEdgeCovered = true;
+    }
+    EXPECT_TRUE(leftEdgeCovered);
+}
+
+TEST_F(MapTileLayerTest, ATileHiddenBeforeItsPictureArrivesGetsNothingLater) {
+    layer->layOut(7, 600, 600, 2, 2, "map/none");
+    layer->update(0);
+    ASSERT_EQ(shown(), 4);
+    layer->tiles()[0]->hide();
+    engine::Director::getInstance()->stepFrame(0.1f);
+    engine::Director::getInstance()->stepFrame(0.1f);
+    EXPECT_EQ(layer->tiles()[0]->node(), nullptr);
+    EXPECT_FALSE(layer->tiles()[0]->loaded());
+}
+
+}  // namespace
