@@ -77,6 +77,12 @@ void openFamilyList() {
 void openCountry(int, int) {
     notYet();
 }
+void openPkMode() {
+    notYet();
+}
+void openCountryChat() {
+    notYet();
+}
 
 void openDungeonHub(int) {
     notYet();
@@ -94,6 +100,9 @@ void openActivity(int) {
     notYet();
 }
 void openRate() {
+    notYet();
+}
+void openRank() {
     notYet();
 }
 void openEscort() {

@@ -61,6 +61,10 @@ void openFamily(int childPage, int subIndex);
 void openFamilyList();
 /// The country screen: page 1 overview, 2 activities, with a sub-index.
 void openCountry(int page, int subIndex);
+/// The PK-mode panel.
+void openPkMode();
+/// The full chat panel on the country channel.
+void openCountryChat();
 
 // --- Activities, dungeons and rankings ---------------------------------------------------------------------------
 
@@ -74,6 +78,7 @@ void openWorldBossShop();
 /// The activity screen on the page of a type (0 sign-in, 2 stamina).
 void openActivity(int type);
 void openRate();
+void openRank();
 void openEscort();
 
 // --- Commerce ----------------------------------------------------------------------------------------------------

@@ -58,15 +58,15 @@ void XConfig::buildSwitches() {
     _map = addSwitch("data/setting/config/map.png", {380, 240}, {530, 240}, config->voiceMap, &XConfig::onCheckBoxMap);
     _family = addSwitch("data/setting/config/family.png", {60, 175}, {210, 175}, config->voiceFamily,
                         &XConfig::onCheckBoxFamily);
-    _team = addSwitch("data/setting/config/team.png", {380, 175}, {530, 175}, config->voiceTeam,
-                      &XConfig::onCheckBoxTeam);
+    _team =
+        addSwitch("data/setting/config/team.png", {380, 175}, {530, 175}, config->voiceTeam, &XConfig::onCheckBoxTeam);
 }
 
 XValueSlider* XConfig::addSlider(const std::string& picture, engine::Vec2 at, XTextNode*& label,
                                  void (XConfig::*changed)(float)) {
     addPicture(picture, at);
-    auto* slider = XValueSlider::create("data/setting/loadingbar.png", "data/setting/slidbar.png",
-                                        "data/setting/sliderthumb.png");
+    auto* slider =
+        XValueSlider::create("data/setting/loadingbar.png", "data/setting/slidbar.png", "data/setting/sliderthumb.png");
     slider->setPosition({260, at.y});
     slider->onChange = [this, changed](float value) { (this->*changed)(value); };
     addChild(slider);
@@ -79,7 +79,8 @@ void XConfig::buildSliders() {
     _music = addSlider("data/setting/config/music.png", {60, 470}, _musicLabel, &XConfig::musicSlideChangedCallback);
     _music->setValue(static_cast<float>(config->musicVolume));
     _musicLabel->setString(volumeLabel(config->musicVolume));
-    _effect = addSlider("data/setting/config/effect.png", {60, 410}, _effectLabel, &XConfig::effectSlideChangedCallback);
+    _effect =
+        addSlider("data/setting/config/effect.png", {60, 410}, _effectLabel, &XConfig::effectSlideChangedCallback);
     _effect->setValue(static_cast<float>(config->effectVolume));
     _effectLabel->setString(volumeLabel(config->effectVolume));
 

@@ -30,7 +30,8 @@ private:
     void buildSwitches();
     void buildSliders();
     void buildIdentity();
-    XCheckBox* addSwitch(const std::string& picture, engine::Vec2 at, engine::Vec2 box, bool on, void (XConfig::*toggle)());
+    XCheckBox* addSwitch(const std::string& picture, engine::Vec2 at, engine::Vec2 box, bool on,
+                         void (XConfig::*toggle)());
     XValueSlider* addSlider(const std::string& picture, engine::Vec2 at, XTextNode*& label,
                             void (XConfig::*changed)(float));
 

@@ -31,10 +31,14 @@ public:
 
 TextId titleFormat(int kind) {
     switch (kind) {
-        case XFeedbackBug: return TextId{11000793};
-        case XFeedbackComplaint: return TextId{11000792};
-        case XFeedbackOther: return TextId{11000794};
-        default: return TextId{11000791};
+        case XFeedbackBug:
+            return TextId{11000793};
+        case XFeedbackComplaint:
+            return TextId{11000792};
+        case XFeedbackOther:
+            return TextId{11000794};
+        default:
+            return TextId{11000791};
     }
 }
 }  // namespace
@@ -85,17 +89,20 @@ void XFeedback::onButtonSendMessage() {
     const std::string text = _input->getString();
     const std::int64_t now = XHudWorld::current().serverTime();
     switch (checkFeedback(text, lastSend(), now)) {
-        case XFeedbackCheck::TooShort: return toast(kTooShort);
-        case XFeedbackCheck::TooSoon: return toast(kTooSoon);
-        case XFeedbackCheck::Ok: break;
+        case XFeedbackCheck::TooShort:
+            return toast(kTooShort);
+        case XFeedbackCheck::TooSoon:
+            return toast(kTooSoon);
+        case XFeedbackCheck::Ok:
+            break;
     }
     // Taken before the post, so that a failed post also starts the wait.
     lastSend() = now;
     const auto& role = XRoleCache::Instance()->_role;
     const std::string server = XHudWorld::current().serverName();
     const std::string content =
-        formatText(kContent, server, role.m_base.m_role_name,
-                   textOf(TextId{kCategoryNames + role.m_attr.m_category}), role.m_attr.m_level, text);
+        formatText(kContent, server, role.m_base.m_role_name, textOf(TextId{kCategoryNames + role.m_attr.m_category}),
+                   role.m_attr.m_level, text);
     const std::string title = formatText(titleFormat(_kind), server, role.m_base.m_role_name);
     feedPost(data::XGameConfigXml::Instance()->mirewood.feedback_url,
              feedbackBody(title, content, DeploymentSettings::current().feedbackPassword, _kind));
@@ -107,8 +114,8 @@ void XFeedback::feedPost(const std::string& url, const std::string& body) {
     request.url = url;
     request.body = body;
     request.owner = this;
-    engine::HttpClient::Instance()->send(std::move(request),
-                                         [this](const engine::HttpResponse& response) { onfeedPostCompleted(response); });
+    engine::HttpClient::Instance()->send(
+        std::move(request), [this](const engine::HttpResponse& response) { onfeedPostCompleted(response); });
 }
 
 void XFeedback::onfeedPostCompleted(const engine::HttpResponse& response) {

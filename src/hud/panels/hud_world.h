@@ -13,6 +13,19 @@ struct XHudTile {
     int y = 0;
 };
 
+/// The own character's current target as the role head shows it.
+struct XHudTarget {
+    /// The unit kind: 0 none, 1 another role, 2 monster, 3 pet, 6 NPC, 9 gatherable, 100 the own role; other kinds
+    /// leave the display as it was.
+    int kind = 0;
+    std::string name;
+    int level = 0;
+    std::int64_t hp = 0;
+    std::int64_t maxHp = 0;
+    /// The head picture: a head id for roles, a built-in head for the others.
+    std::string head;
+};
+
 class XHudWorld {
 public:
     virtual ~XHudWorld() = default;
@@ -42,6 +55,14 @@ public:
     virtual void runToNpc(int /*npcId*/) {}
     /// Queues a skill as the own character's next attack; 0 keeps the ordinary attack.
     virtual void attackWith(int /*skillId*/) {}
+
+    /// The own stall: opened where the character may set one up, else a walk to the nearest stall tile of the
+    /// map; nothing while the character is dead.
+    virtual void goToStall(int /*stallMap*/) {}
+
+    virtual XHudTarget target() const { return {}; }
+    /// The last measured heartbeat delay of the game-server link.
+    virtual std::int64_t heartbeatDelay() const { return 0; }
 
     /// Runs a command link.
     virtual void runEvent(const std::string& /*link*/) {}

@@ -46,8 +46,7 @@ void XNewFuncTips::onButtonOK() {
     const auto target = convertToNodeSpace({80 * s, window.height - 60 * s});
     engine::Ptr<XNewFuncTips> self(this);
     _picture->runAction(engine::Sequence::create({engine::MoveTo::create(0.6f, target),
-                                                  engine::ScaleTo::create(0.6f, 0.6f),
-                                                  engine::FadeOut::create(0.5f),
+                                                  engine::ScaleTo::create(0.6f, 0.6f), engine::FadeOut::create(0.5f),
                                                   engine::CallFunc::create([self] { self->EndAction(); })}));
 }
 

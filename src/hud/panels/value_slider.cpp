@@ -25,8 +25,8 @@ bool XValueSlider::init() {
     }
     _thumb->setAnchorPoint({0.5f, 0.5f});
     addChild(_thumb, 1);
-    setContentSize({_track->getContentSize().width, std::max(_track->getContentSize().height,
-                                                             _thumb->getContentSize().height)});
+    setContentSize(
+        {_track->getContentSize().width, std::max(_track->getContentSize().height, _thumb->getContentSize().height)});
     layout();
     return true;
 }

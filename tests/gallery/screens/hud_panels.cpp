@@ -6,9 +6,12 @@
 #include "gallery/screens/hud_sample.h"
 #include "hud/panels/feedback_page.h"
 #include "hud/panels/help_panel.h"
+#include "hud/panels/hooking_panel.h"
+#include "hud/panels/main_menu.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/panels/settings_panel.h"
 #include "hud/panels/update_notice.h"
+#include "hud/widgets/role_head.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
 
@@ -55,3 +58,26 @@ GALLERY_SCREEN(hud_settings_config) {
         },
     .close = closeAll,
 });
+
+GALLERY_SCREEN(hud_main_menu) {
+    hud_sample::fill(scene);
+    XMainMenu::guideBook = true;
+    openMainMenu();
+}
+
+GALLERY_SCREEN(hud_auto_battle) {
+    hud_sample::fill(scene);
+    XHooking::create()->push();
+}
+
+GALLERY_SCREEN(hud_role_head) {
+    hud_sample::fill(scene);
+    auto* head = XRoleheadWidget::create();
+    head->setPosition({10, 440});
+    scene.addChild(head);
+    head->reset();
+    head->setCountryBlink(false, false);
+    hud_sample::world().currentTarget = {
+        .kind = 2, .name = "Marsh Wolf", .level = 30, .hp = 900, .maxHp = 1500, .head = "data/uiframe/head/2.png"};
+    head->UpdateWidget(0);
+}

@@ -10,7 +10,14 @@
 
 namespace hud_sample {
 
+SampleWorld& world() {
+    static SampleWorld sample;
+    return sample;
+}
+
 void fill(engine::Scene& scene) {
+    world() = SampleWorld();
+    XHudWorld::install(&world());
     data::XGameConfigXml::Instance()->loadXml();
     data::XNewFuncXml::Instance()->loadXml();
     auto& role = XRoleCache::Instance()->_role;
