@@ -102,6 +102,18 @@ void openActivity(int) {
 void openRate() {
     notYet();
 }
+void openDaily() {
+    notYet();
+}
+void openTomorrowReward() {
+    notYet();
+}
+void openSharedReward() {
+    notYet();
+}
+void openMail(int) {
+    notYet();
+}
 void openRank() {
     notYet();
 }

@@ -53,6 +53,8 @@ void openTitles();
 // --- Social ------------------------------------------------------------------------------------------------------
 
 void openFriends();
+/// The mail screen on a page (1 letters).
+void openMail(int page);
 
 // --- Family and country ------------------------------------------------------------------------------------------
 
@@ -78,6 +80,9 @@ void openWorldBossShop();
 /// The activity screen on the page of a type (0 sign-in, 2 stamina).
 void openActivity(int type);
 void openRate();
+void openDaily();
+void openTomorrowReward();
+void openSharedReward();
 void openRank();
 void openEscort();
 

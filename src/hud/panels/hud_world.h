@@ -13,6 +13,26 @@ struct XHudTile {
     int y = 0;
 };
 
+/// A jump point of the current map: its id, the map it leads to and its tile.
+struct XHudJump {
+    int id = 0;
+    int targetMap = 0;
+    XHudTile tile;
+};
+
+/// A static NPC of the current map and its map pixel.
+struct XHudNpc {
+    int id = 0;
+    XHudTile pixel;
+};
+
+/// A member of the own team: whether it is the player, its map and tile.
+struct XHudMember {
+    bool self = false;
+    int mapId = 0;
+    XHudTile tile;
+};
+
 /// The own character's current target as the role head shows it.
 struct XHudTarget {
     /// The unit kind: 0 none, 1 another role, 2 monster, 3 pet, 6 NPC, 9 gatherable, 100 the own role; other kinds
@@ -43,6 +63,13 @@ public:
     /// The map pixel of a tile and back.
     virtual XHudTile tileToPixel(XHudTile tile) const { return {tile.x * 64, tile.y * 32}; }
     virtual XHudTile pixelToTile(XHudTile pixel) const { return {pixel.x / 64, pixel.y / 32}; }
+
+    /// The jump points of the current map file, in file order.
+    virtual std::vector<XHudJump> jumpPoints() const { return {}; }
+    /// The static NPCs of the current map, in ascending id.
+    virtual std::vector<XHudNpc> staticNpcs() const { return {}; }
+    /// The members of the own team in their list order; empty without a team.
+    virtual std::vector<XHudMember> teamMembers() const { return {}; }
 
     /// False without an own character.
     virtual bool hasOwnCharacter() const { return false; }

@@ -24,12 +24,7 @@ std::optional<XHudTile> pictureToMap(XHudTile point, XMapSize map);
 /// The tiles of a remaining path that get a dot: the last, then every third one back.
 std::vector<XHudTile> pathDots(const std::vector<XHudTile>& path);
 
-/// One team member as the map marks it.
-struct XMapMember {
-    bool self = false;
-    int mapId = 0;
-    XHudTile tile;
-};
+using XMapMember = XHudMember;
 /// The four mark slots: a tile for a slot to show, nothing for one to hide. Members past the fourth are not
 /// drawn; slots past the last member stay hidden.
 std::vector<std::optional<XHudTile>> teamMarks(const std::vector<XMapMember>& members, int currentMap);

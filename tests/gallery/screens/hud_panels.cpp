@@ -2,16 +2,21 @@
 // settings with its configuration and feedback pages, main menu, NPC dialogs, map, guide book, auto-battle, tasks,
 // role head, icon bar and skill bar.
 
+#include "features/character/role_cache.h"
 #include "gallery/gallery.h"
 #include "gallery/screens/hud_sample.h"
 #include "hud/panels/feedback_page.h"
+#include "hud/panels/guide_book.h"
 #include "hud/panels/help_panel.h"
 #include "hud/panels/hooking_panel.h"
 #include "hud/panels/main_menu.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/panels/settings_panel.h"
 #include "hud/panels/update_notice.h"
+#include "hud/panels/world_map.h"
+#include "hud/widgets/icon_links.h"
 #include "hud/widgets/role_head.h"
+#include "protocol/messages/login_system.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
 
@@ -80,4 +85,35 @@ GALLERY_SCREEN(hud_role_head) {
     hud_sample::world().currentTarget = {
         .kind = 2, .name = "Marsh Wolf", .level = 30, .hp = 900, .maxHp = 1500, .head = "data/uiframe/head/2.png"};
     head->UpdateWidget(0);
+}
+
+GALLERY_SCREEN(hud_icon_bar) {
+    hud_sample::fill(scene);
+    auto* panel = new proto::m_system_reward_online_reward_panel_toc();
+    panel->m_taken = {1};
+    panel->m_field4 = 60;
+    XRoleCache::Instance()->_onlineRewardPanel = panel;
+    XRoleCache::Instance()->_tipSignIn = true;
+    scene.addChild(XIconLinksWidget::create());
+}
+
+GALLERY_SCREEN(hud_world_map) {
+    hud_sample::fill(scene);
+    XMap::create()->push();
+}
+
+GALLERY_SCREEN(hud_guide_book) {
+    hud_sample::fill(scene);
+    XGuideBook::create()->push();
+}
+
+GALLERY_SCREEN(hud_map_change_splash) {
+    hud_sample::fill(scene);
+    XMapChangeSplashView::lists() = {.busts = {1, 2, 3},
+                                     .names = {"Lin Feng", "Su Yao", "Old Qiu"},
+                                     .tips = {"Escort carts pay double at noon.", "Potions cool down after use.",
+                                              "Join a family to learn its skills.", "The map screen walks you there."}};
+    auto* splash = XMapChangeSplashView::create();
+    scene.addChild(splash, 100);
+    splash->loadChangeMapSplash();
 }
