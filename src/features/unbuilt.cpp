@@ -77,6 +77,21 @@ void openFamilyList() {
 void openCountry(int, int) {
     notYet();
 }
+void openStoryDungeonChapter(int) {
+    notYet();
+}
+void openCountrySelect(int) {
+    notYet();
+}
+void openEscortFromNpc(int) {
+    notYet();
+}
+void openUnderPalace() {
+    notYet();
+}
+void openDepot() {
+    notYet();
+}
 void openPkMode() {
     notYet();
 }

@@ -33,6 +33,7 @@ void stopCountryBlink();
 // --- Items and equipment -----------------------------------------------------------------------------------------
 
 void openBag();
+void openDepot();
 /// The fragment screen on one of its child pages (1 compose).
 void openPiece(int childPage);
 /// The equipment boost screen: 1 level-up, 2 quality-up, 3 wash.
@@ -63,6 +64,8 @@ void openFamily(int childPage, int subIndex);
 void openFamilyList();
 /// The country screen: page 1 overview, 2 activities, with a sub-index.
 void openCountry(int page, int subIndex);
+/// The choose-country dialog: 1 join, 2 change, 3 view.
+void openCountrySelect(int type);
 /// The PK-mode panel.
 void openPkMode();
 /// The full chat panel on the country channel.
@@ -76,6 +79,8 @@ void openDungeonHub(int page);
 void openStoryDungeonInfo(int id);
 /// The story-dungeon chapter map, on the current chapter.
 void openStoryDungeonChapters();
+/// The story-dungeon chapter map on a chapter (1..10).
+void openStoryDungeonChapter(int chapter);
 void openWorldBossShop();
 /// The activity screen on the page of a type (0 sign-in, 2 stamina).
 void openActivity(int type);
@@ -85,6 +90,11 @@ void openTomorrowReward();
 void openSharedReward();
 void openRank();
 void openEscort();
+/// The escort panel (the open one, or a new page) with an NPC's request: 1000 accept a cart, 1001 go to the cart,
+/// 1002 only the panel.
+void openEscortFromNpc(int action);
+/// The underground palace's list.
+void openUnderPalace();
 
 // --- Commerce ----------------------------------------------------------------------------------------------------
 

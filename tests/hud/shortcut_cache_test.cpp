@@ -18,7 +18,7 @@ public:
 
 proto::p_shortcut entry(int id, int slot) {
     proto::p_shortcut e;
-    e.m_kind = XShortcutSkill;
+    e.m_kind = ShortcutSkill;
     e.m_skill_id = id;
     e.m_slot = slot;
     return e;

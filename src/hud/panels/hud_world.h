@@ -77,6 +77,8 @@ public:
     virtual XHudTile ownPixel() const { return {}; }
     /// The tiles the own character has still to walk.
     virtual std::vector<XHudTile> ownPath() const { return {}; }
+    /// Either of the own character's two action locks is set.
+    virtual bool actionLocked() const { return false; }
     virtual void setHook(bool /*on*/) {}
     virtual void moveTo(XHudTile /*tile*/) {}
     virtual void runToNpc(int /*npcId*/) {}

@@ -9,7 +9,7 @@
 // The player's shortcut layout as the server keeps it: nine slots, each holding a skill or an item. It keeps the
 // last layout the server sent and sends the whole layout back after each change.
 
-enum XShortcutType { XShortcutNone = 0, XShortcutSkill = 1, XShortcutItem = 2 };
+enum XShortcutType { ShortcutNone = 0, ShortcutSkill = 1, ShortcutItem = 2 };
 
 inline constexpr int kShortcutSlots = 9;
 

@@ -2,20 +2,29 @@
 // settings with its configuration and feedback pages, main menu, NPC dialogs, map, guide book, auto-battle, tasks,
 // role head, icon bar and skill bar.
 
+#include "data/npc_tables.h"
 #include "features/character/role_cache.h"
+#include "features/character/skills/skill_cache.h"
+#include "features/missions/mission_cache.h"
 #include "gallery/gallery.h"
 #include "gallery/screens/hud_sample.h"
 #include "hud/panels/feedback_page.h"
 #include "hud/panels/guide_book.h"
 #include "hud/panels/help_panel.h"
 #include "hud/panels/hooking_panel.h"
+#include "hud/panels/loop_task.h"
 #include "hud/panels/main_menu.h"
 #include "hud/panels/new_func_tips.h"
+#include "hud/panels/npc_dialog.h"
 #include "hud/panels/settings_panel.h"
+#include "hud/panels/task_panel.h"
 #include "hud/panels/update_notice.h"
 #include "hud/panels/world_map.h"
 #include "hud/widgets/icon_links.h"
 #include "hud/widgets/role_head.h"
+#include "hud/widgets/shortcut_bar.h"
+#include "hud/widgets/task_tracker.h"
+#include "protocol/messages/growth.h"
 #include "protocol/messages/login_system.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
@@ -116,4 +125,82 @@ GALLERY_SCREEN(hud_map_change_splash) {
     auto* splash = XMapChangeSplashView::create();
     scene.addChild(splash, 100);
     splash->loadChangeMapSplash();
+}
+
+GALLERY_SCREEN(hud_shortcut_bar) {
+    hud_sample::fill(scene);
+    boost::intrusive_ptr<proto::m_skill_getskills_toc> skills(new proto::m_skill_getskills_toc());
+    for (int id : {1101, 1102}) {
+        proto::p_role_skill skill;
+        skill.m_skill_id = id;
+        skill.m_level = 1;
+        skills->m_skills.push_back(skill);
+    }
+    XSkillCache::Instance()->recv_skill_getskills(skills);
+    boost::intrusive_ptr<proto::m_shortcut_init_toc> layout(new proto::m_shortcut_init_toc());
+    for (auto [id, slot] : {std::pair{1101, 1}, std::pair{1102, 2}}) {
+        proto::p_shortcut entry;
+        entry.m_kind = ShortcutSkill;
+        entry.m_skill_id = id;
+        entry.m_slot = slot;
+        layout->m_shortcuts.push_back(entry);
+    }
+    XShortcutCache::Instance()->recv_shortcut_init(layout);
+    auto* bar = XShortcutWidget::create();
+    bar->setPosition({960 - 320, 0});
+    scene.addChild(bar);
+    bar->refreshGroups();
+}
+
+namespace {
+proto::p_mission_info missionRecord(int id, int status, int step) {
+    proto::p_mission_info record;
+    record.m_id = id;
+    record.m_type = 1;
+    record.m_status = status;
+    record.m_step = step;
+    return record;
+}
+
+void holdMissions() {
+    boost::intrusive_ptr<proto::m_mission_list_toc> list(new proto::m_mission_list_toc());
+    list->m_missions = {missionRecord(1001, 3, 1), missionRecord(1002, 2, 0), missionRecord(1004, 1, 0)};
+    XMissionCache::Instance()->setMissionList(list);
+}
+}  // namespace
+
+GALLERY_SCREEN(hud_npc_mission_lines) {
+    hud_sample::fill(scene);
+    const auto* npc = data::XNpcXml::Instance()->getNpcBase(101);
+    openNpcDialog(*npc, {{1001, missionRecord(1001, 1, 0)}}, {});
+}
+
+GALLERY_SCREEN(hud_npc_mission_list) {
+    hud_sample::fill(scene);
+    const auto* npc = data::XNpcXml::Instance()->getNpcBase(101);
+    openNpcDialog(*npc, {{1001, missionRecord(1001, 1, 0)}, {1002, missionRecord(1002, 2, 0)}}, {1, 2});
+}
+
+GALLERY_SCREEN(hud_npc_talk) {
+    hud_sample::fill(scene);
+    openNpcDialog(*data::XNpcXml::Instance()->getNpcBase(102), {}, {});
+}
+
+GALLERY_SCREEN(hud_task_panel) {
+    hud_sample::fill(scene);
+    holdMissions();
+    XTask::create()->push();
+}
+
+GALLERY_SCREEN(hud_loop_task) {
+    hud_sample::fill(scene);
+    XLoopTask::create()->show();
+}
+
+GALLERY_SCREEN(hud_task_tracker) {
+    hud_sample::fill(scene);
+    holdMissions();
+    auto* tracker = XTaskInfoWidget::create();
+    tracker->setPosition({10, 300});
+    scene.addChild(tracker);
 }
