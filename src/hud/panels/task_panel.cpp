@@ -29,6 +29,8 @@ constexpr int kRewardCells = 6;
 constexpr int kExpGoods = 91000000, kSilverGoods = 91000001, kGoldGoods = 91000002, kFamilyScoreGoods = 91000009,
               kFundsGoods = 91000010;
 
+constexpr TextId kSharedBy{16000204};
+
 std::string kindText(const data::XMissionData& mission, const proto::p_mission_info& record) {
     if (mission.type == 1) return textOf(TextId{kKindNames + 1});
     if (mission.type == 2) return textOf(TextId{kKindNames + 2});
@@ -242,4 +244,32 @@ void XTask::send_mission_cancel() {
     proto::m_mission_cancel_tos cancel;
     cancel.m_mission_id = _selected;
     features::gameServices().send(cancel);
+}
+
+// --- XTaskInfoLink ------------------------------------------------------------------------------------------------
+
+XTaskInfoLink* XTaskInfoLink::create() {
+    return createScreen<XTaskInfoLink>();
+}
+
+bool XTaskInfoLink::init() {
+    XPanel::init();
+    dressSmall("data/commonui/screensmall.png", {420, 240});
+    _kind = addLabel("", {40, 240}, {.size = 22});
+    _name = addLabel("", {40, 200}, {.size = 20});
+    _desc = addRichEdit({40, 40, 400, 150}, 22);
+    _sharer = addLabel("", {280, 20}, {.size = 20});
+    return true;
+}
+
+void XTaskInfoLink::setup(int missionId, int number, const std::string& sharer, const std::string& description) {
+    const auto* mission = data::XMissionXml::Instance()->getData(missionId);
+    if (!mission) return;
+    proto::p_mission_info record;
+    record.m_id = missionId;
+    record.m_times = number;
+    _kind->setString(kindText(*mission, record));
+    _name->setString(mission->name);
+    _desc->setString(description);
+    _sharer->setString(formatText(kSharedBy, sharer));
 }

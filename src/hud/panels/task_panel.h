@@ -57,3 +57,19 @@ private:
     std::vector<engine::Node*> _cells;
     int _selected = 0;
 };
+
+// The card of a mission that somebody shared in chat: its kind, name, the shared description and who shared it.
+class XTaskInfoLink : public XPanel {
+public:
+    static constexpr PanelTag kTag = 33003;
+    static XTaskInfoLink* create();
+    XTaskInfoLink() { setTag(kTag); }
+    bool init() override;
+    void setup(int missionId, int number, const std::string& sharer, const std::string& description);
+
+private:
+    XTextNode* _kind = nullptr;
+    XTextNode* _name = nullptr;
+    XRichEdit* _desc = nullptr;
+    XTextNode* _sharer = nullptr;
+};

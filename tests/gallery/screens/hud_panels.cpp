@@ -204,3 +204,10 @@ GALLERY_SCREEN(hud_task_tracker) {
     tracker->setPosition({10, 300});
     scene.addChild(tracker);
 }
+
+GALLERY_SCREEN(hud_task_card) {
+    hud_sample::fill(scene);
+    auto* card = XTaskInfoLink::create();
+    card->setup(1002, 0, "Su Yao", "Kill boars 2/5 in the fields south of Willow Village.");
+    card->show();
+}
