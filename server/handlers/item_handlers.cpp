@@ -444,7 +444,7 @@ std::string wash(const proto::m_equip_xilian_tos& request, ItemStore& store, Cha
         const int count = std::clamp(step ? step->wash_entry_count : 1, 1, 4);
         for (int i = 0; i < count; ++i) {
             proto::p_fu_hun_attr line;
-            line.m_id = i + 1;
+            line.m_slot = i + 1;
             lines.push_back(line);
         }
     }
@@ -453,7 +453,7 @@ std::string wash(const proto::m_equip_xilian_tos& request, ItemStore& store, Cha
     const int max = 30 + 20 * equip->m_quality;
     for (auto& line : lines) {
         const bool locked =
-            std::find(request.m_locked.begin(), request.m_locked.end(), line.m_id) != request.m_locked.end();
+            std::find(request.m_locked.begin(), request.m_locked.end(), line.m_slot) != request.m_locked.end();
         if (locked && line.m_attr_type != 0) continue;
         line.m_attr_type = kWashTypes[std::uniform_int_distribution<std::size_t>(0, kWashTypes.size() - 1)(draw)];
         line.m_max_value = max;

@@ -1,8 +1,29 @@
 #include "ui/language_manager.h"
 
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/engine/files/file_utils.h"
+
+namespace {
+
+struct MissingTextReporter {
+    std::mutex mutex;
+    std::function<void(int)> report;
+};
+
+MissingTextReporter& missingTextReporter() {
+    static MissingTextReporter reporter;
+    return reporter;
+}
+
+}  // namespace
+
+void XLanguageManager::setMissingTextReporter(std::function<void(int id)> reporter) {
+    auto& r = missingTextReporter();
+    std::lock_guard lock(r.mutex);
+    r.report = std::move(reporter);
+}
 
 XLanguageManager* XLanguageManager::Instance() {
     static XLanguageManager instance;
@@ -33,5 +54,13 @@ void XLanguageManager::parseStr(const std::string& line) {
 const std::string& XLanguageManager::getText(int id) const {
     static const std::string empty;
     const auto found = _texts.find(id);
-    return found == _texts.end() ? empty : found->second;
+    if (found != _texts.end()) return found->second;
+    std::function<void(int)> report;
+    {
+        auto& r = missingTextReporter();
+        std::lock_guard lock(r.mutex);
+        report = r.report;
+    }
+    if (report) report(id);
+    return empty;
 }

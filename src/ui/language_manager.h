@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,8 +16,11 @@ public:
     void loadFile(const char* languageCode);
     /// Stores one line: the id is read as atoi reads it, the text is every byte after the first "=".
     void parseStr(const std::string& line);
-    /// The text of the id, or one shared empty text for an id the table lacks.
+    /// The text of the id, or one shared empty text for an id the table lacks (and the reporter hears of it).
     const std::string& getText(int id) const;
+
+    /// Called with each id getText lacks; null (the default) stays silent. Tests fail on it.
+    static void setMissingTextReporter(std::function<void(int id)> reporter);
 
     /// Empties the table (tests).
     void clear() { _texts.clear(); }

@@ -1,34 +1,12 @@
 #include "ui/rich_text.h"
 
-#include <fmt/format.h>
-
 #include "foundation/safe_path.h"
-#include "platform/engine/caches.h"
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/sprite_frame.h"
+#include "ui/animation_builders.h"
 #include "ui/control.h"
 #include "ui/text_node.h"
-
-engine::Animate* XCreateAnimateByPlists(const std::string& name, float delay) {
-    if (!isSafeRelativePath(name)) return nullptr;
-    auto* frames = engine::SpriteFrameCache::getInstance();
-    std::vector<std::string> sheets;
-    for (int i = 0;; ++i) {
-        const std::string sheet = fmt::format("plist/uieffect/{}_{}.plist", name, i);
-        if (!engine::FileUtils::Instance()->isFileExist(sheet)) break;
-        frames->addSpriteFramesWithFile(sheet);
-        sheets.push_back(sheet);
-    }
-    std::vector<engine::Ptr<engine::SpriteFrame>> collected;
-    for (int n = 1;; ++n) {
-        engine::SpriteFrame* frame = frames->getSpriteFrameByName(fmt::format("data_uieffect_{}_{}.png", name, n));
-        if (frame == nullptr) break;
-        collected.emplace_back(frame);
-    }
-    for (const auto& sheet : sheets) frames->removeSpriteFramesFromFile(sheet);
-    if (collected.empty()) return nullptr;
-    return engine::Animate::create(engine::Animation::create(collected, delay, 1));
-}
 
 XRichText* XRichText::create() {
     auto* text = engine::make<XRichText>();
@@ -60,7 +38,7 @@ void XRichText::buildElement(const XRichOBJ& run) {
         node = engine::Sprite::create(run.image);
     } else if (run.isAni()) {
         engine::Animate* animate = XCreateAnimateByPlists(run.ani, static_cast<float>(run.delay) / 1000.0f);
-        if (animate == nullptr) return;
+        if (animate == nullptr || animate->getAnimation()->getFrames().empty()) return;
         auto* sprite = engine::Sprite::create();
         sprite->runAction(engine::RepeatForever::create(animate));
         sprite->setColor(color);

@@ -36,7 +36,3 @@ private:
     bool _dirty = false;
     engine::Node* _content = nullptr;
 };
-
-/// The animation of the numbered sheets "plist/uieffect/<name>_<i>.plist" and their frames
-/// "data_uieffect_<name>_<n>.png", played once; null for an unsafe name or when no frame exists.
-engine::Animate* XCreateAnimateByPlists(const std::string& name, float delay);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <mutex>
 
 #include "ui/language_manager.h"
 #include "ui/utf8_text.h"
@@ -15,6 +16,26 @@ struct Directive {
     int precision = -1;
     char conversion = 0;
 };
+
+struct MismatchReporter {
+    std::mutex mutex;
+    FormatMismatchReporter report;
+};
+
+MismatchReporter& mismatchReporter() {
+    static MismatchReporter reporter;
+    return reporter;
+}
+
+void reportMismatch(std::string_view format, const std::string& problem) {
+    FormatMismatchReporter report;
+    {
+        auto& r = mismatchReporter();
+        std::lock_guard lock(r.mutex);
+        report = r.report;
+    }
+    if (report) report(format, problem);
+}
 
 constexpr int kMaxWidth = 512;  // a data file can't make one argument take more room than this
 
@@ -87,6 +108,24 @@ std::string floating(double v, const Directive& conv) {
     }
     if (v >= 0 && body[0] != '-') body.insert(0, conv.plus ? "+" : conv.space ? " " : "");
     return body;
+}
+
+// The argument is shown as the conversion asks (numbers convert between integer and floating point), not in its own
+// form.
+bool fits(const FormatArg& arg, char c) {
+    const bool wantsWhole = std::string_view("diuxXoc").find(c) != std::string_view::npos;
+    const bool wantsFloat = std::string_view("fFeEgG").find(c) != std::string_view::npos;
+    if (std::holds_alternative<std::int64_t>(arg)) return wantsWhole || wantsFloat;
+    if (const auto* d = std::get_if<double>(&arg)) {
+        return wantsFloat || (wantsWhole && c != 'c' && std::isfinite(*d) && std::fabs(*d) < 9.2e18);
+    }
+    return c == 's';
+}
+
+const char* kindOf(const FormatArg& arg) {
+    if (std::holds_alternative<std::int64_t>(arg)) return "an integer";
+    if (std::holds_alternative<double>(arg)) return "a number";
+    return "a text";
 }
 
 // One argument under one conversion, converted to what the conversion asks for where that makes sense.
@@ -182,6 +221,7 @@ std::string formatTextArgs(std::string_view format, const std::vector<FormatArg>
         while (pos < format.size() && std::string_view("hlLqjzt").find(format[pos]) != std::string_view::npos) ++pos;
         if (pos >= format.size()) {
             out.append(format.substr(start));
+            reportMismatch(format, fmt::format("the conversion {} is not finished", format.substr(start)));
             break;
         }
         conv.conversion = format[pos++];
@@ -189,15 +229,27 @@ std::string formatTextArgs(std::string_view format, const std::vector<FormatArg>
         if (!valid || std::string_view("diuxXofFeEgGcsp").find(conv.conversion) == std::string_view::npos ||
             conv.conversion == 'p') {
             out.append(written);  // "%n", "%*d" and the like: shown, never acted on
+            reportMismatch(format, fmt::format("the conversion {} is not acted on", written));
             continue;
         }
         if (next >= args.size()) {
             out.append(written);
+            reportMismatch(format, fmt::format("no argument for {}", written));
             continue;
+        }
+        if (!fits(args[next], conv.conversion)) {
+            reportMismatch(format, fmt::format("argument {} is {} for {}", next + 1, kindOf(args[next]), written));
         }
         out += render(args[next++], conv);
     }
+    if (next < args.size()) reportMismatch(format, fmt::format("{} argument(s) left over", args.size() - next));
     return out;
+}
+
+void setFormatMismatchReporter(FormatMismatchReporter reporter) {
+    auto& r = mismatchReporter();
+    std::lock_guard lock(r.mutex);
+    r.report = std::move(reporter);
 }
 
 std::string textOf(TextId id) {

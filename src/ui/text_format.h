@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -24,6 +25,12 @@ using FormatArg = std::variant<std::int64_t, double, std::string>;
 
 /// Formats with already typed arguments.
 std::string formatTextArgs(std::string_view format, const std::vector<FormatArg>& args);
+
+/// Hears of each way a format doesn't fit its arguments: an argument missing, of the wrong kind (shown in its own
+/// form) or left over, a conversion that is not acted on or not finished. The text is made all the same. Null (the
+/// default) stays silent; tests fail on it. Called on the thread that formats.
+using FormatMismatchReporter = std::function<void(std::string_view format, std::string_view problem)>;
+void setFormatMismatchReporter(FormatMismatchReporter reporter);
 
 namespace text_format_detail {
 template <class T>

@@ -1,12 +1,11 @@
 #include "foundation/file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <boost/intrusive_ptr.hpp>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "support/common/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -14,21 +13,10 @@ namespace {
 
 class FileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        _path = fs::temp_directory_path() / ("file_" + std::to_string(::getpid()) + "_" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove(_path);
-    }
-    void TearDown() override { fs::remove(_path); }
+    std::string contents() const { return mirewood_test::readFile(_path); }
 
-    std::string contents() const {
-        std::ifstream in(_path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    fs::path _path;
+    mirewood_test::TempFolder _folder{"file"};
+    fs::path _path = _folder / "file.bin";
 };
 
 TEST_F(FileTest, ReadsAndWritesAtOffsetsOfTheirOwn) {
@@ -59,7 +47,7 @@ TEST_F(FileTest, ReadsAndWritesAtOffsetsOfTheirOwn) {
 }
 
 TEST_F(FileTest, ReadsLinesAndKeepsOffsetsAcrossOpen) {
-    { std::ofstream(_path, std::ios::binary) << "first\nsecond\n"; }
+    mirewood_test::writeFile(_path, "first\nsecond\n");
     nudol::File file;
     file.resetRead(6);
     ASSERT_TRUE(file.open(_path.string(), "rb"));

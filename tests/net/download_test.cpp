@@ -3,60 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "net/support/loopback_peer.h"
+#include "net/support/recording_sink.h"
+#include "support/common/loopback.h"
+#include "support/common/temp_folder.h"
 
-using namespace testing_net;
+using namespace mirewood_test;
+using testing_net::RecordingSink;
 namespace fs = std::filesystem;
 
 namespace {
-
-class RecordingSink : public iDownloadEvent {
-public:
-    std::mutex mutex;
-    std::condition_variable cv;
-    std::vector<std::pair<int, int>> progress;
-    std::vector<int> codes;
-    int complete = 0;
-    int failed = 0;
-
-    bool waitFor(const std::function<bool()>& done) { return waitUntil(mutex, cv, done); }
-
-    void onConnected() override {}
-    void onConnectFailed() override {
-        note([&] { ++failed; });
-    }
-    void onDisConnected() override {}
-    void onRecvHttpCode(int code) override {
-        note([&] { codes.push_back(code); });
-    }
-    void onDownloadEvent(int done, int total) override {
-        note([&] { progress.emplace_back(done, total); });
-    }
-    void onDownloadComplete() override {
-        note([&] { ++complete; });
-    }
-
-private:
-    template <typename F>
-    void note(F f) {
-        {
-            std::lock_guard lock(mutex);
-            f();
-        }
-        cv.notify_all();
-    }
-};
-
-std::string fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string content(std::size_t n) {
     std::string s(n, '\0');
@@ -70,15 +26,6 @@ std::string head(std::size_t n) {
 
 class DownloadTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("mirewood-download-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string url(const std::string& name = "pack.zip") const {
         return "http://127.0.0.1:" + std::to_string(peer.port()) + "/packs/" + name;
     }
@@ -93,7 +40,8 @@ protected:
         return got;
     }
 
-    fs::path folder;
+    TempFolder scratch{"mirewood-download"};
+    const fs::path folder = scratch.path();
     LoopbackPeer peer;
     boost::intrusive_ptr<RecordingSink> sink{new RecordingSink};
 };
@@ -110,7 +58,7 @@ TEST_F(DownloadTest, CutAndResumedGivesTheIdenticalFile) {
         EXPECT_TRUE(fs::exists(folder / "pack.zip_size"));
         EXPECT_EQ(fs::file_size(folder / "pack.zip_size"), 0u);
     }  // let go in mid-transfer
-    EXPECT_EQ(fileBytes(folder / "pack.zip_size"), std::string("\xE8\x03\x00\x00\x90\x01\x00\x00", 8));
+    EXPECT_EQ(readFile(folder / "pack.zip_size"), std::string("\xE8\x03\x00\x00\x90\x01\x00\x00", 8));
     EXPECT_EQ(sink->complete, 0);
 
     sink->progress.clear();
@@ -123,29 +71,29 @@ TEST_F(DownloadTest, CutAndResumedGivesTheIdenticalFile) {
     ASSERT_TRUE(sink->waitFor([&] { return sink->complete == 1; }));
     EXPECT_GT(sink->progress.front().first, 400);
     EXPECT_EQ(sink->progress.back(), std::make_pair(1000, 1000));
-    EXPECT_EQ(fileBytes(folder / "pack.zip"), file);
+    EXPECT_EQ(readFile(folder / "pack.zip"), file);
     EXPECT_FALSE(fs::exists(folder / "pack.zip_size"));
 }
 
 TEST_F(DownloadTest, AResumeAnsweredWithTheWholeFileStartsAfresh) {
     const std::string file = content(300);
-    writeBytes(folder / "pack.zip", file.substr(0, 100));
-    writeBytes(folder / "pack.zip_size", std::string("\x2C\x01\x00\x00\x64\x00\x00\x00", 8));
+    writeFile(folder / "pack.zip", file.substr(0, 100));
+    writeFile(folder / "pack.zip_size", std::string("\x2C\x01\x00\x00\x64\x00\x00\x00", 8));
     boost::intrusive_ptr<Download> d(new Download);
     ASSERT_TRUE(d->download(url(), folder.string(), "", sink.get(), true));
     ASSERT_TRUE(peer.accept());
     EXPECT_NE(request().find("Range: bytes=100-299\r\n"), std::string::npos);
     peer.write(head(300) + file);
     ASSERT_TRUE(sink->waitFor([&] { return sink->complete == 1; }));
-    EXPECT_EQ(fileBytes(folder / "pack.zip"), file);
+    EXPECT_EQ(readFile(folder / "pack.zip"), file);
     EXPECT_EQ(sink->progress.back(), std::make_pair(300, 300));
 }
 
 TEST_F(DownloadTest, StartsAfreshFromAShortRecordOrAnEmptyTarget) {
     for (const auto& [target, record] : {std::pair<std::string, std::string>{"old bytes", std::string(5, '\1')},
                                          {"", std::string("\x2C\x01\x00\x00\x64\x00\x00\x00", 8)}}) {
-        writeBytes(folder / "pack.zip", target);
-        writeBytes(folder / "pack.zip_size", record);
+        writeFile(folder / "pack.zip", target);
+        writeFile(folder / "pack.zip_size", record);
         boost::intrusive_ptr<Download> d(new Download);
         ASSERT_TRUE(d->download(url(), folder.string(), "", sink.get(), true));
         ASSERT_TRUE(peer.accept());
@@ -153,14 +101,14 @@ TEST_F(DownloadTest, StartsAfreshFromAShortRecordOrAnEmptyTarget) {
         peer.write(head(3) + "new");
         ASSERT_TRUE(sink->waitFor([&] { return sink->complete >= 1; }));
         sink->complete = 0;
-        EXPECT_EQ(fileBytes(folder / "pack.zip"), "new");
+        EXPECT_EQ(readFile(folder / "pack.zip"), "new");
     }
 }
 
 TEST_F(DownloadTest, AnErrorStatusIsAFailureAndLeavesTheFilesAlone) {
     for (const char* status : {"404 Not Found", "416 Range Not Satisfiable", "500 Internal Server Error"}) {
-        writeBytes(folder / "pack.zip", "0123456789");
-        writeBytes(folder / "pack.zip_size", std::string("\x14\x00\x00\x00\x0A\x00\x00\x00", 8));
+        writeFile(folder / "pack.zip", "0123456789");
+        writeFile(folder / "pack.zip_size", std::string("\x14\x00\x00\x00\x0A\x00\x00\x00", 8));
         sink->failed = 0;
         {
             boost::intrusive_ptr<Download> d(new Download);
@@ -171,8 +119,8 @@ TEST_F(DownloadTest, AnErrorStatusIsAFailureAndLeavesTheFilesAlone) {
             ASSERT_TRUE(sink->waitFor([&] { return sink->failed == 1; })) << status;
         }
         EXPECT_EQ(sink->complete, 0) << status;
-        EXPECT_EQ(fileBytes(folder / "pack.zip"), "0123456789") << status;
-        EXPECT_EQ(fileBytes(folder / "pack.zip_size"), std::string("\x14\x00\x00\x00\x0A\x00\x00\x00", 8)) << status;
+        EXPECT_EQ(readFile(folder / "pack.zip"), "0123456789") << status;
+        EXPECT_EQ(readFile(folder / "pack.zip_size"), std::string("\x14\x00\x00\x00\x0A\x00\x00\x00", 8)) << status;
     }
 }
 

@@ -9,10 +9,11 @@
 #include "net/receive_queue.h"
 #include "net/send.h"
 #include "net/server_map.h"
-#include "net/support/loopback_peer.h"
 #include "net/support/test_messages.h"
+#include "support/common/loopback.h"
 
 using namespace testing_net;
+using namespace mirewood_test;
 
 namespace {
 

@@ -4,25 +4,21 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "net/support/loopback_peer.h"
+#include "support/common/loopback.h"
 
-using namespace testing_net;
+using namespace mirewood_test;
 
 namespace {
 
 // Records what the network thread reports.
-class RecordingClient : public iClient {
+class RecordingClient : public iClient, public Recorder {
 public:
     ~RecordingClient() override { stopAndWait(); }
 
-    std::mutex mutex;
-    std::condition_variable cv;
     std::string received;
     int connected = 0;
     int failed = 0;
     int lost = 0;
-
-    bool waitFor(const std::function<bool()>& done) { return waitUntil(mutex, cv, done); }
 
 protected:
     void recv(std::string& chunk) override {
@@ -36,16 +32,6 @@ protected:
     }
     void ondisconnect() override {
         note([&] { ++lost; });
-    }
-
-private:
-    template <typename F>
-    void note(F f) {
-        {
-            std::lock_guard lock(mutex);
-            f();
-        }
-        cv.notify_all();
     }
 };
 

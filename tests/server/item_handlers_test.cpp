@@ -241,7 +241,7 @@ TEST_F(ItemHandlersTest, WashKeepsLockedLinesAndKeepMakesThemCurrent) {
     const auto kept = store().goods[0].m_wash_attrs;
     ASSERT_EQ(kept.size(), 2u);
 
-    wash.m_locked = {kept[0].m_id};
+    wash.m_locked = {kept[0].m_slot};
     request(wash);
     washed = session.last<proto::m_equip_xilian_toc>().m_goods;
     EXPECT_EQ(washed.m_new_wash_attrs[0].m_attr_value, kept[0].m_attr_value);

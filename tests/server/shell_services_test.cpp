@@ -11,6 +11,7 @@
 #include "protocol/messages/login_system.h"
 #include "server/core/local_server.h"
 #include "server/wire_client.h"
+#include "support/common/temp_folder.h"
 
 using namespace testing_server;
 
@@ -196,8 +197,7 @@ TEST_F(ShellServicesTest, GivesALineKeyThatOpensTheGameLinkToRolesAndTheirCreati
 }
 
 TEST_F(ShellServicesTest, FirstRunMakesTheSettingsFileWithARandomSigningKey) {
-    const auto folder = std::filesystem::temp_directory_path() / ("mirewood-srv-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    const mirewood_test::TempFolder folder("mirewood-srv");
     server::LocalServer::Options options;
     options.settingsPath = (folder / "deployment.conf").string();
     server::LocalServer first(options);
@@ -217,15 +217,13 @@ TEST_F(ShellServicesTest, FirstRunMakesTheSettingsFileWithARandomSigningKey) {
 namespace {
 
 TEST(UpdateService, AddsTheListeningGameServerToThePackListAndServesPackRanges) {
-    const auto folder = std::filesystem::temp_directory_path() / ("mirewood-upd-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "mirewood");
-    std::ofstream(folder / "description.xml")
-        << "<Config>\n  <Resources>\n    <mirewood pack=\"base_1.dat\" sha256=\"ab\">\n    </mirewood>\n"
-           "  </Resources>\n</Config>\n";
-    std::ofstream(folder / "mirewood" / "base_1.dat", std::ios::binary) << std::string(1000, 'p');
+    const mirewood_test::TempFolder folder("mirewood-upd");
+    folder.write("description.xml",
+                 "<Config>\n  <Resources>\n    <mirewood pack=\"base_1.dat\" sha256=\"ab\">\n    </mirewood>\n"
+                 "  </Resources>\n</Config>\n");
+    folder.write("mirewood/base_1.dat", std::string(1000, 'p'));
     server::LocalServer::Options options;
-    options.filesFolder = folder.string();
+    options.filesFolder = folder.path().string();
     server::LocalServer local(options);
     ASSERT_TRUE(local.start());
     httplib::Client web("127.0.0.1", local.web().port());

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "net/frame.h"
+#include "support/common/loopback.h"
 
 // A bare client of the local game server for its tests: it speaks the prelude and frames over a plain socket.
 
@@ -19,12 +18,7 @@ namespace testing_server {
 class WireClient {
 public:
     explicit WireClient(std::uint16_t port, bool prelude = true) {
-        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        ::connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        _fd = mirewood_test::connectToLoopback(port);
         if (prelude) write(std::string(net::kPreludeSize, '\0'));
     }
     ~WireClient() { ::close(_fd); }

@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "support/common/temp_folder.h"
 
 namespace fs = std::filesystem;
+using mirewood_test::TempFolder;
 
 namespace {
 
 TEST(World, KeepsAccountsAndRolesAcrossARestart) {
-    const fs::path folder = fs::temp_directory_path() / ("mirewood-world-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    const TempFolder scratch("mirewood-world");
+    const fs::path& folder = scratch.path();
     const std::string path = (folder / "server_state.json").string();
     int id = 0;
     {
@@ -27,8 +29,7 @@ TEST(World, KeepsAccountsAndRolesAcrossARestart) {
             r.texts["title"] = "wanderer";
         }));
     }
-    std::ifstream in(path);
-    const std::string saved{std::istreambuf_iterator<char>(in), {}};
+    const std::string saved = mirewood_test::readFile(path);
     EXPECT_EQ(saved.find("s3cret"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(folder) == false);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);  // no temporaries left
@@ -46,7 +47,6 @@ TEST(World, KeepsAccountsAndRolesAcrossARestart) {
     EXPECT_EQ(role->texts.at("title"), "wanderer");
     EXPECT_EQ(again.rolesOf("alice").size(), 1u);
     EXPECT_GT(again.createRole("bob", "b"), id);
-    fs::remove_all(folder);
 }
 
 TEST(World, SaltsEveryPassword) {
@@ -55,11 +55,10 @@ TEST(World, SaltsEveryPassword) {
 }
 
 TEST(World, RefusesADamagedSaveInsteadOfStartingEmpty) {
-    const fs::path file = fs::temp_directory_path() / ("mirewood-world-bad-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(file) << "{\"accounts\": [";
+    const TempFolder scratch("mirewood-world");
+    const fs::path file = scratch.write("bad.json", "{\"accounts\": [");
     server::World world(file.string());
     EXPECT_FALSE(world.load());
-    fs::remove(file);
 }
 
 }  // namespace

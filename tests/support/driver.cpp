@@ -26,6 +26,7 @@
 #include "ui/layer.h"
 #include "ui/layer_manager.h"
 #include "ui/sound_manager.h"
+#include "ui/text_format.h"
 #include "ui/text_node.h"
 
 #ifndef MIREWOOD_CONTENT_DIR
@@ -113,6 +114,10 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
     engine::setMissingAssetReporter([](engine::AssetKind kind, const std::string& name) {
         reportProblem(std::string("missing ") + kindName(kind) + ": " + name);
     });
+    XLanguageManager::setMissingTextReporter([](int id) { reportProblem("missing text id " + std::to_string(id)); });
+    setFormatMismatchReporter([](std::string_view format, std::string_view problem) {
+        reportProblem("the format \"" + std::string(format) + "\" doesn't fit its arguments: " + std::string(problem));
+    });
 
     // Sounds play on the engine's audio into the dummy device, so that a missing one is reported like a picture.
     engine::AudioEngine::Instance()->setReporter(
@@ -158,6 +163,8 @@ Driver::~Driver() {
     engine::AudioEngine::Instance()->setReporter(nullptr);
     flushProblems();
     engine::setMissingAssetReporter(nullptr);
+    XLanguageManager::setMissingTextReporter(nullptr);
+    setFormatMismatchReporter(nullptr);
     setCurrentTimeMillis(std::nullopt);
     setLocalTimeOffset(std::nullopt);
 }

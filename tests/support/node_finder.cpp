@@ -51,7 +51,9 @@ bool drawsPicture(const engine::Node& node, std::string_view name) {
     const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
     if (!sprite || !sprite->getTexture()) return false;
     if (sprite->getTexture()->getPath() == name) return true;
-    // A sprite keeps no frame name: it shows the named frame when it draws that frame's part of that texture.
+    if (!sprite->getFrameName().empty()) return sprite->getFrameName() == name;
+    // A frame made in code has no name of its own: the sprite shows the named frame when it draws that frame's part
+    // of that texture.
     const auto* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(std::string(name));
     return frame && frame->getTexture() == sprite->getTexture() && frame->getRect() == sprite->getTextureRect();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/engine/files/file_utils.h"
 #include "ui/language_manager.h"
@@ -65,6 +66,42 @@ TEST(TextFormat, DataFormatsCannotHarm) {
     EXPECT_EQ(formatText("%c%c", 65, 0x4E2D), "A");
 }
 
+TEST(TextFormat, ReportsFormatsThatDontFitTheirArguments) {
+    std::vector<std::string> heard;
+    setFormatMismatchReporter([&](std::string_view format, std::string_view problem) {
+        heard.push_back(std::string(format) + ": " + std::string(problem));
+    });
+    using Problems = std::vector<std::string>;
+    struct Case {
+        std::function<std::string()> format;
+        Problems problems;
+    };
+    const Case cases[] = {
+        {[] { return formatText("%s has %d gold, %.1f%%", "Lin", 5, 2); }, {}},  // an integer may stand for a number
+        {[] { return formatText("%d from %.0f", 2.0, 3.7); }, {}},
+        {[] { return formatText("%d and %d", 1); }, {"%d and %d: no argument for %d"}},
+        {[] { return formatText("only %d", 1, 2, "x"); }, {"only %d: 2 argument(s) left over"}},
+        {[] { return formatText("%d coins", "many"); }, {"%d coins: argument 1 is a text for %d"}},
+        {[] { return formatText("%s!", 12); }, {"%s!: argument 1 is an integer for %s"}},
+        {[] { return formatText("%d %s", 1e30, 2.5); },
+         {"%d %s: argument 1 is a number for %d", "%d %s: argument 2 is a number for %s"}},
+        {[] { return formatText("%d%n", 5); }, {"%d%n: the conversion %n is not acted on"}},
+        {[] { return formatText("%*d", 5); },
+         {"%*d: the conversion %*d is not acted on", "%*d: 1 argument(s) left over"}},
+        {[] { return formatText("left %5", 1); },
+         {"left %5: the conversion %5 is not finished", "left %5: 1 argument(s) left over"}},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        const std::string text = c.format();
+        EXPECT_EQ(heard, c.problems) << text;
+    }
+    heard.clear();
+    setFormatMismatchReporter(nullptr);
+    EXPECT_EQ(formatText("%d and %d", 1), "1 and %d");
+    EXPECT_TRUE(heard.empty());
+}
+
 class TextTableTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -94,6 +131,15 @@ TEST_F(TextTableTest, ReadsLinesEndedByCrLfOnly) {
     EXPECT_EQ(table->getText(14), "last");
     EXPECT_EQ(table->getText(999), "");
     EXPECT_EQ(formatText(TextId{12}), "second");
+
+    std::vector<int> missing;
+    XLanguageManager::setMissingTextReporter([&](int id) { missing.push_back(id); });
+    table->getText(12);
+    table->getText(999);
+    textOf(TextId{11000000});
+    XLanguageManager::setMissingTextReporter(nullptr);
+    table->getText(998);
+    EXPECT_EQ(missing, (std::vector<int>{999, 11000000}));
 }
 
 TEST_F(TextTableTest, WordFilterMasksAndRefuses) {

@@ -1,3 +1,4 @@
+#include "ui/animation_builders.h"
 #include "ui/panel.h"
 #include "ui/rich_text.h"
 #include "ui/tips.h"

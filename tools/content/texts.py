@@ -1,12 +1,13 @@
 """The text table and the word filter, merged from every feature's texts.txt and word_filter.txt.
 
-texts.txt: one text a line, `ID<TAB>TEXT`; ID is eight digits; in TEXT, `\\n` stands for a line break inside the
-text and `\\\\` for a backslash. Lines starting with '#' and empty lines are skipped.
+texts.txt: one text a line, `ID<TAB>TEXT`; ID is a number of eight or nine digits (a few texts have nine); in
+TEXT, `\\n` stands for a line break inside the text and `\\\\` for a backslash. Lines starting with '#' and empty
+lines are skipped.
 """
 
 import re
 
-ID = re.compile(r"^\d{8}$")
+ID = re.compile(r"^\d{8,9}$")
 
 
 class TextError(Exception):
@@ -43,7 +44,7 @@ def read_texts(path, name):
             if not tab:
                 raise TextError(f"{where}: expected ID<TAB>TEXT")
             if not ID.match(ident):
-                raise TextError(f"{where}: '{ident}' is not an eight-digit id")
+                raise TextError(f"{where}: '{ident}' is not an eight- or nine-digit id")
             out.append((int(ident), _unescape(text, where), where))
     return out
 

@@ -70,7 +70,7 @@ bool sortMaidExp(const proto::p_nvpu_exp& a, const proto::p_nvpu_exp& b) {
 }
 
 bool sortMaidXilian(const proto::p_fu_hun_attr& a, const proto::p_fu_hun_attr& b) {
-    return a.m_id < b.m_id;
+    return a.m_slot < b.m_slot;
 }
 
 XMaidCache* XMaidCache::Instance() {

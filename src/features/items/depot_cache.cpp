@@ -20,7 +20,7 @@ void XWareHouseCache::setData(const proto::m_depot_info_toc& reply) {
 
 void XWareHouseCache::setExtension(const proto::m_depot_extened_toc& reply) {
     _extraCells = reply.m_extra_grid;
-    _extensionValue = reply.m_field3;
+    _extensionValue = reply.m_extension;
 }
 
 void XWareHouseCache::applyStore(const proto::m_depot_store_toc& reply) {

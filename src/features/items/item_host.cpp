@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "features/character/role_cache.h"
 #include "foundation/message_dispatcher.h"
 #include "net/send.h"
 
@@ -13,6 +14,30 @@ ItemsHost g_defaultHost;
 ItemsHost* g_host = nullptr;
 
 }  // namespace
+
+int ItemsHost::roleLevel() const {
+    return XRoleCache::Instance()->_role.m_attr.m_level;
+}
+
+int ItemsHost::roleCategory() const {
+    return XRoleCache::Instance()->_role.m_attr.m_category;
+}
+
+int ItemsHost::currentEquipGroup() const {
+    return XRoleCache::Instance()->_role.m_attr.m_cur_equip_group_id;
+}
+
+std::vector<proto::p_equip_info> ItemsHost::equips() const {
+    return XRoleCache::Instance()->_role.m_attr.m_equips;
+}
+
+bool ItemsHost::isRoleTooHeavy(const proto::p_goods& goods, bool wornGroup) const {
+    return XRoleCache::Instance()->IsRoleTooWeight(goods, wornGroup);
+}
+
+int ItemsHost::stamina() const {
+    return XRoleCache::Instance()->_role.m_attr.m_cur_energy;
+}
 
 double ItemsHost::nowSeconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

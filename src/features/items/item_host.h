@@ -12,10 +12,10 @@ namespace nudol {
 class Message;
 }
 
-// What the item rules ask of the rest of the game: the own role and its mission line, the map, the clock, the
-// player-facing feedback (toasts, message boxes, system chat lines) and the screens of other features that goods
-// changes reach. The shell fills it at launch; until then, and in tests, a default answers with an empty role and
-// shows nothing.
+// What the item rules ask of the rest of the game: the own role (read from the own-role cache) and its mission line,
+// the map, the clock, the player-facing feedback (toasts, message boxes, system chat lines) and the screens of other
+// features that goods changes reach. The shell fills it at launch; until then, and in tests, a default answers with an
+// empty role and shows nothing.
 
 namespace items {
 
@@ -37,16 +37,16 @@ class ItemsHost {
 public:
     virtual ~ItemsHost() = default;
 
-    // The own role.
-    virtual int roleLevel() const { return 0; }
+    // The own role, by default from the own-role cache.
+    virtual int roleLevel() const;
     /// The role's class, compared with the item table's class lists.
-    virtual int roleCategory() const { return 0; }
-    virtual int currentEquipGroup() const { return 1; }
+    virtual int roleCategory() const;
+    virtual int currentEquipGroup() const;
     /// Every equipment group's worn goods.
-    virtual std::vector<proto::p_equip_info> equips() const { return {}; }
+    virtual std::vector<proto::p_equip_info> equips() const;
     /// Whether wearing the goods would make its equipment group too heavy (the worn group when the flag is set).
-    virtual bool isRoleTooHeavy(const proto::p_goods& /*goods*/, bool /*wornGroup*/) const { return false; }
-    virtual int stamina() const { return 0; }
+    virtual bool isRoleTooHeavy(const proto::p_goods& goods, bool wornGroup) const;
+    virtual int stamina() const;
     /// The id of the current main-line mission, which feature gates compare with.
     virtual int mainMissionId() const { return 0; }
 
@@ -82,6 +82,10 @@ public:
     virtual void refreshMaidLevelUpConfirm() {}
     /// Raises a local event through the message dispatcher.
     virtual void broadcast(const char* name);
+    /// Runs a command link ("event:...") of the tables.
+    virtual void runLink(const std::string& /*link*/) {}
+    /// Whether the story-dungeon progress has arrived, which the where-to-get links need.
+    virtual bool hasDungeonPanel() const { return true; }
 };
 
 /// The host in use.

@@ -1,6 +1,7 @@
 #include "features/missions/mission_cache.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/buff_collect_pet_tables.h"
 #include "data/country_tables.h"
@@ -291,7 +292,9 @@ int XMissionCache::mainMissionID() const {
     int id = 0;
     for (const auto& record : _list->m_missions) {
         if (record.m_type != XMT_Main) continue;
-        id = roleLevel() < record.m_min_level ? record.m_id - 1 : record.m_id;
+        // The id before the lowest int would leave the int range: it stays as it is.
+        const bool below = roleLevel() < record.m_min_level && record.m_id > std::numeric_limits<int>::min();
+        id = below ? record.m_id - 1 : record.m_id;
     }
     return id;
 }
@@ -333,7 +336,7 @@ std::string XMissionCache::missionKeyWord(int kind, int bigGroup, int number) {
     if (kind != XMT_Group) return {};
     if (bigGroup == 1) return text(kTextGroupFirst);
     if (bigGroup >= 2 && bigGroup <= 5) return text(kTextGroupFamily);
-    if (bigGroup == 6) return features::formatTextId(kTextGroupCounted, number + 1);
+    if (bigGroup == 6) return features::formatTextId(kTextGroupCounted, std::int64_t{number} + 1);
     if (bigGroup >= 7 && bigGroup <= 30) return text(kTextGroupCountry);
     return {};
 }

@@ -13,7 +13,7 @@
 namespace data {
 struct XMissionData;
 struct XMissionProp;
-}
+}  // namespace data
 
 // The player's missions: the last list the server sent, kept in step with its updates, progress and completions;
 // the mission signs of the static NPCs on the map; the automatic walks along the main line; the feature gates

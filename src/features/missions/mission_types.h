@@ -5,7 +5,7 @@
 /// The kind of a mission; its colour in the texts follows from it.
 enum XMissionType : int { XMT_Main = 1, XMT_Branch = 2, XMT_Group = 3 };
 
-/// The state of a mission; XMS_None passed to an NPC removes its sign.
+/// The state of a mission, and the mission sign over an NPC; XMS_None removes the sign.
 enum XMissionStatus : int { XMS_None = -1, XMS_Accept = 1, XMS_Running = 2, XMS_HandIn = 3 };
 
 /// The big group of a mission: 3..5 are family missions, 7..30 country missions.

@@ -65,7 +65,9 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
         init();
         return false;
     }
-    return initWithSpriteFrame(frame);
+    const bool made = initWithSpriteFrame(frame);
+    _frameName = name;
+    return made;
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
@@ -78,6 +80,8 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     init();
     _texture = texture;
+    _frame.reset();
+    _frameName.clear();
     setTextureRect(rect, rotated, rect.size);
     return texture != nullptr;
 }
@@ -85,6 +89,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 void Sprite::setTexture(Texture2D* texture) {
     _texture = texture;
     _frame.reset();
+    _frameName.clear();
     setTextureRect(texture ? Rect{{}, texture->getContentSize()} : Rect{}, false, {});
 }
 
@@ -103,6 +108,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     _frame = frame;
+    _frameName = frame->getName();
     _texture = frame->getTexture();
     Size original = frame->getOriginalSize();
     if (original.width <= 0 || original.height <= 0) original = frame->getRect().size;
@@ -118,6 +124,7 @@ void Sprite::setSpriteFrame(const std::string& name) {
         return;
     }
     setSpriteFrame(frame);
+    _frameName = name;
 }
 
 Ptr<SpriteFrame> Sprite::getSpriteFrame() const {
@@ -132,7 +139,7 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 }
 
 std::string Sprite::getResourceName() const {
-    if (_frame && !_frame->getName().empty()) return _frame->getName();
+    if (!_frameName.empty()) return _frameName;
     return _texture ? _texture->getPath() : std::string{};
 }
 

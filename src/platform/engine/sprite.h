@@ -44,6 +44,9 @@ public:
     /// The frame shown now (made from the texture and rectangle).
     Ptr<SpriteFrame> getSpriteFrame() const;
     bool isFrameDisplayed(SpriteFrame* frame) const;
+    /// The name of the sheet frame the sprite was made or last set from (the name asked for, else the frame's own
+    /// name); empty once it shows a texture of its own. It stays after the sheet left the cache.
+    const std::string& getFrameName() const { return _frameName; }
     /// What the sprite shows, by name: its sheet frame's name, else its picture file; empty for none. The test
     /// driver finds controls by it.
     std::string getResourceName() const;
@@ -64,6 +67,7 @@ public:
 protected:
     Ptr<Texture2D> _texture;
     Ptr<SpriteFrame> _frame;  // the frame last set, so that isFrameDisplayed holds for it
+    std::string _frameName;
     Rect _rect;
     bool _rotated = false;
     Vec2 _offsetPosition;  // lower-left of the drawn rectangle within the content size

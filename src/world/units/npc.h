@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "features/missions/mission_types.h"
 #include "protocol/messages/map_fight.h"
 #include "protocol/messages/mission_welfare.h"
 #include "world/units/moving_unit.h"
@@ -12,9 +13,6 @@
 namespace proto {
 class p_map_server_npc;
 }
-
-/// The mission sign over an NPC.
-enum XMissionStatus : int { XMS_None = -1, XMS_Accept = 1, XMS_Running = 2, XMS_HandIn = 3 };
 
 class XNpc : public XGSprite {
 public:

@@ -60,6 +60,8 @@ ObjectManager* ObjectManager::Instance() {
 ObjectManager::ObjectManager() = default;
 
 ObjectManager::~ObjectManager() {
+    // At exit the world that filled the context may be gone already; the units' last calls go to the default.
+    setUnitContext(nullptr);
     destroy();
     _mapEnter.reset();
     _myCharacter.reset();

@@ -417,6 +417,7 @@ void XGSprite::updateSpriteNode(float dt) {
 
 void XGSprite::updateEffectNode(float dt) {
     for (engine::Node* layer : {_frontEffect, _backEffect}) {
+        if (layer->getChildrenCount() == 0) continue;
         const auto children = layer->getChildren();  // a copy: an update may add or remove effects
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             auto* arrow = dynamic_cast<ArrowEffect*>(it->get());

@@ -19,7 +19,7 @@ proto::p_nvpu_info maid(int id, int level, int friendly) {
 
 proto::p_fu_hun_attr wash(int slot, int type, int value) {
     proto::p_fu_hun_attr line;
-    line.m_id = slot;
+    line.m_slot = slot;
     line.m_attr_type = type;
     line.m_attr_value = value;
     return line;
@@ -93,7 +93,7 @@ TEST_F(MaidCacheTest, OwnMaidsAreSortedAndListedBeforeTheOthers) {
     for (const auto& record : cache()._own.m_nvpu_list) order.push_back(record.m_nvpu_id);
     EXPECT_EQ(order, (std::vector<int>{3, 2, 1, 99}));
     EXPECT_EQ(cache()._orderedMaidIds, (std::vector<int>{3, 2, 1, 99, 4}));
-    EXPECT_EQ(cache().getMaidInfo(1)->m_xilian_attrs[0].m_id, 1);
+    EXPECT_EQ(cache().getMaidInfo(1)->m_xilian_attrs[0].m_slot, 1);
     EXPECT_TRUE(XRoleCache::Instance()->_tipMaid);  // maid 1 may be visited
     EXPECT_EQ(cache().getMyAllGridMaidNum(), 3);
 }

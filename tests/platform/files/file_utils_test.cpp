@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "support/common/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -11,9 +13,6 @@ namespace {
 class FileUtilsTest : public testing::Test {
 protected:
     void SetUp() override {
-        _root = fs::temp_directory_path() / ("file_utils_" + std::to_string(::getpid()) + "_" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_root);
         fs::create_directories(_root / "packed/data");
         fs::create_directories(_root / "writable/960X640/data");
         ASSERT_TRUE(engine::FileUtils::writeFileAtomically((_root / "packed/data/a.txt").string(), "packed"));
@@ -21,9 +20,9 @@ protected:
         _files.setResourceRoot(_root.string());
         _files.setSearchPaths({(_root / "writable/960X640").string(), "packed"});
     }
-    void TearDown() override { fs::remove_all(_root); }
 
-    fs::path _root;
+    mirewood_test::TempFolder _scratch{"file_utils"};
+    fs::path _root = _scratch.path();
     engine::FileUtils _files;
 };
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/common/temp_folder.h"
+
 namespace fs = std::filesystem;
 using host::DesktopHost;
 using host::DesktopOptions;
@@ -17,11 +19,6 @@ using host::JniSignature;
 using testing::ElementsAre;
 
 namespace {
-
-fs::path testFolder() {
-    return fs::temp_directory_path() / ("desktop_host_test_" + std::to_string(::getpid()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-}
 
 unsigned modeOf(const fs::path& path) {
     struct stat info {};
@@ -43,16 +40,14 @@ std::string withoutTime(const std::string& line) {
 
 class DesktopHostTest : public testing::Test {
 protected:
-    void SetUp() override { _folder = testFolder(); }
-    void TearDown() override { fs::remove_all(_folder); }
-
     std::optional<JavaValue> call(const char* className, const char* method, const char* signature,
                                   std::vector<JavaValue> args = {}) {
         return _host.callStatic(className, method, signature, args);
     }
 
-    fs::path _folder;
-    DesktopHost _host{{.dataDir = testFolder()}};
+    mirewood_test::TempFolder _scratch{"desktop_host_test"};
+    fs::path _folder = _scratch.path();
+    DesktopHost _host{{.dataDir = _folder}};
 };
 
 TEST(JniSignatureTest, ParsesTheKindsTheBridgeCarries) {

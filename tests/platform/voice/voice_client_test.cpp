@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "support/common/temp_folder.h"
+
 namespace fs = std::filesystem;
 using voice::VoiceClient;
 using State = voice::VoiceClient::LoginState;
@@ -14,10 +16,8 @@ namespace {
 class VoiceClientTest : public testing::Test {
 protected:
     void SetUp() override {
-        _folder = fs::temp_directory_path() / ("voice_client_test_" + std::to_string(::getpid()));
         _client.setLoginListener([this](const VoiceClient::LoginResult& result) { _results.push_back(result); });
     }
-    void TearDown() override { fs::remove_all(_folder); }
 
     // As the launch configures it.
     void configure() {
@@ -29,7 +29,8 @@ protected:
         _client.setConfig(voice::config::kOption10, true);
     }
 
-    fs::path _folder;
+    mirewood_test::TempFolder _scratch{"voice_client_test"};
+    fs::path _folder = _scratch / "work";  // the client makes it
     VoiceClient _client;
     std::vector<VoiceClient::LoginResult> _results;
 };

@@ -139,6 +139,42 @@ TEST(Driver, AMissingPictureFrameOrSoundFailsTheTest) {
     EXPECT_NONFATAL_FAILURE(driver.screenshot(picture), "text shown unformatted: \"%d silver\"");
 }
 
+TEST(Driver, AMissingTextIdOrAFormatThatDoesNotFitFailsTheTest) {
+    Driver driver;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            formatText(TextId{99999999});
+            driver.step();
+        },
+        "missing text id 99999999");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            formatText(kSilverText, "many");
+            driver.step();
+        },
+        "the format \"%d silver\" doesn't fit its arguments: argument 1 is a text for %d");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            formatText(kSilverText);
+            driver.step();
+        },
+        "no argument for %d");
+    formatText(kSilverText, 250);  // what fits reports nothing
+    driver.step();
+}
+
+TEST(Driver, FindsASheetFrameAfterItsSheetLeftTheCache) {
+    Driver driver;
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    driver.show([&](engine::Scene& scene) {
+        frames->addSpriteFramesWithFile("plist/uiframe/chat_0.plist");
+        scene.addChild(engine::Sprite::createWithSpriteFrameName("data_uiframe_chat_05.png"));
+        frames->removeSpriteFramesFromFile("plist/uiframe/chat_0.plist");
+    });
+    EXPECT_NE(driver.findPicture("data_uiframe_chat_05.png"), nullptr);
+    EXPECT_EQ(driver.findPicture("data_uiframe_chat_06.png"), nullptr);
+}
+
 TEST(Driver, WaitForStepsFramesAndGivesUpAfterItsLimit) {
     Driver driver;
     const auto start = driver.clock();

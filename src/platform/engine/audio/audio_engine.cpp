@@ -183,7 +183,9 @@ int AudioEngine::playMusic(std::string_view file, bool loop, float volume) {
     if (!ensureOpen()) return kInvalidId;
     const std::string path = resolve(file);
     if (path.empty()) return kInvalidId;
-    Mix_Music* loaded = Mix_LoadMUS(path.c_str());
+    // The kind of a music file is told by its content, not by its name: a pack may hold any kind under any name.
+    Mix_Music* loaded = nullptr;
+    if (SDL_RWops* data = SDL_RWFromFile(path.c_str(), "rb")) loaded = Mix_LoadMUSType_RW(data, MUS_NONE, 1);
     if (loaded == nullptr) {
         reportOnce(path, "music cannot be played: " + std::string(file) + ": " + Mix_GetError());
         return kInvalidId;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/files/file_utils.h"
+#include "support/common/temp_folder.h"
 
 namespace fs = std::filesystem;
 using engine::AudioEngine;
@@ -49,22 +50,21 @@ class AudioEngineTest : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        _folder = fs::temp_directory_path() / ("audio_engine_test_" + std::to_string(::getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(_folder / "audio");
         _savedPaths = FileUtils::Instance()->getSearchPaths();
         FileUtils::Instance()->setSearchPaths({_folder.string() + "/"});
         writeTone(_folder / "audio/click.wav", 0.5);
         writeTone(_folder / "audio/blip.wav", 0.05);
+        writeTone(_folder / "audio/theme.mp3", 0.5);  // the kind is in the content, not in the name
         _audio.setReporter([this](std::string_view message) { _reports.emplace_back(message); });
     }
     void TearDown() override {
         _audio.close();
         FileUtils::Instance()->setSearchPaths(_savedPaths);
-        fs::remove_all(_folder);
     }
 
-    fs::path _folder;
+    mirewood_test::TempFolder _scratch{"audio_engine_test"};
+    fs::path _folder = _scratch.path();
     std::vector<std::string> _savedPaths;
     std::vector<std::string> _reports;
     AudioEngine _audio;
@@ -146,6 +146,10 @@ TEST_F(AudioEngineTest, MusicPlaysOnePieceAtATime) {
     EXPECT_EQ(_audio.getState(effect), State::Playing);
     _audio.stop(second);
     EXPECT_EQ(_audio.getState(second), State::Unknown);
+
+    const int named = _audio.playMusic("audio/theme.mp3", true);
+    ASSERT_GT(named, 0) << "music is told by its content";
+    EXPECT_EQ(_audio.getState(named), State::Playing);
 }
 
 TEST_F(AudioEngineTest, MissingOrDamagedSoundPlaysNothingAndIsReportedOnce) {

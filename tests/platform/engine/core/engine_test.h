@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <string>
 
 #include "platform/engine/director.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/texture.h"
+#include "support/common/temp_folder.h"
 
 // Tests run the director in an offscreen window (real GL, no display), 960 x 640, and step frames themselves.
 
@@ -45,13 +45,11 @@ protected:
 
     /// Draws the running scene and reads it back.
     static Image capture() {
-        const auto path =
-            (std::filesystem::temp_directory_path() / ("engine_capture_" + std::to_string(::getpid()) + ".png"))
-                .string();
+        const mirewood_test::TempFolder folder("engine_capture");
+        const auto path = (folder / "capture.png").string();
         EXPECT_TRUE(Director::getInstance()->saveScreenshot(path));
         Image image;
         EXPECT_TRUE(image.initWithFile(path));
-        std::filesystem::remove(path);
         return image;
     }
 

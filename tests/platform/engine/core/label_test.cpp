@@ -115,8 +115,7 @@ TEST_F(LabelTest, TextDrawsWhereAlignedWithItsOutline) {
 }
 
 TEST_F(LabelTest, BitmapFontsLayOutFromTheirCharTable) {
-    const auto dir = std::filesystem::temp_directory_path() / ("engine_fnt_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const mirewood_test::TempFolder dir("engine_fnt");
     Image page;
     page.initWithPixels(std::vector<std::uint8_t>(32 * 16 * 4, 255), 32, 16, false);
     ASSERT_TRUE(page.saveToPNG((dir / "digits.png").string()));
@@ -138,7 +137,6 @@ TEST_F(LabelTest, BitmapFontsLayOutFromTheirCharTable) {
     const Image shot = capture();
     EXPECT_EQ(at(shot, 14, 40).b, 255);  // the first "1" of the top line
     EXPECT_EQ(at(shot, 14, 40).r, 0);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

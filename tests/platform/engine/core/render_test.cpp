@@ -206,8 +206,7 @@ TEST_F(RenderTest, ProgressBarsAndSweeps) {
 }
 
 TEST_F(RenderTest, SheetsFramesAndMissingPictures) {
-    const auto dir = std::filesystem::temp_directory_path() / ("engine_sheet_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const mirewood_test::TempFolder dir("engine_sheet");
     // PNG data under a ".pvr.ccz" name: the decoder goes by content.
     Image image;
     std::vector<std::uint8_t> px;
@@ -236,6 +235,10 @@ TEST_F(RenderTest, SheetsFramesAndMissingPictures) {
     auto* blue = Sprite::createWithSpriteFrameName("blue.png");
     EXPECT_EQ(blue->getContentSize(), (Size{10, 8}));
     EXPECT_EQ(blue->getResourceName(), "blue.png");
+    EXPECT_EQ(blue->getFrameName(), "blue.png");
+    frames->addSpriteFrame(frames->getSpriteFrameByName("red.png"), "alias.png");  // a name of the cache's own
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("alias.png")->getFrameName(), "alias.png");
+    frames->removeSpriteFrameByName("alias.png");
     blue->setScale(10);
     blue->setPosition(480, 320);
     scene->addChild(blue);
@@ -266,8 +269,12 @@ TEST_F(RenderTest, SheetsFramesAndMissingPictures) {
     expectColor(at(capture(), 40, 40), kRed, "first frame of a dropped sheet");
     step(0.1f);
     expectColor(at(capture(), 60, 40), kBlue, "the blue frame");
+    // The names stay with the sprites after their sheet left the cache; a texture of its own forgets the name.
+    EXPECT_EQ(runner->getFrameName(), "blue.png");
+    EXPECT_EQ(blue->getFrameName(), "blue.png");
+    runner->setTexture(solid(2, 2, kRed).get());
+    EXPECT_EQ(runner->getFrameName(), "");
     expectColor(at(capture(), 500, 320), kBlue, "the blue sprite");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

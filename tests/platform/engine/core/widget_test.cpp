@@ -84,8 +84,7 @@ TEST_F(WidgetTest, EditBoxTakesTypingWithMaskLimitAndChangeCallback) {
 }
 
 TEST_F(WidgetTest, SliderFollowsTheFinger) {
-    const auto dir = std::filesystem::temp_directory_path() / ("engine_slider_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const mirewood_test::TempFolder dir("engine_slider");
     Image bar;
     bar.initWithPixels(std::vector<std::uint8_t>(200 * 20 * 4, 200), 200, 20, false);
     ASSERT_TRUE(bar.saveToPNG((dir / "bar.png").string()));
@@ -102,12 +101,10 @@ TEST_F(WidgetTest, SliderFollowsTheFinger) {
     EXPECT_EQ(values, (std::vector<float>{25, 100}));
     slider->setValue(-5);
     EXPECT_EQ(slider->getValue(), 0);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(WidgetTest, ParticlesFromAPlistAddUp) {
-    const auto dir = std::filesystem::temp_directory_path() / ("engine_particles_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const mirewood_test::TempFolder dir("engine_particles");
     Image dot;
     dot.initWithPixels(std::vector<std::uint8_t>(8 * 8 * 4, 255), 8, 8, false);
     ASSERT_TRUE(dot.saveToPNG((dir / "dot.png").string()));
@@ -133,7 +130,6 @@ TEST_F(WidgetTest, ParticlesFromAPlistAddUp) {
     EXPECT_GE(fire->getParticleCount(), 2u);
     // Two or more particles on one spot add up to more red than one alone.
     EXPECT_GT(at(capture(), 480, 320).r, 150);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(WidgetTest, DrawingIntoATextureAndCapturingTheScreen) {
@@ -153,7 +149,8 @@ TEST_F(WidgetTest, DrawingIntoATextureAndCapturingTheScreen) {
     scene->addChild(rt);
 
     bool captured = false;
-    const auto path = (std::filesystem::temp_directory_path() / ("engine_cap_" + std::to_string(::getpid()) + ".png"));
+    const mirewood_test::TempFolder folder("engine_cap");
+    const auto path = folder / "shot.png";
     Director::getInstance()->captureScreen(
         [&](bool ok, const std::string& written) { captured = ok && written == path.string(); }, path.string());
     step();
@@ -162,12 +159,10 @@ TEST_F(WidgetTest, DrawingIntoATextureAndCapturingTheScreen) {
     ASSERT_TRUE(shot.initWithFile(path.string()));
     EXPECT_EQ(at(shot, 204, 260).g, 255);  // the texture's top-left shows at the top-left
     EXPECT_EQ(at(shot, 240, 210).b, 255);
-    std::filesystem::remove(path);
 }
 
 TEST_F(WidgetTest, TexturesLoadInTheBackgroundAndCanBeCancelled) {
-    const auto dir = std::filesystem::temp_directory_path() / ("engine_async_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const mirewood_test::TempFolder dir("engine_async");
     Image img;
     img.initWithPixels(std::vector<std::uint8_t>(4 * 4 * 4, 255), 4, 4, false);
     ASSERT_TRUE(img.saveToPNG((dir / "a.png").string()));
@@ -190,7 +185,6 @@ TEST_F(WidgetTest, TexturesLoadInTheBackgroundAndCanBeCancelled) {
     EXPECT_EQ(cache->getTextureForKey((dir / "a.png").string()), got);
     cache->removeUnusedTextures();
     EXPECT_EQ(cache->getTextureForKey((dir / "a.png").string()), nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

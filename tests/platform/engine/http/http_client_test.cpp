@@ -14,6 +14,8 @@
 #include <optional>
 #include <thread>
 
+#include "support/common/temp_folder.h"
+
 // The test server's library is built without the thread sanitizer, which then takes the hand-over between the
 // server's own worker threads for a race. The client under test is instrumented and not covered by this.
 extern "C" const char* __tsan_default_suppressions() {
@@ -259,9 +261,8 @@ SelfSigned makeSelfSigned(const fs::path& folder) {
 }
 
 TEST(HttpsClientTest, CertificatesAreChecked) {
-    const fs::path folder = fs::temp_directory_path() / ("https_test_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const auto files = makeSelfSigned(folder);
+    const mirewood_test::TempFolder folder("https_test");
+    const auto files = makeSelfSigned(folder.path());
     LocalServer<httplib::SSLServer> https(files.certificate.c_str(), files.key.c_str());
     https.server.Get("/key", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"succ\":\"ok\"}", "application/json");
@@ -287,7 +288,6 @@ TEST(HttpsClientTest, CertificatesAreChecked) {
     EXPECT_EQ(trusted.body, "{\"succ\":\"ok\"}");
 
     https.stop();
-    fs::remove_all(folder);
 }
 
 }  // namespace

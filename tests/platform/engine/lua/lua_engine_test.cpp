@@ -5,12 +5,12 @@
 #include <tolua++.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/lua/lua_class.h"
+#include "support/common/temp_folder.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -24,28 +24,19 @@ namespace {
 class LuaEngineTest : public testing::Test {
 protected:
     void SetUp() override {
-        _folder = fs::temp_directory_path() / ("lua_engine_test_" + std::to_string(::getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(_folder);
         _savedPaths = FileUtils::Instance()->getSearchPaths();
         FileUtils::Instance()->setSearchPaths(
             {(_folder / "first").string() + "/", (_folder / "second").string() + "/"});
         _lua.setReporter([this](std::string_view message) { _reports.emplace_back(message); });
     }
-    void TearDown() override {
-        FileUtils::Instance()->setSearchPaths(_savedPaths);
-        fs::remove_all(_folder);
-    }
+    void TearDown() override { FileUtils::Instance()->setSearchPaths(_savedPaths); }
 
-    void write(const std::string& name, const std::string& text) {
-        const fs::path path = _folder / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
+    void write(const std::string& name, const std::string& text) { _scratch.write(name, text); }
 
     int stackTop() const { return lua_gettop(_lua.state()); }
 
-    fs::path _folder;
+    mirewood_test::TempFolder _scratch{"lua_engine_test"};
+    fs::path _folder = _scratch.path();
     std::vector<std::string> _savedPaths;
     std::vector<std::string> _reports;
     LuaEngine _lua;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/common/temp_folder.h"
+
 namespace fs = std::filesystem;
 using engine::ZipReader;
 
@@ -21,13 +23,6 @@ struct Entry {
 
 class ZipReaderTest : public testing::Test {
 protected:
-    void SetUp() override {
-        _folder = fs::temp_directory_path() / ("zip_reader_test_" + std::to_string(::getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(_folder);
-    }
-    void TearDown() override { fs::remove_all(_folder); }
-
     std::string makeZip(const std::vector<Entry>& entries) {
         const std::string path = (_folder / "pack.zip").string();
         zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
@@ -47,7 +42,8 @@ protected:
         return path;
     }
 
-    fs::path _folder;
+    mirewood_test::TempFolder _scratch{"zip_reader_test"};
+    fs::path _folder = _scratch.path();
 };
 
 std::string readWhole(ZipReader& zip, std::uint64_t size) {
@@ -93,7 +89,7 @@ TEST_F(ZipReaderTest, EmptyArchiveHasNoFirstEntry) {
 
 TEST_F(ZipReaderTest, MissingOrForeignFileDoesNotOpen) {
     EXPECT_EQ(ZipReader::open((_folder / "missing.zip").string()), nullptr);
-    std::ofstream((_folder / "text.zip").string()) << "not an archive at all";
+    _scratch.write("text.zip", "not an archive at all");
     EXPECT_EQ(ZipReader::open((_folder / "text.zip").string()), nullptr);
 }
 

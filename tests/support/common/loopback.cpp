@@ -1,4 +1,4 @@
-#include "net/support/loopback_peer.h"
+#include "support/common/loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace testing_net {
+namespace mirewood_test {
 
 namespace {
 
@@ -97,6 +97,16 @@ void LoopbackPeer::stopListening() {
     _listener = -1;
 }
 
+int connectToLoopback(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
+}
+
 std::uint16_t unusedPort() {
     std::uint16_t port = 0;
     ::close(listenOnLoopback(port));
@@ -109,4 +119,4 @@ bool waitUntil(std::mutex& mutex, std::condition_variable& cv, const std::functi
     return cv.wait_for(lock, timeout, done);
 }
 
-}  // namespace testing_net
+}  // namespace mirewood_test

@@ -7,10 +7,11 @@
 #include <mutex>
 #include <string>
 
-// A plain loopback TCP peer for the network tests: it listens on a free port, accepts, reads and writes with
-// deadlines, and closes when told to. Built on POSIX sockets so that it shares nothing with the code under test.
+// A plain loopback TCP peer for the network and server tests: it listens on a free port, accepts, reads and writes
+// with deadlines, and closes when told to. Built on POSIX sockets so that it shares nothing with the code under test.
+// Beside it, what a test needs to wait on the threads of that code.
 
-namespace testing_net {
+namespace mirewood_test {
 
 using namespace std::chrono_literals;
 
@@ -39,8 +40,32 @@ private:
 /// A port on which nothing listens (bound, then released).
 std::uint16_t unusedPort();
 
+/// A socket connected to the port on the loopback (the connection may still fail; reads then end at once).
+int connectToLoopback(std::uint16_t port);
+
 /// Waits until the predicate holds, checking whenever the condition variable is notified.
 bool waitUntil(std::mutex& mutex, std::condition_variable& cv, const std::function<bool()>& done,
                std::chrono::milliseconds timeout = 5s);
 
-}  // namespace testing_net
+/// What a worker thread records for a test: it changes the record inside note(), the test waits with waitFor().
+class Recorder {
+public:
+    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+        return waitUntil(mutex, cv, done, timeout);
+    }
+
+    std::mutex mutex;
+    std::condition_variable cv;
+
+protected:
+    template <typename F>
+    void note(F change) {
+        {
+            std::lock_guard lock(mutex);
+            change();
+        }
+        cv.notify_all();
+    }
+};
+
+}  // namespace mirewood_test

@@ -1,0 +1,479 @@
+#include "features/items/bag_screen.h"
+
+#include "data/game_config.h"
+#include "data/item_table.h"
+#include "features/items/bag_cache.h"
+#include "features/items/boost/equip_boost.h"
+#include "features/items/details_rules.h"
+#include "features/items/info_pages.h"
+#include "features/items/item_cells.h"
+#include "features/items/item_host.h"
+#include "features/items/item_types.h"
+#include "features/items/item_widgets.h"
+#include "features/items/source_panels.h"
+#include "protocol/messages/items.h"
+#include "ui/layer_manager.h"
+#include "ui/rich_edit.h"
+#include "ui/text_format.h"
+
+namespace items {
+
+namespace {
+
+constexpr TextId kNothingToSell{11001027};
+constexpr TextId kSelectedCount{11000310};
+constexpr TextId kGateClosed{12000002};
+constexpr TextId kBagFull{11002100};
+constexpr TextId kStaminaLeft{17000005};
+constexpr TextId kAmountLine{11000047};
+constexpr TextId kOwned{11000318};
+constexpr int kKeepScrollFrom = 17;
+const engine::Rect kGridArea{{40, 156}, {436, 375}};
+constexpr engine::Size kGridCell{100, 125};
+
+std::uint64_t pageOptions(int page, bool worn) {
+    if (page == kBagEquipment) return kCellLevel | kCellQualityAnimation | (worn ? std::uint64_t{kCellWorn} : 0);
+    return kCellAmount;
+}
+
+XBagLayer* bagScreen() {
+    return dynamic_cast<XBagLayer*>(LayerManager::Instance()->getDialogByTag(XBagLayer::kTag));
+}
+
+}  // namespace
+
+XBagLayer* XBagLayer::create() {
+    return createScreen<XBagLayer>();
+}
+
+XBagLayer::XBagLayer() {
+    setTag(kTag);
+    XBagCache::_showNewItemTips = false;
+    for (const char* name : {"m_goods_update_toc", "m_bag_update_toc", "m_equip_unload_toc", "m_equip_load_toc",
+                             "m_equip_akey_replace_toc"}) {
+        listen(name, [this](void*) { upDataBagItem(); });
+    }
+    listen("event_money_change", [this](void*) { ResetMoney(); });
+}
+
+XBagLayer::~XBagLayer() {
+    XBagCache::_showNewItemTips = true;
+}
+
+bool XBagLayer::init() {
+    if (!XPanel::init()) return false;
+    addBackground("data/commonui/screenfull.png");
+    addMaskLayer(kMaskColor);
+    addFrame("data/commonui/frame4.png");
+    addCloseButton(PANEL_POS_CLOSE, kCloseNormal, kClosePressed, "");
+    _tabs =
+        addTabs({{"data/bag/equip1.png", "data/bag/equip2.png"}, {"data/bag/general1.png", "data/bag/general2.png"}},
+                {34, 549}, {144, 0}, [this](int index) {
+                    _selected = {};
+                    setChild(index + 1);
+                });
+    addPicture("data/commonui/line1.png", {79, 138});
+    _used = addLabel("99/99", {180, 110}, {.size = 20});
+    addPicture("data/commonui/di1.png", {60, 25});
+    addPicture("data/commonui/goldbind.png", {65, 35});
+    _goldBind = addLabel("0", {100, 39}, {.size = 22});
+    addPicture("data/commonui/gold.png", {287, 32});
+    _gold = addLabel("0", {322, 36}, {.size = 22});
+    addPicture("data/commonui/silver.png", {65, 70});
+    _silver = addLabel("0", {100, 74}, {.size = 22});
+    _grid = addList(kGridArea, kGridCell, 4, {10, 10});
+    _grid->setScrollBarVisible(false);
+    _empty = addPicture("data/bag/nogood.png", {40, 310});
+    _empty->setVisible(false);
+    _sortButton = addButton({"data/bag/sort1.png", "data/bag/sort2.png", ""}, {320, 80}, &XBagLayer::OnButtonClickSort);
+    _shown = true;
+    setChild(kBagEquipment);
+    ResetMoney();
+    return true;
+}
+
+void XBagLayer::setVisible(bool visible) {
+    XPanel::setVisible(visible);
+    _shown = visible;
+    if (visible && _grid) upDataBagItem();
+}
+
+std::vector<XBagItem2*> XBagLayer::cells() const {
+    std::vector<XBagItem2*> list;
+    for (int i = 0; i < _grid->size(); ++i) {
+        if (auto* cell = dynamic_cast<XBagItem2*>(_grid->getItem(i))) list.push_back(cell);
+    }
+    return list;
+}
+
+void XBagLayer::setChild(int page) {
+    if (page == _page && !_shown) return;
+    if (page == _page && _grid->size() >= kKeepScrollFrom) {
+        _savedPosition = _grid->getContainerPos();
+    } else {
+        _savedPosition = {-1, -1};
+    }
+    _page = page;
+    auto* bag = XBagCache::Instance();
+    _used->setString(formatText("%d/%d", bag->GetBagUseAmount(), bag->maxCells()));
+    if (_info) {
+        _info->removeFromParent();
+        _info = nullptr;
+    }
+    _mode = 0;
+    _used->setVisible(true);
+    _sortButton->setVisible(true);
+    _grid->reset();
+    _selectedCell = nullptr;
+    if (_selected.m_id > 0) _selected = bag->GetBagGoodInfo(_selected.m_id);
+    _empty->setVisible(false);
+
+    std::vector<int> sortedIds;
+    std::vector<BagCell> list;
+    if (page != kBagEquipment || _shown) list = bagPageCells(static_cast<XBagPages>(page), _sort, &sortedIds);
+    for (const auto& entry : list) {
+        auto* cell = XBagItem2::create(100, 120);
+        cell->setGoodsData(entry.goods, pageOptions(page, entry.worn));
+        cell->setTarget([this](XBagItem2* touched) {
+            onListItemSelected(touched);
+            return true;
+        });
+        _grid->addItem(cell);
+    }
+    if (_selected.m_id <= 0 && !list.empty()) _selected = list.front().goods;
+    if (_selected.m_id > 0) {
+        _info = XInfoLayer::create();
+        _info->setPosition({490, 23});
+        addChild(_info, 5);
+        _info->setGoodInfo(_selected);
+    } else {
+        _empty->setVisible(true);
+    }
+    if (_savedPosition.x != -1 || _savedPosition.y != -1) {
+        _grid->setContainerPos(_savedPosition);
+    } else {
+        _grid->gotoTop();
+    }
+    for (auto* cell : cells()) {
+        if (cell->goods().m_id == _selected.m_id && _selected.m_id > 0) {
+            _selectedCell = cell;
+            cell->SetSelect(true);
+        }
+    }
+    if (!sortedIds.empty()) bag->moveCellsToEnd(sortedIds);
+    _sort = false;
+}
+
+void XBagLayer::OnButtonClickSort() {
+    _sort = true;
+    setChild(_page);
+}
+
+void XBagLayer::ResetMoney() {
+    const auto* bag = XBagCache::Instance();
+    _gold->setString(std::to_string(bag->gold()));
+    _goldBind->setString(std::to_string(bag->goldBind()));
+    _silver->setString(itemsHost().formatSilver(bag->silver()));
+}
+
+void XBagLayer::onListItemSelected(XBagItem2* cell) {
+    if (_mode == 0) {
+        const auto goods = cell->goods();
+        if (goods.m_type_id == 0) return;
+        _selected = goods;
+        if (_info) _info->setGoodInfo(goods);
+        if (_selectedCell) _selectedCell->SetSelect(false);
+        cell->SetSelect(true);
+        _selectedCell = cell;
+        return;
+    }
+    cell->SetSelect(!cell->isSelected());
+    reportTicks();
+}
+
+void XBagLayer::reportTicks() {
+    std::vector<proto::p_goods> ticked;
+    for (auto* cell : cells()) {
+        if (cell->isSelected() && cell->goods().m_id > 0) ticked.push_back(cell->goods());
+    }
+    const auto sum = sellSum(ticked);
+    if (_info) _info->UpSellState(sum.silver, sum.count);
+}
+
+void XBagLayer::SellStateLink(int type) {
+    _mode = 1;
+    _selectAll = false;
+    _grid->reset();
+    for (const auto& goods : multiSellGoods(static_cast<XBagPages>(_page), static_cast<SellType>(type))) {
+        auto* cell = XBagItem2::create(100, 120);
+        cell->setGoodsData(goods, _page == kBagFragments ? 0 : pageOptions(_page, false));
+        cell->setTarget([this](XBagItem2* touched) {
+            onListItemSelected(touched);
+            return true;
+        });
+        _grid->addItem(cell);
+    }
+    _used->setVisible(false);
+    _sortButton->setVisible(false);
+}
+
+void XBagLayer::SelectStateLink() {
+    _selectAll = !_selectAll;
+    int ticked = 0;
+    for (auto* cell : cells()) {
+        if (cell->goods().m_id < 1) continue;
+        const auto* item = data::XItemXml::Instance()->getData(cell->goods().m_type_id);
+        if (!item || item->quality > 2) continue;
+        const bool tick = _selectAll && selectAllTicks(cell->goods());
+        cell->SetSelect(tick);
+        if (tick) ++ticked;
+    }
+    reportTicks();
+    if (ticked == 0) itemsHost().toast({kNothingToSell.value, {}});
+}
+
+void XBagLayer::SellOkStateLink() {
+    proto::m_bag_sell_tos request;
+    for (auto* cell : cells()) {
+        if (!cell->isSelected() || cell->goods().m_id <= 0) continue;
+        proto::p_sell_info line;
+        line.m_goods_id = cell->goods().m_id;
+        line.m_amount = 1;
+        request.m_sell.push_back(line);
+    }
+    itemsHost().send(request);
+}
+
+// ---- The info panel ----
+
+XInfoLayer* XInfoLayer::create() {
+    return engine::makeInit<XInfoLayer>();
+}
+
+bool XInfoLayer::init() {
+    if (!XLayer::init()) return false;
+    setTag(kTag);
+    setContentSize({440, 550});
+    _boostOrUse = addButton({"data/bag/infodazao1.png", "data/bag/infodazao2.png", "data/bag/infodazao3.png"}, {31, 20},
+                            &XInfoLayer::onButtonDaZao);
+    _sell = addButton({"data/bag/sellmony1.png", "data/bag/sellmony2.png", "data/bag/sellmony3.png"}, {232, 20},
+                      &XInfoLayer::OnButtonClickSell);
+    _selectAll = addButton({"data/bag/sellselect1.png", "data/bag/sellselect2.png", ""}, {31, 20},
+                           &XInfoLayer::OnButtonClickSelectAll);
+    _confirm = addButton({"data/commonui/askok1.png", "data/commonui/askok2.png", ""}, {232, 20},
+                         &XInfoLayer::OnButtonClickAskOk);
+    for (auto* button : {_boostOrUse, _sell, _selectAll, _confirm}) button->setLocalZOrder(1000);
+    _tabs = addTabs({{"data/bag/title_attr1.png", "data/bag/title_attr2.png"},
+                     {"data/bag/title_get1.png", "data/bag/title_get2.png"},
+                     {"data/bag/title_group1.png", "data/bag/title_group2.png"}},
+                    {20, 510}, {119, 0}, [this](int index) { setChild(index + 1); });
+    _tabs->tab(2)->setVisible(false);
+    _multiSell.push_back(addPicture("data/bag/sellnpc.png", {0, 100}, 20));
+    _count = addLabel(formatText(kSelectedCount, 0), {20, 450}, {.size = 24});
+    _multiSell.push_back(_count);
+    _multiSell.push_back(addPicture("data/commonui/di1.png", {8, 400}, 20));
+    _multiSell.push_back(addPicture("data/commonui/silver.png", {28, 404}, 21));
+    _sum = addLabel("0", {70, 409}, {.size = 24});
+    _multiSell.push_back(_sum);
+    showMultiSell(false);
+    return true;
+}
+
+void XInfoLayer::showMultiSell(bool on) {
+    for (auto* node : _multiSell) node->setVisible(on);
+    if (on && _tabs) {
+        for (int i = 0; i < 3; ++i) _tabs->tab(i)->setVisible(false);
+    }
+    _selectAll->setVisible(on);
+    _confirm->setVisible(on);
+    _boostOrUse->setVisible(!on);
+    _sell->setVisible(!on);
+    if (_page) _page->setVisible(!on);
+}
+
+void XInfoLayer::setGoodInfo(const proto::p_goods& goods) {
+    _goods = goods;
+    setChild(1);
+    // Other goods keep the suit tab as it was.
+    if (isEquipment(goods.m_type)) _tabs->tab(2)->setVisible(!usableSuits(goods.m_type_id).empty());
+}
+
+void XInfoLayer::setChild(int page) {
+    if (_page) _page->removeFromParent();
+    _page = nullptr;
+    if (auto* tab = _tabs->tab(page - 1)) tab->setFocus();
+    if (page == 2 || page == 3) {
+        _boostOrUse->setVisible(false);
+        _sell->setVisible(false);
+        if (page == 2) {
+            auto* way = XItemGetWay::create();
+            way->setInfo(_goods.m_type_id, kLinkBagInfo);
+            _page = way;
+        } else {
+            auto* suit = XEquipSuit::create();
+            suit->setInfo(_goods.m_type_id, kLinkBagInfo);
+            _page = suit;
+        }
+        addChild(_page, 2);
+        return;
+    }
+    if (page != 1 || _goods.m_id == 0) return;
+    showMultiSell(false);
+    if (isEquipment(_goods.m_type)) {
+        auto* attributes = XInfoEquipAttrPage::create();
+        attributes->setData(_goods);
+        _page = attributes;
+        const auto& gate = data::XGameConfigXml::Instance()->openUI.equipboost;
+        const bool locked = itemsHost().roleLevel() < gate.level;
+        _boostOrUse->setTexture(XButtonState::Normal, locked ? "data/bag/infodazao3.png" : "data/bag/infodazao1.png");
+        _boostOrUse->setTexture(XButtonState::Pressed, locked ? "data/bag/infodazao3.png" : "data/bag/infodazao2.png");
+        _sell->setTexture(XButtonState::Normal, "data/bag/sellmony1.png");
+        _sell->setTexture(XButtonState::Pressed, "data/bag/sellmony2.png");
+    } else {
+        auto* attributes = XInfoGeneralAttrPage::create();
+        attributes->setData(_goods);
+        _page = attributes;
+        _boostOrUse->setTexture(XButtonState::Normal, "data/bag/use1.png");
+        _boostOrUse->setTexture(XButtonState::Pressed, "data/bag/use2.png");
+        const bool stack = _goods.m_amount >= 2;
+        _sell->setTexture(XButtonState::Normal, stack ? "data/bag/sell1.png" : "data/bag/sellmony1.png");
+        _sell->setTexture(XButtonState::Pressed, stack ? "data/bag/sell2.png" : "data/bag/sellmony2.png");
+    }
+    addChild(_page, 2);
+}
+
+void XInfoLayer::UpSellState(int silver, int count) {
+    _count->setString(formatText(kSelectedCount, count));
+    _sum->setString(itemsHost().formatSilver(silver));
+}
+
+void XInfoLayer::onButtonDaZao() {
+    if (_goods.m_id == 0) return;
+    auto& host = itemsHost();
+    switch (infoAction(_goods)) {
+        case InfoAction::kGateRefused:
+            host.toast({kGateClosed.value, {std::int64_t{data::XGameConfigXml::Instance()->openUI.equipboost.level}}});
+            break;
+        case InfoAction::kOpenBoost: {
+            auto* panel = XEquipBoost::create();
+            if (!panel) break;
+            panel->setPage(kBoostLevelUp);
+            panel->SetBagItem(_goods);
+            panel->push();
+            break;
+        }
+        case InfoAction::kUse:
+            XBagCache::Instance()->useItem(_goods);
+            break;
+        case InfoAction::kAskStamina: {
+            const auto goods = _goods;
+            host.messageBox({kStaminaLeft.value, {}}, [goods] { XBagCache::Instance()->useItem(goods); });
+            break;
+        }
+        case InfoAction::kBagFull:
+            host.toast({kBagFull.value, {}});
+            break;
+        case InfoAction::kOpenFriends:
+        case InfoAction::kNothing:
+            break;
+    }
+}
+
+void XInfoLayer::OnButtonClickSell() {
+    if (sellOpensDialog(_goods)) {
+        if (auto* dialog = XBagSellLayer::create()) {
+            dialog->SetBuyGood(_goods);
+            dialog->show();
+        }
+        return;
+    }
+    showMultiSell(true);
+    UpSellState(0, 0);
+    if (auto* bag = bagScreen()) bag->SellStateLink(kSellSinglePieces);
+}
+
+void XInfoLayer::OnButtonClickSelectAll() {
+    if (auto* bag = bagScreen()) bag->SelectStateLink();
+}
+
+void XInfoLayer::OnButtonClickAskOk() {
+    showMultiSell(false);
+    // Leaving multi-sell shows all three tabs, whatever the suit tab showed before.
+    for (int i = 0; i < 3; ++i) _tabs->tab(i)->setVisible(true);
+    _count->setString("");
+    _sum->setString("");
+    if (auto* bag = bagScreen()) bag->SellOkStateLink();
+}
+
+// ---- The sell dialog ----
+
+XBagSellLayer* XBagSellLayer::create() {
+    return createScreen<XBagSellLayer>();
+}
+
+XBagSellLayer::XBagSellLayer() {
+    setTag(kTag);
+}
+
+bool XBagSellLayer::init() {
+    if (!XPanel::init()) return false;
+    dressSmall("data/commonui/screensmall.png");
+    addPicture("data/shop/shop/name.png", {33, 100});
+    _name = addLabel("", {105, 130}, {.size = 24});
+    _cellHolder = engine::Node::create();
+    _cellHolder->setPosition({50, 157});
+    addChild(_cellHolder, 2);
+    addButton({"data/shop/shop/buysub1.png", "data/shop/shop/buysub2.png", ""}, {150, 170},
+              [this] { setCount(_count - 1); });
+    addButton({"data/shop/shop/buyadd1.png", "data/shop/shop/buyadd2.png", ""}, {365, 170},
+              [this] { setCount(_count + 1); });
+    addPicture("data/shop/shop/edit.png", {260, 170});
+    _countLabel = addLabel("1", {270, 180}, {.size = 32});
+    addPicture("data/shop/shop/silver.png", {225, 130});
+    _priceLabel = addLabel("0", {260, 132}, {.size = 22});
+    addLabel(kOwned, {225, 95}, {.size = 22});
+    _owned = addLabel("", {340, 97}, {.size = 22});
+    addButton({"data/shop/shop/askcan1.png", "data/shop/shop/askcan2.png", ""}, {255, 20}, [this] {
+        if (auto* bag = bagScreen()) bag->upDataBagItem();
+        close();
+    });
+    addButton({"data/bag/sell1.png", "data/bag/sell2.png", "data/bag/sell3.png"}, {40, 20},
+              &XBagSellLayer::OnButtonClickSell);
+    return true;
+}
+
+void XBagSellLayer::SetBuyGood(const proto::p_goods& goods) {
+    _goods = goods;
+    const auto* item = data::XItemXml::Instance()->getData(goods.m_type_id);
+    _name->setString(item ? item->name : goods.m_display_name);
+    auto* cell = XBagItem::create(100, 100);
+    cell->setGoodsData(goods, 0);
+    _cellHolder->removeAllChildren();
+    _cellHolder->addChild(cell);
+    _price = sellPrice(goods);
+    updateInfo();
+}
+
+void XBagSellLayer::setCount(int count) {
+    _count = count;
+    updateInfo();
+}
+
+void XBagSellLayer::updateInfo() {
+    _count = sellDialogCount(_count, _goods.m_amount);
+    _owned->setString(std::to_string(_goods.m_amount));
+    _countLabel->setString(std::to_string(_count));
+    _priceLabel->setString(itemsHost().formatSilver(static_cast<long long>(_price) * _count));
+}
+
+void XBagSellLayer::OnButtonClickSell() {
+    proto::m_bag_sell_tos request;
+    proto::p_sell_info line;
+    line.m_goods_id = _goods.m_id;
+    line.m_amount = _count;
+    request.m_sell = {line};
+    itemsHost().send(request);
+    close();
+}
+
+}  // namespace items

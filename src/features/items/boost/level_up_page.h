@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "features/items/boost/equip_boost.h"
+#include "features/items/boost/level_up_rules.h"
+#include "ui/layer.h"
+
+namespace engine {
+class ProgressTimer;
+}
+
+// The level-up page of the boost panel: six feed cells, the preview of the level, attributes and cost they give,
+// the level-up request, and after the reply the experience bar counting up. Beside it the selection screen lists
+// what can be fed.
+
+namespace items {
+
+class XBagItem;
+class XBagItem2;
+
+class XEquipBoostLevelUpPage : public XLayer, public CSetBagItemCallBack {
+public:
+    static XEquipBoostLevelUpPage* create();
+    XEquipBoostLevelUpPage();
+    bool init() override;
+    void update(float seconds) override;
+
+    void SetBagItem(const proto::p_goods& goods) override;
+    void UpdateUI() override;
+    /// Fills the feed cells from the selection screen's picked list.
+    void UpdataCarials(const std::vector<proto::p_goods>& picked);
+    void OnButtonClickAutoSelect();
+    void OnButtonClickLevelup();
+    void onBagItemSelect(int cell);
+
+    long long feedExp() const;
+    const std::vector<proto::p_goods>& feed() const { return _feed; }
+
+private:
+    void recv_equip_level_up();
+    void fillCells(const std::vector<proto::p_goods>& units);
+
+    proto::p_goods _chosen;
+    proto::p_goods _stored;
+    std::vector<proto::p_goods> _feed = std::vector<proto::p_goods>(kFeedCells);
+    int _cap = 0;
+    bool _animateNumbers = false;
+    ExpBarAnimation _bar;
+    int _countFrom = 0;
+    XBagItem* _chosenCell = nullptr;
+    std::array<XBagItem*, kFeedCells> _cells{};
+    XTextNode* _name = nullptr;
+    XTextNode* _level = nullptr;
+    XTextNode* _capLabel = nullptr;
+    XTextNode* _expLabel = nullptr;
+    XTextNode* _totalExp = nullptr;
+    XTextNode* _cost = nullptr;
+    std::array<XTextNode*, 3> _baseNames{}, _baseValues{}, _basePreview{};
+    engine::ProgressTimer* _current = nullptr;
+    engine::ProgressTimer* _preview = nullptr;
+    engine::Node* _marks = nullptr;
+    engine::Node* _extras = nullptr;
+    XButton* _levelUp = nullptr;
+};
+
+class XBoostLevelUpSelectLayer : public XPanel {
+public:
+    static constexpr PanelTag kTag = 15022;
+    static XBoostLevelUpSelectLayer* create();
+    XBoostLevelUpSelectLayer();
+    bool init() override;
+
+    void setSelectGoods(const proto::p_goods& chosen, const std::vector<FeedGroup>& groups);
+    void onListItemSelected(XBagItem2* cell);
+    void onButtonClickOk();
+    const std::vector<proto::p_goods>& picked() const { return _picked; }
+
+private:
+    void fillList();
+    long long pickedExp() const;
+
+    proto::p_goods _chosen;
+    std::vector<proto::p_goods> _picked;
+    int _cap = 0;
+    CCXList* _list = nullptr;
+};
+
+}  // namespace items

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "protocol/messages/shared_records.h"
+#include "ui/panel.h"
+
+// The whole quality route of one equipment: a cell for every quality step from its item's first quality to the
+// highest it can reach, and for the step chosen what reaching it consumes, each material with where to get it.
+// While it is open the boost panel is hidden.
+
+namespace items {
+
+class XBagItem;
+
+class XBoostQualityUpLineLayer : public XPanel {
+public:
+    static constexpr PanelTag kTag = 15025;
+    static XBoostQualityUpLineLayer* create();
+    XBoostQualityUpLineLayer();
+    ~XBoostQualityUpLineLayer() override;
+    bool init() override;
+
+    void setSelectGoods(const proto::p_goods& goods);
+    void onListItemSelected(XBagItem* cell);
+    void ShowConsumeItem(const proto::p_goods& step);
+
+    CCXList* route() const { return _route; }
+    CCXList* materials() const { return _materials; }
+    XBagItem* selected() const { return _selected; }
+
+private:
+    proto::p_goods _goods;
+    CCXList* _route = nullptr;
+    CCXList* _materials = nullptr;
+    XTextNode* _header = nullptr;
+    XBagItem* _selected = nullptr;
+};
+
+}  // namespace items

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "features/items/boost/equip_boost.h"
+#include "features/items/boost/wash_rules.h"
+#include "ui/layer.h"
+
+class XCheckBox;
+
+// The wash page of the boost panel: the equipment's wash lines with their locks, the new lines of the last wash
+// beside the current ones, the cost in silver or gold with its shortage blink, and the wash and keep requests.
+
+namespace items {
+
+class XBagItem;
+
+class XEquipBoostWashPage : public XLayer, public CSetBagItemCallBack {
+public:
+    static constexpr int kRows = 4;
+    static XEquipBoostWashPage* create();
+    XEquipBoostWashPage();
+    ~XEquipBoostWashPage() override;
+    bool init() override;
+
+    void SetBagItem(const proto::p_goods& goods) override;
+    void setData(const proto::p_goods& goods);
+    void UpDataUI(const proto::p_goods& goods);
+    void OnCheckBoxSelect();
+    void OnButtonClickSilver();
+    void OnButtonClickGold();
+    void OnButtonClickXiLian();
+    void OnButtonClickRetaion();
+
+    const std::vector<int>& locked() const { return _locked; }
+    int cost() const { return _cost; }
+    XCheckBox* lockBox(int row) const { return _locks[static_cast<std::size_t>(row)]; }
+
+private:
+    void updateTiaoMu();
+    void UpdateMoney();
+    void updateTips();
+
+    proto::p_goods _stored;
+    std::vector<int> _rowLines;
+    std::vector<int> _locked;
+    WashCurrency _currency = kWashSilver;
+    int _cost = 0;
+    int _blink = 0;
+    bool _keep = false;
+    XBagItem* _cell = nullptr;
+    XTextNode* _name = nullptr;
+    engine::Node* _stars = nullptr;
+    std::array<XCheckBox*, kRows> _locks{};
+    std::array<XTextNode*, kRows> _lineNames{}, _lineValues{}, _lineMax{};
+    std::array<XTextNode*, kRows * 2> _compareNames{}, _compareValues{};
+    XButton* _wash = nullptr;
+    XButton* _keepButton = nullptr;
+    XButton* _rewash = nullptr;
+    engine::Sprite* _goldTips = nullptr;
+    engine::Sprite* _costIcon = nullptr;
+    XTextNode* _costLabel = nullptr;
+};
+
+}  // namespace items

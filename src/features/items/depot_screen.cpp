@@ -1,0 +1,123 @@
+#include "features/items/depot_screen.h"
+
+#include "features/items/bag_cache.h"
+#include "features/items/bag_rules.h"
+#include "features/items/depot_cache.h"
+#include "features/items/details_popups.h"
+#include "features/items/item_cells.h"
+#include "features/items/item_host.h"
+#include "features/items/item_types.h"
+#include "ui/text_format.h"
+
+namespace items {
+
+namespace {
+
+constexpr TextId kStored{11000397};
+constexpr engine::Size kCell{100, 125};
+
+}  // namespace
+
+XWareHouseLayer* XWareHouseLayer::create() {
+    return createScreen<XWareHouseLayer>();
+}
+
+XWareHouseLayer::XWareHouseLayer() {
+    setTag(kTag);
+    // The depot cache itself follows the store and take-out replies in their receive handlers, open screen or not.
+    listen("m_goods_update_toc", [this](void*) { setChild(_page, kBothLists); });
+    listen("m_depot_extened_toc", [this](void*) { setChild(_page, kBothLists); });
+    listen("m_depot_store_toc", [this](void*) {
+        itemsHost().toast({kStored.value, {}});
+        setChild(_page, kBothLists);
+    });
+    listen("m_depot_out_toc", [this](void*) { setChild(_page, kBothLists); });
+}
+
+bool XWareHouseLayer::init() {
+    if (!XPanel::init()) return false;
+    addBackground("data/commonui/screenfull.png");
+    addMaskLayer(kMaskColor);
+    addFrame("data/commonui/frame13.png");
+    addCloseButton(PANEL_POS_CLOSE, kCloseNormal, kClosePressed, "");
+    _tabs =
+        addTabs({{"data/bag/equip1.png", "data/bag/equip2.png"}, {"data/bag/general1.png", "data/bag/general2.png"}},
+                {34, 549}, {144, 0}, [this](int index) { setChild(index + 1, kBothLists); });
+    addPicture("data/bag/warehouse/warehousets.png", {40, 515});
+    _depotCount = addLabel("", {80, 40}, {.size = 30});
+    addButton({"data/bag/warehouse/sort1.png", "data/bag/warehouse/sort2.png", ""}, {300, 30},
+              &XWareHouseLayer::OnButtonClickWareHouseSort);
+    addPicture("data/bag/warehouse/bagts.png", {500, 515});
+    _bagCount = addLabel("", {544, 40}, {.size = 30});
+    addButton({"data/bag/warehouse/sort1.png", "data/bag/warehouse/sort2.png", ""}, {764, 30},
+              &XWareHouseLayer::OnButtonClickBagSort);
+    _depot = addList({{40, 155}, {430, 380}}, kCell, 4, {10, 10});
+    _bag = addList({{500, 155}, {430, 380}}, kCell, 4, {10, 10});
+    _depot->setScrollBarVisible(false);
+    _bag->setScrollBarVisible(false);
+    setChild(1, kBothLists);
+    return true;
+}
+
+void XWareHouseLayer::setChild(int page, int lists) {
+    if (auto* tab = _tabs->tab(page - 1)) tab->setFocus();
+    const bool samePage = page == _page;
+    const auto depotAt = _depot->getContainerPos();
+    const auto bagAt = _bag->getContainerPos();
+    _page = page;
+    _selected = nullptr;
+    const std::uint64_t options = page == 1 ? kCellLevel | kCellQualityAnimation : std::uint64_t{kCellAmount};
+    const auto fill = [&](CCXList* list, const std::vector<proto::p_goods>& goods, bool depot) {
+        list->reset();
+        for (const auto& g : goods) {
+            auto* cell = XBagItem2::create(100, 120);
+            cell->setGoodsData(g, options);
+            cell->setTarget([this, depot](XBagItem2* touched) {
+                onListItemSelected(touched, depot);
+                return true;
+            });
+            list->addItem(cell);
+        }
+    };
+    auto* depot = XWareHouseCache::Instance();
+    auto* bag = XBagCache::Instance();
+    if (lists == kBothLists || lists == kDepotListOnly) {
+        std::vector<proto::p_goods> sorted;
+        _depotCount->setString(formatText("%d/%d", static_cast<int>(depot->goods().size()), depot->cells()));
+        fill(_depot, depotPageGoods(page, _sort, &sorted), true);
+        if (!sorted.empty()) depot->moveToEnd(sorted);
+        samePage ? _depot->setContainerPos(depotAt) : _depot->gotoTop();
+    }
+    if (lists == kBothLists || lists == kBagListOnly) {
+        std::vector<proto::p_goods> sorted;
+        _bagCount->setString(formatText("%d/%d", bag->GetBagUseAmount(), bag->maxCells()));
+        fill(_bag, depotBagGoods(page, _sort, &sorted), false);
+        std::vector<int> ids;
+        for (const auto& g : sorted) ids.push_back(g.m_id);
+        if (!ids.empty()) bag->moveCellsToEnd(ids);
+        samePage ? _bag->setContainerPos(bagAt) : _bag->gotoTop();
+    }
+    _sort = false;
+}
+
+void XWareHouseLayer::OnButtonClickWareHouseSort() {
+    _sort = true;
+    setChild(_page, kDepotListOnly);
+}
+
+void XWareHouseLayer::OnButtonClickBagSort() {
+    _sort = true;
+    setChild(_page, kBagListOnly);
+}
+
+void XWareHouseLayer::onListItemSelected(XBagItem2* cell, bool depot) {
+    const auto goods = cell->goods();
+    if (goods.m_id <= 0) return;
+    if (_selected) _selected->SetSelect(false);
+    cell->SetSelect(true);
+    _selected = cell;
+    if (!depot && isEquipment(goods.m_type) && XBagCache::Instance()->IsInGroups(goods.m_id)) return;
+    openItemDetails(goods, depot ? kFormDepotList : kFormDepotBag);
+}
+
+}  // namespace items

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+
+#include "protocol/messages/shared_records.h"
+#include "ui/panel.h"
+
+namespace engine {
+class ProgressTimer;
+}
+
+// The attribute tab of the bag's info panel: for equipment its name, cell, stars, boost level with the experience
+// bar, description, base statistics and level-up extras, weight and combat power, with the attribute details
+// pop-up (growth rates, gains per level, wash lines) and the quality route; for other goods their name, amount,
+// effect and description.
+
+namespace items {
+
+class XBagItem;
+
+class XInfoEquipAttrPage : public XLayer {
+public:
+    static constexpr int kTag = 12005;
+    static XInfoEquipAttrPage* create();
+    XInfoEquipAttrPage();
+    ~XInfoEquipAttrPage() override;
+    bool init() override;
+    void setData(const proto::p_goods& goods);
+    void onButtonHelp();
+    void onButtonQualityLine();
+    XButton* routeButton() const { return _route; }
+
+private:
+    proto::p_goods _goods;
+    XTextNode* _name = nullptr;
+    XBagItem* _cell = nullptr;
+    XTextNode* _weight = nullptr;
+    XTextNode* _power = nullptr;
+    XButton* _route = nullptr;
+    XTextNode* _level = nullptr;
+    engine::ProgressTimer* _bar = nullptr;
+    XTextNode* _exp = nullptr;
+    std::array<XTextNode*, 3> _baseNames{}, _baseValues{};
+    XRichEdit* _desc = nullptr;
+    engine::Node* _content = nullptr;
+};
+
+class XInfoEquipAttrPageHelp : public XPanel {
+public:
+    static constexpr PanelTag kTag = 15028;
+    static XInfoEquipAttrPageHelp* create();
+    XInfoEquipAttrPageHelp();
+    bool init() override;
+    void setData(const proto::p_goods& goods);
+
+private:
+    XTextNode* _effect = nullptr;
+    std::array<XTextNode*, 3> _names{}, _values{}, _rates{};
+    engine::Node* _content = nullptr;
+};
+
+class XInfoGeneralAttrPage : public XLayer {
+public:
+    static constexpr int kTag = 12010;
+    static XInfoGeneralAttrPage* create();
+    XInfoGeneralAttrPage();
+    bool init() override;
+    void setData(const proto::p_goods& goods);
+
+private:
+    proto::p_goods _goods;
+    XTextNode* _name = nullptr;
+    XBagItem* _cell = nullptr;
+    XTextNode* _amount = nullptr;
+    XRichEdit* _effect = nullptr;
+    XRichEdit* _desc = nullptr;
+};
+
+}  // namespace items

@@ -1,0 +1,247 @@
+#include "features/items/source_panels.h"
+
+#include "data/game_config.h"
+#include "data/guide_book_tables.h"
+#include "data/item_table.h"
+#include "data/skill_tree_suit_tables.h"
+#include "features/items/bag_cache.h"
+#include "features/items/details_rules.h"
+#include "features/items/item_cells.h"
+#include "features/items/item_host.h"
+#include "features/items/item_widgets.h"
+#include "protocol/messages/dungeon_arena.h"
+#include "ui/rich_edit.h"
+#include "ui/text_format.h"
+
+namespace items {
+
+namespace {
+
+constexpr TextId kSuitTitle{11000038};
+constexpr TextId kSuitDesc{11000046};
+constexpr TextId kNeeds{11000108};
+constexpr TextId kGateLevel{12000002};
+constexpr TextId kLeaveDungeon{11000175};
+const engine::Color3B kOrange{255, 114, 0};
+const engine::Color3B kYellow{255, 230, 0};
+const XButtonPictures kGo{"data/bag/goto1.png", "data/bag/goto2.png", ""};
+
+const std::vector<data::XItemSuperLinkData>& linksOf(int typeId) {
+    static const std::vector<data::XItemSuperLinkData> kNone;
+    const auto* links = data::XItemSuperLinkXml::Instance()->GetItemSuperLinkData(typeId);
+    return links ? *links : kNone;
+}
+
+XPanel* sidePanel(XPanel* panel) {
+    panel->_showPos = {0, 0};
+    panel->setAnchorPoint({0, 0});
+    return panel;
+}
+
+}  // namespace
+
+// ---- Suits ----
+
+XEquipSuit* XEquipSuit::create() {
+    return createScreen<XEquipSuit>();
+}
+
+bool XEquipSuit::init() {
+    if (!XPanel::init()) return false;
+    sidePanel(this);
+    setContentSize({418, 489});
+    _list = addList({{0, 0}, {442, 495}}, {442, 165});
+    _list->setScrollBarVisible(false);
+    return true;
+}
+
+void XEquipSuit::setInfo(int typeId, int link) {
+    _list->reset();
+    if (!data::XItemXml::Instance()->getData(typeId)) return;
+    if (link == kLinkDetails) _list->setup({{8, 50}, {402, 420}}, 1, {402, 143}, 0, 0);
+    for (const int suitId : usableSuits(typeId)) {
+        auto* row = XEquipSuitItem::create();
+        row->SetSuitItem(data::XSuitXml::Instance()->GetSuitData(suitId), link);
+        _list->addItem(row);
+    }
+}
+
+XEquipSuitItem* XEquipSuitItem::create() {
+    return engine::makeInit<XEquipSuitItem>();
+}
+
+bool XEquipSuitItem::init() {
+    if (!XLayer::init()) return false;
+    setContentSize({442, 165});
+    return true;
+}
+
+void XEquipSuitItem::SetSuitItem(const data::XSuitData* suit, int link) {
+    if (!suit) return;
+    const bool side = link == kLinkDetails;
+    addPicture(side ? "data/bag/item_group2.png" : "data/bag/item_group.png", {side ? 10.0f : 0.0f, 10});
+    if (side) setContentSize({402, 140});
+    const auto* bag = XBagCache::Instance();
+    const auto equips = itemsHost().equips();
+    const int group = itemsHost().currentEquipGroup();
+    for (std::size_t i = 0; i < suit->type_id.size(); ++i) {
+        const int member = suit->type_id[i];
+        const auto* item = data::XItemXml::Instance()->getData(member);
+        const bool worn = std::any_of(equips.begin(), equips.end(), [&](const proto::p_equip_info& e) {
+            return e.m_group == group && bag->GetBagGoodInfo(e.m_goods_id).m_type_id == member;
+        });
+        auto* cell = XBagItem2::create(100, 120);
+        cell->setGoodsData(member, 1, item ? item->quality : 1, 0, false, 0);
+        if (!worn) {
+            cell->SetItemMc(true);
+            cell->SetSpriteBlack();
+        }
+        cell->setScale(side ? 0.6f : 0.7f);
+        cell->setPosition({5 + (side ? 65.0f : 72.0f) * static_cast<float>(i), 70});
+        addChild(cell, 2);
+    }
+    addText(this, formatText(kSuitTitle, suit->suitName), {90, 30}, 28, kOrange);
+    addText(this,
+            formatText(kSuitDesc, data::XGameConfigXml::Instance()->suitDescByRatio(suit->ratio), suit->type_desc),
+            {149, 10}, 18, kYellow);
+}
+
+// ---- Material rows ----
+
+XLayer* materialRow(const MaterialRow& row, const MaterialRowLook& look) {
+    auto* layer = XLayer::create();
+    if (!look.background.empty()) layer->addBackground(look.background);
+    auto* cell = XBagItem::create(100, 100);
+    cell->setGoodsData(row.typeId, 0, row.quality, row.subQuality, false, kCellQualityAnimation);
+    cell->setScale(look.cellScale);
+    cell->setPosition(look.cell);
+    layer->addChild(cell, 2);
+    const auto* item = data::XItemXml::Instance()->getData(row.typeId);
+    if (!item) return layer;
+    addText(layer, item->name, look.name, look.nameSize, rgb(XBagCache::qualityColor(item->quality)));
+    const auto& links = linksOf(row.typeId);
+    if (links.empty()) return layer;
+    const auto& link = links.front();
+    if (link.event != "event") {
+        const std::string event = link.event;
+        layer->addButton(look.go, look.goAt, [event] { itemsHost().runLink(event); });
+    }
+    addText(layer, link.desc, look.desc, 16);
+    if (link.hard != 0) layer->addPicture("data/bag/hard_" + std::to_string(link.hard) + ".png", look.hard, 3);
+    if (!row.hideCount) addText(layer, formatText(kNeeds, row.count), look.count, 20);
+    return layer;
+}
+
+// ---- The quality line ----
+
+XEquipQualityline* XEquipQualityline::create() {
+    return createScreen<XEquipQualityline>();
+}
+
+bool XEquipQualityline::init() {
+    if (!XPanel::init()) return false;
+    sidePanel(this);
+    setContentSize({418, 489});
+    _list = addList({{7, 50}, {426, 430}}, {426, 102}, 1, {0, 5});
+    _list->setScale(0.95f);
+    return true;
+}
+
+void XEquipQualityline::ShowConsumeItem(const proto::p_goods& goods) {
+    _list->reset();
+    for (const auto& row : consumedRows(goods)) {
+        _list->addItem(materialRow(row, {.background = "data/bag/item_get1.png", .cellScale = 0.8f, .go = kGo}));
+    }
+}
+
+// ---- Where to get ----
+
+XItemGetWay* XItemGetWay::create() {
+    return createScreen<XItemGetWay>();
+}
+
+XItemGetWay::XItemGetWay() {
+    if (!itemsHost().hasDungeonPanel()) {
+        proto::m_jh_fb_panel_tos ask;
+        itemsHost().send(ask);
+    }
+}
+
+bool XItemGetWay::init() {
+    if (!XPanel::init()) return false;
+    sidePanel(this);
+    setContentSize({418, 489});
+    _list = addList({{7, 27}, {426, 467}}, {426, 102}, 1, {0, 5});
+    _list->setScrollBarVisible(false);
+    return true;
+}
+
+void XItemGetWay::setInfo(int typeId, int link) {
+    _list->reset();
+    if (link == kLinkDetails) _list->setup({{7, 50}, {426, 430}}, 1, {426, 102}, 0, 5);
+    if (link == kLinkBagInfo) {
+        const auto* item = data::XItemXml::Instance()->getData(typeId);
+        if (!item) return;
+        if (!item->protagonist_suit_desc.empty()) {
+            addRichEdit({{55, 415}, {350, 100}}, 24)->setString(item->protagonist_suit_desc);
+            addPicture("data/commonui/line1.png", centre(210, 410));
+            _list->setup({{7, 15}, {426, 380}}, 1, {426, 102}, 0, 10);
+        }
+    }
+    if (link == kLinkMaid) {
+        setContentSize({619, 325});
+        _list->setup({{25, 30}, {619, 325}}, 1, {619, 88}, 0, 25);
+    }
+    for (const auto& row : linksOf(typeId)) {
+        auto* item = XItemGetWayItem::create();
+        item->SetSuperLinkItem(&row, link);
+        _list->addItem(item);
+    }
+}
+
+XItemGetWayItem* XItemGetWayItem::create() {
+    return engine::makeInit<XItemGetWayItem>();
+}
+
+bool XItemGetWayItem::init() {
+    if (!XLayer::init()) return false;
+    setContentSize({426, 102});
+    return true;
+}
+
+void XItemGetWayItem::SetSuperLinkItem(const data::XItemSuperLinkData* link, int kind) {
+    if (!link) return;
+    struct Look {
+        const char* background;
+        engine::Vec2 icon, desc, hard, go, need;
+    };
+    static constexpr std::array<Look, 3> kLooks{{
+        {"data/bag/item_get1.png", {17, 20}, {100, 30}, {180, 10}, {280, 20}, {280, 30}},
+        {"data/bag/item_get2.png", {17, 20}, {100, 30}, {180, 10}, {270, 20}, {280, 30}},
+        {"data/bag/item_get3.png", {35, 10}, {120, 10}, {355, 27}, {475, 20}, {480, 20}},
+    }};
+    const auto& look = kLooks[static_cast<std::size_t>(std::clamp(kind, 0, 2))];
+    addPicture(look.background, {0, 0});
+    _event = link->event;
+    if (link->icon.empty()) return;
+    if (auto* icon = XSprite::createWithSpriteFrameName(iconFrameName(link->icon))) {
+        icon->setAnchorPoint({0, 0});
+        icon->setPosition(look.icon);
+        addChild(icon, 1);
+    }
+    addLabel(link->desc, look.desc, {.size = 20, .box = {170, 60}});
+    if (link->hard != 0) addPicture("data/bag/hard_" + std::to_string(link->hard) + ".png", look.hard, 1);
+    auto* go = addButton(kGo, look.go, &XItemGetWayItem::onButtonClickGo);
+    auto* need = addLabel("", look.need, {.size = 22, .color = engine::Color3B::RED, .box = {170, 60}});
+    const bool levelShort = itemsHost().roleLevel() < link->lv;
+    const bool hidden = link->event.empty() || levelShort || itemsHost().mainMissionId() < link->mission;
+    go->setVisible(!hidden);
+    if (levelShort) need->setString(formatText(kGateLevel, link->lv));
+}
+
+void XItemGetWayItem::onButtonClickGo() {
+    if (itemsHost().inDungeon()) return itemsHost().toast({kLeaveDungeon.value, {}});
+    itemsHost().runLink(_event);
+}
+
+}  // namespace items

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <vector>
+
+#include "features/items/boost/quality_up_rules.h"
+#include "protocol/messages/shared_records.h"
+#include "ui/panel.h"
+
+namespace data {
+struct XItemSuperLinkData;
+struct XSuitData;
+}  // namespace data
+
+// Background knowledge about an item type inside the item screens: the suits it belongs to with the pieces the
+// role wears, the materials consumed to reach its quality step, and where it can be obtained, each place with a
+// button that jumps there. The detail pop-ups toggle them in place of their attributes and the bag's info panel
+// shows two of them as tabs.
+
+namespace items {
+
+/// Where a suit or how-to-obtain panel is shown: a bag info tab, a detail pop-up's side, the companion screens.
+enum XLinkType : int { kLinkBagInfo = 0, kLinkDetails = 1, kLinkMaid = 2 };
+
+class XEquipSuit : public XPanel {
+public:
+    static XEquipSuit* create();
+    bool init() override;
+    void setInfo(int typeId, int link);
+    CCXList* list() const { return _list; }
+
+private:
+    CCXList* _list = nullptr;
+};
+
+class XEquipSuitItem : public XLayer {
+public:
+    static XEquipSuitItem* create();
+    bool init() override;
+    void SetSuitItem(const data::XSuitData* suit, int link);
+};
+
+/// One material row: the goods cell, its name in its quality's colour, the first where-to-get link's text and
+/// difficulty, the needed count and the go button. The quality line and the route screen draw their rows with it.
+struct MaterialRowLook {
+    std::string background;
+    engine::Vec2 cell{15, 8};
+    float cellScale = 1;
+    engine::Vec2 name{110, 65};
+    float nameSize = 26;
+    engine::Vec2 count{110, 11};
+    engine::Vec2 desc{110, 40};
+    engine::Vec2 hard{240, 65};
+    XButtonPictures go;
+    engine::Vec2 goAt{310, 20};
+};
+XLayer* materialRow(const MaterialRow& row, const MaterialRowLook& look);
+
+class XEquipQualityline : public XPanel {
+public:
+    static XEquipQualityline* create();
+    bool init() override;
+    void ShowConsumeItem(const proto::p_goods& goods);
+    CCXList* list() const { return _list; }
+
+private:
+    CCXList* _list = nullptr;
+};
+
+class XItemGetWay : public XPanel {
+public:
+    static XItemGetWay* create();
+    XItemGetWay();
+    bool init() override;
+    void setInfo(int typeId, int link);
+    CCXList* list() const { return _list; }
+
+private:
+    CCXList* _list = nullptr;
+};
+
+class XItemGetWayItem : public XLayer {
+public:
+    static XItemGetWayItem* create();
+    bool init() override;
+    void SetSuperLinkItem(const data::XItemSuperLinkData* link, int kind);
+    void onButtonClickGo();
+
+private:
+    std::string _event;
+};
+
+}  // namespace items

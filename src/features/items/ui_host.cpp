@@ -1,0 +1,80 @@
+#include "features/items/ui_host.h"
+
+#include "platform/engine/caches.h"
+#include "platform/engine/sprite_frame.h"
+#include "ui/text_format.h"
+#include "ui/tips.h"
+
+namespace items {
+
+namespace {
+
+constexpr int kFirstAnimatedQuality = 3;
+constexpr int kLastQuality = 6;
+constexpr int kQualityAnimationFrames = 4;
+constexpr float kQualityAnimationDelay = 0.12f;
+
+}  // namespace
+
+std::string formatItemText(const ItemText& text) {
+    std::vector<FormatArg> args;
+    for (const auto& arg : text.args) {
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, TextRef>) {
+                    args.emplace_back(textOf(TextId{value.id}));
+                } else {
+                    args.emplace_back(value);
+                }
+            },
+            arg);
+    }
+    return formatTextArgs(textOf(TextId{text.id}), args);
+}
+
+void XItemsUiHost::toast(const ItemText& text) {
+    XTimerTips::Instance()->showTips(formatItemText(text));
+}
+
+void XItemsUiHost::toastText(const std::string& text) {
+    XTimerTips::Instance()->showTips(text);
+}
+
+void XItemsUiHost::messageBox(const ItemText& text, std::function<void()> onOk) {
+    auto* box = XTipsLayer::create();
+    box->setup(formatItemText(text), onOk ? TIPS_OK_CANCEL : TIPS_OK, std::move(onOk), {});
+    box->show();
+}
+
+void XItemsUiHost::messageBoxText(const std::string& text) {
+    auto* box = XTipsLayer::create();
+    box->setup(text, TIPS_OK, {}, {});
+    box->show();
+}
+
+void loadItemSheets() {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    std::vector<std::string> sheets;
+    for (int quality = 1; quality <= kLastQuality; ++quality)
+        sheets.push_back("plist/uiframe/itemq" + std::to_string(quality) + ".plist");
+    for (int part = 0; part <= 3; ++part) sheets.push_back("plist/uiframe/item_" + std::to_string(part) + ".plist");
+    for (const auto& sheet : sheets) {
+        if (!frames->isSpriteFramesWithFileLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
+    }
+    // Every animated quality is cached the same way, the highest as well.
+    for (int quality = kFirstAnimatedQuality; quality <= kLastQuality; ++quality) {
+        const std::string name = "itemquality" + std::to_string(quality);
+        if (engine::AnimationCache::getInstance()->getAnimation(name)) continue;
+        const std::string sheet = "plist/uieffect/" + name + "_0.plist";
+        if (!frames->isSpriteFramesWithFileLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
+        auto* animation = engine::Animation::create();
+        for (int frame = 1; frame <= kQualityAnimationFrames; ++frame) {
+            animation->addSpriteFrameWithName("data_uieffect_" + name + "_" + std::to_string(frame) + ".png");
+        }
+        animation->setDelayPerUnit(kQualityAnimationDelay);
+        engine::AnimationCache::getInstance()->addAnimation(animation, name);
+    }
+}
+
+}  // namespace items

@@ -1,0 +1,107 @@
+// Shop, stall, draw, fashion and maids: the replies that need more than a broadcast, and the maid cache.
+
+#include "features/character/role_cache.h"
+#include "features/companions/maid_cache.h"
+#include "features/items/bag_cache.h"
+#include "game/handlers/game_ports.h"
+#include "game/handlers/handler_table.h"
+#include "game/handlers/protocol_messages.h"
+
+namespace {
+constexpr int kPanelMaidEvolve = 32004;
+}  // namespace
+
+namespace proto {
+
+void g_recv_m_shop_buy_toc(m_shop_buy_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    items::XBagCache::Instance()->SetShopBuyGoodDatas(*m);
+    game::broadcast(m);
+}
+
+void g_recv_m_shop_draw_info_toc(m_shop_draw_info_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    auto* role = XRoleCache::Instance();
+    role->_tipDraw = m->m_free.m_wait < 1;
+    if (role->_tipDraw) {
+        if (auto* h = game::hud()) {
+            h->roleHeadShowTips();
+            h->iconsUpdateIAPTips();
+        }
+    }
+    game::broadcast(m);
+}
+
+void g_recv_m_role_stall_update_toc(m_role_stall_update_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    if (m->m_finish_time != 0) game::shell().setStallFinishTime(m->m_finish_time);
+    game::broadcast(m);
+}
+
+void g_recv_m_shizhuang_add_toc(m_shizhuang_add_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    if (!m->m_tips.empty() && m->m_tips.find("undefined") == std::string::npos) game::toast(m->m_tips);
+    game::broadcast(m);
+}
+
+void g_recv_m_nvpu_info_toc(m_nvpu_info_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    XMaidCache::Instance()->recv_nvpu_info(*m);
+    game::broadcast(m);
+}
+
+void g_recv_m_nvpu_query_toc(m_nvpu_query_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    XMaidCache::Instance()->recv_other_nvpu_info(*m);
+    game::broadcast(m);
+}
+
+void g_recv_m_nvpu_akey_shenjiao_toc(m_nvpu_akey_shenjiao_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    XMaidCache::Instance()->recv_m_nvpu_akey_shenjiao_toc(*m);
+}
+
+void g_recv_m_nvpu_notify_toc(m_nvpu_notify_toc* m) {
+    for (const auto& text : m->m_msg_list) game::toast(text);
+}
+
+void g_recv_m_nvpu_jinhua_toc(m_nvpu_jinhua_toc* m) {
+    if (m->m_succ) return game::broadcast(m);
+    game::shell().closeChildPanel(kPanelMaidEvolve);
+    game::toast(m->m_reason);
+}
+
+}  // namespace proto
+
+namespace game {
+
+void registerCommerceHandlers(HandlerTable& table) {
+    table.conditionalBroadcast<
+        proto::m_shizhuang_shop_info_toc, proto::m_shizhuang_shop_buy_toc, proto::m_shizhuang_load_toc,
+        proto::m_shizhuang_unload_toc, proto::m_shizhuang_endtime_toc, proto::m_shop_all_goods_toc,
+        proto::m_shenmi_shop_refresh_toc, proto::m_shenmi_shop_add_toc, proto::m_promotion_info_toc,
+        proto::m_promotion_buy_toc, proto::m_nvpu_show_toc, proto::m_shop_draw_get_toc, proto::m_role_stall_buy_toc,
+        proto::m_role_stall_finish_toc, proto::m_role_stall_guangtan_toc, proto::m_role_stall_history_toc,
+        proto::m_role_stall_request_toc, proto::m_role_stall_shangjia_toc, proto::m_role_stall_xiajia_toc,
+        proto::m_nvpu_add_toc, proto::m_nvpu_change_toc, proto::m_nvpu_delete_toc, proto::m_nvpu_friend_shenjiao_toc,
+        proto::m_nvpu_chengzhang_toc, proto::m_nvpu_xilian_toc, proto::m_nvpu_xilian_save_toc, proto::m_nvpu_load_toc,
+        proto::m_nvpu_shenjiao_toc, proto::m_nvpu_unload_toc>();
+    table.plainBroadcast<proto::m_shop_shops_toc, proto::m_shop_item_toc>();
+    table.empty<proto::m_shop_search_toc, proto::m_shop_sale_toc, proto::m_exchange_request_toc,
+                proto::m_exchange_agree_toc, proto::m_exchange_refuse_toc, proto::m_exchange_lock_toc,
+                proto::m_exchange_confirm_toc, proto::m_exchange_cancel_toc, proto::m_exchange_npc_deal_toc,
+                proto::m_stall_putin_toc, proto::m_stall_getout_toc, proto::m_stall_getall_toc,
+                proto::m_stall_move_toc>();
+
+    table.on(proto::g_recv_m_shop_buy_toc);
+    table.on(proto::g_recv_m_shop_draw_info_toc);
+    table.on(proto::g_recv_m_role_stall_update_toc);
+    table.on(proto::g_recv_m_shizhuang_add_toc);
+    table.on(proto::g_recv_m_nvpu_info_toc);
+    table.on(proto::g_recv_m_nvpu_query_toc);
+    table.on(proto::g_recv_m_nvpu_akey_shenjiao_toc);
+    table.on(proto::g_recv_m_nvpu_notify_toc);
+    table.on(proto::g_recv_m_nvpu_jinhua_toc);
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+// Combat results, and the own character and other players through death and revival.
+
+#include "game/handlers/game_ports.h"
+#include "game/handlers/handler_table.h"
+#include "game/handlers/protocol_messages.h"
+
+namespace {
+
+constexpr int kDeathNoPanel1 = 2;
+constexpr int kDeathNoPanel2 = 5;
+constexpr int kDeathWorldBoss = 3;
+constexpr int kDeathEscort = 4;
+
+}  // namespace
+
+namespace proto {
+
+void g_recv_m_fight_attack_toc(m_fight_attack_toc* m) {
+    if (m->m_succ) return game::world().recvFightAttack(*m);
+    if (m->m_reason != "undefined") game::toast(m->m_reason);
+}
+
+void g_recv_m_role2_dead_toc(m_role2_dead_toc* m) {
+    const int kind = m->m_dead_type;
+    if (kind != kDeathNoPanel1 && kind != kDeathNoPanel2) {
+        game::shell().showReliveLayer(kind, m->m_killer_id, m->m_killer_type, m->m_killer_name);
+        if (kind != kDeathWorldBoss && kind != kDeathEscort) {
+            const auto& dead = data::XGameConfigXml::Instance()->uiEffect.Dead;
+            if (auto* h = game::hud()) h->effect(dead, "data/uiframe/lihuaevent/" + dead.png + ".png");
+        }
+    }
+    if (auto* own = game::world().ownCharacter()) own->setDeading();
+}
+
+void g_recv_m_role2_dead_other_toc(m_role2_dead_other_toc* m) {
+    if (auto* other = game::world().character(m->m_role_id)) other->setDeading();
+}
+
+void g_recv_m_role2_relive_toc(m_role2_relive_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    if (m->m_is_self) {
+        if (auto* own = game::world().ownCharacter())
+            own->relive(m->m_relive_type, m->m_hp, m->m_mp, m->m_pos, m->m_status);
+        return game::broadcast(m);
+    }
+    if (auto* other = game::world().character(m->m_role_id)) {
+        other->relive(m->m_relive_type, m->m_hp, m->m_mp, m->m_pos, m->m_status);
+    }
+}
+
+void g_recv_m_role2_mian_si_toc(m_role2_mian_si_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    if (auto* h = game::hud()) h->recvMianSi();
+}
+
+}  // namespace proto
+
+namespace game {
+
+void registerFightHandlers(HandlerTable& table) {
+    table.empty<proto::m_fight_buff_effect_toc, proto::m_role2_on_hook_begin_toc, proto::m_role2_on_hook_end_toc,
+                proto::m_role2_on_hook_status_toc>();
+    table.on(proto::g_recv_m_fight_attack_toc);
+    table.on(proto::g_recv_m_role2_dead_toc);
+    table.on(proto::g_recv_m_role2_dead_other_toc);
+    table.on(proto::g_recv_m_role2_relive_toc);
+    table.on(proto::g_recv_m_role2_mian_si_toc);
+}
+
+}  // namespace game

@@ -1,0 +1,274 @@
+// The login road into the world: authentication, role list, creation and login, map entry and change, heartbeat,
+// fatal errors, the player settings and the start-up chain that follows the first map entry.
+
+#include <algorithm>
+
+#include "data/country_tables.h"
+#include "data/map_trap_tables.h"
+#include "features/activities/dungeons/current_dungeon.h"
+#include "features/character/growth/needle_store.h"
+#include "features/character/role_cache.h"
+#include "features/family/country/country_cache.h"
+#include "features/items/bag_cache.h"
+#include "features/items/depot_cache.h"
+#include "features/social/mail/mail_cache.h"
+#include "game/handlers/game_ports.h"
+#include "game/handlers/handler_table.h"
+#include "game/handlers/protocol_messages.h"
+#include "net/game_link.h"
+
+namespace {
+
+constexpr int kSceneRoleCreation = 3;
+constexpr int kSceneGame = 4;
+constexpr int kPanelMapScreen = 15040;
+constexpr int kPanelDungeonExit = 13040;
+constexpr int kPanelDungeonInfo = 13041;
+constexpr int kTextArrived = 11000680;
+constexpr int kTextArrivedElsewhere = 11000681;
+constexpr int kMapKindNoName = 3;
+constexpr int kMapKindFamilyWar = 10;
+constexpr int kMapKindWorldBoss = 2;
+constexpr int kMapKindArena = 9;
+constexpr int kPkModeFamily = 1;
+
+void gameError(const std::string& text, bool closeFirst) {
+    Client::Instance()->host().gameError(text, closeFirst);
+}
+
+void splash(int percent) {
+    if (auto* h = game::hud()) h->splashProgress(percent);
+}
+
+}  // namespace
+
+namespace proto {
+
+void g_recv_m_auth_key_toc(m_auth_key_toc* m) {
+    if (!m->m_succ) return gameError(m->m_reason, false);
+    game::send(m_login_get_role_list_tos{});
+}
+
+void g_recv_m_login_get_role_list_toc(m_login_get_role_list_toc* m) {
+    if (m->m_roles.empty()) return game::shell().enterScene(kSceneRoleCreation);
+    // The first role of the list is always the one logged in: the client offers no choice.
+    const auto& first = m->m_roles.front();
+    game::shell().saveLoginInfo(first.m_role_id, first.m_last_value);
+    game::shell().sendLoginRole(first.m_role_id);
+    game::shell().enterScene(kSceneGame);
+}
+
+void g_recv_m_login_create_role_toc(m_login_create_role_toc* m) {
+    if (!m->m_succ) {
+        game::shell().messageBox(m->m_reason);
+        return game::shell().roleNameExists();
+    }
+    game::shell().saveLoginInfo(m->m_role.m_role_id, m->m_role.m_last_value);
+    game::shell().chooseRole(m->m_role.m_role_id, m->m_role.m_category);
+    game::shell().playCreatedRoleIntro();
+}
+
+void g_recv_m_login_role_toc(m_login_role_toc* m) {
+    if (!m->m_succ) return gameError(m->m_reason, true);
+    m_map_enter_tos enter;
+    enter.m_map_id = m->m_role.m_attr.m_map_id;
+    game::send(enter);
+
+    auto& shell = game::shell();
+    shell.setServerTime(0);
+    shell.setLastServerTime(0);
+    auto* client = Client::Instance();
+    client->m_heartbeatOn = true;
+    client->m_heartbeatSent = false;
+    client->m_heartbeatTime = 0;
+    client->m_silenceTime = 0;
+
+    items::XBagCache::Instance()->SetBagData(*m);
+    XRoleCache::Instance()->SetRoleData(*m);
+    XRoleBoostData::Instance()->SetJzData(*m);
+
+    // The last server time stays 0 until the first heartbeat reply.
+    shell.setServerTime(m->m_server_time);
+    shell.setServerOpenTime(m->m_open_time);
+}
+
+void g_recv_m_map_enter_toc(m_map_enter_toc* m) {
+    auto& world = game::world();
+    auto& shell = game::shell();
+    if (!m->m_succ) {
+        if (m->m_reason != "undefined") shell.messageBox(m->m_reason);
+        return;
+    }
+    shell.clearPlistCache();
+    world.setMapLoaded(true);
+    if (!m->m_is_new_map) return world.createCharacter(m->m_role);
+
+    shell.closePanel(kPanelMapScreen);
+    splash(2);
+    const auto* map = data::XMapXml::Instance()->getMapData(m->m_map_id);
+    if (!map) return;
+
+    splash(5);
+    world.setMapEnterMessage(game::held(m));
+    XFBData::Instance()->_resultReceived = false;
+    world.loadMap(m->m_map_id, map->name, map->type, m->m_jump_points);
+    world.setLoadTileAsync();
+    splash(10);
+    world.applySceneScale(shell.settings().m_scene_scale);
+
+    const std::pair<void (game::GameWorld::*)(), int> steps[] = {
+        {&game::GameWorld::createMyCharacter, 15},  {&game::GameWorld::createCharacters, 20},
+        {&game::GameWorld::createNpcs, 25},         {&game::GameWorld::createMonsters, 30},
+        {&game::GameWorld::createBiaoChes, 35},     {&game::GameWorld::createServerNpcs, 40},
+        {&game::GameWorld::createCollections, 45},  {&game::GameWorld::createPets, 50},
+        {&game::GameWorld::createDropThings, 55},   {&game::GameWorld::createStalls, 60},
+        {&game::GameWorld::createSettingRoles, 65}, {&game::GameWorld::createTraps, 70},
+    };
+    for (const auto& [create, percent] : steps) {
+        (world.*create)();
+        splash(percent);
+    }
+    splash(75);
+
+    const auto& capitals = data::XCountryXml::Instance()->main_city;
+    if (std::find(capitals.begin(), capitals.end(), m->m_map_id) != capitals.end()) {
+        world.box9Enter(m->m_role.m_pos.m_tx, m->m_role.m_pos.m_ty);
+    }
+    splash(80);
+
+    if (auto* h = game::hud()) h->changeState(1);
+    if (auto* own = world.ownCharacter()) {
+        own->stopCollect();
+        own->setHook(map->auto_hook == 1);
+    }
+    const auto& base = XRoleCache::Instance()->_role.m_base;
+    if (!base.m_is_yabiao && map->type == kMapKindFamilyWar && base.m_family_id > 0 &&
+        base.m_pk_mode != kPkModeFamily) {
+        m_role2_pkmodemodify_tos mode;
+        mode.m_pk_mode = kPkModeFamily;
+        game::send(mode);
+    }
+    splash(85);
+    auto* h = game::hud();
+    if (h) h->roleHeadReset();
+
+    if (world.mapIsDungeon()) {
+        if (h && map->type == kMapKindWorldBoss) h->worldBossCountdown(true);
+        if (h && map->type == kMapKindArena) h->hideShortcutSubPanel();
+    } else {
+        if (h) h->taskInfoReset();
+        shell.closePanel(kPanelDungeonExit);
+        shell.closePanel(kPanelDungeonInfo);
+        if (h) {
+            h->worldBossFightLayer(true);
+            h->worldBossCountdown(false);
+        }
+        if (const int destination = world.pendingDestination(); destination != 0) {
+            game::toastText(map->id == destination ? kTextArrived : kTextArrivedElsewhere, map->name);
+            world.clearPendingDestination();
+        }
+    }
+    splash(90);
+    if (h) {
+        h->updateWidgetVisable();
+        if (map->type != kMapKindNoName) h->showMapName(map->name);
+        h->checkMaskDialogAndSetVisable();
+    }
+    if (!map->event.empty()) world.runEvent(map->event);
+    splash(95);
+    world.continueRoute();
+    splash(100);
+    if (h) h->splashDone();
+}
+
+void g_recv_m_map_change_map_toc(m_map_change_map_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    game::world().setMapLoaded(false);
+    m_map_enter_tos enter;
+    enter.m_map_id = m->m_map_id;
+    game::send(enter);
+    if (auto* h = game::hud(); h && !h->firstLoading()) h->splashReload();
+}
+
+void g_recv_m_system_heartbeat_toc(m_system_heartbeat_toc* m) {
+    auto* client = Client::Instance();
+    client->m_serverClockTime = 0;
+    client->m_delay = m->m_time != 0 ? game::differenceClamped(m->m_server_time, m->m_time) : 0;
+    game::shell().setServerTime(m->m_server_time);
+    game::shell().setLastServerTime(m->m_server_time);
+    client->m_silenceTime = 0;
+}
+
+void g_recv_m_system_error_toc(m_system_error_toc* m) {
+    gameError(m->m_error, true);
+}
+
+void g_recv_m_system_config_toc(m_system_config_toc* m) {
+    auto& shell = game::shell();
+    shell.resetSettings(m->m_config);
+    shell.setVolumes(shell.settings().m_music_volume / 100.0, shell.settings().m_effect_volume / 100.0);
+}
+
+// The start-up chain: the server sends the letters of its own accord, and each reply asks for the next.
+
+void g_recv_m_letter_get_toc(m_letter_get_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    XMailCache::Instance()->recv_letter_get(*m);
+    game::broadcast(m);
+    m_depot_info_tos depot;
+    depot.m_kind = 1;
+    game::send(depot);
+}
+
+void g_recv_m_depot_info_toc(m_depot_info_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    items::XWareHouseCache::Instance()->setData(*m);
+    game::broadcast(m);
+    game::send(m_dummy_info_tos{});
+}
+
+void g_recv_m_dummy_info_toc(m_dummy_info_toc* m) {
+    game::world().box9Init(m->m_roles);
+    game::send(m_faction_info_tos{});
+}
+
+void g_recv_m_faction_info_toc(m_faction_info_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    XCountryCache::Instance()->recv_faction_info(game::held(m));
+    game::broadcast(m);
+    game::send(m_mission_list_tos{});
+}
+
+void g_recv_m_depot_extened_toc(m_depot_extened_toc* m) {
+    items::XWareHouseCache::Instance()->setExtension(*m);
+    game::broadcast(m);
+}
+
+}  // namespace proto
+
+namespace game {
+
+void registerFrameHandlers(HandlerTable& table) {
+    table.plainBroadcast<proto::m_gm_complaint_toc>();
+    table.toastOnFailure<proto::m_map_transfer_toc>();
+    table.empty<proto::m_message_error_toc, proto::m_bubble_send_toc, proto::m_bubble_msg_toc, proto::m_driver_go_toc,
+                proto::m_system_fcm_toc, proto::m_system_set_fcm_toc, proto::m_system_config_change_toc,
+                proto::m_gm_score_toc, proto::m_bgp_login_toc>();
+
+    table.on(proto::g_recv_m_auth_key_toc);
+    table.on(proto::g_recv_m_login_get_role_list_toc);
+    table.on(proto::g_recv_m_login_create_role_toc);
+    table.on(proto::g_recv_m_login_role_toc);
+    table.on(proto::g_recv_m_map_enter_toc);
+    table.on(proto::g_recv_m_map_change_map_toc);
+    table.on(proto::g_recv_m_system_heartbeat_toc);
+    table.on(proto::g_recv_m_system_error_toc);
+    table.on(proto::g_recv_m_system_config_toc);
+    table.on(proto::g_recv_m_letter_get_toc);
+    table.on(proto::g_recv_m_depot_info_toc);
+    table.on(proto::g_recv_m_dummy_info_toc);
+    table.on(proto::g_recv_m_faction_info_toc);
+    table.on(proto::g_recv_m_depot_extened_toc);
+}
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "features/missions/mission_cache.h"
+#include "game/handlers/game_ports.h"
+
+// The handlers' world and the mission cache's NPCs on the scene units of the object manager. The map, its router,
+// the dummy roles and the fight playback join when the world's map layer does; until then those parts do nothing.
+
+namespace game {
+
+class ObjectManagerWorld : public GameWorld, public XMissionWorld {
+public:
+    ObjectManagerWorld();
+    ~ObjectManagerWorld() override;
+
+    OwnCharacter* ownCharacter() override;
+    RoleUnit* character(int roleId) override;
+    MonsterUnit* monster(int id) override;
+    ServerNpcUnit* serverNpc(int id) override;
+    int ownPetId() const override;
+
+    void setMapEnterMessage(const boost::intrusive_ptr<proto::m_map_enter_toc>& message) override;
+    void createMyCharacter() override;
+    void createCharacters() override;
+    void createNpcs() override;
+    void createMonsters() override;
+    void createBiaoChes() override;
+    void createServerNpcs() override;
+    void createCollections() override;
+    void createPets() override;
+    void createDropThings() override;
+    void createStalls() override;
+    void createSettingRoles() override;
+    void createTraps() override;
+
+    void createCharacter(const proto::p_map_role& record) override;
+    void createMonster(const proto::p_map_monster& record, bool entered) override;
+    void createDropThing(const proto::p_map_dropthing& record) override;
+    void createCollection(const proto::p_map_collect& record) override;
+    void createServerNpc(const proto::p_map_server_npc& record) override;
+    void createTrap(const proto::p_map_trap& record) override;
+    void createBiaoChe(const proto::p_map_ybc& record) override;
+    void createPet(const proto::p_map_pet& record) override;
+    void createMyPet(const proto::p_map_pet& record) override;
+    void createStall(const proto::p_map_stall& record) override;
+
+    void removeCharacter(int id) override;
+    void removeMonster(int id) override;
+    void quitMonster(int id) override;
+    void deadMonster(int id, int unused) override;
+    void removeDropThing(int id) override;
+    void removeCollection(int id) override;
+    void removeServerNpc(int id) override;
+    void removeTrap(int id) override;
+    void removeBiaoChe(int id) override;
+    void removePet(int id) override;
+    void removeStall(int id) override;
+
+    void updateCharacterMove(proto::m_move_walk_path_toc& message) override;
+    void updateMonsterMove(proto::m_monster_walk_toc& message) override;
+    void updateBiaoCheMove(proto::m_ybc_walk_toc& message) override;
+
+    // The mission cache's view of the static NPCs.
+    std::vector<int> npcIds() const override;
+    XMissionNpc* npc(int id) override;
+    int currentMapId() const override { return GameWorld::currentMapId(); }
+    void runEvent(const std::string& link) override { GameWorld::runEvent(link); }
+    void queueWalkToNpc(int npcId) override;
+    void runToCollect(int collectId, int x, int y) override;
+
+private:
+    struct Views;
+    std::unique_ptr<Views> _views;
+};
+
+}  // namespace game

@@ -1,0 +1,315 @@
+// The scene units of the current map kept in step with the server: other players, monsters, drops, gather
+// points, server NPCs, pets, traps, escort carts, dummy roles and teleport points, their movement, and the own
+// character's position.
+
+#include <cstdlib>
+#include <utility>
+
+#include "features/activities/dungeons/current_dungeon.h"
+#include "features/character/role_cache.h"
+#include "features/items/bag_cache.h"
+#include "game/handlers/game_ports.h"
+#include "game/handlers/handler_table.h"
+#include "game/handlers/protocol_messages.h"
+
+namespace {
+
+constexpr int kTextSilverUnit = 11000983;
+constexpr int kTextSilverPicked = 11000986;
+constexpr int kActorRole = 1;
+constexpr int kActorMonster = 2;
+constexpr int kActorServerNpc = 6;
+
+int ownRoleId() {
+    return XRoleCache::Instance()->_role.m_base.m_role_id;
+}
+
+game::RoleUnit* roleUnit(int roleId) {
+    auto& world = game::world();
+    if (roleId == ownRoleId()) return world.ownCharacter();
+    return world.character(roleId);
+}
+
+void resetGather() {
+    if (auto* own = game::world().ownCharacter()) own->resetGather();
+}
+
+template <class List, class Create>
+void each(const List& list, Create create) {
+    for (const auto& item : list) create(item);
+}
+
+}  // namespace
+
+namespace proto {
+
+void g_recv_m_monster_enter_toc(m_monster_enter_toc* m) {
+    each(m->m_monsters, [](const auto& r) { game::world().createMonster(r, true); });
+}
+
+void g_recv_m_monster_quit_toc(m_monster_quit_toc* m) {
+    game::world().quitMonster(m->m_monster_id);
+}
+
+void g_recv_m_monster_dead_toc(m_monster_dead_toc* m) {
+    game::world().deadMonster(m->m_monster_id, m->m_src_id);
+}
+
+void g_recv_m_monster_walk_toc(m_monster_walk_toc* m) {
+    game::world().updateMonsterMove(*m);
+}
+
+void g_recv_m_monster_talk_toc(m_monster_talk_toc* m) {
+    if (auto* monster = game::world().monster(m->m_monster_id)) {
+        const auto& bubble = data::XGameConfigXml::Instance()->bubble;
+        monster->bubble(m->m_content, bubble.show_time, bubble.delay_time);
+    }
+}
+
+void g_recv_m_map_quit_toc(m_map_quit_toc* m) {
+    game::world().removeCharacter(m->m_role_id);
+}
+
+void g_recv_m_move_walk_path_toc(m_move_walk_path_toc* m) {
+    game::world().updateCharacterMove(*m);
+}
+
+void g_recv_m_map_dropthing_quit_toc(m_map_dropthing_quit_toc* m) {
+    each(m->m_drop_ids, [](int id) { game::world().removeDropThing(id); });
+    game::broadcast(m);
+}
+
+void g_recv_m_map_dropthing_enter_toc(m_map_dropthing_enter_toc* m) {
+    auto drops = m->m_dropthings;
+    const auto n = drops.size();
+    if (n > 1) {
+        for (std::size_t i = 0; i < n; ++i) std::swap(drops[i], drops[static_cast<std::size_t>(lrand48()) % n]);
+    }
+    each(drops, [](const auto& r) { game::world().createDropThing(r); });
+}
+
+void g_recv_m_collect_updata_grafts_toc(m_collect_updata_grafts_toc* m) {
+    each(m->m_collects, [](const auto& r) { game::world().createCollection(r); });
+}
+
+void g_recv_m_collect_remove_grafts_toc(m_collect_remove_grafts_toc* m) {
+    each(m->m_collects, [](const auto& r) { game::world().removeCollection(r.m_collect_id); });
+}
+
+void g_recv_m_server_npc_enter_toc(m_server_npc_enter_toc* m) {
+    each(m->m_server_npcs, [](const auto& r) { game::world().createServerNpc(r); });
+}
+
+void g_recv_m_server_npc_quit_toc(m_server_npc_quit_toc* m) {
+    each(m->m_npc_ids, [](int id) { game::world().removeServerNpc(id); });
+}
+
+void g_recv_m_trap_enter_toc(m_trap_enter_toc* m) {
+    each(m->m_traps, [](const auto& r) { game::world().createTrap(r); });
+}
+
+void g_recv_m_trap_quit_toc(m_trap_quit_toc* m) {
+    each(m->m_trap_ids, [](int id) { game::world().removeTrap(id); });
+}
+
+void g_recv_m_ybc_enter_toc(m_ybc_enter_toc* m) {
+    game::world().createBiaoChe(m->m_ybc);
+}
+
+void g_recv_m_ybc_walk_toc(m_ybc_walk_toc* m) {
+    game::world().updateBiaoCheMove(*m);
+}
+
+void g_recv_m_ybc_quit_toc(m_ybc_quit_toc* m) {
+    game::world().removeBiaoChe(m->m_ybc_id);
+}
+
+void g_recv_m_pet_enter_toc(m_pet_enter_toc* m) {
+    for (const auto& pet : m->m_pets) {
+        if (pet.m_owner_id == ownRoleId()) {
+            game::world().createMyPet(pet);
+        } else {
+            game::world().createPet(pet);
+        }
+    }
+}
+
+void g_recv_m_pet_quit_toc(m_pet_quit_toc* m) {
+    auto& world = game::world();
+    if (m->m_pet_id == world.ownPetId()) return world.releaseMyPet();
+    world.removePet(m->m_pet_id);
+}
+
+void g_recv_m_pet_dead_toc(m_pet_dead_toc* m) {
+    if (m->m_pet_id == game::world().ownPetId()) game::world().releaseMyPet();
+}
+
+void g_recv_m_dummy_enter_toc(m_dummy_enter_toc* m) {
+    game::world().box9Add(m->m_role);
+}
+
+void g_recv_m_dummy_quit_toc(m_dummy_quit_toc* m) {
+    game::world().box9Del(m->m_role_id);
+}
+
+void g_recv_m_map_active_jump_enter_toc(m_map_active_jump_enter_toc* m) {
+    game::world().addServerActiveJumps(m->m_jump_points);
+}
+
+void g_recv_m_map_active_jump_quit_toc(m_map_active_jump_quit_toc* m) {
+    game::world().delServerActiveJumps(m->m_jump_points);
+}
+
+void g_recv_m_map_slice_enter_toc(m_map_slice_enter_toc* m) {
+    auto& w = game::world();
+    each(m->m_quit_monsters, [&](int id) { w.removeMonster(id); });
+    each(m->m_monsters, [&](const auto& r) { w.createMonster(r, false); });
+    each(m->m_quit_ybcs, [&](int id) { w.removeBiaoChe(id); });
+    each(m->m_ybcs, [&](const auto& r) { w.createBiaoChe(r); });
+    each(m->m_quit_dropthings, [&](int id) { w.removeDropThing(id); });
+    each(m->m_dropthings, [&](const auto& r) { w.createDropThing(r); });
+    each(m->m_quit_roles, [&](int id) { w.removeCharacter(id); });
+    const int own = ownRoleId();
+    each(m->m_roles, [&](const auto& r) {
+        if (r.m_role_id != own) w.createCharacter(r);
+    });
+    each(m->m_quit_collects, [&](int id) { w.removeCollection(id); });
+    each(m->m_collects, [&](const auto& r) { w.createCollection(r); });
+    each(m->m_quit_server_npcs, [&](int id) { w.removeServerNpc(id); });
+    each(m->m_server_npcs, [&](const auto& r) { w.createServerNpc(r); });
+    each(m->m_quit_pets, [&](int id) { w.removePet(id); });
+    each(m->m_pets, [&](const auto& r) { w.createPet(r); });
+    each(m->m_quit_stalls, [&](int id) { w.removeStall(id); });
+    each(m->m_stalls, [&](const auto& r) { w.createStall(r); });
+    each(m->m_quit_traps, [&](int id) { w.removeTrap(id); });
+    each(m->m_traps, [&](const auto& r) { w.createTrap(r); });
+    w.delServerActiveJumps(m->m_quit_jump_points);
+    w.addServerActiveJumps(m->m_jump_points);
+}
+
+void g_recv_m_map_update_actor_mapinfo_toc(m_map_update_actor_mapinfo_toc* m) {
+    auto& w = game::world();
+    switch (m->m_actor_type) {
+        case kActorRole:
+            if (auto* unit = roleUnit(m->m_actor_id)) unit->reset(m->m_role);
+            break;
+        case kActorMonster:
+            if (auto* monster = w.monster(m->m_actor_id)) monster->reset(m->m_monster);
+            break;
+        case kActorServerNpc:
+            if (auto* npc = w.serverNpc(m->m_actor_id)) npc->setMapServerNPC(m->m_server_npc);
+            break;
+        default:
+            break;
+    }
+}
+
+void g_recv_m_map_change_pos_toc(m_map_change_pos_toc* m) {
+    if (auto* own = game::world().ownCharacter()) {
+        game::world().setLoadTileAsync();
+        own->setTilePos(m->m_tx, m->m_ty);
+    }
+}
+
+void g_recv_m_move_sync_toc(m_move_sync_toc* m) {
+    if (m->m_type != 0) return;
+    auto& w = game::world();
+    if (m->m_role_id == ownRoleId()) {
+        auto* own = w.ownCharacter();
+        if (!own) return;
+        w.setLoadTileAsync();
+        // A correction of the position does not stop or start the automatic fight.
+        const bool autoFight = own->autoFight();
+        own->setTilePos(m->m_pos.m_tx, m->m_pos.m_ty);
+        own->setAutoFight(autoFight);
+    } else if (auto* other = w.character(m->m_role_id)) {
+        other->setTilePos(m->m_pos.m_tx, m->m_pos.m_ty);
+    }
+}
+
+void g_recv_m_role2_find_monster_toc(m_role2_find_monster_toc* m) {
+    if (m->m_tx == 0 && m->m_ty == 0) return;
+    auto& w = game::world();
+    if (w.currentMapId() != m->m_map_id) return;
+    if (auto* own = w.ownCharacter()) own->moveTo(m->m_tx, m->m_ty, 2);
+}
+
+void g_recv_m_map_dropthing_pick_toc(m_map_dropthing_pick_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    if (m->m_goods_num > 0) return game::broadcast(m);
+    items::XBagCache::Instance()->AddSilver(m->m_money);
+    const auto amount = features::gameServices().format(
+        "%d%s", {std::int64_t{m->m_money}, features::gameServices().text(kTextSilverUnit)});
+    game::toastText(kTextSilverPicked, amount);
+}
+
+void g_recv_m_collect_get_grafts_info_toc(m_collect_get_grafts_info_toc* m) {
+    if (m->m_succ) {
+        if (auto* own = game::world().ownCharacter()) own->showCollectTar(m->m_collect);
+        return;
+    }
+    resetGather();
+    game::toast(m->m_reason);
+}
+
+void g_recv_m_collect_grafts_toc(m_collect_grafts_toc* m) {
+    if (m->m_succ) {
+        ++XFBData::Instance()->_collectCount;
+    } else {
+        game::toast(m->m_reason);
+    }
+    resetGather();
+}
+
+}  // namespace proto
+
+namespace game {
+
+void registerWorldUnitHandlers(HandlerTable& table) {
+    table.plainBroadcast<proto::m_pet_merge_toc, proto::m_pet_refresh_aptitude_toc,
+                         proto::m_pet_add_understanding_toc>();
+    table.empty<proto::m_map_role_killed_toc, proto::m_move_walk_toc, proto::m_monster_attr_change_toc,
+                proto::m_monster_walk_path_toc, proto::m_monster_summon_toc, proto::m_server_npc_dead_toc,
+                proto::m_server_npc_attr_change_toc, proto::m_server_npc_walk_toc, proto::m_pet_attr_change_toc,
+                proto::m_pet_summon_toc, proto::m_pet_call_back_toc, proto::m_pet_throw_toc, proto::m_pet_info_toc,
+                proto::m_pet_bag_info_toc, proto::m_pet_level_up_toc, proto::m_pet_change_name_toc,
+                proto::m_pet_forget_skill_toc, proto::m_pet_change_pos_toc, proto::m_pet_refining_toc,
+                proto::m_pet_refining_exp_toc, proto::m_pet_egg_use_toc, proto::m_pet_egg_refresh_toc,
+                proto::m_pet_egg_adopt_toc>();
+
+    table.on(proto::g_recv_m_monster_enter_toc);
+    table.on(proto::g_recv_m_monster_quit_toc);
+    table.on(proto::g_recv_m_monster_dead_toc);
+    table.on(proto::g_recv_m_monster_walk_toc);
+    table.on(proto::g_recv_m_monster_talk_toc);
+    table.on(proto::g_recv_m_map_quit_toc);
+    table.on(proto::g_recv_m_move_walk_path_toc);
+    table.on(proto::g_recv_m_map_dropthing_quit_toc);
+    table.on(proto::g_recv_m_map_dropthing_enter_toc);
+    table.on(proto::g_recv_m_collect_updata_grafts_toc);
+    table.on(proto::g_recv_m_collect_remove_grafts_toc);
+    table.on(proto::g_recv_m_server_npc_enter_toc);
+    table.on(proto::g_recv_m_server_npc_quit_toc);
+    table.on(proto::g_recv_m_trap_enter_toc);
+    table.on(proto::g_recv_m_trap_quit_toc);
+    table.on(proto::g_recv_m_ybc_enter_toc);
+    table.on(proto::g_recv_m_ybc_walk_toc);
+    table.on(proto::g_recv_m_ybc_quit_toc);
+    table.on(proto::g_recv_m_pet_enter_toc);
+    table.on(proto::g_recv_m_pet_quit_toc);
+    table.on(proto::g_recv_m_pet_dead_toc);
+    table.on(proto::g_recv_m_dummy_enter_toc);
+    table.on(proto::g_recv_m_dummy_quit_toc);
+    table.on(proto::g_recv_m_map_active_jump_enter_toc);
+    table.on(proto::g_recv_m_map_active_jump_quit_toc);
+    table.on(proto::g_recv_m_map_slice_enter_toc);
+    table.on(proto::g_recv_m_map_update_actor_mapinfo_toc);
+    table.on(proto::g_recv_m_map_change_pos_toc);
+    table.on(proto::g_recv_m_move_sync_toc);
+    table.on(proto::g_recv_m_role2_find_monster_toc);
+    table.on(proto::g_recv_m_map_dropthing_pick_toc);
+    table.on(proto::g_recv_m_collect_get_grafts_info_toc);
+    table.on(proto::g_recv_m_collect_grafts_toc);
+}
+
+}  // namespace game

@@ -1,0 +1,340 @@
+#include "platform/engine/lua_bindings/engine_bindings.h"
+
+#include <tolua++.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/action.h"
+#include "platform/engine/label.h"
+#include "platform/engine/lua/lua_class.h"
+#include "platform/engine/lua/lua_engine.h"
+#include "platform/engine/lua_bindings/lua_objects.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/sprite.h"
+
+namespace engine {
+
+namespace {
+
+using lua_types::kLabel;
+using lua_types::kLayer;
+using lua_types::kNode;
+using lua_types::kSprite;
+constexpr const char* kAction = "Action";
+
+// --- Arguments ----------------------------------------------------------------------------------------------------
+
+template <class T = Node>
+T* self(lua_State* L, const char* type, const char* function) {
+    return static_cast<T*>(checkNode(L, 1, type, function));
+}
+
+float number(lua_State* L, int index) {
+    return static_cast<float>(luaL_checknumber(L, index));
+}
+
+int integer(lua_State* L, int index) {
+    return static_cast<int>(luaL_checkinteger(L, index));
+}
+
+bool flag(lua_State* L, int index, bool fallback) {
+    return lua_isnoneornil(L, index) ? fallback : lua_toboolean(L, index) != 0;
+}
+
+// Static functions are called with ':' on their class table, which comes first.
+void classTable(lua_State* L, const char* function) {
+    if (!lua_istable(L, 1)) luaL_error(L, "call %s with ':' on its class", function);
+}
+
+FiniteTimeAction* finiteAction(lua_State* L, int index, const char* function) {
+    auto* action = dynamic_cast<FiniteTimeAction*>(checkAction(L, index, function));
+    if (action == nullptr) luaL_error(L, "argument #%d of '%s' is an endless action", index - 1, function);
+    return action;
+}
+
+// --- Node ---------------------------------------------------------------------------------------------------------
+
+void bindNode(lua_State* L) {
+    LuaClass(L, kNode, lua_types::kObject, collectNode)
+        .function("create",
+                  [](lua_State* L) {
+                      classTable(L, "Node:create");
+                      pushNode(L, Node::create());
+                      return 1;
+                  })
+        .function("addChild",
+                  [](lua_State* L) {
+                      Node* node = self(L, kNode, "addChild");
+                      Node* child = checkNode(L, 2, kNode, "addChild");
+                      if (child == node || child->getParent() != nullptr) {
+                          return luaL_error(L, "addChild: the child is this node or has a parent already");
+                      }
+                      node->addChild(child, lua_isnoneornil(L, 3) ? 0 : integer(L, 3),
+                                     lua_isnoneornil(L, 4) ? Node::kInvalidTag : integer(L, 4));
+                      return 0;
+                  })
+        .function(
+            "removeChild",
+            [](lua_State* L) {
+                self(L, kNode, "removeChild")->removeChild(checkNode(L, 2, kNode, "removeChild"), flag(L, 3, true));
+                return 0;
+            })
+        .function("removeChildByTag",
+                  [](lua_State* L) {
+                      self(L, kNode, "removeChildByTag")->removeChildByTag(integer(L, 2), flag(L, 3, true));
+                      return 0;
+                  })
+        .function("removeAllChildren",
+                  [](lua_State* L) {
+                      self(L, kNode, "removeAllChildren")->removeAllChildren(flag(L, 2, true));
+                      return 0;
+                  })
+        .function("removeFromParent",
+                  [](lua_State* L) {
+                      self(L, kNode, "removeFromParent")->removeFromParent(flag(L, 2, true));
+                      return 0;
+                  })
+        .function("getChildByTag",
+                  [](lua_State* L) {
+                      pushNode(L, self(L, kNode, "getChildByTag")->getChildByTag(integer(L, 2)));
+                      return 1;
+                  })
+        .function("getChildByName",
+                  [](lua_State* L) {
+                      pushNode(L, self(L, kNode, "getChildByName")->getChildByName(luaL_checkstring(L, 2)));
+                      return 1;
+                  })
+        .function("getChildrenCount",
+                  [](lua_State* L) {
+                      lua_pushinteger(L,
+                                      static_cast<lua_Integer>(self(L, kNode, "getChildrenCount")->getChildrenCount()));
+                      return 1;
+                  })
+        .function("getParent",
+                  [](lua_State* L) {
+                      pushNode(L, self(L, kNode, "getParent")->getParent());
+                      return 1;
+                  })
+        .function("setPosition",
+                  [](lua_State* L) {
+                      self(L, kNode, "setPosition")->setPosition(number(L, 2), number(L, 3));
+                      return 0;
+                  })
+        .function("getPosition",
+                  [](lua_State* L) {
+                      const Vec2 position = self(L, kNode, "getPosition")->getPosition();
+                      lua_pushnumber(L, position.x);
+                      lua_pushnumber(L, position.y);
+                      return 2;
+                  })
+        .function("setAnchorPoint",
+                  [](lua_State* L) {
+                      self(L, kNode, "setAnchorPoint")->setAnchorPoint({number(L, 2), number(L, 3)});
+                      return 0;
+                  })
+        .function("setScale",
+                  [](lua_State* L) {
+                      self(L, kNode, "setScale")->setScale(number(L, 2));
+                      return 0;
+                  })
+        .function("getScale",
+                  [](lua_State* L) {
+                      lua_pushnumber(L, self(L, kNode, "getScale")->getScale());
+                      return 1;
+                  })
+        .function("setVisible",
+                  [](lua_State* L) {
+                      self(L, kNode, "setVisible")->setVisible(lua_toboolean(L, 2) != 0);
+                      return 0;
+                  })
+        .function("isVisible",
+                  [](lua_State* L) {
+                      lua_pushboolean(L, self(L, kNode, "isVisible")->isVisible());
+                      return 1;
+                  })
+        .function("setOpacity",
+                  [](lua_State* L) {
+                      const int opacity = std::clamp(integer(L, 2), 0, 255);
+                      self(L, kNode, "setOpacity")->setOpacity(static_cast<std::uint8_t>(opacity));
+                      return 0;
+                  })
+        .function("getOpacity",
+                  [](lua_State* L) {
+                      lua_pushinteger(L, self(L, kNode, "getOpacity")->getOpacity());
+                      return 1;
+                  })
+        .function("setTag",
+                  [](lua_State* L) {
+                      self(L, kNode, "setTag")->setTag(integer(L, 2));
+                      return 0;
+                  })
+        .function("getTag",
+                  [](lua_State* L) {
+                      lua_pushinteger(L, self(L, kNode, "getTag")->getTag());
+                      return 1;
+                  })
+        .function("setName",
+                  [](lua_State* L) {
+                      self(L, kNode, "setName")->setName(luaL_checkstring(L, 2));
+                      return 0;
+                  })
+        .function("getName",
+                  [](lua_State* L) {
+                      const std::string& name = self(L, kNode, "getName")->getName();
+                      lua_pushlstring(L, name.data(), name.size());
+                      return 1;
+                  })
+        .function("runAction",
+                  [](lua_State* L) {
+                      Node* node = self(L, kNode, "runAction");
+                      Action* action = checkAction(L, 2, "runAction");
+                      if (action->getTarget() != nullptr) return luaL_error(L, "runAction: the action runs already");
+                      pushAction(L, node->runAction(action));
+                      return 1;
+                  })
+        .function("stopAllActions",
+                  [](lua_State* L) {
+                      self(L, kNode, "stopAllActions")->stopAllActions();
+                      return 0;
+                  })
+        .function("getNumberOfRunningActions", [](lua_State* L) {
+            const std::size_t count = self(L, kNode, "getNumberOfRunningActions")->getNumberOfRunningActions();
+            lua_pushinteger(L, static_cast<lua_Integer>(count));
+            return 1;
+        });
+}
+
+// --- Layer, Sprite, Label -----------------------------------------------------------------------------------------
+
+void bindLayerSpriteLabel(lua_State* L) {
+    LuaClass(L, kLayer, kNode, collectNode).function("create", [](lua_State* L) {
+        classTable(L, "Layer:create");
+        pushNode(L, Layer::create());
+        return 1;
+    });
+
+    LuaClass(L, kSprite, kNode, collectNode)
+        .function("create",
+                  [](lua_State* L) {
+                      classTable(L, "Sprite:create");
+                      pushNode(L, lua_isnoneornil(L, 2) ? Sprite::create() : Sprite::create(luaL_checkstring(L, 2)));
+                      return 1;
+                  })
+        .function("createWithSpriteFrameName",
+                  [](lua_State* L) {
+                      classTable(L, "Sprite:createWithSpriteFrameName");
+                      pushNode(L, Sprite::createWithSpriteFrameName(luaL_checkstring(L, 2)));
+                      return 1;
+                  })
+        .function("setSpriteFrame", [](lua_State* L) {
+            self<Sprite>(L, kSprite, "setSpriteFrame")->setSpriteFrame(std::string(luaL_checkstring(L, 2)));
+            return 0;
+        });
+
+    LuaClass(L, kLabel, kNode, collectNode)
+        .function("create",
+                  [](lua_State* L) {
+                      classTable(L, "Label:create");
+                      pushNode(L, Label::createWithSystemFont(luaL_checkstring(L, 2), luaL_optstring(L, 3, ""),
+                                                              static_cast<float>(luaL_optnumber(L, 4, 20))));
+                      return 1;
+                  })
+        .function("createWithTTF",
+                  [](lua_State* L) {
+                      classTable(L, "Label:createWithTTF");
+                      pushNode(L, Label::createWithTTF(luaL_checkstring(L, 2), luaL_checkstring(L, 3), number(L, 4)));
+                      return 1;
+                  })
+        .function("setString",
+                  [](lua_State* L) {
+                      std::size_t length = 0;
+                      const char* text = luaL_checklstring(L, 2, &length);
+                      self<Label>(L, kLabel, "setString")->setString(std::string(text, length));
+                      return 0;
+                  })
+        .function("getString", [](lua_State* L) {
+            const std::string& text = self<Label>(L, kLabel, "getString")->getString();
+            lua_pushlstring(L, text.data(), text.size());
+            return 1;
+        });
+}
+
+// --- Actions ------------------------------------------------------------------------------------------------------
+
+template <class Make>
+void actionClass(lua_State* L, const char* name, Make make) {
+    LuaClass(L, name, kAction, collectAction).function("create", make);
+}
+
+void bindActions(lua_State* L) {
+    LuaClass(L, kAction, lua_types::kObject, collectAction);
+    actionClass(L, "MoveTo", [](lua_State* L) {
+        pushAction(L, MoveTo::create(number(L, 2), {number(L, 3), number(L, 4)}));
+        return 1;
+    });
+    actionClass(L, "MoveBy", [](lua_State* L) {
+        pushAction(L, MoveBy::create(number(L, 2), {number(L, 3), number(L, 4)}));
+        return 1;
+    });
+    actionClass(L, "ScaleTo", [](lua_State* L) {
+        pushAction(L, ScaleTo::create(number(L, 2), number(L, 3)));
+        return 1;
+    });
+    actionClass(L, "RotateBy", [](lua_State* L) {
+        pushAction(L, RotateBy::create(number(L, 2), number(L, 3)));
+        return 1;
+    });
+    actionClass(L, "FadeTo", [](lua_State* L) {
+        pushAction(L, FadeTo::create(number(L, 2), static_cast<std::uint8_t>(std::clamp(integer(L, 3), 0, 255))));
+        return 1;
+    });
+    actionClass(L, "FadeIn", [](lua_State* L) {
+        pushAction(L, FadeIn::create(number(L, 2)));
+        return 1;
+    });
+    actionClass(L, "FadeOut", [](lua_State* L) {
+        pushAction(L, FadeOut::create(number(L, 2)));
+        return 1;
+    });
+    actionClass(L, "DelayTime", [](lua_State* L) {
+        pushAction(L, DelayTime::create(number(L, 2)));
+        return 1;
+    });
+    actionClass(L, "Show", [](lua_State* L) {
+        pushAction(L, Show::create());
+        return 1;
+    });
+    actionClass(L, "Hide", [](lua_State* L) {
+        pushAction(L, Hide::create());
+        return 1;
+    });
+    actionClass(L, "RemoveSelf", [](lua_State* L) {
+        pushAction(L, RemoveSelf::create());
+        return 1;
+    });
+    actionClass(L, "Sequence", [](lua_State* L) {
+        classTable(L, "Sequence:create");
+        std::vector<FiniteTimeAction*> steps;
+        for (int i = 2; i <= lua_gettop(L); ++i) steps.push_back(finiteAction(L, i, "Sequence:create"));
+        if (steps.empty()) return luaL_error(L, "Sequence:create needs at least one action");
+        pushAction(L, Sequence::create(steps));
+        return 1;
+    });
+    actionClass(L, "RepeatForever", [](lua_State* L) {
+        auto* step = dynamic_cast<ActionInterval*>(checkAction(L, 2, "RepeatForever:create"));
+        if (step == nullptr) return luaL_error(L, "RepeatForever:create needs an action that takes time");
+        pushAction(L, RepeatForever::create(step));
+        return 1;
+    });
+}
+
+}  // namespace
+
+void bindEngineClasses(lua_State* L) {
+    bindNode(L);
+    bindLayerSpriteLabel(L);
+    bindActions(L);
+}
+
+}  // namespace engine

@@ -1,0 +1,276 @@
+// The login scenes through real taps: the remember boxes, refusals that send nothing, the server list's rows, the
+// test login with its line key, one fatal box at a time and the scene switch.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "app/core/app_config.h"
+#include "app/core/folders.h"
+#include "app/core/login_info.h"
+#include "app/core/resource_xml.h"
+#include "app/settings/deployment_settings.h"
+#include "app/shell/game.h"
+#include "app/shell/login/login_debug.h"
+#include "app/shell/login/login_mirewood.h"
+#include "app/shell/login/server_list.h"
+#include "app/shell/role/select_category.h"
+#include "app/shell/update/res_checker.h"
+#include "data/game_config.h"
+#include "net/game_link.h"
+#include "net/link_host.h"
+#include "platform/engine/http/http_client.h"
+#include "server/core/local_server.h"
+#include "support/driver.h"
+#include "ui/language_manager.h"
+#include "ui/layer_manager.h"
+#include "ui/tips.h"
+#include "ui/ui_environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+XServer server(const char* name, const char* id, const char* port = "7001") {
+    return {name, "127.0.0.1", port, "status_new.png", "", id, "mirewood"};
+}
+
+class LoginScreens : public testing::Test {
+protected:
+    LoginScreens() {
+        std::random_device random;
+        _folder = fs::temp_directory_path() / ("mirewood_login_" + std::to_string(random()));
+        fs::create_directories(_folder);
+        __xxfile.set(_folder.string(), _folder.string(), (_folder / "external").string());
+        uiEnvironment().soundSettings = [] { return XSoundSettings{.musicOn = false}; };
+        auto* info = XLoginInfo::Instance();
+        *info = XLoginInfo{};
+        info->_channel = "mirewood";
+        XResourceXml::_serverAreas = {
+            {.id = 1, .name = "North", .servers = {server("Misty Ford", "1"), server("Jade Peak", "2")}},
+            {.id = 2, .name = "South", .servers = {server("Iron Temple", "5")}}};
+    }
+    ~LoginScreens() override {
+        std::error_code ignored;
+        fs::remove_all(_folder, ignored);
+    }
+
+    template <class Screen>
+    Screen* put() {
+        Screen* screen = nullptr;
+        driver.show([&](engine::Scene& scene) {
+            screen = createScreen<Screen>();
+            scene.addChild(screen);
+        });
+        return screen;
+    }
+
+    bool messageShown() const { return LayerManager::Instance()->getDialogByTag(XTipsLayer::kTag) != nullptr; }
+
+    fs::path _folder;
+    mirewood_test::Driver driver;
+};
+
+TEST_F(LoginScreens, RememberBoxesFollowEachOther) {
+    auto* login = put<XLogin_Mirewood>();
+    const auto boxes = driver.findAll({.picture = "select2.png"});
+    ASSERT_EQ(boxes.size(), 2u) << "no account file: both remembered";
+    driver.tap(*boxes[0]);  // forget the account: the password goes too
+    EXPECT_TRUE(driver.findAll({.picture = "select2.png"}).empty());
+    driver.tap(*driver.findAll({.picture = "select1.png"})[1]);  // remember the password: the account comes back
+    EXPECT_EQ(driver.findAll({.picture = "select2.png"}).size(), 2u);
+    (void)login;
+}
+
+TEST_F(LoginScreens, RefusedLoginsSendNothing) {
+    auto* login = put<XLogin_Mirewood>();
+    login->accountBox()->setText("abcdefghijk");
+    login->passwordBox()->setText("abcde");
+    ASSERT_TRUE(driver.tapPicture("start1.png"));
+    EXPECT_TRUE(messageShown());
+    EXPECT_NE(driver.findText(textOf(TextId{11000200})), nullptr);
+    EXPECT_EQ(engine::HttpClient::Instance()->pendingCount(), 0u);
+}
+
+TEST_F(LoginScreens, RegistrationWithDifferentPasswordsEmptiesBoth) {
+    auto* login = put<XLogin_Mirewood>();
+    ASSERT_TRUE(driver.tapPicture("register1.png"));
+    EXPECT_TRUE(login->confirmBox()->isVisible());
+    login->accountBox()->setText("wanderer01");
+    login->passwordBox()->setText("secret1");
+    login->confirmBox()->setText("secret2");
+    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
+    EXPECT_NE(driver.findText(textOf(TextId{11000201})), nullptr);
+    EXPECT_EQ(login->passwordBox()->getText(), "");
+    EXPECT_EQ(login->confirmBox()->getText(), "");
+    EXPECT_EQ(engine::HttpClient::Instance()->pendingCount(), 0u);
+}
+
+TEST_F(LoginScreens, ServerListShowsTheChannelsServersOfTheArea) {
+    auto* login = put<XLogin_Mirewood>();
+    auto* info = XLoginInfo::Instance();
+    info->_lastArea = 9;  // gone: the first area is shown and becomes the last
+    info->_lastServer = 2;
+    info->_rememberedCount = 2;
+    info->_remembered[0] = {.areaId = 1, .serverId = 1, .hasRole = 1};
+    info->_remembered[1] = {.areaId = 2, .serverId = 2, .hasRole = 1};  // another area: no mark on server 2
+    auto* list = login->serverList();
+    list->switchToArea(info->_lastArea);
+    EXPECT_EQ(info->_lastArea, 1);
+    ASSERT_EQ(list->list()->size(), 2);
+    EXPECT_TRUE(list->header()->isVisible());
+    login->refreshSelectServer();
+    login->onButtonClickServer();
+    driver.step();
+    EXPECT_EQ(driver.findAll({.picture = "data/loginui/youjuese.png"}).size(), 1u);
+    EXPECT_EQ(driver.findAll({.picture = "data/loginui/itembg2.png"}).size(), 2u) << "the header and Jade Peak";
+
+    // Picking Misty Ford: it is the chosen server, the list closes and the server button names it.
+    ASSERT_TRUE(driver.tapText("Misty Ford"));
+    EXPECT_EQ(info->_lastServer, 1);
+    EXPECT_EQ(info->_server.name, "Misty Ford");
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(login->serverButton()->getLabel()->getString(), "Misty Ford");
+}
+
+TEST_F(LoginScreens, AMissingLastServerMakesTheFirstTheLast) {
+    auto* login = put<XLogin_Mirewood>();
+    auto* info = XLoginInfo::Instance();
+    info->_lastArea = 1;
+    info->_lastServer = 42;
+    login->serverList()->switchToArea(1);
+    EXPECT_EQ(info->_lastServer, 1);
+    EXPECT_FALSE(login->serverList()->header()->isVisible());
+}
+
+TEST_F(LoginScreens, TwoFatalErrorsOpenOneBox) {
+    put<XLogin_Mirewood>();
+    g_game_error("first", false);
+    g_game_error("second", false);
+    driver.step();
+    EXPECT_NE(driver.findText("first"), nullptr);
+    EXPECT_EQ(driver.findText("second"), nullptr);
+    g_game_error("third", true);  // closing first replaces the box
+    driver.step();
+    EXPECT_NE(driver.findText("third"), nullptr);
+}
+
+TEST_F(LoginScreens, TestLoginConnectsWithTheTestLineKey) {
+    server::LocalServer local({.settingsPath = {}});
+    ASSERT_TRUE(local.start());
+    DeploymentSettings settings;
+    settings.testLineKey = std::string(DeploymentSettings::kTestLineKeyLength, 'k');
+    DeploymentSettings::setCurrent(settings);
+    XResourceXml::_serverAreas[0].servers[0].port = std::to_string(local.game().port());
+
+    auto* login = put<XLogin_debug>();
+    ASSERT_TRUE(driver.tapPicture("start1.png"));
+    EXPECT_TRUE(login->accountPanel()->isVisible()) << "an empty account does nothing";
+    login->accountBox()->setText("tester01");
+    driver.step(25);  // past the buttons' guard against double clicks
+    ASSERT_TRUE(driver.tapPicture("start1.png"));
+    EXPECT_FALSE(login->accountPanel()->isVisible());
+    EXPECT_EQ(XLoginInfo::Instance()->_uin, "user_id");
+    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
+    EXPECT_EQ(engine::HttpClient::Instance()->pendingCount(), 0u) << "no service is asked";
+    ASSERT_TRUE(local.game().waitForReceived([](const std::vector<server::Received>& received) {
+        return !received.empty() && received.front().name == "m_auth_key_tos";
+    }));
+    EXPECT_NE(local.game().received().front().body.find(settings.testLineKey), std::string::npos);
+    Client::Instance()->resetConnect();
+    local.stop();
+}
+
+TEST_F(LoginScreens, EnteringTheCurrentSceneSwitchesNothing) {
+    auto* game = XGame::Instance();
+    game->EnterScene(XGameScene_Login);
+    driver.step();
+    engine::Scene* login = driver.scene();
+    game->EnterScene(XGameScene_Login);
+    driver.step();
+    EXPECT_EQ(driver.scene(), login);
+    game->EnterScene(17);  // recorded, nothing shown
+    driver.step();
+    EXPECT_EQ(game->currentScene(), 17);
+    EXPECT_EQ(driver.scene(), login);
+}
+
+TEST_F(LoginScreens, TheRatePromptWaitsWhileTheMapIsIgnored) {
+    data::XGameConfigXml::Instance()->rate.ignore_map_types = {5};
+    int mapType = 5;
+    int shown = 0;
+    XGame::setRatePrompt({.mapType = [&] { return mapType; }, .show = [&] { ++shown; }});
+    XGame::Instance()->delayRate(2);
+    driver.step(24 * 13);  // the delay, then one retry on the ignored map
+    EXPECT_EQ(shown, 0);
+    mapType = 0;
+    driver.step(24 * 10 + 2);
+    EXPECT_EQ(shown, 1);
+    driver.step(24 * 21);
+    EXPECT_EQ(shown, 1) << "shown once";
+    XGame::setRatePrompt({});
+}
+
+TEST_F(LoginScreens, AReplyForAScreenThatIsGoneIsDropped) {
+    server::LocalServer local({.settingsPath = {}});
+    ASSERT_TRUE(local.start());
+    data::XGameConfigXml::Instance()->mirewood.login_url = "http://127.0.0.1:" + std::to_string(local.web().port());
+    auto* login = put<XLogin_Mirewood>();
+    login->accountBox()->setText("wanderer01");
+    login->passwordBox()->setText("mistwalker");
+    ASSERT_TRUE(driver.tapPicture("start1.png"));
+    ASSERT_EQ(engine::HttpClient::Instance()->pendingCount(), 1u);
+    driver.show([](engine::Scene&) {});  // the login scene goes before the reply comes
+    EXPECT_EQ(engine::HttpClient::Instance()->pendingCount(), 0u);
+    for (int i = 0; i < 24; ++i) {
+        engine::HttpClient::Instance()->dispatchPending();
+        driver.step();
+    }
+    EXPECT_EQ(XLogin::instance, nullptr);
+    EXPECT_FALSE(messageShown());
+    local.stop();
+}
+
+TEST_F(LoginScreens, TheResourceCheckRunsWithoutTipsOrPortraits) {
+    auto* config = XAppConfigXml::Instance();
+    *config = XAppConfigXml{};
+    config->_tipShowTime = 0.1f;
+    auto* screen = put<XResChecker>();
+    driver.step(24);
+    EXPECT_EQ(screen->statusLabel()->getString(), textOf(TextId{10000120})) << "no update address";
+}
+
+TEST_F(LoginScreens, TheResumeFlagLastsAboutASecond) {
+    auto* game = XGame::Instance();
+    game->setResumed();
+    driver.step(20);
+    EXPECT_TRUE(game->resumeFlag());
+    driver.step(10);
+    EXPECT_FALSE(game->resumeFlag());
+}
+
+TEST_F(LoginScreens, ChoosingAClassSetsItsSexAndRollsANameOfItsPool) {
+    srand48(11);
+    auto* screen = put<XSelectCategory>();
+    // The screen opens on a random class; start from the first so that the second is there to pick.
+    if (driver.findPicture("data/loginui/category3.png") == nullptr) {
+        ASSERT_TRUE(driver.tapPicture("data/loginui/category1.png"));
+    }
+    ASSERT_TRUE(driver.tapPicture("data/loginui/category3.png"));
+    EXPECT_EQ(screen->category(), 2);
+    EXPECT_EQ(screen->sex(), 2);
+    const std::string female = XLanguageManager::Instance()->getText(10000002);
+    const std::string name = screen->nameBox()->getText();
+    ASSERT_FALSE(name.empty());
+    EXPECT_NE(female.find(name.substr(0, 3)), std::string::npos) << name;
+
+    // A refused name: the box empties, nothing is sent and the create button still works.
+    screen->nameBox()->setText("铁");
+    ASSERT_TRUE(driver.tapPicture("data/loginui/create1.png"));
+    EXPECT_EQ(screen->nameBox()->getText(), "");
+    EXPECT_NE(driver.findText(textOf(TextId{11000027})), nullptr);
+    EXPECT_TRUE(screen->createButton()->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The item screens through real taps on the headless driver, with the sample bag.
+
+#include <gtest/gtest.h>
+
+#include "features/items/bag_screen.h"
+#include "features/items/boost/equip_boost.h"
+#include "features/items/boost/level_up_page.h"
+#include "features/items/details_popups.h"
+#include "features/items/item_cells.h"
+#include "features/items/piece_screens.h"
+#include "features/items/sample_bag.h"
+#include "platform/engine/caches.h"
+#include "support/driver.h"
+#include "ui/layer_manager.h"
+#include "ui/tips.h"
+
+namespace {
+
+using namespace items;
+
+class ItemScreensTest : public ::testing::Test {
+protected:
+    ~ItemScreensTest() override {
+        LayerManager::Instance()->closeAllPanel();
+        setItemsHost(nullptr);
+    }
+    std::size_t shown(const std::string& picture) const { return driver.findAll({.picture = picture}).size(); }
+    mirewood_test::Driver driver;
+    items_sample::SampleHost host;
+};
+
+TEST_F(ItemScreensTest, EveryAnimatedQualityIsCachedTheHighestToo) {
+    driver.show([](engine::Scene&) { loadItemSheets(); });
+    for (int quality = 3; quality <= 6; ++quality) {
+        EXPECT_NE(engine::AnimationCache::getInstance()->getAnimation("itemquality" + std::to_string(quality)), nullptr)
+            << quality;
+    }
+}
+
+TEST_F(ItemScreensTest, DetailRefillsReplaceTheButtonsAndUnboundWearAsksOnce) {
+    driver.show([this](engine::Scene&) {
+        items_sample::fillSampleBag(host);
+        openItemDetails(XBagCache::Instance()->GetBagGoodInfo(2), kFormRoleBag);
+    });
+    driver.step(2);
+    EXPECT_EQ(shown("data/bag/details/wear1.png"), 1u);
+    for (int i = 0; i < 3; ++i) CMessageDispatcher::Instance()->dispatchMsg("m_equip_load_toc", nullptr);
+    driver.step(1);
+    EXPECT_EQ(shown("data/bag/details/wear1.png"), 1u);
+    EXPECT_EQ(shown(kCloseNormal), 1u);
+
+    ASSERT_TRUE(driver.tapPicture("data/bag/details/wear1.png"));
+    driver.step(1);
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XTipsLayer::kTag) != nullptr, true);
+    ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
+    driver.step(1);
+    EXPECT_EQ(host.sent, std::vector<std::string>{"m_equip_load_tos"});
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XTipsLayer::kTag), nullptr);
+}
+
+TEST_F(ItemScreensTest, MultiSellTicksCheapGoodsAndSellsThemInOneRequest) {
+    XBagLayer* bag = nullptr;
+    driver.show([&](engine::Scene&) {
+        items_sample::fillSampleBag(host);
+        bag = XBagLayer::create();
+        bag->show();
+    });
+    driver.step(2);
+    EXPECT_FALSE(XBagCache::_showNewItemTips);
+    bag->setChild(kBagGoods);
+    driver.step(1);
+    // The card is a single piece: its sell button enters multi-sell.
+    auto* card = dynamic_cast<XBagItem2*>(bag->grid()->getItem(3));
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->goods().m_id, 11);
+    driver.tap(*card);
+    driver.step(1);
+    EXPECT_EQ(bag->selected().m_id, 11);
+    ASSERT_TRUE(driver.tapPicture("data/bag/sellmony1.png"));
+    driver.step(1);
+    EXPECT_EQ(bag->mode(), 1);
+    ASSERT_TRUE(driver.tapPicture("data/bag/sellselect1.png"));  // select all: the potions and forge stones
+    ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
+    EXPECT_EQ(host.sent.back(), "m_bag_sell_tos");
+    EXPECT_TRUE(host.sold.empty());  // single pieces only: the stacks are not offered, nothing was ticked
+    bag->SellStateLink(kSellAll);
+    bag->SelectStateLink();
+    bag->SellOkStateLink();
+    EXPECT_EQ(host.sold, (std::vector<int>{6, 7}));
+}
+
+TEST_F(ItemScreensTest, LevelUpPageAutoSelectsAndSendsTheFeed) {
+    XEquipBoost* boost = nullptr;
+    driver.show([&](engine::Scene&) {
+        items_sample::fillSampleBag(host);
+        boost = XEquipBoost::create();
+        boost->setPage(kBoostLevelUp);
+        boost->push();
+        boost->SetBagItem(XBagCache::Instance()->GetBagGoodInfo(3));
+    });
+    driver.step(2);
+    auto* page = dynamic_cast<XEquipBoostLevelUpPage*>(boost->currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(driver.tapPicture("data/equipboost/levelup/autoselect1.png"));
+    EXPECT_GT(page->feedExp(), 0);
+    ASSERT_TRUE(driver.tapPicture("data/equipboost/levelup/levelup1.png"));
+    EXPECT_EQ(host.sent.back(), "m_equip_level_up_tos");
+    // A second auto-select over the same distinct units empties the cells.
+    ASSERT_TRUE(driver.tapPicture("data/equipboost/levelup/autoselect1.png"));
+    driver.step(30);  // the experience icons fly off and remove themselves
+    boost->close();
+    driver.step(1);
+    EXPECT_EQ(boostSelection().m_id, 0);
+}
+
+TEST_F(ItemScreensTest, ComposePageOpensOnTheFirstRecipeAndSendsItsEquipment) {
+    XPiece* panel = nullptr;
+    driver.show([&](engine::Scene&) {
+        items_sample::fillSampleBag(host);
+        panel = XPiece::create();
+        panel->push();
+    });
+    driver.step(2);
+    auto* page = dynamic_cast<XPieceCompose*>(panel->currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->counts().has_value());
+    // 6 of 8 shards held, 3 universal shards, at most 2 of them: 2 used, 6 shards, enough.
+    EXPECT_EQ(page->counts()->universalUsed(), 2);
+    EXPECT_EQ(page->counts()->fragmentsUsed(), 6);
+    ASSERT_TRUE(driver.tapPicture("data/piece/btncompair1.png"));
+    EXPECT_EQ(host.sent.back(), "m_pieces_compose_tos");
+}
+
+}  // namespace

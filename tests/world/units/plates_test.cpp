@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/label.h"
+#include "protocol/messages/dungeon_arena.h"
+#include "units_test.h"
+#include "world/units/gather_bar.h"
+
+namespace units_testing {
+namespace {
+
+using Plates = UnitsTest;
+
+TEST_F(Plates, OtherPlayersAreColouredAndRingedByThePkRules) {
+    struct Case {
+        int country, pkMode, family, team;  // the other player's
+        int ownPkMode;
+        int colour;
+        XSelectEffect ring;
+    } cases[] = {
+        {2, 0, 0, 0, 0, 0xFF0000, XSE_Neutral},  // another country is always red
+        {1, 2, 0, 0, 2, 0xFF0000, XSE_Hostile},
+        {1, 1, 5, 0, 1, 0xFFE100, XSE_Neutral},  // the own family in family mode
+        {1, 1, 6, 0, 1, 0xFF0000, XSE_Hostile},
+        {1, 0, 0, 3, 3, 0xFFE100, XSE_Neutral},  // the own team
+        {1, 7, 0, 0, 4, 0xFFFF00, XSE_Neutral},
+        {2, 0, 0, 0, 9, 0xFF0000, XSE_None},
+    };
+    role.m_base.m_family_id = 5;
+    role.m_base.m_team_id = 3;
+    for (const auto& c : cases) {
+        role.m_base.m_pk_mode = c.ownPkMode;
+        XCharacterPtr unit(new XCharacter);
+        auto record = roleRecord(8, 4, 4);
+        record.m_faction_id = c.country;
+        record.m_pk_mode = c.pkMode;
+        record.m_family_id = c.family;
+        record.m_team_id = c.team;
+        unit->reset(&record);
+        EXPECT_EQ(unit->nameColour(), c.colour) << c.country << " " << c.pkMode;
+        EXPECT_EQ(unit->selectRing(), c.ring) << c.country << " " << c.ownPkMode;
+    }
+
+    XCharacterPtr stateless(new XCharacter);
+    auto record = roleRecord(9, 4, 4);
+    record.m_faction_id = 0;
+    stateless->reset(&record);
+    EXPECT_FALSE(stateless->canBeAttack()) << "a player without a country";
+}
+
+TEST_F(Plates, AStallingPlayerShowsTheStallInsteadOfTheFamily) {
+    XCharacterPtr unit(new XCharacter);
+    auto record = roleRecord(8, 4, 4);
+    record.m_family_id = 3;
+    record.m_family_name = "Reed";
+    record.m_stall_name = "Good tea";
+    unit->reset(&record);
+    unit->attachToWorld();
+    run(*unit, 1);
+    auto labels = [&] {
+        std::vector<std::string> texts;
+        for (const auto& child : unit->nameNode()->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child.get())) texts.push_back(label->getString());
+        }
+        return texts;
+    };
+    EXPECT_EQ(labels(), (std::vector<std::string>{"role8", "Reed11005200"}));
+    record.m_status = kStatusStalling;
+    unit->reset(&record);
+    run(*unit, 1);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"role8", "Good tea"}));
+}
+
+TEST_F(Plates, NpcSignsAndMonsterNames) {
+    auto* manager = ObjectManager::Instance();
+    enterMap(10, 10);
+    manager->createNpc(101, 20, 20);
+    auto npc = manager->getNpc(101);
+    ASSERT_TRUE(npc);
+    EXPECT_EQ(npc->name(), "村长 李伯");
+    role.m_attr.m_level = 25;
+    npc->showSign(XMS_Accept, 1, 30);
+    EXPECT_EQ(npc->signName(), "tanhao3");
+    npc->showSign(XMS_Accept, 3, 20);
+    EXPECT_EQ(npc->signName(), "tanhao2");
+    npc->showSign(XMS_Running, 1, 0);
+    EXPECT_EQ(npc->signName(), "wenhao3");
+    npc->showSign(static_cast<XMissionStatus>(7), 1, 0);
+    EXPECT_TRUE(npc->signName().empty());
+    manager->createNpc(424242, 1, 1);  // not in the NPC table: an empty unit
+    EXPECT_EQ(manager->getNpc(424242)->id(), 0);
+
+    struct Case {
+        int type;
+        engine::Color3B colour;
+    } monsters[] = {{5003, {0xFF, 0x5A, 0x36}}, {5001, {0xFF, 0xFF, 0xFF}}};
+    for (const auto& m : monsters) {
+        auto record = monsterRecord(200 + m.type, m.type, 12, 12);
+        manager->createMonster(&record, false);
+        frames(1);
+        auto* monster = manager->getMonster(200 + m.type);
+        engine::Label* name = nullptr;
+        for (const auto& child : monster->bodyNode()->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child.get())) name = label;
+        }
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->getColor(), m.colour) << m.type;
+    }
+}
+
+TEST_F(Plates, CartsGatherPointsAndTraps) {
+    EXPECT_EQ(BiaoChe::gradeColour(3), 0xD309E0);
+    EXPECT_EQ(BiaoChe::gradeColour(9), 0x0CE511);
+
+    auto* manager = ObjectManager::Instance();
+    enterMap(10, 10);
+    proto::p_map_ybc cart;
+    cart.m_ybc_id = 4;
+    cart.m_move_speed = 0;
+    cart.m_pos.m_tx = 5;
+    cart.m_pos.m_ty = 5;
+    manager->createBiaoChe(&cart);
+    proto::m_ybc_walk_toc walk;
+    walk.m_ybc_id = 4;
+    walk.m_pos.m_tx = 7;
+    walk.m_pos.m_ty = 5;
+    manager->updateBiaoCheMove(&walk);
+    frames(5);
+    EXPECT_EQ(manager->getBiaoChe(4)->tile(), (XPoint2D{7, 5}));
+
+    // A gather point of country rule 1 cannot be tapped on the own capital.
+    proto::p_map_collect point;
+    point.m_collect_id = 1;
+    point.m_type_id = 301;
+    point.m_pos.m_tx = 8;
+    point.m_pos.m_ty = 8;
+    manager->createCollection(&point);
+    frames(1);
+    auto* collect = manager->getCollection(1);
+    ASSERT_GT(collect->bodySize().x, 0);
+    const int x = collect->mapPos().x + collect->bodyOffset().x, y = collect->mapPos().y - collect->bodyOffset().y;
+    world.map = data::XCountryXml::Instance()->mainCityOf(1);
+    EXPECT_FALSE(collect->onSelect(x, y));
+    world.map = 10102;
+    EXPECT_TRUE(collect->onSelect(x, y));
+
+    boost::intrusive_ptr<CcollectTarLayer> bar(CcollectTarLayer::create());
+    bar->setInfo(&point);
+    EXPECT_EQ(bar->style(), 1);
+
+    proto::p_map_trap trap;
+    trap.m_trap_id = 70;
+    trap.m_type_id = 3;
+    manager->createTrap(&trap);
+    EXPECT_EQ(manager->getTrap(70)->id(), 3) << "stored under the record's id, known by its kind";
+    EXPECT_FLOAT_EQ(manager->getTrap(70)->bodyNode()->getScale(), 1.25f);
+}
+
+}  // namespace
+}  // namespace units_testing

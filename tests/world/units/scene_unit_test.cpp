@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/caches.h"
+#include "units_test.h"
+#include "world/units/avatar_part.h"
+#include "world/units/sheet_cache.h"
+
+namespace units_testing {
+namespace {
+
+using Units = UnitsTest;
+
+TEST_F(Units, DirectionsFollowTheAngleOnAMapWhoseYGrowsDownwards) {
+    struct Case {
+        int dx, dy;
+        XDir dir;
+    } cases[] = {{10, 0, D_RIGHT},       {10, 10, D_DOWN_RIGHT}, {0, 10, D_DOWN}, {-10, 10, D_DOWN_LEFT},
+                 {-10, 0, D_LEFT},       {-10, -10, D_UP_LEFT},  {0, -10, D_UP},  {10, -10, D_UP_RIGHT},
+                 {100, -29, D_UP_RIGHT}, {100, -26, D_RIGHT}};
+    for (const auto& c : cases) EXPECT_EQ(XGSprite::getDirection(c.dx, c.dy), c.dir) << c.dx << "," << c.dy;
+}
+
+TEST_F(Units, IndexesFromOutsideAreHeldToTheirTables) {
+    EXPECT_STREQ(actionWord(-1), "stand");
+    EXPECT_STREQ(actionWord(11), "stand");
+    EXPECT_STREQ(directionLetter(8), "b");
+    EXPECT_EQ(toDirection(9), D_DOWN);
+    EXPECT_EQ(toAction(42), A_STAND);
+
+    XCharacterPtr unit(new XCharacter);
+    auto record = roleRecord(3, 5, 5);
+    record.m_pos.m_dir = 99;
+    unit->reset(&record);
+    EXPECT_EQ(unit->direction(), D_DOWN);
+    unit->attack(static_cast<XDir>(-3), {}, static_cast<XAction>(77), 0, 0, 0);
+    EXPECT_EQ(unit->direction(), D_DOWN);
+    EXPECT_EQ(unit->action(), A_STAND);
+}
+
+TEST_F(Units, StatusesSetTheirActionsOnce) {
+    XCharacterPtr unit(new XCharacter);
+    unit->setStatus(kStatusFighting);
+    EXPECT_EQ(unit->action(), A_ATTACK_STAND);
+    unit->setAction(A_ATTACK2);
+    unit->setStatus(kStatusFighting);  // already so: nothing changes
+    EXPECT_EQ(unit->action(), A_ATTACK2);
+    unit->setStatus(kStatusNormal);
+    unit->setAction(A_ATTACK1);
+    unit->setStatus(kStatusFighting);  // an attack that plays is kept
+    EXPECT_EQ(unit->action(), A_ATTACK1);
+
+    unit->setStatus(kStatusDead);
+    EXPECT_EQ(unit->action(), A_DEAD);
+    unit->setStatus(kStatusNormal);
+    EXPECT_EQ(unit->action(), A_STAND);
+    unit->setStatus(kStatusSitting);
+    EXPECT_EQ(unit->action(), A_SIT);
+
+    unit->setStatus(kStatusNormal);
+    unit->setAction(A_MOVE);
+    unit->setAction(A_HURT);  // taken only while standing
+    EXPECT_EQ(unit->action(), A_MOVE);
+    unit->setAction(A_STAND);
+    unit->setAction(A_HURT);
+    EXPECT_EQ(unit->action(), A_HURT);
+}
+
+TEST_F(Units, BodiesOfEveryClassHaveEveryActionInThreeDrawings) {
+    for (int category : {1, 2, 3}) {
+        XCharacterPtr unit(new XCharacter);
+        auto record = roleRecord(category, 4, 4);
+        record.m_skin.m_category = category;
+        unit->reset(&record);
+        unit->attachToWorld();
+        for (int action = 0; action < kActionCount; ++action) {
+            for (XDir dir : {D_UP, D_RIGHT, D_DOWN, D_LEFT}) {
+                unit->setDirection(dir);
+                unit->setAction(A_STAND);  // a hurt is taken only while standing
+                unit->setAction(static_cast<XAction>(action));
+                run(*unit, 1);
+                Part* body = unit->part(kPartBody);
+                ASSERT_NE(body, nullptr);
+                EXPECT_GT(body->animation()->frameCount(), 0) << category << " " << actionWord(action) << " " << dir;
+                if (action == A_SIT) continue;  // sitting always faces down
+                EXPECT_EQ(body->animation()->sprite()->isFlippedX(), dir > 4) << actionWord(action);
+            }
+        }
+        EXPECT_GT(unit->bodySize().x, 0);
+    }
+}
+
+TEST_F(Units, AnAttackEndsWithItsAnimationAndTheUnitStandsAgain) {
+    XCharacterPtr unit(new XCharacter);
+    auto record = roleRecord(3, 4, 4);
+    unit->reset(&record);
+    unit->attachToWorld();
+    run(*unit, 1);
+    unit->attack(D_RIGHT, {}, A_ATTACK1, 0, 0, 0);
+    run(*unit, 1);
+    EXPECT_EQ(unit->action(), A_ATTACK1);
+    run(*unit, 24 * 2);
+    EXPECT_EQ(unit->action(), A_STAND);
+}
+
+TEST_F(Units, TheSameSkinTwiceDoesNotRebuildAndAlphaTilesFadeTheUnit) {
+    XCharacterPtr unit(new XCharacter);
+    auto record = roleRecord(3, 4, 4);
+    unit->reset(&record);
+    run(*unit, 1);
+    EXPECT_EQ(unit->partsDirty(), 0);
+    auto skin = record.m_skin;
+    skin.m_head = 77;  // only the head differs
+    unit->initSkin(&skin);
+    EXPECT_EQ(unit->partsDirty(), 0);
+
+    world.alpha = {{4, 4}};
+    unit->setWeak({4, 4});
+    EXPECT_FLOAT_EQ(unit->alpha(), 0.6f);
+    unit->setStatus(14);
+    unit->setWeak({4, 4});
+    EXPECT_FLOAT_EQ(unit->alpha(), 1.0f);
+}
+
+TEST_F(Units, StoryModeHidesAllButStorySprites) {
+    auto* manager = ObjectManager::Instance();
+    enterMap(10, 10);
+    auto other = roleRecord(8, 12, 12);
+    manager->createCharacter(&other);
+    manager->createStorySprite(XSU_Character, 7, 0, "0", 0, 0);
+    world.story = true;
+    frames(1);
+    auto* story = manager->getStorySprite(7);
+    ASSERT_NE(story, nullptr);
+    EXPECT_TRUE(story->bodyNode()->isVisible());
+    EXPECT_TRUE(story->nameNode()->isVisible());
+    EXPECT_EQ(story->name(), "role7");
+    EXPECT_EQ(story->tile(), (XPoint2D{10, 10}));
+    EXPECT_FALSE(manager->getMyCharacter()->bodyNode()->isVisible());
+    EXPECT_FALSE(manager->getCharacter(8)->bodyNode()->isVisible());
+}
+
+TEST_F(Units, SheetsUnusedForSixteenSecondsAreUnloaded) {
+    auto& sheets = XUnitSheets::Instance();
+    XUnitSheets::setNow(1000);
+    sheets.useRole(2, A_HURT);
+    ASSERT_EQ(sheets.roleCache().count({2, A_HURT}), 1u);
+    EXPECT_EQ(sheets.roleCache().at({2, A_HURT}).count, 0);  // one sheet without a number
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    EXPECT_NE(frames->getSpriteFrameByName("data_role_2_hurt_b_1.png"), nullptr);
+    XUnitSheets::setNow(1016);
+    sheets.useRole(2, A_STAND);
+    EXPECT_EQ(sheets.roleCache().count({2, A_HURT}), 0u);
+    EXPECT_EQ(frames->getSpriteFrameByName("data_role_2_hurt_b_1.png"), nullptr);
+    XUnitSheets::setNow(0);
+}
+
+}  // namespace
+}  // namespace units_testing
