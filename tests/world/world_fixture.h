@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,7 +77,8 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
 
 /// The tables of the sample maps, ahead of the sample content on the search paths.
 inline std::string writeSampleTables() {
-    const auto root = std::filesystem::temp_directory_path() / "mirewood_world_tables";
+    // One folder a process: tests run side by side.
+    const auto root = std::filesystem::temp_directory_path() / ("mirewood_world_tables_" + std::to_string(::getpid()));
     const char* head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n";
     auto map = [](int id, int type, int w, int h, int row, int col) {
         return "<map id=\"" + std::to_string(id) + "\" name=\"m" + std::to_string(id) + "\" type=\"" +
@@ -86,7 +89,8 @@ inline std::string writeSampleTables() {
                "\" height=\"" + std::to_string(h) + "\"/>\n";
     };
     writeFile(root / "xmllib/map.xml", head + map(10101, 0, 2816, 1408, 5, 10) + map(10102, 0, 4400, 2200, 8, 15) +
-                                           map(10201, 0, 4224, 2112, 8, 15) + "</root>\n");
+                                           map(10201, 0, 4224, 2112, 8, 15) + map(30001, 3, 900, 700, 3, 3) +
+                                           "</root>\n");
     writeFile(root / "xmllib/map_jump.xml",
               std::string(head) +
                   "<jump from_to=\"10101,10102\" pos=\"34,14\" passing=\"\"/>\n"
@@ -108,7 +112,7 @@ inline std::string writeSampleTables() {
     writeFile(root / "xmllib/faction.xml",
               std::string(head) +
                   "<faction open_taskid=\"1\" open_count=\"3\" tmbz_limit_count_everyday=\"5\" "
-                  "main_city=\"10201,10201,10201\" qizisub=\"0.05\" collectid=\"302\" gjbz_openlv=\"30\"/>\n"
+                  "main_city=\"10201,20002,20003\" qizisub=\"0.05\" collectid=\"302\" gjbz_openlv=\"30\"/>\n"
                   "<notice notice_dasong=\"a\" notice_xixia=\"b\" notice_dali=\"c\"/>\n<tips text=\"t\"/>\n</root>\n");
     return root.string() + "/";
 }
@@ -128,7 +132,8 @@ protected:
         ASSERT_TRUE(ensureEngine());
         auto* files = engine::FileUtils::Instance();
         files->setResourceRoot(MIREWOOD_CONTENT_DIR);
-        files->setSearchPaths({writeSampleTables(), std::string(MIREWOOD_CONTENT_DIR) + "/"});
+        writtenTables() = writeSampleTables();
+        files->setSearchPaths({writtenTables(), std::string(MIREWOOD_CONTENT_DIR) + "/"});
         data::XGameConfigXml::Instance()->loadXml();
         data::XMonsterXml::Instance()->loadXml();
         data::XNpcXml::Instance()->LoadNpcData();
@@ -141,6 +146,15 @@ protected:
         data::XCountryXml::Instance()->loadXml();
         data::XSkillTreeXml::Instance()->loadXml();
         data::XSkillEffectXml::Instance()->loadXml();
+    }
+
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(writtenTables()), ignored);
+    }
+    static std::string& writtenTables() {
+        static std::string folder;
+        return folder;
     }
 
     void SetUp() override {

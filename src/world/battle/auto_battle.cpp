@@ -34,6 +34,8 @@ namespace {
 constexpr std::int64_t kLoopMs = 200;
 constexpr std::int64_t kFindMonsterSeconds = 5;
 constexpr int kTextEscortMap = 11002070;
+constexpr int kTextTravelLock = 11005340;
+constexpr int kTextGatherLimit = 11005286;
 constexpr int kTextStalling = 11000229;
 constexpr int kTextTransferNear = 12000010;
 constexpr int kTransferReach = 4;
@@ -197,9 +199,10 @@ void XAutoBattle::autoTackMedicine(MyCharacter& c, float) {
     if (dead(c) || c.hasBuffShown(kBuffHoldA) || c.hasBuffShown(kBuffNoPotion)) return;
     if (XWorld::Instance()->_mapType == kArenaMap || !c.hook()) return;
     const XWorldSettings& settings = worldSettings();
-    // Without a maximum there is no share of it to compare.
-    if (!settings.autoHp || c.maxHp() <= 0) return;
-    const double percent = static_cast<double>(c.hp()) * 100.0 / static_cast<double>(c.maxHp());
+    // The own role's record follows every change the server sends. Without a maximum there is no share of it.
+    const auto& base = role().m_base;
+    if (!settings.autoHp || base.m_max_hp <= 0) return;
+    const double percent = static_cast<double>(base.m_hp) * 100.0 / static_cast<double>(base.m_max_hp);
     if (percent < settings.autoHpPercent && worldHud().hpPotionReady()) worldHud().useHpPotion();
 }
 
@@ -215,15 +218,25 @@ void XAutoBattle::autoFollow(MyCharacter& c) {
     c.setFollow(false);
 }
 
+namespace {
+
+/// Escorting or travel-locked roles may only go to open-country and guild maps.
+bool mayTravelTo(int targetMap, int refusal) {
+    const data::XMapData* map = data::XMapXml::Instance()->getMapData(targetMap);
+    if (!map) return false;  // a map the table does not know: silently not
+    if (map->type == XM_MAIN_CIYY || map->type == XM_BH) return true;
+    features::toastText(refusal);
+    return false;
+}
+
+}  // namespace
+
 void XAutoBattle::send_map_change_map(MyCharacter& c, int x, int y, int targetMap) {
-    if (role().m_base.m_is_yabiao || c.status() == kStatusEscortBlocked) {
-        const data::XMapData* map = data::XMapXml::Instance()->getMapData(targetMap);
-        if (!map) return;
-        if (map->type != XM_MAIN_CIYY && map->type != XM_BH) {
-            features::toastText(kTextEscortMap);
-            return;
-        }
+    if ((role().m_base.m_is_yabiao || c.status() == kStatusEscortBlocked) && !mayTravelTo(targetMap, kTextEscortMap)) {
+        return;
     }
+    // The travel lock is the 35th field of the own role's base record.
+    if (role().m_base.m_pk_point > 0 && !mayTravelTo(targetMap, kTextTravelLock)) return;
     if (stalling(c.status())) {
         features::toastText(kTextStalling);
         return;
@@ -333,6 +346,12 @@ void XAutoBattle::runToMonster(MyCharacter& c, int kind, int x, int y, int mapId
 void XAutoBattle::runToCollect(MyCharacter& c, XCollection* point) {
     if (!point) return;
     if (c.gatherBar() && c.gatherBar()->isVisible()) return;
+    const data::XCountryXml* countries = data::XCountryXml::Instance();
+    if (point->gatherKind() == countries->collectid &&
+        role().m_attr.m_country_collect >= countries->tmbz_limit_count_everyday) {
+        features::toastText(kTextGatherLimit);
+        return;
+    }
     clearRoute(c);
     c.setHook(false);
     const int id = point->id();

@@ -8,9 +8,10 @@
 #include "features/companions/maid_cache.h"
 #include "net/game_link.h"
 #include "platform/engine/action.h"
+#include "platform/engine/director.h"
 #include "protocol/messages/map_fight.h"
+#include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
-#include "ui/rich_text.h"
 #include "world/battle/auto_battle.h"
 #include "world/battle/fight_case.h"
 #include "world/core/world_unit_context.h"
@@ -87,6 +88,10 @@ void XWorld::loadMapByID(int mapId, std::vector<proto::p_active_jump_point>& act
     _map = XMapManager::Instance()->loadMapMCM(mapId);
     _isInstance = _map && _map->kind() != 0;
     _camera.setMapSize(_map ? _map->width() : 0, _map ? _map->height() : 0);
+    const engine::Size screen = engine::Director::getInstance()->getWinSize();
+    if (screen.width > 0 && screen.height > 0) {
+        _camera.setScreenSize(static_cast<int>(screen.width), static_cast<int>(screen.height));
+    }
     _tiles->loadMapByID(mapId);
     for (auto* layer : {_mapJumps.get(), _serverJumps.get(), _localJumps.get()}) layer->removeAllChildren(true);
     if (!_map) return;

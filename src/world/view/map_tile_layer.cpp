@@ -23,8 +23,9 @@ constexpr float kAboveMargin = 30;
 MapTile::MapTile(int x, int y, int width, int height, std::string name)
     : _x(static_cast<float>(x)), _y(static_cast<float>(y)), _width(width), _height(height), _name(std::move(name)) {}
 
+// A tile dies only when no background load holds it any more, so there is nothing to cancel here.
 MapTile::~MapTile() {
-    hide();
+    if (_node) _node->removeFromParent(true);
 }
 
 void MapTile::show(engine::Node* parent, bool immediate) {
@@ -69,7 +70,14 @@ void MapTile::hide() {
 }
 
 XMapTileLayer* XMapTileLayer::create() {
+    // The texture cache is made first, so that it outlives every layer whose tiles wait on it.
+    engine::TextureCache::getInstance();
     return engine::make<XMapTileLayer>();
+}
+
+// Pending background loads hold their tiles: they are cancelled with the layer.
+XMapTileLayer::~XMapTileLayer() {
+    for (auto& tile : _tiles) tile->hide();
 }
 
 void XMapTileLayer::clearTiles() {

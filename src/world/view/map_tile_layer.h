@@ -51,6 +51,7 @@ class XMapTileLayer : public engine::Node {
 public:
     static constexpr int kTileSize = 300;
     static XMapTileLayer* create();
+    ~XMapTileLayer() override;
 
     /// Set after a map entry so that the next frame shows its tiles at once; every update clears it.
     static inline bool _loadTileAsync = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "features/character/role_cache.h"
 #include "features/family/country/country_cache.h"
 #include "features/support/model_fixture.h"
@@ -68,6 +70,7 @@ TEST_F(CountryCacheTest, OfficersOnTheMapGetTheirFollowers) {
     EXPECT_EQ(cache().getMyJob(), 4);
     EXPECT_EQ(cache().getJobString(1), "T11005311");
     EXPECT_EQ(cache().getJobString(2), "T11005313");
+    EXPECT_EQ(cache().getJobString(std::numeric_limits<int>::max()), "") << "a job from the server names no text";
     XRoleCache::Instance()->_role.m_base.m_faction_id = 1;
     EXPECT_EQ(cache().getJobString(1), "T11005310");
     EXPECT_EQ(cache().getMyJob(), 0);

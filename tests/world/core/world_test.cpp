@@ -88,6 +88,21 @@ TEST_F(XWorldTest, PathsEndOnTheReachedTileAndNeverLeadFartherFromTheTarget) {
     EXPECT_TRUE(world->findPath(near, wet, true).empty());
 }
 
+TEST_F(XWorldTest, AWalkGoesRoundTheRuinedWallOfTheField) {
+    enterMap(10102, 10, 30);
+    XWorld* world = XWorld::Instance();
+    // The wall runs along y = 28 from x = 14 to 22 and down x = 14 to y = 39; (18, 32) lies in its corner.
+    XPoint2D from{10, 30};
+    XPoint2D to{18, 32};
+    const auto path = world->findPath(from, to, true);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.back(), to);
+    for (const XPoint2D& tile : path) EXPECT_NE(world->map()->getTileMask(tile), 0) << tile.x << "," << tile.y;
+    EXPECT_GT(path.size(), 10u);  // round the end of the wall, not through it
+    own()->moveTo(to, 0, {});
+    EXPECT_EQ(own()->getRunPath().back(), to);
+}
+
 TEST_F(XWorldTest, AStepOfARouteStartsOnceAndMayReplaceTheRouteItBelongsTo) {
     enterMap(10101, 18, 11);
     XWorld* world = XWorld::Instance();

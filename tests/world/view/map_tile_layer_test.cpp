@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/director.h"
+#include "platform/engine/object.h"
 #include "world/view/map_tile_layer.h"
 #include "world_fixture.h"
 
@@ -13,6 +14,11 @@ protected:
         root = engine::Node::create();
         layer = XMapTileLayer::create();
         root->addChild(layer.get());
+    }
+    void TearDown() override {
+        layer = nullptr;
+        root = nullptr;
+        engine::drainAutoreleasePool();
     }
     int shown() const {
         int n = 0;

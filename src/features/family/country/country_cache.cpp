@@ -1,6 +1,7 @@
 #include "features/family/country/country_cache.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
@@ -88,7 +89,10 @@ std::string XCountryCache::getJobString(int job) const {
         const int own = XRoleCache::Instance()->_role.m_base.m_faction_id;
         return features::gameServices().text(kTextKingBase + own);
     }
-    return features::gameServices().text(kTextJobBase + job);
+    // The job comes from the server: a value that would leave the range of text ids names no text.
+    const long long id = static_cast<long long>(kTextJobBase) + job;
+    if (id < 0 || id > std::numeric_limits<int>::max()) return {};
+    return features::gameServices().text(static_cast<int>(id));
 }
 
 std::string XCountryCache::getKingName() const {

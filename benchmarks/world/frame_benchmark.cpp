@@ -1,0 +1,139 @@
+// One frame of the world with many walking players on screen: the world's update (units, animations, camera,
+// ground) and the engine's scheduler, then the batches of the whole scene built as for drawing, with the GL
+// driver left out (nothing is sent to it). Run from the release preset; it needs the built sample content.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/game_config.h"
+#include "data/map_trap_tables.h"
+#include "data/monster_table.h"
+#include "data/skill_effect_table.h"
+#include "data/skill_tree_suit_tables.h"
+#include "platform/engine/director.h"
+#include "platform/engine/files/file_utils.h"
+#include "platform/engine/gl.h"
+#include "platform/engine/renderer.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scheduler.h"
+#include "protocol/messages/map_fight.h"
+#include "world/core/world.h"
+#include "world/units/object_manager.h"
+
+namespace {
+
+constexpr int kMap = 10102;
+constexpr XPoint2D kCentre{28, 22};
+constexpr int kSpread = 6;  // units stand within this many tiles of the centre: all on screen
+
+bool setUp() {
+    static const bool ok = [] {
+        engine::WindowConfig config;
+        config.headless = true;
+        if (!engine::Director::getInstance()->init(config)) return false;
+        const auto tables = std::filesystem::temp_directory_path() / "mirewood_frame_tables";
+        std::filesystem::create_directories(tables / "xmllib");
+        std::ofstream(tables / "xmllib/map.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n<map id=\"10102\" name=\"Fen Field\" type=\"0\" "
+               "url=\"data/mapground/10102\" music=\"\" auto_hook=\"0\" enter_level=\"1\" ignore_cd=\"0\" "
+               "monster_mask=\"0\" character_mask=\"0\" row=\"8\" col=\"15\" width=\"4400\" "
+               "height=\"2200\"/>\n</root>\n";
+        auto* files = engine::FileUtils::Instance();
+        files->setResourceRoot(MIREWOOD_CONTENT_DIR);
+        files->setSearchPaths({tables.string() + "/", std::string(MIREWOOD_CONTENT_DIR) + "/"});
+        data::XGameConfigXml::Instance()->loadXml();
+        data::XMapXml::Instance()->loadXml();
+        data::XMonsterXml::Instance()->loadXml();
+        data::XSkillTreeXml::Instance()->loadXml();
+        data::XSkillEffectXml::Instance()->loadXml();
+        return true;
+    }();
+    return ok;
+}
+
+proto::p_map_role role(int id, XPoint2D tile) {
+    proto::p_map_role r;
+    r.m_role_id = id;
+    r.m_role_name = "行者" + std::to_string(id);
+    r.m_pos.m_tx = tile.x;
+    r.m_pos.m_ty = tile.y;
+    r.m_pos.m_dir = 4;
+    r.m_hp = r.m_max_hp = 100;
+    r.m_move_speed = 352;
+    r.m_skin.m_category = 1 + id % 3;
+    r.m_faction_id = 1;
+    r.m_level = 10;
+    return r;
+}
+
+/// A few tiles to and fro around the unit's own place.
+std::vector<XPoint2D> stroll(const XPoint2D& at, int i) {
+    const int d = (i % 2 == 0) ? 1 : -1;
+    return {{at.x + d, at.y}, {at.x + 2 * d, at.y + d}, {at.x + d, at.y + d}, at};
+}
+
+void frame(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    auto* director = engine::Director::getInstance();
+    auto* scene = engine::Scene::create();
+    director->runWithScene(scene);
+    XWorld* world = XWorld::Instance();
+    scene->addChild(world->rootNode());
+    world->_mapId = kMap;
+    world->_mapType = 0;
+    std::vector<proto::p_active_jump_point> none;
+    world->loadMapByID(kMap, none);
+    world->_mapReady = true;
+
+    auto* objects = ObjectManager::Instance();
+    boost::intrusive_ptr<proto::m_map_enter_toc> enter(new proto::m_map_enter_toc);
+    enter->m_role = role(1, kCentre);
+    const auto count = static_cast<int>(state.range(0));
+    const int side = 2 * kSpread + 1;
+    for (int i = 0; i < count; ++i) {
+        enter->m_roles.push_back(
+            role(100 + i, {kCentre.x - kSpread + i % side, kCentre.y - kSpread + (i / side) % side}));
+    }
+    objects->setMapEnterMessage(enter);
+    objects->createMyCharacter();
+    objects->createCharacters();
+    world->camera().setScreenSize(960, 640);
+    world->camera().setCameraPosition(world->tile2map(kCentre.x, kCentre.y));
+    XMapTileLayer::_loadTileAsync = true;
+    director->stepFrame(1.0f / 24);  // the ground and the sheets load once, before the timing
+
+    engine::Renderer renderer;
+    const float dt = 1.0f / 24;
+    int round = 0;
+    for (auto _ : state) {
+        for (const auto& [id, unit] : objects->characters()) {
+            if (!unit->isMoving()) unit->setPath(stroll(unit->tile(), id + round));
+        }
+        ++round;
+        world->update(dt);
+        director->getScheduler().update(dt);
+        engine::gl::setReady(false);
+        renderer.beginFrame({0, 0, 960, 640}, {0, 0, 0, 1});
+        renderer.pushTarget({0, 0, 960, 640}, 960, 640);
+        scene->visit(renderer, engine::AffineTransform::identity());
+        renderer.flush();
+        renderer.popTarget();
+        engine::gl::setReady(true);
+    }
+    state.counters["units"] = static_cast<double>(objects->characters().size());
+    objects->leaveGame();
+    world->rootNode()->removeFromParent(false);
+    director->replaceScene(engine::Scene::create());
+    director->stepFrame(0);
+}
+
+}  // namespace
+
+BENCHMARK(frame)->Name("frame")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,156 @@
+#include "world/battle/auto_battle.h"
+#include "features/character/skills/skill_cache.h"
+#include "protocol/messages/growth.h"
+#include "world/battle/scene_unit_searcher.h"
+#include "world_fixture.h"
+
+namespace world_testing {
+namespace {
+
+class AutoBattleTest : public WorldTest {
+protected:
+    /// The field with the own character at (40, 20) and monsters of the given records.
+    void enterField(std::vector<proto::p_map_monster> monsters) {
+        enterMap(10102, 40, 20, std::move(monsters));
+        MyCharacter::setTarget(nullptr);
+        MyCharacter::_lockMonsterTypeID = 0;
+    }
+    XAutoBattle* battle = XAutoBattle::Instance();
+};
+
+TEST_F(AutoBattleTest, TheLoopRunsEveryTwoHundredMillisecondsAndAsksForMonstersAtMostEveryFiveSeconds) {
+    enterField({});
+    worldSettings().findMonster = true;
+    own()->setHook(true);
+    own()->autoFightActive = true;
+    battle->autoAtacck(*own(), 0);
+    EXPECT_EQ(recorder.sent, std::vector<std::string>{"m_role2_find_monster_tos"});
+    now += 199;
+    battle->autoAtacck(*own(), 0);
+    now += 4800;
+    battle->autoAtacck(*own(), 0);
+    EXPECT_EQ(recorder.sent.size(), 1u);
+    now += 1300;
+    battle->autoAtacck(*own(), 0);
+    EXPECT_EQ(recorder.sent.size(), 2u);
+
+    // On an ordinary map with the switch off nobody is asked.
+    recorder.clear();
+    worldSettings().findMonster = false;
+    now += 10000;
+    battle->autoAtacck(*own(), 0);
+    EXPECT_TRUE(recorder.sent.empty());
+}
+
+TEST_F(AutoBattleTest, ANearMonsterIsTargetedAndAFarOneWalkedUpTo) {
+    enterField({monsterRecord(2000001, 5001, 44, 20)});
+    own()->setHook(true);
+    own()->autoFightActive = true;
+    battle->autoAtacck(*own(), 0);
+    XGSprite* target = MyCharacter::target();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->id(), 2000001);
+    // Four tiles off and the combo skill reaches two: walk until one tile short.
+    ASSERT_FALSE(own()->getRunPath().empty());
+    EXPECT_EQ(MyCharacter::checkDistance(own()->getRunPath().back(), {44, 20}), 1);
+    EXPECT_FALSE(recorder.sentAny("m_fight_attack_tos"));
+}
+
+TEST_F(AutoBattleTest, WithinReachTheComboSkillOfTheSchoolIsSentAndTheDelayHoldsTheNext) {
+    boost::intrusive_ptr<proto::m_skill_getskills_toc> skills(new proto::m_skill_getskills_toc);
+    proto::p_role_skill cut;
+    cut.m_skill_id = 1101;
+    cut.m_level = 1;
+    skills->m_skills.push_back(cut);
+    cut.m_skill_id = 1102;  // the next stage of the chain
+    skills->m_skills.push_back(cut);
+    XSkillCache::Instance()->recv_skill_getskills(skills);
+    enterField({monsterRecord(2000001, 5001, 41, 20)});
+    XRoleCache::Instance()->_role.m_base.m_faction_id = 3;  // the school is the category, never the country
+    battle->beginAttack(*own(), ObjectManager::Instance()->getMonster(2000001), 0, false);
+    EXPECT_EQ(recorder.sent, std::vector<std::string>{"m_fight_attack_tos"});
+    EXPECT_TRUE(own()->autoFightActive);
+    recorder.clear();
+    own()->setAction(A_STAND);
+    XSkillCache::Instance()->updata(10.0f);
+    now += 100;
+    battle->beginAttack(*own(), ObjectManager::Instance()->getMonster(2000001), 0, false);
+    EXPECT_TRUE(recorder.sent.empty());  // within the skill delay
+}
+
+TEST_F(AutoBattleTest, ATeleportCloseByIsRefused) {
+    enterField({});
+    battle->transfer(*own(), 10102, 44, 24, 0);
+    EXPECT_EQ(recorder.toasts, std::vector<std::string>{"12000010"});
+    EXPECT_TRUE(recorder.sent.empty());
+    battle->transfer(*own(), 10102, 45, 20, 0);
+    EXPECT_EQ(recorder.sent, std::vector<std::string>{"m_map_transfer_tos"});
+    EXPECT_FALSE(own()->hook());
+}
+
+TEST_F(AutoBattleTest, EscortsTravelLocksAndStallsHoldMapChangesBack) {
+    enterField({});
+    auto& base = XRoleCache::Instance()->_role.m_base;
+    base.m_is_yabiao = true;
+    battle->send_map_change_map(*own(), 54, 6, 30001);  // a dungeon
+    battle->send_map_change_map(*own(), 54, 6, 55555);  // a map the table does not know: silently not
+    battle->send_map_change_map(*own(), 54, 6, 10201);
+    base.m_is_yabiao = false;
+    base.m_pk_point = 3;
+    battle->send_map_change_map(*own(), 54, 6, 30001);
+    base.m_pk_point = 0;
+    own()->setStatus(kStatusStalling);
+    battle->send_map_change_map(*own(), 54, 6, 10201);
+    EXPECT_EQ(recorder.toasts, (std::vector<std::string>{"11002070", "11005340", "11000229"}));
+    EXPECT_EQ(recorder.sent, std::vector<std::string>{"m_map_change_map_tos"});
+}
+
+TEST_F(AutoBattleTest, WalksNeedACountryAndACountryThatExists) {
+    enterField({});
+    XRoleCache::Instance()->_role.m_base.m_faction_id = 0;
+    battle->runToNpc(*own(), 1020101, 0);
+    EXPECT_TRUE(XWorld::Instance()->moveWayPoints().empty());
+    XRoleCache::Instance()->_role.m_base.m_faction_id = 9;  // out of every per-country list
+    EXPECT_EQ(battle->destinationMap({10101, 10102, 10201, 10201}, -1), 0);
+    EXPECT_EQ(battle->destinationMap({10101, 10102, 10201, 10201}, 0), 0);
+    XRoleCache::Instance()->_role.m_base.m_faction_id = 2;
+    EXPECT_EQ(battle->destinationMap({10101, 10102, 10201, 10201}, -1), 10201);
+    EXPECT_EQ(battle->destinationMap({10101, 10102, 10201, 10201}, 0), 10102);  // an ordinary map: stay
+    EXPECT_EQ(battle->destinationMap({10101}, -1), 0);
+}
+
+TEST_F(AutoBattleTest, PotionsWaitForTheHookAndAMaximum) {
+    enterField({});
+    worldSettings().autoHp = true;
+    worldSettings().autoHpPercent = 50;
+    auto& base = XRoleCache::Instance()->_role.m_base;
+    base.m_hp = 10;
+    base.m_max_hp = 100;
+    battle->autoTackMedicine(*own(), 0);
+    EXPECT_EQ(hud.potions, 0);  // hook off
+    own()->setHook(true);
+    battle->autoTackMedicine(*own(), 0);
+    EXPECT_EQ(hud.potions, 1);
+    base.m_max_hp = 0;  // no maximum yet: no share to compare, and no division
+    battle->autoTackMedicine(*own(), 0);
+    EXPECT_EQ(hud.potions, 1);
+    base.m_max_hp = 100;
+    XWorld::Instance()->_mapType = XM_JJC;
+    battle->autoTackMedicine(*own(), 0);
+    EXPECT_EQ(hud.potions, 1);
+}
+
+TEST_F(AutoBattleTest, SearchesPickTheNearestLivingMonsterWithinReachAndTheSmallerIdOnATie) {
+    enterField({monsterRecord(2000009, 5001, 43, 20), monsterRecord(2000003, 5001, 37, 20),
+                monsterRecord(2000004, 5002, 41, 20), monsterRecord(2000005, 5001, 40, 20 + 11)});
+    EXPECT_EQ(SceneUnitSearcher::searchMonster({40, 20}, 5001)->id(), 2000003);
+    EXPECT_EQ(SceneUnitSearcher::searchMonster({40, 20}, 0)->id(), 2000004);
+    EXPECT_EQ(SceneUnitSearcher::searchMonster({40, 31}, 5002), nullptr);  // 11 tiles: beyond the reach of 10
+    ObjectManager::Instance()->getMonster(2000004)->setHp(0);
+    EXPECT_EQ(SceneUnitSearcher::searchMonster({40, 20}, 0)->id(), 2000003);
+    // Switching targets measures from the own character and skips the current target.
+    EXPECT_EQ(SceneUnitSearcher::searchOtherEmeny(ObjectManager::Instance()->getMonster(2000004))->id(), 2000003);
+}
+
+}  // namespace
+}  // namespace world_testing

@@ -1,0 +1,80 @@
+#include "world/box9/box9_manager.h"
+#include "world_fixture.h"
+
+namespace world_testing {
+namespace {
+
+class Box9Test : public WorldTest {
+protected:
+    void TearDown() override {
+        boxes->reset();
+        WorldTest::TearDown();
+    }
+    static proto::p_map_role dummy(int id, int x, int y, int country = 1, int status = 0) {
+        proto::p_map_role r = roleRecord(id, x, y);
+        r.m_faction_id = country;
+        r.m_status = status;
+        return r;
+    }
+    static std::size_t shown() { return ObjectManager::Instance()->characters().size(); }
+    XBox9Manager* boxes = XBox9Manager::Instance();
+};
+
+TEST_F(Box9Test, NothingHappensBeforeTheGridIsMade) {
+    enterMap(10201, 23, 43);
+    boxes->enter(23, 43);
+    boxes->move({24, 43});
+    boxes->add(dummy(100, 23, 40));
+    boxes->del(100);
+    EXPECT_EQ(shown(), 0u);
+    EXPECT_EQ(boxes->box(0, 0), nullptr);
+}
+
+TEST_F(Box9Test, TheWindowOfACornerHoldsFourBoxes) {
+    enterMap(10201, 1, 1);
+    boxes->init({});
+    EXPECT_EQ(boxes->nearBox9(0, 0), (std::vector<XPoint2D>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+    EXPECT_EQ(boxes->nearBox9(2, 2).size(), 9u);
+}
+
+TEST_F(Box9Test, OneRoleATileOnlyTheCapitalsCountryOrAStallAndTakenTilesStayTaken) {
+    enterMap(10201, 20, 20);
+    boxes->init({dummy(100, 21, 21), dummy(101, 21, 21), dummy(102, 22, 20, 2), dummy(103, 23, 20, 2, 5),
+                 dummy(104, 24, 20, 0), dummy(105, 25, 20, 9)});
+    EXPECT_NE(ObjectManager::Instance()->getCharacter(100), nullptr);
+    EXPECT_EQ(ObjectManager::Instance()->getCharacter(101), nullptr);  // the tile is taken
+    EXPECT_EQ(ObjectManager::Instance()->getCharacter(102), nullptr);  // another country
+    EXPECT_NE(ObjectManager::Instance()->getCharacter(103), nullptr);  // keeps a stall
+    EXPECT_EQ(ObjectManager::Instance()->getCharacter(104), nullptr);  // no country
+    EXPECT_EQ(ObjectManager::Instance()->getCharacter(105), nullptr);  // a country beyond the list
+    boxes->del(100);
+    EXPECT_EQ(ObjectManager::Instance()->getCharacter(100), nullptr);
+    boxes->add(dummy(106, 21, 21));
+    EXPECT_EQ(ObjectManager::Instance()->getCharacter(106), nullptr);  // the quit role's tile is still taken
+}
+
+TEST_F(Box9Test, WalkingOneBoxOnChangesOnlyTheBoxesEnteringAndLeaving) {
+    enterMap(10201, 3 * 14 + 2, 20);
+    // One role in each of the columns 2 to 5 of box row 1.
+    boxes->init({dummy(102, 2 * 14, 20), dummy(103, 3 * 14, 20), dummy(104, 4 * 14 - 1, 20)});
+    EXPECT_NE(ObjectManager::Instance()->getCharacter(102), nullptr);
+    XCharacter* kept = ObjectManager::Instance()->getCharacter(103).get();
+    boxes->move({4 * 14 + 1, 20});
+    EXPECT_EQ(ObjectManager::Instance()->getCharacter(102), nullptr);     // column 2 left the window
+    EXPECT_EQ(ObjectManager::Instance()->getCharacter(103).get(), kept);  // column 3 stayed, untouched
+    EXPECT_NE(ObjectManager::Instance()->getCharacter(104), nullptr);
+}
+
+TEST_F(Box9Test, AStepOutsideTheCapitalsShowsNobody) {
+    enterMap(10201, 20, 20);
+    boxes->init({dummy(100, 21, 21)});
+    ASSERT_EQ(shown(), 1u);
+    ObjectManager::Instance()->removeAllCharacters();
+    enterMap(10102, 20, 20);
+    boxes->move({60, 20});
+    boxes->move({20, 20});
+    EXPECT_EQ(shown(), 0u);
+}
+
+}  // namespace
+}  // namespace world_testing

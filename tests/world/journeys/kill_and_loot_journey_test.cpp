@@ -1,0 +1,59 @@
+// Through the birth village's jump into the field, a monster fought on the own character's own until it dies, and
+// its drop picked up.
+
+#include "journey_fixture.h"
+#include "protocol/messages/role.h"
+
+namespace world_testing {
+namespace {
+
+using KillAndLootJourney = JourneyTest;
+
+TEST_F(KillAndLootJourney, ThroughTheJumpIntoTheFieldAMonsterIsFoughtToDeathAndItsDropPickedUp) {
+    learn({1101, 1102});
+    logInAndEnter();
+    ASSERT_EQ(XWorld::Instance()->_mapId, 10101);
+
+    // Walking onto the jump tile asks for the field; the map entry follows.
+    own()->moveTo({34, 14}, 0, {});
+    ASSERT_TRUE(pumpUntil([] { return journey_handlers::enteredMaps == 2; })) << "never left the village";
+    ASSERT_EQ(XWorld::Instance()->_mapId, 10102);
+    ASSERT_FALSE(ObjectManager::Instance()->monsters().empty());
+
+    own()->moveTo({38, 21}, 0, {});
+    ASSERT_TRUE(pumpUntil([this] { return own()->tile() == XPoint2D{38, 21}; })) << "never reached the grass";
+    own()->setHook(true);
+    ASSERT_TRUE(pumpUntil([] { return !ObjectManager::Instance()->dropThings().empty(); }, std::chrono::seconds(30)))
+        << "no monster died";
+    EXPECT_GT(world.role(role)->number("exp") + world.role(role)->number("level"), 1);
+
+    own()->setHook(false);
+    own()->toPickUpDropThing(ObjectManager::Instance()->dropThings().front().get());
+    ASSERT_TRUE(pumpUntil([] { return ObjectManager::Instance()->dropThings().empty(); })) << "the drop stayed";
+    EXPECT_GT(world.role(role)->number("silver"), 0);
+}
+
+void onAttributes(proto::m_role2_attr_change_toc* message) {
+    XRoleCache::Instance()->recv_role2_attr_change(*message);
+}
+
+TEST_F(KillAndLootJourney, InAnAutomaticBattleAPotionIsTakenWhenTheMonstersBringTheHpDown) {
+    proto::registerRecvHandler<proto::m_role2_attr_change_toc>(&onAttributes);
+    learn({1101, 1102});
+    worldSettings().autoHp = true;
+    worldSettings().autoHpPercent = 99;  // the first bite is enough
+    logInAndEnter();
+    own()->moveTo({34, 14}, 0, {});
+    ASSERT_TRUE(pumpUntil([] { return journey_handlers::enteredMaps == 2; }));
+    auto& base = XRoleCache::Instance()->_role.m_base;
+    base.m_hp = base.m_max_hp = 200;  // what the role login would have said
+    own()->moveTo({38, 21}, 0, {});
+    ASSERT_TRUE(pumpUntil([this] { return own()->tile() == XPoint2D{38, 21}; }));
+    own()->setHook(true);
+    ASSERT_TRUE(pumpUntil([this] { return hud.potions > 0; }, std::chrono::seconds(30))) << "no potion taken";
+    EXPECT_LT(base.m_hp, base.m_max_hp);
+    own()->setHook(false);
+}
+
+}  // namespace
+}  // namespace world_testing

@@ -1,0 +1,79 @@
+// Two clients on the local server: one is the game's own world, the other a plain client on the wire. Each sees
+// the other enter and walk.
+
+#include "journey_fixture.h"
+#include "protocol/encode/body_writer.h"
+#include "server/wire_client.h"
+
+namespace world_testing {
+namespace {
+
+std::string clientBody(const nudol::Message& m) {
+    nudol::ByteArray out;
+    proto::encodeBody(m, out);
+    return out.toString();
+}
+
+class TwoClientsJourney : public JourneyTest {
+protected:
+    void SetUp() override {
+        JourneyTest::SetUp();
+        ann = role;
+        bo = world.createRole("b", "Bo");
+    }
+    static void sendOwn(nudol::Message&& m) { proto::send(&m); }
+
+    int ann = 0;
+    int bo = 0;
+};
+
+TEST_F(TwoClientsJourney, EachSeesTheOtherEnterAndWalk) {
+    proto::m_login_role_tos login;
+    login.m_role_id = ann;
+    sendOwn(std::move(login));
+    proto::m_map_enter_tos enterMap;
+    enterMap.m_map_id = 10101;
+    sendOwn(std::move(enterMap));
+    ASSERT_TRUE(pumpUntil([this] { return own() != nullptr && own()->id() == ann; }));
+
+    // The other client comes in and walks two tiles.
+    testing_server::WireClient other(game.port());
+    proto::m_login_role_tos otherLogin;
+    otherLogin.m_role_id = bo;
+    other.sendBody(clientBody(otherLogin));
+    proto::m_map_enter_tos otherEnter;
+    otherEnter.m_map_id = 10101;
+    other.sendBody(clientBody(otherEnter));
+    ASSERT_TRUE(pumpUntil([this] { return ObjectManager::Instance()->getCharacter(bo) != nullptr; }));
+    proto::m_move_walk_path_tos path;
+    for (int x : {19, 20}) {
+        proto::p_map_tile tile;
+        tile.m_tx = x;
+        tile.m_ty = 11;
+        path.m_walk_path.m_path.push_back(tile);
+    }
+    other.sendBody(clientBody(path));
+    ASSERT_TRUE(pumpUntil([this] { return ObjectManager::Instance()->getCharacter(bo)->isMoving(); }));
+    ASSERT_TRUE(pumpUntil([this] { return ObjectManager::Instance()->getCharacter(bo)->tile() == XPoint2D{20, 11}; }));
+
+    // The own character walks: the other client is told the path.
+    own()->moveTo({15, 13}, 0, {});
+    proto::m_move_walk_path_toc seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (seen.m_role_id == 0 && std::chrono::steady_clock::now() < deadline) {
+        frame();
+        const std::string body = other.nextBody(std::chrono::milliseconds(20));
+        if (body.empty()) continue;
+        nudol::ByteArray in;
+        in.setData(body.data(), static_cast<int>(body.size()));
+        in.resetIndex();
+        if (proto::readRecordName(in) == proto::m_move_walk_path_toc::kName) seen.decode(&in);
+    }
+    EXPECT_EQ(seen.m_role_id, ann);
+    ASSERT_FALSE(seen.m_walk_path.m_path.empty());
+    EXPECT_EQ(seen.m_walk_path.m_path.back().m_tx, 15);
+    EXPECT_EQ(seen.m_walk_path.m_path.back().m_ty, 13);
+}
+
+}  // namespace
+}  // namespace world_testing
