@@ -174,7 +174,7 @@ TEST(IconBarRules, TheOnlineCountdownNeedsAHeldPanelAndARewardLeft) {
     EXPECT_FALSE(onlineCountdown(nullptr, 600).running);
     proto::m_system_reward_online_reward_panel_toc panel;
     panel.m_taken = {1, 2};
-    panel.m_field4 = 100;
+    panel.m_next_time = 100;
     EXPECT_EQ(nextOnlineReward(&panel), 3);
     auto running = onlineCountdown(&panel, 700);
     EXPECT_TRUE(running.running);

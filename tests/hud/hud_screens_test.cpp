@@ -235,7 +235,7 @@ TEST_F(HudScreens, TheSettingsPanelShowsOnePageAtATime) {
 TEST_F(HudScreens, ALongFrameMovesTheOnlineCountdownOneSecondOnly) {
     auto* panel = new proto::m_system_reward_online_reward_panel_toc();
     panel->m_taken = {};
-    panel->m_field4 = 0;
+    panel->m_next_time = 0;
     XRoleCache::Instance()->_onlineRewardPanel = panel;
     data::XOnlineRewardXml::Instance()->loadXml();
     XIconLinksWidget* bar = nullptr;

@@ -100,9 +100,11 @@ void XFeedback::onButtonSendMessage() {
     lastSend() = now;
     const auto& role = XRoleCache::Instance()->_role;
     const std::string server = XHudWorld::current().serverName();
+    // A role not loaded yet has no school to name.
+    const int category = role.m_attr.m_category;
+    const std::string school = category > 0 ? textOf(TextId{kCategoryNames + category}) : std::string();
     const std::string content =
-        formatText(kContent, server, role.m_base.m_role_name, textOf(TextId{kCategoryNames + role.m_attr.m_category}),
-                   role.m_attr.m_level, text);
+        formatText(kContent, server, role.m_base.m_role_name, school, role.m_attr.m_level, text);
     const std::string title = formatText(titleFormat(_kind), server, role.m_base.m_role_name);
     feedPost(data::XGameConfigXml::Instance()->mirewood.feedback_url,
              feedbackBody(title, content, DeploymentSettings::current().feedbackPassword, _kind));

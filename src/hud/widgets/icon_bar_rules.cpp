@@ -32,7 +32,7 @@ std::optional<int> nextOnlineReward(const proto::m_system_reward_online_reward_p
 XOnlineCountdown onlineCountdown(const proto::m_system_reward_online_reward_panel_toc* panel,
                                  std::optional<int> needTime) {
     if (!nextOnlineReward(panel) || !needTime) return {};
-    const int left = *needTime - panel->m_field4;
+    const int left = *needTime - panel->m_next_time;
     if (left > 0) return {.secondsLeft = left, .running = true, .ready = false};
     return {.secondsLeft = 0, .running = true, .ready = true};
 }

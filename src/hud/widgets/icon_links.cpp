@@ -16,7 +16,7 @@
 #include "protocol/messages/login_system.h"
 #include "protocol/messages/shared_records.h"
 #include "ui/font_manager.h"
-#include "ui/rich_text.h"
+#include "ui/animation_builders.h"
 #include "ui/tips.h"
 #include "ui/ui_environment.h"
 
@@ -225,7 +225,7 @@ void XIconLinksWidget::update(float dt) {
     _accumulator = 0;
     --_countdown.secondsLeft;
     auto* role = XRoleCache::Instance();
-    if (role->_onlineRewardPanel) ++role->_onlineRewardPanel->m_field4;
+    if (role->_onlineRewardPanel) ++role->_onlineRewardPanel->m_next_time;
     _onlineLabel->setString(countdownText(_countdown.secondsLeft));
     if (_countdown.secondsLeft == 0) {
         role->_tipOnlineReward = true;

@@ -17,7 +17,7 @@
 #include "protocol/messages/growth.h"
 #include "protocol/messages/shared_records.h"
 #include "ui/font_manager.h"
-#include "ui/rich_text.h"
+#include "ui/animation_builders.h"
 #include "ui/tips.h"
 
 namespace {

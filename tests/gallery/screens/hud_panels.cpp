@@ -100,7 +100,7 @@ GALLERY_SCREEN(hud_icon_bar) {
     hud_sample::fill(scene);
     auto* panel = new proto::m_system_reward_online_reward_panel_toc();
     panel->m_taken = {1};
-    panel->m_field4 = 60;
+    panel->m_next_time = 60;
     XRoleCache::Instance()->_onlineRewardPanel = panel;
     XRoleCache::Instance()->_tipSignIn = true;
     scene.addChild(XIconLinksWidget::create());
