@@ -84,9 +84,10 @@ XTaskItem* XTaskItem::create(const proto::p_mission_info& record) {
     row->setContentSize(kRowSize);
     const auto* mission = data::XMissionXml::Instance()->getData(record.m_id);
     if (!mission) return row;
-    row->_label->setPosition({110, 35});
-    row->_label->setFontSize(24);
-    row->_label->setDimensions({160, 36});
+    row->_label->setPosition({100, 35});
+    row->_label->setFontSize(20);
+    row->_label->setDimensions({});
+    row->_label->setTextColor({255, 255, 255, 255});
     row->_label->setString(mission->name);
     const engine::Color3B kindColour = mission->type == 1   ? engine::Color3B{252, 255, 1}
                                        : mission->type == 3 ? engine::Color3B{45, 254, 17}

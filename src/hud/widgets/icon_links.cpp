@@ -15,8 +15,8 @@
 #include "platform/engine/director.h"
 #include "protocol/messages/login_system.h"
 #include "protocol/messages/shared_records.h"
-#include "ui/font_manager.h"
 #include "ui/animation_builders.h"
+#include "ui/font_manager.h"
 #include "ui/tips.h"
 #include "ui/ui_environment.h"
 

@@ -16,8 +16,8 @@
 #include "platform/engine/renderer.h"
 #include "protocol/messages/growth.h"
 #include "protocol/messages/shared_records.h"
-#include "ui/font_manager.h"
 #include "ui/animation_builders.h"
+#include "ui/font_manager.h"
 #include "ui/tips.h"
 
 namespace {
