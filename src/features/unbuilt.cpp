@@ -104,6 +104,27 @@ void openFamilyList() {
 void openCountry(int, int) {
     notYet();
 }
+void openStoryDungeonChapter(int) {
+    notYet();
+}
+void openCountrySelect(int) {
+    notYet();
+}
+void openEscortFromNpc(int) {
+    notYet();
+}
+void openUnderPalace() {
+    notYet();
+}
+void openDepot() {
+    notYet();
+}
+void openPkMode() {
+    notYet();
+}
+void openCountryChat() {
+    notYet();
+}
 
 void openDungeonHub(int) {
     notYet();
@@ -121,6 +142,21 @@ void openActivity(int) {
     notYet();
 }
 void openRate() {
+    notYet();
+}
+void openDaily() {
+    notYet();
+}
+void openTomorrowReward() {
+    notYet();
+}
+void openSharedReward() {
+    notYet();
+}
+void openMail(int) {
+    notYet();
+}
+void openRank() {
     notYet();
 }
 void openEscort() {
