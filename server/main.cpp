@@ -1,9 +1,10 @@
 // mirewood-server: the local stand-in for the game server and the web services.
 //   mirewood-server [--host ADDRESS] [--game-port N] [--web-port N] [--data FOLDER] [--files FOLDER]
-//                   [--settings FILE]
+//                   [--settings FILE] [--tables FOLDER]
 // The settings file holds the keys shared with the game; when it is missing it is made with fresh random keys, so
 // that the first run of ./play makes the installation's signing key.
-// Ports default to 0, which picks free ones; the chosen ports are printed on the first line.
+// The tables (missions, items, the game configuration) are read from the folder that holds "xmllib/", the built
+// content folder. Ports default to 0, which picks free ones; the chosen ports are printed on the first line.
 
 #include <pthread.h>
 
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/engine/files/file_utils.h"
 #include "server/core/local_server.h"
 
 namespace {
@@ -33,6 +35,9 @@ bool parse(int argc, char** argv, server::LocalServer::Options& options) {
             options.filesFolder = value;
         } else if (arg == "--settings") {
             options.settingsPath = value;
+        } else if (arg == "--tables") {
+            engine::FileUtils::Instance()->setResourceRoot(value);
+            engine::FileUtils::Instance()->setSearchPaths({value + "/"});
         } else {
             return false;
         }
@@ -46,7 +51,7 @@ int main(int argc, char** argv) {
     server::LocalServer::Options options;
     if (!parse(argc, argv, options)) {
         std::cerr << "usage: mirewood-server [--host ADDRESS] [--game-port N] [--web-port N] [--data FOLDER] "
-                     "[--files FOLDER] [--settings FILE]\n";
+                     "[--files FOLDER] [--settings FILE] [--tables FOLDER]\n";
         return 2;
     }
     // Blocked before the server's threads start, so that they inherit the mask and only sigwait below sees them.

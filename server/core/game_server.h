@@ -44,6 +44,8 @@ public:
     /// The role this connection plays, once it logged in; 0 before.
     int roleId = 0;
     std::string account;
+    /// The role whose first map entry on this link was followed by the start-up pushes; 0 before.
+    int startedRole = 0;
 
 protected:
     explicit Session(int id) : _id(id) {}

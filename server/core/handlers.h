@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/byte_array.h"
 
@@ -28,7 +29,17 @@ using Handler = std::function<void(Request&)>;
 
 class HandlerSet {
 public:
-    void on(const std::string& requestName, Handler handler) { _handlers[requestName] = std::move(handler); }
+    void on(const std::string& requestName, Handler handler) {
+        _own[requestName] = std::move(handler);
+        compose(requestName);
+    }
+    /// Runs after the request's own handler, whichever feature installs that one: a push that must follow a reply
+    /// of another feature. The own handler has read the body already. Without an own handler the request stays
+    /// unanswered.
+    void after(const std::string& requestName, Handler handler) {
+        _followers[requestName].push_back(std::move(handler));
+        compose(requestName);
+    }
     const Handler* find(const std::string& requestName) const {
         const auto it = _handlers.find(requestName);
         return it == _handlers.end() ? nullptr : &it->second;
@@ -36,6 +47,22 @@ public:
     std::size_t size() const { return _handlers.size(); }
 
 private:
+    void compose(const std::string& requestName) {
+        const auto own = _own.find(requestName);
+        if (own == _own.end()) return;
+        const auto followers = _followers.find(requestName);
+        if (followers == _followers.end()) {
+            _handlers[requestName] = own->second;
+            return;
+        }
+        _handlers[requestName] = [first = own->second, then = followers->second](Request& request) {
+            first(request);
+            for (const auto& follower : then) follower(request);
+        };
+    }
+
+    std::map<std::string, Handler> _own;
+    std::map<std::string, std::vector<Handler>> _followers;
     std::map<std::string, Handler> _handlers;
 };
 

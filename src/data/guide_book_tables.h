@@ -37,6 +37,10 @@ public:
     const XGuideBookData* getGuildBookData(int id) const;
     const std::map<int, XGuideBookData>& miji() const { return _miji; }
     const std::map<int, XGuideBookData>& lilian() const { return _lilian; }
+    void clear() {
+        _miji.clear();
+        _lilian.clear();
+    }
 
 private:
     std::map<int, XGuideBookData> _miji;

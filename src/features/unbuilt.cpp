@@ -6,6 +6,7 @@
 
 #include "features/services/game_services.h"
 #include "game/navigation.h"
+#include "hud/frame/hud_widgets.h"
 
 namespace nav {
 
@@ -19,7 +20,8 @@ void notYet() {
 
 }  // namespace
 
-void playStoryScript(const std::string&) {
+void playStoryScript(const std::string& script) {
+    if (XHudRoutes::playStory) return XHudRoutes::playStory(script);
     notYet();
 }
 void openTasks() {
@@ -29,11 +31,36 @@ void showNewFunction(int) {}
 void showTaskLink(int, int, const std::string&, const std::string&) {
     notYet();
 }
-void showWelcome() {}
-void showTutorialStep(int) {}
-void clearTutorialTips() {}
-void closeHudAttributes() {}
-void stopCountryBlink() {}
+void showWelcome() {
+    if (XHudRoutes::showWelcome) XHudRoutes::showWelcome();
+}
+void showTutorialStep(int id) {
+    if (XHudRoutes::showTutorialStep) XHudRoutes::showTutorialStep(id);
+}
+void clearTutorialTips() {
+    if (XHudRoutes::clearTutorialTips) XHudRoutes::clearTutorialTips();
+}
+void closeHudAttributes() {
+    if (XHudRoutes::closeAttributes) XHudRoutes::closeAttributes();
+}
+void stopCountryBlink() {
+    if (XHudRoutes::stopCountryBlink) XHudRoutes::stopCountryBlink();
+}
+void openTeam() {
+    notYet();
+}
+void openChat() {
+    notYet();
+}
+void openStallList() {
+    notYet();
+}
+void openDropList() {
+    notYet();
+}
+void openBigFace(std::function<void(const std::string&)>) {
+    notYet();
+}
 
 void openBag() {
     notYet();
@@ -77,6 +104,27 @@ void openFamilyList() {
 void openCountry(int, int) {
     notYet();
 }
+void openStoryDungeonChapter(int) {
+    notYet();
+}
+void openCountrySelect(int) {
+    notYet();
+}
+void openEscortFromNpc(int) {
+    notYet();
+}
+void openUnderPalace() {
+    notYet();
+}
+void openDepot() {
+    notYet();
+}
+void openPkMode() {
+    notYet();
+}
+void openCountryChat() {
+    notYet();
+}
 
 void openDungeonHub(int) {
     notYet();
@@ -94,6 +142,21 @@ void openActivity(int) {
     notYet();
 }
 void openRate() {
+    notYet();
+}
+void openDaily() {
+    notYet();
+}
+void openTomorrowReward() {
+    notYet();
+}
+void openSharedReward() {
+    notYet();
+}
+void openMail(int) {
+    notYet();
+}
+void openRank() {
     notYet();
 }
 void openEscort() {
@@ -130,3 +193,24 @@ void showMaidLink(int) {
 }
 
 }  // namespace nav
+
+// --- Widgets of the HUD that are not built yet: empty layers -----------------------------------------------------
+
+XRoleheadLayer* XRoleheadLayer::create() {
+    return createScreen<XRoleheadLayer>();
+}
+XTaskInfoLayer* XTaskInfoLayer::create() {
+    return createScreen<XTaskInfoLayer>();
+}
+XShortcutLayer* XShortcutLayer::create() {
+    return createScreen<XShortcutLayer>();
+}
+XIconLinksLayer* XIconLinksLayer::create() {
+    return createScreen<XIconLinksLayer>();
+}
+XVoiceLayer* XVoiceLayer::create() {
+    return createScreen<XVoiceLayer>();
+}
+XMapChangeSplashLayer* XMapChangeSplashLayer::create() {
+    return createScreen<XMapChangeSplashLayer>();
+}

@@ -45,3 +45,9 @@ int CMessageDispatcher::dispatchMsg(const char* name, void* data) {
     }
     return 1;
 }
+
+std::size_t CMessageDispatcher::registrationCount() const {
+    std::size_t count = 0;
+    for (const auto& [name, receivers] : _receivers) count += receivers.size();
+    return count;
+}

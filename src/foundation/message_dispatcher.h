@@ -46,6 +46,9 @@ public:
     /// in registration order. Returns 0 when nobody is registered under the name, else 1.
     int dispatchMsg(const char* name, void* data);
 
+    /// Registrations under every name (for tests that look for subscriptions left behind).
+    std::size_t registrationCount() const;
+
 private:
     // Shared, so that a dispatch keeps its receivers alive while callbacks remove them.
     std::map<std::string, std::list<std::shared_ptr<SMsgReceiver>>> _receivers;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The one way into the screens of the HUD and of the features: every place that opens a screen calls one of these
@@ -29,10 +30,21 @@ void clearTutorialTips();
 void closeHudAttributes();
 /// The escort-cart signal of the role head is switched off.
 void stopCountryBlink();
+/// The team panel.
+void openTeam();
+/// The chat screen over the whole window.
+void openChat();
+/// The list of the stalls on the map.
+void openStallList();
+/// The pick list of the underground palace's drops.
+void openDropList();
+/// The big animated-face picker; `onPick` gets the face's text.
+void openBigFace(std::function<void(const std::string&)> onPick);
 
 // --- Items and equipment -----------------------------------------------------------------------------------------
 
 void openBag();
+void openDepot();
 /// The fragment screen on one of its child pages (1 compose).
 void openPiece(int childPage);
 /// The equipment boost screen: 1 level-up, 2 quality-up, 3 wash.
@@ -53,6 +65,8 @@ void openTitles();
 // --- Social ------------------------------------------------------------------------------------------------------
 
 void openFriends();
+/// The mail screen on a page (1 letters).
+void openMail(int page);
 
 // --- Family and country ------------------------------------------------------------------------------------------
 
@@ -61,6 +75,12 @@ void openFamily(int childPage, int subIndex);
 void openFamilyList();
 /// The country screen: page 1 overview, 2 activities, with a sub-index.
 void openCountry(int page, int subIndex);
+/// The choose-country dialog: 1 join, 2 change, 3 view.
+void openCountrySelect(int type);
+/// The PK-mode panel.
+void openPkMode();
+/// The full chat panel on the country channel.
+void openCountryChat();
 
 // --- Activities, dungeons and rankings ---------------------------------------------------------------------------
 
@@ -70,11 +90,22 @@ void openDungeonHub(int page);
 void openStoryDungeonInfo(int id);
 /// The story-dungeon chapter map, on the current chapter.
 void openStoryDungeonChapters();
+/// The story-dungeon chapter map on a chapter (1..10).
+void openStoryDungeonChapter(int chapter);
 void openWorldBossShop();
 /// The activity screen on the page of a type (0 sign-in, 2 stamina).
 void openActivity(int type);
 void openRate();
+void openDaily();
+void openTomorrowReward();
+void openSharedReward();
+void openRank();
 void openEscort();
+/// The escort panel (the open one, or a new page) with an NPC's request: 1000 accept a cart, 1001 go to the cart,
+/// 1002 only the panel.
+void openEscortFromNpc(int action);
+/// The underground palace's list.
+void openUnderPalace();
 
 // --- Commerce ----------------------------------------------------------------------------------------------------
 

@@ -107,7 +107,7 @@ std::optional<DeploymentSettings> DeploymentSettings::loadOrCreate(const std::st
         DeploymentSettings fresh;
         fresh.signingKey = randomKeyText(kSigningKeyLength);
         fresh.testLineKey = randomKeyText(kTestLineKeyLength);
-        fresh.feedbackPassword = randomKeyText(12);
+        fresh.feedbackPassword = kDefaultFeedbackPassword;
         fresh.requirePackDigest = true;
         if (!fresh.save(path)) return std::nullopt;
     }

@@ -23,6 +23,8 @@ struct DeploymentSettings {
 
     static constexpr std::size_t kSigningKeyLength = 16;
     static constexpr std::size_t kTestLineKeyLength = 21;
+    /// The password the feedback service was set up with; a new installation starts with it.
+    static constexpr const char* kDefaultFeedbackPassword = "9b2d6a4f1c7e3b8a0d5f2e6c4a9b1d7e";
 
     /// Nothing when the file is missing or can't be read.
     static std::optional<DeploymentSettings> load(const std::string& path);

@@ -84,6 +84,8 @@ public:
     void clearResumeFlag();
 
     int _roleId = 0;
+    /// The class chosen on the role creation screen; scripts read it (the class video).
+    int _category = 0;
     bool _storyMode = false;
     std::vector<int> _loadedSheets;
 

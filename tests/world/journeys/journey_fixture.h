@@ -74,7 +74,7 @@ inline void onActorInfo(proto::m_map_update_actor_mapinfo_toc* message) {
     }
 }
 inline void onMonsterDead(proto::m_monster_dead_toc* message) {
-    ObjectManager::Instance()->deadMonster(message->m_monster_id, message->m_field1);
+    ObjectManager::Instance()->deadMonster(message->m_monster_id, message->m_src_id);
 }
 inline void onDrops(proto::m_map_dropthing_enter_toc* message) {
     for (auto& drop : message->m_dropthings) ObjectManager::Instance()->createDropThing(&drop);

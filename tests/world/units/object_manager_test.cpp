@@ -165,16 +165,16 @@ TEST_F(Objects, ATouchPrefersNpcsToMonsters) {
     enterMap(10, 10);
     // The game's loading screen loads the NPC sheets.
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("plist/npc/2001.plist");
-    manager->createNpc(101, 20, 20);
+    manager->createNpc(1010101, 20, 20);
     auto record = monsterRecord(100, 5001, 20, 20);
     manager->createMonster(&record, false);
     frames(1);
-    auto npc = manager->getNpc(101);
+    auto npc = manager->getNpc(1010101);
     ASSERT_TRUE(npc);
     ASSERT_GT(npc->bodySize().x, 0);
     const XPoint2D at{npc->mapPos().x + npc->bodyOffset().x, npc->mapPos().y - npc->bodyOffset().y};
     EXPECT_EQ(manager->selectXSprite(at.x, at.y), npc.get());
-    manager->removeNpc(101);
+    manager->removeNpc(1010101);
     EXPECT_EQ(manager->selectXSprite(at.x, at.y), manager->getMonster(100));
 }
 

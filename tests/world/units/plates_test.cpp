@@ -73,10 +73,10 @@ TEST_F(Plates, AStallingPlayerShowsTheStallInsteadOfTheFamily) {
 TEST_F(Plates, NpcSignsAndMonsterNames) {
     auto* manager = ObjectManager::Instance();
     enterMap(10, 10);
-    manager->createNpc(101, 20, 20);
-    auto npc = manager->getNpc(101);
+    manager->createNpc(1010101, 20, 20);
+    auto npc = manager->getNpc(1010101);
     ASSERT_TRUE(npc);
-    EXPECT_EQ(npc->name(), "村长 李伯");
+    EXPECT_EQ(npc->name(), "村长 Elder Wen");
     role.m_attr.m_level = 25;
     npc->showSign(XMS_Accept, 1, 30);
     EXPECT_EQ(npc->signName(), "tanhao3");

@@ -53,6 +53,8 @@ public:
     /// Whether some skill of the role's category can be learned or raised now.
     bool hasNewSkill() const;
     void send_skill_getskills();
+    /// The last skill list of the server, in its order; null before the first.
+    const proto::m_skill_getskills_toc* skills() const { return _skills.get(); }
 
     /// The pause after a combo chain has run through, ms; no pause while it is 0 or below.
     std::int32_t _globalCooldown = 0;

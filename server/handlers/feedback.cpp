@@ -1,0 +1,70 @@
+// The feedback service ("/feedback"): the game's form of "title", "content", "pwd" (the form password of the
+// deployment settings) and "fid" (42 a bug, 43 anything else). A post with the wrong password, an unknown kind or
+// an empty text is refused and kept nowhere; an accepted one is kept beside the saved state, one line a post.
+
+#include <fstream>
+#include <mutex>
+#include <string>
+
+#include "server/core/local_server.h"
+#include "server/core/web_features.h"
+#include "server/handlers/login_keys.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::size_t kMostBytes = 4096;
+constexpr const char* kFileName = "/feedback.txt";
+
+std::string param(const WebRequest& r, const char* name) {
+    const auto it = r.params.find(name);
+    return it == r.params.end() ? std::string{} : it->second;
+}
+
+/// One line whatever the text holds.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void install(LocalServer& local) {
+    local.web().route("/feedback", [&local](const WebRequest& r) {
+        const std::string& password = local.settings().feedbackPassword;
+        if (password.empty() || !sameSecret(param(r, "pwd"), password)) return WebReply{403, "text/plain", "refused"};
+        const std::string kind = param(r, "fid");
+        const std::string title = param(r, "title");
+        const std::string content = param(r, "content");
+        if ((kind != "42" && kind != "43") || title.empty() || content.empty() || title.size() > kMostBytes ||
+            content.size() > kMostBytes) {
+            return WebReply{400, "text/plain", "bad form"};
+        }
+        if (!local.options().dataFolder.empty()) {
+            static std::mutex writing;
+            std::lock_guard lock(writing);
+            std::ofstream out(local.options().dataFolder + kFileName, std::ios::app);
+            out << local.world().now() << '\t' << kind << '\t' << oneLine(title) << '\t' << oneLine(content) << '\n';
+            if (!out) return WebReply{500, "text/plain", "not kept"};
+        }
+        return WebReply{200, "text/plain", "ok"};
+    });
+}
+
+const WebFeatures registered(install);
+
+}  // namespace
+
+}  // namespace server

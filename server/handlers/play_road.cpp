@@ -1,0 +1,230 @@
+// The road into play: the role login with the player's settings pushed ahead of it, the pushes that follow the
+// first map entry of a link (skills, shortcut bar, VIP and the letters, which start the client's request chain),
+// the chain's country and mission replies, and the answers to the batch of requests the client sends when its
+// loading screen ends. The own role's record here and the map's record of it come from the same saved values.
+
+#include "server/handlers/play_road.h"
+#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/family_country.h"
+#include "protocol/messages/growth.h"
+#include "protocol/messages/login_system.h"
+#include "protocol/messages/maid_pet.h"
+#include "protocol/messages/map_fight.h"
+#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/shop.h"
+#include "server/core/game_server.h"
+#include "server/core/protocol_glue.h"
+#include "server/core/world.h"
+#include "server/handlers/item_store.h"
+#include "server/handlers/world_state.h"
+
+namespace server {
+
+namespace {
+
+constexpr const char* kNotLoggedIn = "Please log in first.";
+constexpr const char* kNoSuchRole = "That role is not on this account.";
+constexpr const char* kWelcomeSender = "Mirewood";
+constexpr const char* kWelcomeTitle = "Welcome";
+constexpr const char* kWelcomeText = "Welcome to Mirewood. The village head is waiting for you.";
+
+constexpr int kFirstMission = 1001;
+constexpr int kMainLine = 1;
+constexpr int kCanAccept = 1;
+constexpr int kCountries = 3;
+
+/// The settings a new player starts with: sound on at half volume, the map at its own size.
+proto::p_sys_config startSettings() {
+    proto::p_sys_config config;
+    config.m_music_volume = 50;
+    config.m_effect_volume = 50;
+    config.m_scene_scale = 100;
+    return config;
+}
+
+void pushStartupRecords(Request& r) {
+    const auto role = r.world.role(r.session.roleId);
+    if (!role) return;
+    const int category = static_cast<int>(role->number("category", 1));
+
+    proto::m_skill_getskills_toc skills;
+    for (const int skill : {category * 1000 + 101, category * 1000 + 102}) {
+        proto::p_role_skill learned;
+        learned.m_skill_id = skill;
+        learned.m_level = 1;
+        skills.m_skills.push_back(learned);
+    }
+    r.session.push(skills);
+
+    proto::m_shortcut_init_toc shortcuts;
+    proto::p_shortcut bar;
+    bar.m_kind = 1;
+    bar.m_skill_id = category * 1000 + 102;
+    bar.m_slot = 1;
+    shortcuts.m_shortcuts.push_back(bar);
+    r.session.push(shortcuts);
+
+    r.session.push(proto::m_vip_info_toc{});
+
+    // Nothing asks for the letters: their arrival starts the client's chain of depot, dummy roles, country and
+    // missions, without which no feature gate ever opens.
+    proto::m_letter_get_toc letters;
+    proto::p_letter_info welcome;
+    welcome.m_letter_id = 1;
+    welcome.m_sender_name = kWelcomeSender;
+    welcome.m_title = kWelcomeTitle;
+    welcome.m_content = kWelcomeText;
+    welcome.m_kind = 2;
+    welcome.m_send_time = static_cast<int>(role->number("created", r.world.now()));
+    letters.m_letters.push_back(welcome);
+    r.session.push(letters);
+}
+
+/// Answers a request that the client sends once its loading ends with the reply's defaults.
+template <class Request_, class Reply>
+void answerWithDefaults(HandlerSet& set) {
+    set.on(Request_::kName, [](Request& r) {
+        if (r.session.roleId != 0) r.session.push(Reply{});
+    });
+}
+
+void install(HandlerSet& set) {
+    set.on(proto::m_login_role_tos::kName, [](Request& r) {
+        const auto login = requestAs<proto::m_login_role_tos>(r);
+        proto::m_login_role_toc reply;
+        const auto role = r.world.role(login.m_role_id);
+        if (r.session.account.empty()) {
+            reply.m_succ = false;
+            reply.m_reason = kNotLoggedIn;
+        } else if (!role || role->account != r.session.account) {
+            reply.m_succ = false;
+            reply.m_reason = kNoSuchRole;
+        } else {
+            r.session.roleId = role->id;
+            // The settings come first: the map entry scales the world by them, and a zoom of 0 hides it.
+            proto::m_system_config_toc settings;
+            settings.m_config = startSettings();
+            r.session.push(settings);
+
+            reply.m_role = ownRoleRecord(*role, world_sim::mapWorld(r.world));
+            fillLogin(ItemStore::load(*role), reply);
+            reply.m_server_time = static_cast<int>(r.world.now());
+            reply.m_open_time = static_cast<int>(role->number("created", r.world.now()));
+        }
+        r.session.push(reply);
+    });
+
+    set.after(proto::m_map_enter_tos::kName, [](Request& r) {
+        if (r.session.roleId == 0 || r.session.startedRole == r.session.roleId) return;
+        r.session.startedRole = r.session.roleId;
+        pushStartupRecords(r);
+    });
+
+    set.on(proto::m_faction_info_tos::kName, [](Request& r) {
+        proto::m_faction_info_toc reply;
+        for (int country = 1; country <= kCountries; ++country) {
+            proto::p_faction_info info;
+            info.m_faction_id = country;
+            reply.m_factions.push_back(info);
+        }
+        r.session.push(reply);
+    });
+
+    set.on(proto::m_mission_list_tos::kName, [](Request& r) {
+        proto::m_mission_list_toc reply;
+        if (r.session.roleId != 0) {
+            proto::p_mission_info first;
+            first.m_id = kFirstMission;
+            first.m_type = kMainLine;
+            first.m_big_group = 1;
+            first.m_status = kCanAccept;
+            first.m_min_level = 1;
+            reply.m_missions.push_back(first);
+        }
+        r.session.push(reply);
+    });
+
+    answerWithDefaults<proto::m_vip_pay_count_tos, proto::m_vip_pay_count_toc>(set);
+    answerWithDefaults<proto::m_title_info_tos, proto::m_title_info_toc>(set);
+    answerWithDefaults<proto::m_zaxiang_weixin_info_tos, proto::m_zaxiang_weixin_info_toc>(set);
+    answerWithDefaults<proto::m_nvpu_info_tos, proto::m_nvpu_info_toc>(set);
+    answerWithDefaults<proto::m_shop_draw_info_tos, proto::m_shop_draw_info_toc>(set);
+    answerWithDefaults<proto::m_system_reward_tili_panel_tos, proto::m_system_reward_tili_panel_toc>(set);
+    answerWithDefaults<proto::m_level_gift_info_tos, proto::m_level_gift_info_toc>(set);
+    answerWithDefaults<proto::m_qian_dao_info_tos, proto::m_qian_dao_info_toc>(set);
+    answerWithDefaults<proto::m_zazen_info_tos, proto::m_zazen_info_toc>(set);
+    answerWithDefaults<proto::m_jingji_info_tos, proto::m_jingji_info_toc>(set);
+    answerWithDefaults<proto::m_system_reward_online_reward_panel_tos, proto::m_system_reward_online_reward_panel_toc>(
+        set);
+    answerWithDefaults<proto::m_family_info_tos, proto::m_family_info_toc>(set);
+    answerWithDefaults<proto::m_friend_list_tos, proto::m_friend_list_toc>(set);
+    answerWithDefaults<proto::m_jh_fb_panel_tos, proto::m_jh_fb_panel_toc>(set);
+}
+
+const FeatureHandlers registered(install);
+
+}  // namespace
+
+proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
+    // The role as the map will show it: the living player when it is in the world already (a second login in the
+    // same run), else what its first map entry makes of the saved values.
+    world_sim::Player p;
+    {
+        std::lock_guard lock(live.mutex);
+        const auto found = live.players.find(role.id);
+        if (found != live.players.end() && found->second.roleId != 0) p = found->second;
+    }
+    if (p.roleId == 0) {
+        p.roleId = role.id;
+        p.name = role.name;
+        p.country = static_cast<int>(role.number("country", 1));
+        p.category = static_cast<int>(role.number("category", 1));
+        p.level = static_cast<int>(role.number("level", 1));
+        p.exp = static_cast<double>(role.number("exp", 0));
+        const RoleSpot spot = roleSpot(role);
+        p.map = spot.map;
+        p.tile = {spot.x, spot.y};
+        p.maxHp = world_sim::maxHpOfLevel(p.level);
+        p.hp = p.maxHp;
+    }
+    const auto shown = world_sim::roleRecord(p);
+
+    proto::p_role record;
+    auto& base = record.m_base;
+    base.m_role_id = p.roleId;
+    base.m_role_name = p.name;
+    base.m_account_name = role.account;
+    base.m_sex = static_cast<int>(role.number("sex", 1));
+    base.m_create_time = static_cast<int>(role.number("created", 0));
+    base.m_head = p.category;
+    base.m_faction_id = shown.m_faction_id;
+    base.m_status = shown.m_status;
+    base.m_hp = shown.m_hp;
+    base.m_max_hp = shown.m_max_hp;
+    base.m_mp = shown.m_mp;
+    base.m_max_mp = shown.m_max_mp;
+    base.m_move_speed = shown.m_move_speed;
+
+    auto& attr = record.m_attr;
+    attr.m_role_id = p.roleId;
+    attr.m_role_name = p.name;
+    attr.m_level = shown.m_level;
+    attr.m_exp = p.exp;
+    attr.m_next_level_exp = world_sim::nextLevelExp(p.level);
+    attr.m_category = p.category;
+    attr.m_skin = shown.m_skin;
+    attr.m_skin.m_head = p.category;
+    attr.m_map_id = p.map;
+    attr.m_pos = shown.m_pos;
+    return record;
+}
+
+RoleSpot roleSpot(const Role& role) {
+    RoleSpot spot{static_cast<int>(role.number("map", world_sim::kBirthMap)),
+                  static_cast<int>(role.number("tx", kBirthX)), static_cast<int>(role.number("ty", kBirthY))};
+    if (spot.map != 10101 && spot.map != 10102 && spot.map != 10201) spot = {world_sim::kBirthMap, kBirthX, kBirthY};
+    return spot;
+}
+
+}  // namespace server

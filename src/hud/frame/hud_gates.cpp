@@ -1,0 +1,11 @@
+#include "hud/frame/hud_gates.h"
+
+#include "features/missions/mission_cache.h"
+
+bool hudGateOpen(const data::FeatureGate& gate) {
+    return XMissionCache::Instance()->isOpen(gate);
+}
+
+int hudMainMission() {
+    return XMissionCache::Instance()->mainMissionID();
+}

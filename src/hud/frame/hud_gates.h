@@ -1,0 +1,9 @@
+#pragma once
+
+#include "data/game_config.h"
+
+// The feature gates as the HUD tests them: the mission cache's rule against the current main-line mission.
+
+bool hudGateOpen(const data::FeatureGate& gate);
+/// The current main-line mission (0 before the mission list arrived).
+int hudMainMission();

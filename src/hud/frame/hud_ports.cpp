@@ -1,0 +1,190 @@
+#include "hud/frame/hud_ports.h"
+
+#include "app/shell/game.h"
+#include "features/items/bag_cache.h"
+#include "features/missions/mission_cache.h"
+#include "features/social/team/team_cache.h"
+#include "game/handlers/game_ports.h"
+#include "hud/frame/hud_widgets.h"
+#include "hud/frame/main_ui.h"
+#include "hud/frame/top_layer.h"
+#include "protocol/messages/team_ranking.h"
+#include "ui/layer_manager.h"
+#include "ui/tips.h"
+#include "world/core/world_hud.h"
+
+using items::XBagCache;
+
+namespace {
+
+/// The receive handlers' view of the HUD.
+class HandlerHud : public game::GameHud {
+public:
+    explicit HandlerHud(XMainUI& hud) : _hud(hud) {}
+
+    bool firstLoading() const override { return _hud._firstLoading; }
+    void changeState(int state) override { _hud.changeState(state); }
+    void updateWidgetVisable() override { _hud.updateWidgetVisable(); }
+    void showMapName(const std::string& name) override { _hud.showMapName(name); }
+    void checkMaskDialogAndSetVisable() override { LayerManager::Instance()->checkMaskDialogAndSetVisable(); }
+
+    void splashProgress(int percent) override {
+        if (auto* splash = mapSplash()) splash->updateChangeMapSplash(percent);
+    }
+    void splashReload() override {
+        if (auto* splash = mapSplash()) splash->reload();
+    }
+    void splashDone() override {
+        if (auto* splash = mapSplash()) splash->done();
+    }
+
+    void setTeamInfo() override { _hud.setTeamInfo(); }
+    void updateTeamRequest() override { _hud.updateTeamRequest(); }
+    void teamInvite(proto::m_team_invite_toc& message) override { _hud.teamInvite(message); }
+    void recvMianSi() override { _hud.recv_role2_mian_si(); }
+    void fightEffect(bool on) override { _hud.fightEffect(on); }
+    void alarmOn(int kind) override { _hud.AlarmOn(kind); }
+    void alarmOff() override { _hud.AlarmOff(); }
+    void hideFightJJCPanel() override { _hud.hideFightJJCPanel(); }
+    void setTargetNvpuNodeVisable(bool visible) override { _hud.setTargerNvpuNodeVisable(visible); }
+    void setChatLine(const std::string& markup) override { _hud.setChatLine(markup); }
+
+    void roleHeadReset() override {
+        if (auto* head = _hud._roleHeadLayer) head->reset();
+    }
+    void roleHeadShowTips() override {
+        if (auto* head = _hud._roleHeadLayer) head->showTips();
+    }
+    void roleHeadUpdateTips() override {
+        if (auto* head = _hud._roleHeadLayer) head->updateTips();
+    }
+    void setCountryBlink(bool on, bool blink) override {
+        if (auto* head = _hud._roleHeadLayer) head->setCountryBlink(on, blink);
+    }
+    void iconsReset() override {
+        if (auto* icons = _hud._iconLinksLayer) icons->reset();
+    }
+    void iconsUpdateActivyTips() override {
+        if (auto* icons = _hud._iconLinksLayer) icons->updateActivyTips();
+    }
+    void iconsResetOnlineReward() override {
+        if (auto* icons = _hud._iconLinksLayer) icons->resetOnlineReward();
+    }
+    void iconsUpdateIAPTips() override {
+        if (auto* icons = _hud._iconLinksLayer) icons->updateIAPTips();
+    }
+    void taskInfoReset() override {
+        if (auto* tasks = _hud._taskInfoLayer) tasks->reset();
+    }
+    void hideShortcutSubPanel() override {
+        if (_hud._shortcutLayer == nullptr) return;
+        if (auto* sub = _hud._shortcutLayer->subPanel()) sub->setVisible(false);
+    }
+    void showTutorial(int id) override {
+        if (auto* lock = lockLayer()) lock->showTutorial(id);
+    }
+
+    void effect(const data::GCUiEffect& effect, const std::string& picture) override {
+        if (auto* top = XTopLayer::instance) {
+            top->Effect(effect.particle.empty() ? "" : "plist/particle/" + effect.particle + ".plist", effect.ani,
+                        picture, effect.scale);
+        }
+    }
+    void showFlower() override {
+        if (auto* top = XTopLayer::instance) top->showFlower();
+    }
+    void silverDropEffect() override {
+        if (auto* top = XTopLayer::instance) top->silverDropEffect();
+    }
+
+    XLockLayer* lockLayer() const { return sibling<XLockLayer>(); }
+
+private:
+    XMapChangeSplashLayer* mapSplash() const { return sibling<XMapChangeSplashLayer>(); }
+
+    template <class T>
+    T* sibling() const {
+        auto* scene = _hud.getParent();
+        if (scene == nullptr) return nullptr;
+        for (const auto& child : scene->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child.get())) return found;
+        }
+        return nullptr;
+    }
+
+    XMainUI& _hud;
+};
+
+/// The team cache's calls on the HUD.
+class TeamEvents : public XTeamEvents {
+public:
+    explicit TeamEvents(XMainUI& hud) : _hud(hud) {}
+    void refreshTeamHeads() override { _hud.setTeamInfo(); }
+    void setApplyBadge(bool show) override {
+        if (auto* first = _hud._teamHeadButtons[0]) first->showTips(show);
+    }
+    void askInvitation(const std::string& text) override {
+        messageBox(
+            text, [] { XTeamCache::Instance()->acceptInvitation(); },
+            [] { XTeamCache::Instance()->refuseInvitation(); });
+    }
+
+private:
+    XMainUI& _hud;
+};
+
+/// The world's questions to the HUD.
+class WorldHud : public XWorldHud {
+public:
+    explicit WorldHud(XMainUI& hud) : _hud(hud) {}
+    int loadingProgress() const override { return _hud._loadingStep; }
+    bool storyMode() const override { return XGame::Instance()->_storyMode; }
+    int mainMissionId() const override { return XMissionCache::Instance()->mainMissionID(); }
+    bool hudExists() const override { return true; }
+    // Potions share the cool-down of effect type 1, the first slot of the bag cache.
+    bool hpPotionReady() const override { return XBagCache::Instance()->coolRemaining(1) <= 0; }
+    void useHpPotion() override {
+        const int type = _hud._shortcutLayer != nullptr ? _hud._shortcutLayer->_showHPTypeID : 0;
+        XBagCache::Instance()->useHp(type, true);
+    }
+
+private:
+    XMainUI& _hud;
+};
+
+}  // namespace
+
+namespace {
+// The parts installed now; a HUD that goes after a newer one was made leaves the newer one's in place.
+const void* g_installed = nullptr;
+}  // namespace
+
+struct XMainUIPorts::Parts {
+    explicit Parts(XMainUI& hud) : handlers(hud), team(hud), world(hud) {}
+    HandlerHud handlers;
+    TeamEvents team;
+    WorldHud world;
+};
+
+XMainUIPorts::XMainUIPorts(XMainUI& hud) : _parts(std::make_unique<Parts>(hud)) {
+    g_installed = _parts.get();
+    game::setHud(&_parts->handlers);
+    XTeamCache::Instance()->setEvents(&_parts->team);
+    setWorldHud(&_parts->world);
+    XHudRoutes::showTutorialStep = [this](int id) {
+        if (auto* lock = _parts->handlers.lockLayer()) lock->showTutorial(id);
+    };
+    XHudRoutes::clearTutorialTips = [this] {
+        if (auto* lock = _parts->handlers.lockLayer()) lock->clearTips();
+    };
+}
+
+XMainUIPorts::~XMainUIPorts() {
+    if (g_installed != _parts.get()) return;
+    g_installed = nullptr;
+    XHudRoutes::showTutorialStep = nullptr;
+    XHudRoutes::clearTutorialTips = nullptr;
+    setWorldHud(nullptr);
+    XTeamCache::Instance()->setEvents(nullptr);
+    game::setHud(nullptr);
+}

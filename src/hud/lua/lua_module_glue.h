@@ -1,0 +1,87 @@
+#pragma once
+
+// Included by the generated bindings of the game's script module (xlua_module.pkg) alone: the native classes that
+// the module binds, and the entries that are more than one native call (a static instance pointer read as
+// `Instance()`, the camera moves of the world, a script function handed to the video view).
+
+#include <tolua++.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/app_config.h"
+#include "app/shell/game.h"
+#include "app/shell/logo/logo_scenes.h"
+#include "features/character/role_cache.h"
+#include "hud/frame/hud_widgets.h"
+#include "hud/frame/main_ui.h"
+#include "hud/lua/video_bridge.h"
+#include "hud/story/story_layer.h"
+#include "platform/engine/lua/lua_engine.h"
+#include "protocol/messages/shared_records.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/layer.h"
+#include "ui/sound_manager.h"
+#include "world/core/world.h"
+#include "world/links/command_link.h"
+#include "world/units/combat_effect.h"
+#include "world/units/object_manager.h"
+
+// Marks the functions below where the package names them in place of a member.
+#define tolua_outside
+
+inline XMainUI* XMainUI_Instance() {
+    return XMainUI::instance;
+}
+inline XStoryLayer* XStoryLayer_Instance() {
+    return XStoryLayer::instance;
+}
+inline XVideoLogo* XVideoLogo_Instance() {
+    return XVideoLogo::instance;
+}
+inline XVideoLogin* XVideoLogin_Instance() {
+    return XVideoLogin::instance;
+}
+inline XVideoCategory* XVideoCategory_Instance() {
+    return XVideoCategory::instance;
+}
+
+inline void cameraMoveBy(XWorld* world, int dx, int dy, float seconds) {
+    world->camera().moveBy(dx, dy, seconds);
+}
+inline void cameraShake(XWorld* world, int amplitude, float seconds) {
+    world->camera().shake(amplitude, seconds);
+}
+
+// The video script's handler is a Lua function, kept in the engine's function registry; the video view is given
+// its handle.
+#define TOLUA_DISABLE_tolua_XLuaModule_XJni_playVideoInAssets00
+static int tolua_XLuaModule_XJni_playVideoInAssets00(lua_State* tolua_S) {
+    tolua_Error tolua_err;
+    if (!tolua_isusertable(tolua_S, 1, "XJni", 0, &tolua_err) || !tolua_isstring(tolua_S, 2, 0, &tolua_err) ||
+        !engine::LuaEngine::isFunction(tolua_S, 3) || !tolua_isboolean(tolua_S, 4, 0, &tolua_err) ||
+        !tolua_isboolean(tolua_S, 5, 0, &tolua_err) || !tolua_isnumber(tolua_S, 6, 0, &tolua_err) ||
+        !tolua_isnoobj(tolua_S, 7, &tolua_err)) {
+        tolua_error(tolua_S, "#ferror in function 'playVideoInAssets'.", &tolua_err);
+        return 0;
+    }
+    const char* file = tolua_tostring(tolua_S, 2, nullptr);
+    const int handler = engine::LuaEngine::refFunction(tolua_S, 3);
+    XJni::playVideoInAssets(file, handler, tolua_toboolean(tolua_S, 4, 0) != 0, tolua_toboolean(tolua_S, 5, 0) != 0,
+                            static_cast<int>(tolua_tonumber(tolua_S, 6, 0)));
+    return 0;
+}
+
+// The HUD holds its voice button as the voice layer that it is; scripts see it as a layer.
+#define TOLUA_DISABLE_tolua_set_XMainUI__buttonVoice_ptr
+static int tolua_set_XMainUI__buttonVoice_ptr(lua_State* tolua_S) {
+    auto* self = static_cast<XMainUI*>(tolua_tousertype(tolua_S, 1, nullptr));
+    tolua_Error tolua_err;
+    if (self == nullptr) tolua_error(tolua_S, "invalid 'self' in accessing variable '_buttonVoice'", nullptr);
+    if (!tolua_isusertype(tolua_S, 2, "XLayer", 0, &tolua_err)) {
+        tolua_error(tolua_S, "#vinvalid type in variable assignment.", &tolua_err);
+    }
+    self->_buttonVoice = dynamic_cast<XVoiceLayer*>(static_cast<XLayer*>(tolua_tousertype(tolua_S, 2, nullptr)));
+    return 0;
+}

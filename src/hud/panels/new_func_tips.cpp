@@ -1,0 +1,66 @@
+#include "hud/panels/new_func_tips.h"
+
+#include "data/tutorial_tables.h"
+#include "hud/panels/hud_world.h"
+#include "platform/engine/action.h"
+#include "platform/engine/director.h"
+#include "ui/sound_manager.h"
+#include "ui/ui_environment.h"
+
+XNewFuncTips::XNewFuncTips() {
+    setTag(kTag);
+    _showPos = PANEL_POS_CENTER;
+}
+
+bool XNewFuncTips::init() {
+    XPanel::init();
+    addBackground("data/newfunc/bg.png");
+    const auto window = engine::Director::getInstance()->getWinSize();
+    auto* mask = engine::LayerColor::create(kMaskColor, window.width * 3, window.height * 3);
+    mask->setPosition({-window.width, -window.height});
+    addChild(mask, -1000);
+    _ok = addButton({"data/dungeon/jhll/exit1.png", "data/dungeon/jhll/exit2.png"}, {130, -80},
+                    &XNewFuncTips::onButtonOK);
+    return true;
+}
+
+void XNewFuncTips::setNewFunc(int id) {
+    const auto* entry = data::XNewFuncXml::Instance()->getNewFuncData(id);
+    if (!entry) return;
+    _id = id;
+    _picture = addPicture(entry->pic, centre(120, 100), 1);
+    if (!_picture) return;
+    _picture->setScale(1.5f);
+    if (!entry->soundeffect.empty()) {
+        XSoundManager::stopAllAddPlayEffect(entry->soundeffect, false);
+    }
+}
+
+void XNewFuncTips::onButtonOK() {
+    // Without a picture there is nothing to fly away: the card just goes.
+    if (!_picture) return close();
+    if (_background) _background->setVisible(false);
+    _ok->setVisible(false);
+    const auto window = engine::Director::getInstance()->getWinSize();
+    const float s = uiEnvironment().uiScale;
+    const auto target = convertToNodeSpace({80 * s, window.height - 60 * s});
+    engine::Ptr<XNewFuncTips> self(this);
+    _picture->runAction(engine::Sequence::create({engine::MoveTo::create(0.6f, target),
+                                                  engine::ScaleTo::create(0.6f, 0.6f), engine::FadeOut::create(0.5f),
+                                                  engine::CallFunc::create([self] { self->EndAction(); })}));
+}
+
+void XNewFuncTips::EndAction() {
+    const auto* entry = data::XNewFuncXml::Instance()->getNewFuncData(_id);
+    const std::string link = entry ? entry->event : std::string();
+    close();
+    if (!link.empty()) XHudWorld::current().runEvent(link);
+}
+
+void showNewFuncTips(int id) {
+    auto* card = createScreen<XNewFuncTips>();
+    if (!card) return;
+    card->setNewFunc(id);
+    card->show();
+    card->setLocalZOrder(50);
+}

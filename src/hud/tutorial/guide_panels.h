@@ -1,0 +1,54 @@
+#pragma once
+
+#include "protocol/messages/shared_records.h"
+#include "ui/panel.h"
+
+// The small panels of the new-player guide: the welcome picture, the prompt to put on (or use) a newly gained item,
+// and the short skill hint that the shortcut bar shows.
+
+namespace items {
+class XBagItem;
+}
+class XButton;
+class XTextNode;
+
+/// The welcome picture; its button moves the guide on from the welcome state.
+class XWelcome : public XPanel {
+public:
+    static constexpr PanelTag kTag = 10011;
+    XWelcome();
+    bool init() override;
+    void onButtonBegin();
+};
+
+/// Offers to put on (or use) one new item.
+class XNewHandPutonLayer : public XPanel {
+public:
+    static constexpr PanelTag kTag = 10010;
+    XNewHandPutonLayer();
+    bool init() override;
+    void onEnter() override;
+
+    void SetGoods(const proto::p_goods& goods);
+    /// The bag cache calls it when the role wears nothing in the item's slot.
+    void setBtnCancleDisEnable();
+    void onButtonPuton();
+    void onButtonCancel();
+
+    proto::p_goods _goods;
+
+private:
+    items::XBagItem* _cell = nullptr;
+    XTextNode* _name = nullptr;
+    XButton* _buttonPuton = nullptr;
+    XButton* _buttonCancel = nullptr;
+};
+
+/// The skill hint's picture.
+class XSkillTipsLayer : public XPanel {
+public:
+    static constexpr PanelTag kTag = 54097;
+    XSkillTipsLayer();
+    bool init() override;
+    void setup(int) {}
+};

@@ -1,0 +1,248 @@
+#include "hud/widgets/icon_links.h"
+
+#include <string>
+
+#include "data/daily_activity_table.h"
+#include "data/game_config.h"
+#include "data/reward_price_tables.h"
+#include "features/character/role_cache.h"
+#include "features/missions/mission_cache.h"
+#include "game/navigation.h"
+#include "hud/panels/guide_book.h"
+#include "hud/panels/hud_sheets.h"
+#include "hud/panels/hud_world.h"
+#include "hud/panels/world_map.h"
+#include "platform/engine/director.h"
+#include "protocol/messages/login_system.h"
+#include "protocol/messages/shared_records.h"
+#include "ui/animation_builders.h"
+#include "ui/font_manager.h"
+#include "ui/tips.h"
+#include "ui/ui_environment.h"
+
+namespace {
+constexpr TextId kInDungeon{11000175};
+
+std::string frameOf(const char* name, int state) {
+    return std::string("data_uiframe_mainui_") + name + std::to_string(state) + ".png";
+}
+
+engine::Size window() {
+    return engine::Director::getInstance()->getWinSize();
+}
+}  // namespace
+
+XIconLinksWidget* XIconLinksWidget::create() {
+    return createScreen<XIconLinksWidget>();
+}
+
+XIconLinksWidget::XIconLinksWidget() {
+    instance = this;
+    listen(&XIconLinksWidget::recv_system_reward_online_reward_panel);
+}
+
+XIconLinksWidget::~XIconLinksWidget() {
+    if (instance == this) instance = nullptr;
+}
+
+XAniButton* XIconLinksWidget::addIcon(const char* name, std::function<void()> action, bool aura) {
+    auto* button = XAniButton::create();
+    button->setup(engine::Vec2{0, 0}, frameOf(name, 1), frameOf(name, 2), "", XTextureResType::Frame);
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setScale(uiEnvironment().uiScale);
+    button->_callback = [action = std::move(action)](engine::Node*) {
+        action();
+        return true;
+    };
+    if (aura) {
+        if (auto* animate = XCreateAnimateByPlists("auragreen", 0.2f)) button->bindAni(animate, false);
+    }
+    addChild(button, 1);
+    return button;
+}
+
+bool XIconLinksWidget::init() {
+    XLayer::init();
+    loadHudSheets();
+    const auto size = window();
+    const float s = uiEnvironment().uiScale;
+    setContentSize(size);
+    _strip = engine::Sprite::createWithSpriteFrameName("data_uiframe_mainui_activitys.png");
+    _strip->setPosition({size.width - 220 * s, size.height - 20 * s});
+    _strip->setScale(s);
+    addChild(_strip);
+    _toggle = XButton::create();
+    _toggle->setup(engine::Vec2{0, 0}, "data_uiframe_mainui_hide1.png", "data_uiframe_mainui_hide1.png", "",
+                   XTextureResType::Frame);
+    _toggle->setAnchorPoint({0.5f, 0.5f});
+    _toggle->setPosition({size.width - 50 * s, size.height - 50 * s});
+    _toggle->_callback = [this](engine::Node*) {
+        onButtonIconLinks();
+        return true;
+    };
+    addChild(_toggle, 2);
+
+    _icons[IconMap] = addIcon(
+        "map",
+        [] {
+            if (auto* map = XMap::create()) map->push();
+        },
+        false);
+    _icons[IconMail] = addIcon(
+        "mail",
+        [this] {
+            _icons[IconMail]->showAni(false);
+            nav::openMail(1);
+        },
+        true);
+    _icons[IconRecharge] = addIcon(
+        "charge",
+        [this] {
+            XRoleCache::Instance()->_tipRechargeIcon = false;
+            updateIAPTips();
+            nav::openShop(3);
+        },
+        true);
+    _icons[IconDaily] = addIcon(
+        "daily",
+        [this] {
+            _icons[IconDaily]->showAni(false);
+            nav::openDaily();
+        },
+        true);
+    _icons[IconGuide] = addIcon(
+        "guide",
+        [] {
+            if (auto* book = XGuideBook::create()) book->push();
+        },
+        true);
+    _icons[IconActivity] = addIcon(
+        "activy", [] { nav::openActivity(0); }, true);
+    _icons[IconTomorrow] = addIcon(
+        "tomorrow", [] { nav::openTomorrowReward(); }, true);
+    _icons[IconShare] = addIcon(
+        "shared", [] { nav::openSharedReward(); }, true);
+    _onlineLabel = XTextNode::create("", XFontManager::TTFFont(), 16);
+    _onlineLabel->setTextColor({0, 255, 0, 255});
+    _onlineLabel->setAnchorPoint({0.5f, 0.5f});
+    _onlineLabel->setPosition({35, 30});
+    _icons[IconActivity]->addChild(_onlineLabel, 5);
+
+    _adventure = addIcon(
+        "jhll",
+        [] {
+            const auto& link = data::XGameConfigXml::Instance()->jhll.icon_event;
+            if (!link.empty()) return XHudWorld::current().runEvent(link);
+            nav::openStoryDungeonChapters();
+        },
+        false);
+    _adventure->setPosition({size.width - 110 * s, size.height - 170 * s});
+    _worldBoss = addIcon(
+        "fyzq", [this] { onButtonFYZQ(); }, true);
+    _worldBoss->setPosition({size.width - 375 * s, size.height - 145 * s});
+    _escort = addIcon(
+        "yabiao", [] { nav::openEscort(); }, true);
+
+    updateActivyTips();
+    updateIAPTips();
+    resetOnlineReward();
+    reset();
+    scheduleUpdate();
+    return true;
+}
+
+void XIconLinksWidget::reset() {
+    const bool e = _expanded;
+    auto* missions = XMissionCache::Instance();
+    const auto& gates = data::XGameConfigXml::Instance()->openUI;
+    const auto* role = XRoleCache::Instance();
+    const int level = role->_role.m_attr.m_level;
+    std::array<bool, kPackedIcons> shown{};
+    shown[IconMap] = shown[IconGuide] = e;
+    shown[IconMail] = e && missions->isOpen(gates.Mail);
+    shown[IconRecharge] = e && missions->isOpen(gates.Shop);
+    shown[IconActivity] = shown[IconDaily] = e;
+    shown[IconShare] = e && wxShared && role->_tipShare && !role->_tipShareReward;
+    shown[IconTomorrow] =
+        e && level >= gates.tomorrowreward.level && missions->mainMissionID() >= gates.tomorrowreward.taskid;
+    _adventure->setVisible(e && missions->isOpen(gates.jhll));
+    _worldBoss->setVisible(false);
+    _escort->setVisible(false);
+    _icons[IconShare]->showAni(shown[IconShare]);
+    auto* daily = data::XDailyActivityXml::Instance();
+    _icons[IconDaily]->showAni(role->_role.m_is_huoyue || daily->isInOpenTime());
+
+    const auto slots = packIcons(shown);
+    const auto size = window();
+    const float s = uiEnvironment().uiScale;
+    for (int i = 0; i < kPackedIcons; ++i) {
+        auto* icon = _icons[static_cast<std::size_t>(i)];
+        const auto& slot = slots[static_cast<std::size_t>(i)];
+        icon->setVisible(slot.has_value());
+        if (!slot) continue;
+        const auto point = iconSlotPoint(*slot, size.width, size.height, s);
+        icon->setPosition({point.x, point.y});
+    }
+}
+
+void XIconLinksWidget::updateIAPTips() {
+    const auto* role = XRoleCache::Instance();
+    _icons[IconRecharge]->showAni(role->_tipRechargeIcon || role->_tipRechargeReward || role->_tipVipReward ||
+                                  role->_tipDraw);
+}
+
+void XIconLinksWidget::updateActivyTips() {
+    const auto* role = XRoleCache::Instance();
+    _icons[IconActivity]->showAni(role->_tipLevelGift || role->_tipSignIn || role->_tipStamina ||
+                                  role->_tipOnlineReward || role->_tipPhoneInviteReward || role->_tipPhoneBindReward ||
+                                  role->_tipPhoneReceiveReward);
+}
+
+void XIconLinksWidget::resetOnlineReward() {
+    auto* role = XRoleCache::Instance();
+    const auto* panel = role->_onlineRewardPanel.get();
+    std::optional<int> needTime;
+    if (const auto next = nextOnlineReward(panel)) {
+        if (const auto* reward = data::XOnlineRewardXml::Instance()->getData(*next)) needTime = reward->needtime;
+    }
+    _countdown = onlineCountdown(panel, needTime);
+    _accumulator = 0;
+    role->_tipOnlineReward = _countdown.ready;
+    _onlineLabel->setString(_countdown.running ? countdownText(_countdown.secondsLeft) : std::string());
+    if (_countdown.ready) updateActivyTips();
+}
+
+void XIconLinksWidget::recv_system_reward_online_reward_panel(const proto::m_system_reward_online_reward_panel_toc&) {
+    resetOnlineReward();
+    reset();
+}
+
+void XIconLinksWidget::update(float dt) {
+    if (_countdown.secondsLeft == 0) return;
+    _accumulator += dt;
+    if (_accumulator <= 1.0f) return;
+    // The excess over a second is dropped: a long frame moves the countdown one second only.
+    _accumulator = 0;
+    --_countdown.secondsLeft;
+    auto* role = XRoleCache::Instance();
+    if (role->_onlineRewardPanel) ++role->_onlineRewardPanel->m_next_time;
+    _onlineLabel->setString(countdownText(_countdown.secondsLeft));
+    if (_countdown.secondsLeft == 0) {
+        role->_tipOnlineReward = true;
+        updateActivyTips();
+    }
+}
+
+void XIconLinksWidget::onButtonIconLinks() {
+    _expanded = !_expanded;
+    const char* look = _expanded ? "data_uiframe_mainui_hide1.png" : "data_uiframe_mainui_hide2.png";
+    _toggle->setTexture(XButtonState::Normal, look, XTextureResType::Frame);
+    _toggle->setTexture(XButtonState::Pressed, look, XTextureResType::Frame);
+    _strip->setVisible(_expanded);
+    reset();
+}
+
+void XIconLinksWidget::onButtonFYZQ() {
+    if (XHudWorld::current().inDungeon()) return toast(kInDungeon);
+    nav::openDungeonHub(3);
+}

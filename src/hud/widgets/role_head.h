@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+
+#include "hud/widgets/role_head_rules.h"
+#include "ui/layer.h"
+
+namespace engine {
+class Label;
+class ProgressTimer;
+}  // namespace engine
+namespace proto {
+class m_role2_pkmodemodify_toc;
+}
+
+// The role head in the HUD's top-left corner: the player's head with its experience ring, level, name, HP, MP and
+// energy bars, battle power, buffs, the PK-mode and country buttons, the network mark and the red dot of waiting
+// rewards; to its right the head, level, name, HP and buffs of the current target. Touching the head opens the main
+// menu. The HUD calls `reset` when the role changes and `UpdateWidget` every frame.
+class XRoleheadWidget : public XLayer {
+public:
+    static constexpr int kTag = 12080;
+    /// The live widget; null outside the game scene.
+    static inline XRoleheadWidget* instance = nullptr;
+
+    static XRoleheadWidget* create();
+    XRoleheadWidget();
+    ~XRoleheadWidget() override;
+    bool init() override;
+
+    void reset();
+    void UpdateWidget(float dt);
+    void updateTips();
+    void showTips() { updateTips(); }
+    void setCountryBlink(bool on, bool chat);
+    void SetTargetVisible(bool visible);
+    void SetPetVisible(bool) {}
+    void recv_role2_pkmodemodify(const proto::m_role2_pkmodemodify_toc& reply);
+    void onButtonRole();
+    void onButtonCountry();
+
+    /// Set before `reset` when the next battle-power change should play its big effect.
+    bool _scoreEffect = false;
+    const XExpRing& ring() const { return _ring; }
+
+private:
+    void buildOwn();
+    void buildTarget();
+    void prossAction(float dt);
+    void showBar(engine::ProgressTimer* bar, XTextNode* text, std::int64_t value, std::int64_t max);
+    void showTarget(const struct XHudTarget& target);
+
+    XExpRing _ring;
+    int _targetLevel = 0;
+    double _targetExp = 0;
+    double _neededExp = 0;
+    bool _firstReset = true;
+    bool _chatBlink = false;
+    int _shownScore = 0;
+
+    engine::ProgressTimer* _expRing = nullptr;
+    engine::Sprite* _head = nullptr;
+    engine::Sprite* _dot = nullptr;
+    XTextNode* _level = nullptr;
+    XTextNode* _name = nullptr;
+    engine::Node* _buffs = nullptr;
+    engine::ProgressTimer* _hp = nullptr;
+    XTextNode* _hpText = nullptr;
+    engine::ProgressTimer* _mp = nullptr;
+    XTextNode* _mpText = nullptr;
+    engine::ProgressTimer* _energy = nullptr;
+    XTextNode* _energyText = nullptr;
+    engine::Sprite* _wifi = nullptr;
+    engine::Label* _score = nullptr;
+    XAniButton* _country = nullptr;
+    XButton* _pkMode = nullptr;
+
+    engine::Node* _target = nullptr;
+    engine::Sprite* _targetHead = nullptr;
+    XTextNode* _targetLevelText = nullptr;
+    XTextNode* _targetName = nullptr;
+    engine::ProgressTimer* _targetHp = nullptr;
+    XTextNode* _targetHpText = nullptr;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+
+#include "hud/widgets/shortcut_cache.h"
+#include "ui/layer.h"
+
+namespace engine {
+class ProgressTimer;
+}
+
+// The skill bar in the HUD's bottom-right corner: nine slots shown three at a time on a wheel of up to three groups,
+// each with its cooldown sweep, and an HP-potion button with its own cooldown. A tap on a slot casts its skill.
+
+/// One slot button of the bar.
+class XShortcutItem : public XControl {
+public:
+    static XShortcutItem* create();
+    bool init() override;
+    void setup(const std::string& frame, const std::string& pressed, int slot);
+    void setSetting(int kind, int id);
+    void update(float dt) override;
+    bool ccxTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void ccxTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+    int kind() const { return _kind; }
+    int id() const { return _id; }
+    float sweep() const;
+    bool grey() const { return _grey; }
+    XTextNode* label() const { return _label; }
+
+private:
+    int _kind = ShortcutNone;
+    int _id = 0;
+    int _slot = 0;
+    engine::ProgressTimer* _sweep = nullptr;
+    engine::Sprite* _base = nullptr;
+    engine::Sprite* _frame = nullptr;
+    engine::Sprite* _highlight = nullptr;
+    engine::Sprite* _icon = nullptr;
+    XTextNode* _label = nullptr;
+    bool _grey = false;
+    float _lastPercent = 0;
+    engine::Vec2 _start{-1, -1};
+};
+
+class XShortcutWidget : public XLayer {
+public:
+    /// The live bar; null outside the game scene.
+    static inline XShortcutWidget* instance = nullptr;
+    /// The item type on the HP button; 0 for none.
+    static inline int _showHPTypeID = 0;
+
+    static XShortcutWidget* create();
+    XShortcutWidget();
+    ~XShortcutWidget() override;
+    bool init() override;
+
+    void recv_shortcut_init(const proto::m_shortcut_init_toc& message);
+    /// Recounts the placeable skills and shows the current group again.
+    void refreshGroups();
+    void setup(int group);
+    void setupHpTypeID(int typeId);
+    void onButtonHp();
+    void update(float dt) override;
+    bool ccxTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void ccxTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void ccxTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+    int groupCount() const { return _groupCount; }
+    int currentGroup() const { return _group; }
+    XShortcutItem* item(int slot) const { return _items[static_cast<std::size_t>(slot - 1)]; }
+    XButton* hpButton() const { return _hp; }
+
+private:
+    std::array<XShortcutItem*, kShortcutSlots> _items{};
+    std::array<engine::Sprite*, 3> _markers{};
+    int _groupCount = 1;
+    int _group = 1;
+    bool _latch = false;
+    XButton* _hp = nullptr;
+    engine::Sprite* _hpIcon = nullptr;
+    engine::ProgressTimer* _hpSweep = nullptr;
+    engine::Sprite* _hint = nullptr;
+};

@@ -1,0 +1,94 @@
+// The game scene's HUD: its loading screen, the HUD in play with a team and the map's name, a dungeon alarm with the
+// fight-start count, the battle-power counter, and the three revive panels.
+
+#include "data/game_config.h"
+#include "features/character/role_cache.h"
+#include "features/social/team/team_cache.h"
+#include "gallery/gallery.h"
+#include "hud/frame/main_ui.h"
+#include "hud/frame/relive_panels.h"
+#include "hud/frame/top_layer.h"
+
+namespace {
+
+using mirewood_test::Driver;
+using mirewood_test::registerScreen;
+
+/// The HUD in play: the loading runs to its end in the settling frames.
+XMainUI* playingHud(engine::Scene& scene) {
+    data::XGameConfigXml::Instance()->loadXml();
+    auto* hud = XMainUI::assemble(scene);
+    hud->changeState(XMainUIState_Playing);
+    return hud;
+}
+
+void sampleTeam() {
+    XRoleCache::Instance()->_role.m_base.m_team_id = 3;
+    auto& members = XTeamCache::Instance()->_team.m_members;
+    members.resize(3);
+    for (int i = 0; i < 3; ++i) {
+        members[static_cast<std::size_t>(i)].m_role_id = 10 + i;
+        members[static_cast<std::size_t>(i)].m_category = i + 1;
+    }
+}
+
+void relive(int kind, int killerKind, const char* killer) {
+    data::XGameConfigXml::Instance()->loadXml();
+    showRelivePanel(kind, 1, killerKind, killer);
+}
+
+[[maybe_unused]] const bool loading = registerScreen({
+    .name = "hud_loading",
+    .build = [](Driver&, engine::Scene& scene) { XMainUI::assemble(scene); },
+    .settleFrames = 12,
+});
+
+[[maybe_unused]] const bool playing = registerScreen({
+    .name = "hud_playing",
+    .build =
+        [](Driver&, engine::Scene& scene) {
+            sampleTeam();
+            auto* hud = playingHud(scene);
+            hud->setChatLine("[World] 林清: Anyone for the boar hunt?");
+            hud->showMapName("Pine Village");
+        },
+    .settleFrames = 104,
+});
+
+[[maybe_unused]] const bool alarm = registerScreen({
+    .name = "hud_dungeon_alarm",
+    .build =
+        [](Driver&, engine::Scene& scene) {
+            auto* hud = playingHud(scene);
+            hud->AlarmOn(DungoenCondition_Boss);
+            hud->fightEffect(false);
+        },
+    .settleFrames = 30,
+});
+
+[[maybe_unused]] const bool power = registerScreen({
+    .name = "hud_battle_power",
+    .build =
+        [](Driver&, engine::Scene& scene) {
+            playingHud(scene);
+            XTopLayer::instance->fightingChangeEffect(1280, 1460, 1.0f);
+        },
+    .settleFrames = 30,
+});
+
+[[maybe_unused]] const bool reliveNormal = registerScreen({
+    .name = "hud_relive",
+    .build = [](Driver&, engine::Scene&) { relive(1, XKiller_Role, "黑风"); },
+});
+
+[[maybe_unused]] const bool reliveBoss = registerScreen({
+    .name = "hud_relive_world_boss",
+    .build = [](Driver&, engine::Scene&) { relive(3, XKiller_Monster, "Mountain King"); },
+});
+
+[[maybe_unused]] const bool reliveEscort = registerScreen({
+    .name = "hud_relive_escort",
+    .build = [](Driver&, engine::Scene&) { relive(4, 0, ""); },
+});
+
+}  // namespace

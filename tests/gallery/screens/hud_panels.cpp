@@ -1,0 +1,213 @@
+// The HUD's panels and widgets, filled with a sample role of level 32: help, update notice, new-function card,
+// settings with its configuration and feedback pages, main menu, NPC dialogs, map, guide book, auto-battle, tasks,
+// role head, icon bar and skill bar.
+
+#include "data/npc_tables.h"
+#include "features/character/role_cache.h"
+#include "features/character/skills/skill_cache.h"
+#include "features/missions/mission_cache.h"
+#include "gallery/gallery.h"
+#include "gallery/screens/hud_sample.h"
+#include "hud/panels/feedback_page.h"
+#include "hud/panels/guide_book.h"
+#include "hud/panels/help_panel.h"
+#include "hud/panels/hooking_panel.h"
+#include "hud/panels/loop_task.h"
+#include "hud/panels/main_menu.h"
+#include "hud/panels/new_func_tips.h"
+#include "hud/panels/npc_dialog.h"
+#include "hud/panels/settings_panel.h"
+#include "hud/panels/task_panel.h"
+#include "hud/panels/update_notice.h"
+#include "hud/panels/world_map.h"
+#include "hud/widgets/icon_links.h"
+#include "hud/widgets/role_head.h"
+#include "hud/widgets/shortcut_bar.h"
+#include "hud/widgets/task_tracker.h"
+#include "protocol/messages/growth.h"
+#include "protocol/messages/login_system.h"
+#include "ui/layer_manager.h"
+#include "ui/rich_edit.h"
+
+namespace {
+void closeAll(mirewood_test::Driver&) {
+    LayerManager::Instance()->closeAllPanel();
+}
+}  // namespace
+
+GALLERY_SCREEN(hud_help) {
+    hud_sample::fill(scene);
+    auto* help = XHelp::create();
+    help->setup(2);
+    help->show();
+}
+
+GALLERY_SCREEN(hud_update_notice) {
+    hud_sample::fill(scene);
+    XUpdateNotice::create()->show();
+}
+
+GALLERY_SCREEN(hud_new_function) {
+    hud_sample::fill(scene);
+    showNewFuncTips(1);
+}
+
+GALLERY_SCREEN(hud_settings_config) {
+    hud_sample::fill(scene);
+    XSetting::create()->push();
+}
+
+[[maybe_unused]] static const bool galleryFeedback = mirewood_test::registerScreen({
+    .name = "hud_settings_feedback",
+    .build =
+        [](mirewood_test::Driver&, engine::Scene& scene) {
+            hud_sample::fill(scene);
+            auto* settings = XSetting::create();
+            settings->push();
+            settings->choose(XSetting::EntryFeedback);
+            if (auto* page = dynamic_cast<XFeedback*>(settings->page())) {
+                page->setCurrentPage(XFeedbackBug);
+                page->input()->setString("The bridge east of the mill cannot be crossed since the update.");
+            }
+        },
+    .close = closeAll,
+});
+
+GALLERY_SCREEN(hud_main_menu) {
+    hud_sample::fill(scene);
+    XMainMenu::guideBook = true;
+    openMainMenu();
+}
+
+GALLERY_SCREEN(hud_auto_battle) {
+    hud_sample::fill(scene);
+    XHooking::create()->push();
+}
+
+GALLERY_SCREEN(hud_role_head) {
+    hud_sample::fill(scene);
+    auto* head = XRoleheadWidget::create();
+    head->setPosition({10, 440});
+    scene.addChild(head);
+    head->reset();
+    head->setCountryBlink(false, false);
+    hud_sample::world().currentTarget = {
+        .kind = 2, .name = "Marsh Wolf", .level = 30, .hp = 900, .maxHp = 1500, .head = "data/uiframe/head/2.png"};
+    head->UpdateWidget(0);
+}
+
+GALLERY_SCREEN(hud_icon_bar) {
+    hud_sample::fill(scene);
+    auto* panel = new proto::m_system_reward_online_reward_panel_toc();
+    panel->m_taken = {1};
+    panel->m_next_time = 60;
+    XRoleCache::Instance()->_onlineRewardPanel = panel;
+    XRoleCache::Instance()->_tipSignIn = true;
+    scene.addChild(XIconLinksWidget::create());
+}
+
+GALLERY_SCREEN(hud_world_map) {
+    hud_sample::fill(scene);
+    XMap::create()->push();
+}
+
+GALLERY_SCREEN(hud_guide_book) {
+    hud_sample::fill(scene);
+    XGuideBook::create()->push();
+}
+
+GALLERY_SCREEN(hud_map_change_splash) {
+    hud_sample::fill(scene);
+    XMapChangeSplashView::lists() = {.busts = {1, 2, 3},
+                                     .names = {"Lin Feng", "Su Yao", "Old Qiu"},
+                                     .tips = {"Escort carts pay double at noon.", "Potions cool down after use.",
+                                              "Join a family to learn its skills.", "The map screen walks you there."}};
+    auto* splash = XMapChangeSplashView::create();
+    scene.addChild(splash, 100);
+    splash->loadChangeMapSplash();
+}
+
+GALLERY_SCREEN(hud_shortcut_bar) {
+    hud_sample::fill(scene);
+    boost::intrusive_ptr<proto::m_skill_getskills_toc> skills(new proto::m_skill_getskills_toc());
+    for (int id : {1101, 1102}) {
+        proto::p_role_skill skill;
+        skill.m_skill_id = id;
+        skill.m_level = 1;
+        skills->m_skills.push_back(skill);
+    }
+    XSkillCache::Instance()->recv_skill_getskills(skills);
+    boost::intrusive_ptr<proto::m_shortcut_init_toc> layout(new proto::m_shortcut_init_toc());
+    for (auto [id, slot] : {std::pair{1101, 1}, std::pair{1102, 2}}) {
+        proto::p_shortcut entry;
+        entry.m_kind = ShortcutSkill;
+        entry.m_skill_id = id;
+        entry.m_slot = slot;
+        layout->m_shortcuts.push_back(entry);
+    }
+    XShortcutCache::Instance()->recv_shortcut_init(layout);
+    auto* bar = XShortcutWidget::create();
+    bar->setPosition({960 - 320, 0});
+    scene.addChild(bar);
+    bar->refreshGroups();
+}
+
+namespace {
+proto::p_mission_info missionRecord(int id, int status, int step) {
+    proto::p_mission_info record;
+    record.m_id = id;
+    record.m_type = 1;
+    record.m_status = status;
+    record.m_step = step;
+    return record;
+}
+
+void holdMissions() {
+    boost::intrusive_ptr<proto::m_mission_list_toc> list(new proto::m_mission_list_toc());
+    list->m_missions = {missionRecord(1001, 3, 1), missionRecord(1002, 2, 0), missionRecord(1004, 1, 0)};
+    XMissionCache::Instance()->setMissionList(list);
+}
+}  // namespace
+
+GALLERY_SCREEN(hud_npc_mission_lines) {
+    hud_sample::fill(scene);
+    const auto* npc = data::XNpcXml::Instance()->getNpcBase(101);
+    openNpcDialog(*npc, {{1001, missionRecord(1001, 1, 0)}}, {});
+}
+
+GALLERY_SCREEN(hud_npc_mission_list) {
+    hud_sample::fill(scene);
+    const auto* npc = data::XNpcXml::Instance()->getNpcBase(101);
+    openNpcDialog(*npc, {{1001, missionRecord(1001, 1, 0)}, {1002, missionRecord(1002, 2, 0)}}, {1, 2});
+}
+
+GALLERY_SCREEN(hud_npc_talk) {
+    hud_sample::fill(scene);
+    openNpcDialog(*data::XNpcXml::Instance()->getNpcBase(102), {}, {});
+}
+
+GALLERY_SCREEN(hud_task_panel) {
+    hud_sample::fill(scene);
+    holdMissions();
+    XTask::create()->push();
+}
+
+GALLERY_SCREEN(hud_loop_task) {
+    hud_sample::fill(scene);
+    XLoopTask::create()->show();
+}
+
+GALLERY_SCREEN(hud_task_tracker) {
+    hud_sample::fill(scene);
+    holdMissions();
+    auto* tracker = XTaskInfoWidget::create();
+    tracker->setPosition({10, 300});
+    scene.addChild(tracker);
+}
+
+GALLERY_SCREEN(hud_task_card) {
+    hud_sample::fill(scene);
+    auto* card = XTaskInfoLink::create();
+    card->setup(1002, 0, "Su Yao", "Kill boars 2/5 in the fields south of Willow Village.");
+    card->show();
+}

@@ -1,0 +1,263 @@
+// The game scene's HUD under the driver: the staged loading and its wait for the map entry, the loading screen,
+// the team widgets, the map name, the alarms, the arena panels, story mode and its end with the HUD, and entering
+// and leaving the game scene again and again without leaving anything behind.
+
+#include <gtest/gtest.h>
+
+#include "app/shell/game.h"
+#include "features/character/role_cache.h"
+#include "features/social/team/team_cache.h"
+#include "foundation/message_dispatcher.h"
+#include "game/handlers/game_ports.h"
+#include "hud/frame/goods_effect_layer.h"
+#include "hud/frame/hud_widgets.h"
+#include "hud/frame/main_ui.h"
+#include "hud/frame/top_layer.h"
+#include "net/game_link.h"
+#include "platform/engine/caches.h"
+#include "platform/engine/director.h"
+#include "platform/engine/label.h"
+#include "platform/engine/progress_timer.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scheduler.h"
+#include "support/driver.h"
+#include "ui/layer_manager.h"
+
+namespace {
+
+using mirewood_test::Driver;
+
+/// The running HUD (the driver runs the game scene).
+XMainUI& hud() {
+    EXPECT_NE(XMainUI::instance, nullptr);
+    return *XMainUI::instance;
+}
+
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        XRoleCache::Instance()->_role = {};
+        XTeamCache::Instance()->clearData();
+    }
+    void enter() { driver.run(XMainUI::scene()); }
+    void leave() { driver.run(XBaseScene::create()); }
+    /// Steps until the loading waits at 96 for the map entry.
+    void loadUntilWaiting() {
+        ASSERT_TRUE(driver.waitFor([] { return XMainUI::instance->_loadingStep == 96; }, 200, "step 96"));
+    }
+
+    Driver driver;
+};
+
+TEST_F(GameSceneTest, LoadingHoldsTheDrainEarlyWaitsAtNinetySixAndEndsOnceAtAHundred) {
+    enter();
+    ASSERT_TRUE(driver.waitFor([] { return XMainUI::instance->_loadingStep >= 1; }, 2, "the first step"));
+    // Every step up to 29 holds the drain, also the steps without work; none after.
+    while (hud()._loadingStep <= 29) {
+        EXPECT_FALSE(Client::Instance()->m_drainEnabled.load()) << hud()._loadingStep;
+        Client::Instance()->m_drainEnabled = true;
+        driver.step();
+    }
+    EXPECT_TRUE(Client::Instance()->m_drainEnabled.load());
+    loadUntilWaiting();
+    driver.step(30);
+    EXPECT_EQ(hud()._loadingStep, 96);
+    EXPECT_NE(hud()._splashLayer, nullptr);
+    EXPECT_EQ(driver.findText("96%") != nullptr, true);
+    EXPECT_FALSE(firstLoadFlag());  // step 28 cleared it for the rest of the run
+
+    hud().changeState(XMainUIState_Playing);
+    driver.step();
+    EXPECT_EQ(hud()._loadingStep, 97);
+    EXPECT_TRUE(hud()._firstLoading);
+    driver.step(3);
+    EXPECT_EQ(hud()._loadingStep, 100);
+    EXPECT_FALSE(hud()._firstLoading);
+    EXPECT_EQ(hud()._splashLayer, nullptr);
+    EXPECT_EQ(driver.findPicture("data/loginui/load1.png"), nullptr);
+    driver.step(5);
+    EXPECT_EQ(hud()._loadingStep, 105);  // counts on without calling the loading again
+}
+
+TEST_F(GameSceneTest, TheLoadingBarAndItsPercentStayWithinNoughtAndAHundred) {
+    enter();
+    hud().updateChangeMapSplash(-5);
+    EXPECT_EQ(hud()._splashPercent->getString(), "0%");
+    EXPECT_FLOAT_EQ(hud()._splashBar->getPercentage(), 0);
+    hud().updateChangeMapSplash(130);
+    EXPECT_EQ(hud()._splashPercent->getString(), "100%");
+    EXPECT_FLOAT_EQ(hud()._splashBar->getPercentage(), 100);
+}
+
+TEST_F(GameSceneTest, TheHudIsReachableOnlyWhileTheGameSceneRuns) {
+    EXPECT_EQ(game::hud(), nullptr);
+    enter();
+    EXPECT_NE(game::hud(), nullptr);
+    EXPECT_NE(XTopLayer::instance, nullptr);
+    EXPECT_NE(XGetGoodsEffectLayer::Instance()->getParent(), nullptr);
+    leave();
+    EXPECT_EQ(XMainUI::instance, nullptr);
+    EXPECT_EQ(game::hud(), nullptr);
+    EXPECT_EQ(XTopLayer::instance, nullptr);
+    EXPECT_EQ(XGetGoodsEffectLayer::Instance()->getParent(), nullptr);
+}
+
+TEST_F(GameSceneTest, AGameSceneThatFollowsAnotherKeepsWhatItSetUp) {
+    enter();
+    enter();  // the first HUD goes after the second was made
+    EXPECT_NE(XMainUI::instance, nullptr);
+    EXPECT_NE(game::hud(), nullptr);
+    EXPECT_NE(XTopLayer::instance, nullptr);
+    EXPECT_EQ(XGetGoodsEffectLayer::Instance()->getParent()->getParent(), driver.scene());
+    leave();
+    EXPECT_EQ(game::hud(), nullptr);
+    EXPECT_EQ(XTopLayer::instance, nullptr);
+}
+
+TEST_F(GameSceneTest, TeamHeadsShowFiveMembersAtMostAndStayForTheNextTeam) {
+    enter();
+    XRoleCache::Instance()->_role.m_base.m_team_id = 7;
+    auto& members = XTeamCache::Instance()->_team.m_members;
+    members.resize(6);  // more than the HUD holds: the sixth is not drawn, and nothing is written past the slots
+    for (int i = 0; i < 6; ++i) {
+        auto& member = members[static_cast<std::size_t>(i)];
+        member.m_role_id = 100 + i;
+        member.m_category = 1 + i % 3;
+    }
+    hud().setTeamInfo();
+    for (int i = 0; i < XMainUI::kTeamSlots; ++i) {
+        ASSERT_NE(hud()._teamHeadButtons[static_cast<std::size_t>(i)], nullptr);
+        EXPECT_TRUE(hud()._teamHeadButtons[static_cast<std::size_t>(i)]->isVisible()) << i;
+    }
+
+    members.resize(2);
+    hud().setTeamInfo();
+    EXPECT_TRUE(hud()._teamHeadButtons[1]->isVisible());
+    EXPECT_FALSE(hud()._teamHeadButtons[2]->isVisible());
+
+    XRoleCache::Instance()->_role.m_base.m_team_id = 0;
+    auto* kept = hud()._teamHeadButtons[0];
+    hud().setTeamInfo();
+    EXPECT_EQ(hud()._teamHeadButtons[0], kept);
+    for (auto* button : hud()._teamHeadButtons) EXPECT_FALSE(button->isVisible());
+    for (auto* head : hud()._teamHeadSprites) EXPECT_FALSE(head->isVisible());
+}
+
+TEST_F(GameSceneTest, TheMapNameGoesOnThePlateOrOnABannerThatFades) {
+    enter();
+    hud().showMapName("Pine Village");
+    EXPECT_EQ(hud()._labelMapName->getString(), "Pine Village");
+
+    hud()._spriteMapName->setVisible(false);
+    hud().showMapName("Misty Ford");
+    EXPECT_NE(driver.findText("Misty Ford"), nullptr);
+    EXPECT_TRUE(driver.waitFor([&] { return driver.findText("Misty Ford") == nullptr; }, 24 * 4, "the banner"));
+}
+
+TEST_F(GameSceneTest, OnlyTheBossAlarmLightsAFireAndOnlyItsEndPutsItOut) {
+    enter();
+    hud().AlarmOff();  // without an alarm: nothing
+    hud().AlarmOn(DungoenCondition_Rescue);
+    EXPECT_EQ(hud()._alarmParticle, nullptr);
+    EXPECT_NE(driver.findPicture("data/dungeon/qrlx.png"), nullptr);
+    hud().AlarmOn(DungoenCondition_Boss);
+    ASSERT_NE(hud()._alarmParticle, nullptr);
+    hud().AlarmOff();
+    EXPECT_EQ(hud()._alarmParticle, nullptr);
+    hud().AlarmOff();
+}
+
+/// A shortcut bar with a potion sub-panel, as the built bar has.
+class BarWithPotion : public XShortcutLayer {
+public:
+    bool init() override {
+        _sub = engine::Node::create();
+        addChild(_sub);
+        return true;
+    }
+    engine::Node* subPanel() const override { return _sub; }
+    engine::Node* _sub = nullptr;
+};
+
+TEST_F(GameSceneTest, LeavingTheArenaBringsThePotionButtonBackAndEmptiesTheSidePanels) {
+    enter();
+    auto* bar = createScreen<BarWithPotion>();
+    hud()._shortcutLayer->removeFromParent();
+    hud().addChild(bar);
+    hud()._shortcutLayer = bar;
+    hud()._fightPanelLayer->addChild(engine::Node::create(), 0, XMainUI::kAttrPopupTag);
+    hud()._fightPanelLayer->setVisible(true);
+
+    bar->subPanel()->setVisible(false);  // the arena's panels hid it
+    hud().hideFightJJCPanel();
+    EXPECT_TRUE(bar->subPanel()->isVisible());
+    EXPECT_FALSE(hud()._fightPanelLayer->isVisible());
+    EXPECT_TRUE(hud()._fightPanelLayer->getChildren().empty());
+
+    // A screen that stored a hidden bar keeps it hidden.
+    hud()._shortcutSubVisible = false;
+    hud().hideFightJJCPanel();
+    EXPECT_FALSE(bar->subPanel()->isVisible());
+}
+
+TEST_F(GameSceneTest, AttributePopupsOfTheSidePanelsCloseOnAMapTouch) {
+    enter();
+    auto* popup = engine::Node::create();
+    popup->addChild(engine::Node::create());
+    hud()._targetPanelLayer->addChild(popup, 0, XMainUI::kAttrPopupTag);
+    hud().closeAttr();
+    EXPECT_EQ(hud()._targetPanelLayer->getChildByTag(XMainUI::kAttrPopupTag), nullptr);
+}
+
+TEST_F(GameSceneTest, AStoryCutShortEndsWithItsHud) {
+    enter();
+    const float scale = XGame::_sceneUserSetScale;
+    hud().setStoryMode(true);
+    EXPECT_TRUE(XGame::Instance()->_storyMode);
+    EXPECT_FALSE(hud()._buttonTeam->isVisible());
+    leave();  // the link went in mid-story
+    EXPECT_FALSE(XGame::Instance()->_storyMode);
+    EXPECT_FLOAT_EQ(XGame::_sceneUserSetScale, scale);
+}
+
+TEST_F(GameSceneTest, ThePushModeEventHidesTheWidgets) {
+    enter();
+    int mode = 1;
+    CMessageDispatcher::Instance()->dispatchMsg("event_push_mode", &mode);
+    EXPECT_FALSE(hud()._buttonFriend->isVisible());
+    EXPECT_FALSE(hud()._roleHeadLayer->isVisible());
+}
+
+struct Counts {
+    std::size_t nodes, textures, timers, subscriptions;
+};
+
+Counts countsOf(const Driver& driver) {
+    return {driver.findAll({.shownOnly = false}).size(), engine::TextureCache::getInstance()->textureCount(),
+            engine::Director::getInstance()->getScheduler().timerCount(),
+            CMessageDispatcher::Instance()->registrationCount()};
+}
+
+TEST_F(GameSceneTest, EnteringAndLeavingTenTimesLeavesNothingBehind) {
+    const auto cycle = [&] {
+        enter();
+        loadUntilWaiting();
+        hud().changeState(XMainUIState_Playing);
+        driver.step(6);
+        hud().showMapName("Pine Village");
+        hud().AlarmOn(DungoenCondition_Boss);
+        leave();
+        driver.step(2);
+        engine::TextureCache::getInstance()->removeUnusedTextures();
+    };
+    cycle();
+    const Counts first = countsOf(driver);
+    for (int i = 0; i < 9; ++i) cycle();
+    const Counts last = countsOf(driver);
+    EXPECT_LE(last.nodes, first.nodes);
+    EXPECT_LE(last.textures, first.textures);
+    EXPECT_LE(last.timers, first.timers);
+    EXPECT_LE(last.subscriptions, first.subscriptions);
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// The HUD's panels through the driver: the feedback form's wait and its dropped replies, the NPC dialog's lines
+// and its own copy of the missions, the card of an unknown new function, the configuration page's sliders and the
+// online-reward countdown.
+
+#include <gtest/gtest.h>
+
+#include "app/core/system_config.h"
+#include "data/game_config.h"
+#include "data/mission_tables.h"
+#include "data/npc_tables.h"
+#include "data/reward_price_tables.h"
+#include "data/tutorial_tables.h"
+#include "features/character/role_cache.h"
+#include "features/items/bag_cache.h"
+#include "features/services/game_services.h"
+#include "foundation/message.h"
+#include "hud/panels/config_page.h"
+#include "hud/panels/feedback_page.h"
+#include "hud/panels/hud_world.h"
+#include "hud/panels/new_func_tips.h"
+#include "hud/panels/npc_dialog.h"
+#include "hud/panels/settings_panel.h"
+#include "hud/panels/value_slider.h"
+#include "hud/widgets/icon_links.h"
+#include "platform/engine/http/http_client.h"
+#include "protocol/messages/items.h"
+#include "protocol/messages/login_system.h"
+#include "support/driver.h"
+#include "ui/layer_manager.h"
+#include "ui/rich_edit.h"
+#include "ui/tips.h"
+
+namespace {
+
+class Captured : public features::GameServices {
+public:
+    void send(nudol::Message& message) override {
+        if (auto* done = dynamic_cast<proto::m_mission_do_tos*>(&message)) missionDone.push_back(*done);
+    }
+    std::vector<proto::m_mission_do_tos> missionDone;
+};
+
+class StandingWorld : public XHudWorld {
+public:
+    bool hasOwnCharacter() const override { return true; }
+    XHudTile ownTile() const override { return tile; }
+    std::int64_t serverTime() const override { return now; }
+    std::string serverName() const override { return "Misty Vale 3"; }
+    XHudTile tile{0, 0};
+    std::int64_t now = 1'000'000;
+};
+
+class HudScreens : public ::testing::Test {
+protected:
+    HudScreens() {
+        features::setGameServices(&services);
+        XHudWorld::install(&world);
+        data::XGameConfigXml::Instance()->loadXml();
+        data::XNpcXml::Instance()->LoadNpcData();
+        data::XMissionXml::Instance()->loadXml();
+        XFeedback::lastSend() = 0;
+        proto::m_bag_expand_toc cells;
+        cells.m_max_grid = 40;
+        items::XBagCache::Instance()->UpdateMaxBagCount(cells);
+    }
+    ~HudScreens() override {
+        LayerManager::Instance()->closeAllPanel();
+        driver.step();
+        XHudWorld::install(nullptr);
+        features::setGameServices(nullptr);
+    }
+
+    bool toastShown(const std::string& text) {
+        return driver.waitFor([&] { return driver.findText(text) != nullptr; }, 48, text);
+    }
+
+    mirewood_test::Driver driver;
+    Captured services;
+    StandingWorld world;
+};
+
+proto::p_mission_info record(int id, int status, int step) {
+    proto::p_mission_info r;
+    r.m_id = id;
+    r.m_type = 1;
+    r.m_status = status;
+    r.m_step = step;
+    return r;
+}
+
+}  // namespace
+
+TEST_F(HudScreens, FeedbackTooShortThenAFailedPostStillStartsTheWait) {
+    XFeedback* page = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        XTimerTips::Instance()->AttachScene(&scene);
+        page = XFeedback::create();
+        scene.addChild(page);
+    });
+    page->input()->setString("too short");
+    driver.tapPicture("data/commonui/askok1.png");
+    EXPECT_TRUE(toastShown("Please write a little more before you send."));
+    EXPECT_EQ(XFeedback::lastSend(), 0);
+
+    // Nothing listens on port 9 of this machine: the post fails, and the wait has begun all the same.
+    page->input()->setString("The bridge east of the mill cannot be crossed.");
+    page->feedPost("http://127.0.0.1:9/feedback", "title=x");
+    page->onButtonSendMessage();
+    EXPECT_EQ(XFeedback::lastSend(), world.now);
+    // The replies are handed over by the client's dispatch, which the game's frame runs.
+    EXPECT_TRUE(driver.waitFor(
+        [] {
+            engine::HttpClient::Instance()->dispatchPending();
+            return engine::HttpClient::Instance()->pendingCount() == 0;
+        },
+        24 * 60, "the failed posts"));
+    EXPECT_TRUE(toastShown("Your feedback could not be sent. Please try again later."));
+    world.now += 599;
+    page->onButtonSendMessage();
+    EXPECT_TRUE(toastShown("You have just sent feedback. Please wait ten minutes."));
+}
+
+TEST_F(HudScreens, AReplyForAClosedFeedbackPageIsDropped) {
+    XFeedback* page = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        page = XFeedback::create();
+        scene.addChild(page);
+    });
+    const auto before = engine::HttpClient::Instance()->pendingCount();
+    page->feedPost("http://127.0.0.1:9/feedback", "title=x");
+    EXPECT_EQ(engine::HttpClient::Instance()->pendingCount(), before + 1);
+    page->removeFromParent();
+    EXPECT_EQ(engine::HttpClient::Instance()->pendingCount(), before);
+    driver.step(24);
+}
+
+TEST_F(HudScreens, AMissionOfOneLineIsHandedInByOnePressEvenAfterTheNpcIsGone) {
+    const auto* npc = data::XNpcXml::Instance()->getNpcBase(101);
+    ASSERT_NE(npc, nullptr);
+    driver.show([&](engine::Scene&) {
+        // The NPC's table lives only for this call, as a map change frees the NPC that holds it.
+        std::map<int, proto::p_mission_info> table{{1001, record(1001, 3, 1)}};
+        openNpcDialog(*npc, table, {});
+    });
+    auto* dialog = dynamic_cast<XNPCTaskLayer*>(LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->missions().size(), 1u);
+    driver.tapPicture("data/npc/tijiao1.png");
+    ASSERT_EQ(services.missionDone.size(), 1u);
+    EXPECT_EQ(services.missionDone[0].m_mission_id, 1001);
+    EXPECT_EQ(services.missionDone[0].m_npc_id, 101);
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag), nullptr);
+}
+
+TEST_F(HudScreens, TwoLinesShowContinueThenAcceptAndWalkingAwayCloses) {
+    const auto* npc = data::XNpcXml::Instance()->getNpcBase(101);
+    ASSERT_NE(npc, nullptr);
+    int x = 0, y = 0;
+    data::XNpcXml::Instance()->getNpcPosition(101, x, y);
+    world.tile = {x + 3, y + 4};
+    driver.show([&](engine::Scene&) { openNpcDialog(*npc, {{1001, record(1001, 1, 0)}}, {}); });
+    driver.tapPicture("data/npc/jixu1.png");
+    EXPECT_NE(driver.findPicture("data/npc/linqu1.png"), nullptr);
+    EXPECT_TRUE(services.missionDone.empty());
+    driver.step(30);
+    EXPECT_NE(LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag), nullptr);
+    world.tile = {x + 6, y};
+    EXPECT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag) == nullptr; },
+                               30, "the walk-away close"));
+}
+
+TEST_F(HudScreens, AFullBagHoldsTheMissionButton) {
+    proto::m_bag_expand_toc none;
+    none.m_max_grid = 0;
+    items::XBagCache::Instance()->UpdateMaxBagCount(none);
+    driver.show([&](engine::Scene& scene) {
+        XTimerTips::Instance()->AttachScene(&scene);
+        openNpcDialog(*data::XNpcXml::Instance()->getNpcBase(101), {{1001, record(1001, 3, 1)}}, {});
+    });
+    driver.tapPicture("data/npc/tijiao1.png");
+    EXPECT_TRUE(services.missionDone.empty());
+    EXPECT_TRUE(toastShown("Your bag is full."));
+}
+
+TEST_F(HudScreens, TheCardOfAnUnknownFunctionCanBeClosed) {
+    data::XNewFuncXml::Instance()->loadXml();
+    driver.show([](engine::Scene&) { showNewFuncTips(999); });
+    ASSERT_NE(LayerManager::Instance()->getDialogByTag(XNewFuncTips::kTag), nullptr);
+    driver.tapPicture("data/dungeon/jhll/exit1.png");
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XNewFuncTips::kTag), nullptr);
+}
+
+TEST_F(HudScreens, AKnownFunctionFliesAwayAndRunsItsLink) {
+    data::XNewFuncXml::Instance()->loadXml();
+    struct Linking : StandingWorld {
+        void runEvent(const std::string& link) override { links.push_back(link); }
+        std::vector<std::string> links;
+    } linking;
+    XHudWorld::install(&linking);
+    driver.show([](engine::Scene&) { showNewFuncTips(1); });
+    driver.tapPicture("data/dungeon/jhll/exit1.png");
+    EXPECT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XNewFuncTips::kTag) == nullptr; },
+                               60, "the card's flight"));
+    ASSERT_EQ(linking.links.size(), 1u);
+    EXPECT_EQ(linking.links[0], data::XNewFuncXml::Instance()->getNewFuncData(1)->event);
+    XHudWorld::install(&world);
+}
+
+TEST_F(HudScreens, DraggingTheMusicSliderToTheLeftStoresZero) {
+    SystemConfig::Instance()->musicVolume = 30;
+    XRoleCache::Instance()->_role.m_attr.m_category = 1;
+    XConfig* page = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        page = XConfig::create();
+        scene.addChild(page);
+    });
+    const auto at = mirewood_test::Driver::centreOf(*page->musicSlider());
+    driver.drag(at, {at.x - 400, at.y});
+    EXPECT_EQ(SystemConfig::Instance()->musicVolume, 0);
+    EXPECT_NE(driver.findText("0%"), nullptr);
+}
+
+TEST_F(HudScreens, TheSettingsPanelShowsOnePageAtATime) {
+    XRoleCache::Instance()->_role.m_attr.m_category = 1;
+    XSetting* panel = nullptr;
+    driver.show([&](engine::Scene&) {
+        panel = XSetting::create();
+        panel->push();
+    });
+    EXPECT_NE(dynamic_cast<XConfig*>(panel->page()), nullptr);
+    driver.tapText("Feedback");
+    EXPECT_NE(dynamic_cast<XFeedback*>(panel->page()), nullptr);
+}
+
+TEST_F(HudScreens, ALongFrameMovesTheOnlineCountdownOneSecondOnly) {
+    auto* panel = new proto::m_system_reward_online_reward_panel_toc();
+    panel->m_taken = {};
+    panel->m_next_time = 0;
+    XRoleCache::Instance()->_onlineRewardPanel = panel;
+    data::XOnlineRewardXml::Instance()->loadXml();
+    XIconLinksWidget* bar = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        bar = XIconLinksWidget::create();
+        scene.addChild(bar);
+    });
+    const int before = bar->secondsLeft();
+    if (before > 1) {
+        bar->update(1.5f);
+        EXPECT_EQ(bar->secondsLeft(), before - 1);
+    }
+    XRoleCache::Instance()->_onlineRewardPanel.reset();
+    bar->resetOnlineReward();
+    EXPECT_EQ(bar->secondsLeft(), 0);
+    EXPECT_EQ(bar->countdownLabel()->getString(), "");
+}

@@ -1,0 +1,499 @@
+// The local server's mission line, settings, shortcuts and feedback: a new role's welcome and its first mission
+// from accepting to hand-in and level-up over a game link, the counters the world's events move, what survives a
+// restart, the feedback form's password, and the sample content the line stands on.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "net/message_factory.h"
+#include "platform/engine/files/file_utils.h"
+#include "protocol/encode/body_writer.h"
+#include "protocol/messages/items.h"
+#include "protocol/messages/login_system.h"
+#include "protocol/messages/map_fight.h"
+#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/role.h"
+#include "server/core/local_server.h"
+#include "server/core/protocol_glue.h"
+#include "server/handlers/item_store.h"
+#include "server/handlers/mission_progress.h"
+#include "server/handlers/role_settings.h"
+#include "server/wire_client.h"
+#include "support/common/temp_folder.h"
+
+using namespace testing_server;
+
+namespace {
+
+constexpr int kElderWen = 1010101;
+constexpr int kSmithHu = 1010102;
+constexpr int kScoutMa = 1010201;
+
+std::string clientBody(const nudol::Message& m) {
+    nudol::ByteArray out;
+    proto::encodeBody(m, out);
+    return out.toString();
+}
+
+std::string nameOf(const std::string& body) {
+    nudol::ByteArray in;
+    in.setData(body.data(), static_cast<int>(body.size()));
+    in.resetIndex();
+    return proto::readRecordName(in);
+}
+
+template <class M>
+M read(const std::string& body) {
+    return server::receivedAs<M>(body);
+}
+
+/// Points the search paths at the sample tables and has the server read them again.
+void useSampleTables() {
+    engine::FileUtils::Instance()->setResourceRoot(MIREWOOD_SAMPLE_TABLES);
+    engine::FileUtils::Instance()->setSearchPaths({std::string(MIREWOOD_SAMPLE_TABLES) + "/"});
+    server::missions::reloadTables();
+    server::ItemTables::reload();
+}
+
+/// A game link that remembers what came before the message it waits for.
+class Link {
+public:
+    explicit Link(std::uint16_t port) : _client(port) {}
+    void send(const nudol::Message& m) { _client.sendBody(clientBody(m)); }
+
+    /// The bodies up to and including the next one of this name; empty when it didn't come.
+    std::vector<std::string> until(const std::string& name) {
+        std::vector<std::string> seen;
+        for (;;) {
+            std::string body = _client.nextBody();
+            if (body.empty()) return {};
+            const bool found = nameOf(body) == name;
+            seen.push_back(std::move(body));
+            if (found) return seen;
+        }
+    }
+    template <class M>
+    M next() {
+        const auto seen = until(M::kName);
+        EXPECT_FALSE(seen.empty()) << M::kName;
+        return seen.empty() ? M{} : read<M>(seen.back());
+    }
+
+private:
+    WireClient _client;
+};
+
+template <class M>
+std::vector<M> allOf(const std::vector<std::string>& bodies) {
+    std::vector<M> out;
+    for (const auto& body : bodies)
+        if (nameOf(body) == M::kName) out.push_back(read<M>(body));
+    return out;
+}
+
+class MissionJourney : public ::testing::Test {
+protected:
+    void SetUp() override { useSampleTables(); }
+
+    std::unique_ptr<server::LocalServer> start() {
+        server::LocalServer::Options options;
+        options.dataFolder = folder.path().string();
+        auto local = std::make_unique<server::LocalServer>(options);
+        local->settings().testLineKey = "line-key-for-the-test";
+        EXPECT_TRUE(local->start());
+        return local;
+    }
+
+    /// Opens a link and plays the role: the key check, and the role made first when there is none.
+    void enter(Link& link, bool create) {
+        proto::m_auth_key_tos auth;
+        auth.m_account = "wanderer";
+        auth.m_key = "line-key-for-the-test";
+        link.send(auth);
+        ASSERT_TRUE(link.next<proto::m_auth_key_toc>().m_succ);
+        if (create) {
+            proto::m_login_create_role_tos make;
+            make.m_role_name = "Wanderer";
+            make.m_category = 1;
+            make.m_sex = 1;
+            link.send(make);
+            const auto made = link.next<proto::m_login_create_role_toc>();
+            ASSERT_TRUE(made.m_succ) << made.m_reason;
+            roleId = made.m_role.m_role_id;
+        }
+        proto::m_login_role_tos login;
+        login.m_role_id = roleId;
+        link.send(login);
+        ASSERT_TRUE(link.next<proto::m_login_role_toc>().m_succ);
+        proto::m_map_enter_tos map;
+        map.m_map_id = 10101;
+        link.send(map);
+        ASSERT_TRUE(link.next<proto::m_map_enter_toc>().m_succ);
+    }
+
+    void doMission(Link& link, int mission, int npc) {
+        proto::m_mission_do_tos request;
+        request.m_mission_id = mission;
+        request.m_npc_id = npc;
+        link.send(request);
+    }
+
+    mirewood_test::TempFolder folder{"mirewood-missions"};
+    int roleId = 0;
+};
+
+TEST_F(MissionJourney, WelcomesANewRoleAndTakesItsFirstMissionToHandInAndTheNextLevel) {
+    auto local = start();
+    Link link(local->game().port());
+    enter(link, true);
+
+    // The list, then the update that opens the guidance.
+    link.send(proto::m_mission_list_tos{});
+    const auto list = link.next<proto::m_mission_list_toc>();
+    ASSERT_EQ(list.m_missions.size(), 1u);
+    EXPECT_EQ(list.m_missions[0].m_id, 1001);
+    const auto welcome = link.next<proto::m_mission_update_toc>();
+    ASSERT_EQ(welcome.m_missions.size(), 1u);
+    EXPECT_EQ(welcome.m_missions[0].m_id, 1001);
+    EXPECT_EQ(welcome.m_missions[0].m_type, 1);
+    EXPECT_EQ(welcome.m_missions[0].m_status, 1);
+    EXPECT_EQ(welcome.m_missions[0].m_step, 0);
+
+    // The welcome comes once: a second list is the list alone.
+    link.send(proto::m_mission_list_tos{});
+    link.send(proto::m_system_heartbeat_tos{});
+    const auto second = link.until(proto::m_system_heartbeat_toc::kName);
+    EXPECT_TRUE(allOf<proto::m_mission_update_toc>(second).empty());
+
+    // Smith Hu doesn't give it; Elder Wen does. A talk mission is ready to hand in at once.
+    doMission(link, 1001, kSmithHu);
+    const auto refusal = link.next<proto::m_broadcast_general_toc>();
+    EXPECT_EQ(refusal.m_kind, 2930);
+    doMission(link, 1001, kElderWen);
+    EXPECT_EQ(link.next<proto::m_mission_do_toc>().m_status, 1);
+    const auto accepted = link.next<proto::m_mission_update_toc>();
+    ASSERT_EQ(accepted.m_missions.size(), 1u);
+    EXPECT_EQ(accepted.m_missions[0].m_status, 3);
+    EXPECT_EQ(accepted.m_missions[0].m_step, 2);
+
+    // Handed in at Smith Hu: the reward, the next mission, the goods and a level.
+    doMission(link, 1001, kSmithHu);
+    const auto seen = link.until(proto::m_role2_levelup_toc::kName);
+    ASSERT_FALSE(seen.empty());
+    const auto done = allOf<proto::m_mission_do_toc>(seen);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].m_status, 3);
+    EXPECT_EQ(done[0].m_reward.m_bonus, 100);
+    const auto updates = allOf<proto::m_mission_update_toc>(seen);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].m_del_list, std::vector<int>{1001});
+    ASSERT_EQ(updates[0].m_missions.size(), 1u);
+    EXPECT_EQ(updates[0].m_missions[0].m_id, 1002);
+    EXPECT_EQ(updates[0].m_missions[0].m_status, 1);
+    EXPECT_FALSE(allOf<proto::m_goods_update_toc>(seen).empty());
+    EXPECT_EQ(read<proto::m_role2_levelup_toc>(seen.back()).m_level, 2);
+
+    // Handing in again gives nothing more.
+    doMission(link, 1001, kSmithHu);
+    EXPECT_EQ(link.next<proto::m_broadcast_general_toc>().m_kind, 2930);
+    local->stop();
+
+    // After a restart the role holds the next mission and its level.
+    local = start();
+    const auto role = local->world().role(roleId);
+    ASSERT_TRUE(role);
+    EXPECT_EQ(role->number("level"), 2);
+    const auto kept = server::missions::missionList(local->world(), roleId);
+    ASSERT_EQ(kept.m_missions.size(), 1u);
+    EXPECT_EQ(kept.m_missions[0].m_id, 1002);
+    EXPECT_EQ(server::ItemStore::load(*role).held(20010001), 5);
+    local->stop();
+}
+
+TEST_F(MissionJourney, KeepsSettingsAndShortcutsPerRoleAcrossARestart) {
+    auto local = start();
+    {
+        Link link(local->game().port());
+        enter(link, true);
+        proto::m_system_config_change_tos change;
+        change.m_config.m_music_volume = 12;
+        change.m_config.m_hide_roles = true;
+        change.m_config.m_pick_equip_quality = {true, true, true};
+        change.m_config.m_hook_skills = {1101, 1102, 0, 0, 0, 0};
+        link.send(change);
+        EXPECT_TRUE(link.next<proto::m_system_config_change_toc>().m_succ);
+        proto::m_shortcut_update_tos bar;
+        proto::p_shortcut entry;
+        entry.m_kind = 1;
+        entry.m_skill_id = 1102;
+        entry.m_slot = 3;
+        bar.m_shortcuts = {entry};
+        bar.m_field2 = 9;
+        link.send(bar);
+        // The bar has no reply; a heartbeat's reply says the bar was taken before it.
+        link.send(proto::m_system_heartbeat_tos{});
+        ASSERT_FALSE(link.until(proto::m_system_heartbeat_toc::kName).empty());
+    }
+    local->stop();
+
+    local = start();
+    const auto role = local->world().role(roleId);
+    ASSERT_TRUE(role);
+    const auto settings = server::storedSettings(*role);
+    EXPECT_EQ(settings.m_music_volume, 12);
+    EXPECT_TRUE(settings.m_hide_roles);
+    EXPECT_EQ(settings.m_pick_equip_quality.size(), 3u);
+    EXPECT_EQ(settings.m_hook_skills, (std::vector<int>{1101, 1102, 0, 0, 0, 0}));
+    const auto bar = server::storedShortcuts(*role);
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->m_shortcuts.size(), 1u);
+    EXPECT_EQ(bar->m_shortcuts[0].m_skill_id, 1102);
+    EXPECT_EQ(bar->m_shortcuts[0].m_slot, 3);
+    EXPECT_EQ(bar->m_field2, 9);
+
+    // A role that never changed anything starts with sound and the map at its own size, and no bar of its own.
+    const int other = local->world().createRole("wanderer", "Other");
+    const auto fresh = server::storedSettings(*local->world().role(other));
+    EXPECT_EQ(fresh.m_scene_scale, 100);
+    EXPECT_GT(fresh.m_music_volume, 0);
+    EXPECT_FALSE(server::storedShortcuts(*local->world().role(other)));
+    local->stop();
+}
+
+// The counters, driven the way the world's features drive them.
+class Capture : public server::Session {
+public:
+    Capture() : Session(3) {}
+    void push(const std::string& body) override { bodies.push_back(body); }
+    void close() override {}
+    std::vector<std::string> bodies;
+};
+
+class MissionCounters : public ::testing::Test {
+protected:
+    MissionCounters() {
+        useSampleTables();
+        server::FeatureHandlers::installAll(handlers);
+        roleId = world.createRole("ann", "Ann");
+        session.roleId = roleId;
+        session.account = "ann";
+    }
+
+    void request(const nudol::Message& message) {
+        nudol::ByteArray body;
+        proto::encodeBody(message, body);
+        body.resetIndex();
+        proto::readRecordName(body);
+        server::Request r{session, world, message.getClassName(), body};
+        const auto* handler = handlers.find(message.getClassName());
+        ASSERT_NE(handler, nullptr) << message.getClassName();
+        session.bodies.clear();
+        (*handler)(r);
+    }
+    /// Runs a world event as the world's features report it.
+    void event(const std::function<void(server::Request&)>& report) {
+        nudol::ByteArray body;
+        server::Request r{session, world, "", body};
+        session.bodies.clear();
+        report(r);
+    }
+    /// Holds the mission at status 1 at the given level and map, and accepts it at its NPC.
+    void acceptAt(int mission, int npc, int level, int map) {
+        world.updateRole(roleId, [&](server::Role& role) {
+            role.texts["missions"] = std::to_string(mission) + ":1:0:0:";
+            role.numbers["level"] = level;
+            role.numbers["map"] = map;
+        });
+        proto::m_mission_do_tos accept;
+        accept.m_mission_id = mission;
+        accept.m_npc_id = npc;
+        request(accept);
+    }
+    proto::p_mission_info held(int mission) {
+        for (const auto& m : server::missions::missionList(world, roleId).m_missions)
+            if (m.m_id == mission) return m;
+        ADD_FAILURE() << "mission " << mission << " not held";
+        return {};
+    }
+    int kills(int type) {
+        event([&](server::Request& r) { server::missions::monsterKilled(r, roleId, session.id(), type); });
+        return static_cast<int>(session.bodies.size());
+    }
+
+    server::World world;
+    Capture session;
+    server::HandlerSet handlers;
+    int roleId = 0;
+};
+
+TEST_F(MissionCounters, CountKillsToTheNeededNumberThenWaitForTheHandIn) {
+    acceptAt(1004, kScoutMa, 3, 10102);
+    EXPECT_EQ(held(1004).m_status, 2);
+    ASSERT_EQ(held(1004).m_listeners.size(), 1u);
+    // The target's place goes to the client, which walks there from the tracker's link.
+    EXPECT_EQ(held(1004).m_listeners[0].m_params.size(), 4u);
+    EXPECT_GT(held(1004).m_listeners[0].m_params[1], 0);
+
+    EXPECT_EQ(kills(5002), 0);  // not the counted monster
+    for (int n = 1; n <= 5; ++n) {
+        kills(5001);
+        ASSERT_FALSE(session.bodies.empty());
+        const auto counter = read<proto::m_mission_listener_toc>(session.bodies[0]);
+        EXPECT_EQ(counter.m_kind, 0);
+        EXPECT_EQ(counter.m_mission_id, 1004);
+        EXPECT_EQ(counter.m_listener.m_current_num, n);
+        EXPECT_EQ(counter.m_listener.m_need_num, 5);
+        EXPECT_EQ(session.bodies.size(), n == 5 ? 2u : 1u);
+    }
+    const auto ready = read<proto::m_mission_update_toc>(session.bodies[1]);
+    ASSERT_EQ(ready.m_missions.size(), 1u);
+    EXPECT_EQ(ready.m_missions[0].m_status, 3);
+    EXPECT_EQ(ready.m_missions[0].m_step, 2);
+    EXPECT_EQ(ready.m_missions[0].m_prev_step, 1);
+    EXPECT_EQ(kills(5001), 0);  // a sixth boar counts for nothing
+    EXPECT_EQ(held(1004).m_listeners[0].m_current_num, 5);
+}
+
+TEST_F(MissionCounters, CountGatheringAndJourneys) {
+    acceptAt(1005, kScoutMa, 3, 10102);
+    for (int n = 0; n < 3; ++n)
+        event([&](server::Request& r) { server::missions::gathered(r, roleId, session.id(), 301); });
+    EXPECT_EQ(held(1005).m_status, 3);
+
+    // A journey: done on reaching the map, or on accepting it where it ends.
+    acceptAt(1003, 1010103, 2, 10101);
+    EXPECT_EQ(held(1003).m_status, 2);
+    event([&](server::Request& r) { server::missions::mapReached(r, roleId, session.id(), 10201); });
+    EXPECT_EQ(held(1003).m_status, 2);
+    event([&](server::Request& r) { server::missions::mapReached(r, roleId, session.id(), 10102); });
+    EXPECT_EQ(held(1003).m_status, 3);
+    acceptAt(1003, 1010103, 2, 10102);
+    EXPECT_EQ(held(1003).m_status, 3);
+}
+
+TEST_F(MissionCounters, RefusesAMissionAboveTheRoleLevelWithItsOwnCode) {
+    acceptAt(1011, 1020104, 6, 10201);
+    ASSERT_EQ(session.bodies.size(), 1u);
+    const auto refused = read<proto::m_mission_do_toc>(session.bodies[0]);
+    EXPECT_EQ(refused.m_mission_id, 1011);
+    EXPECT_EQ(refused.m_code, 24);
+    EXPECT_EQ(held(1011).m_status, 1);
+}
+
+TEST_F(MissionCounters, HandsInWithExperienceThatLevelsARoleOffTheMap) {
+    acceptAt(1010, 1020103, 5, 10201);
+    world.updateRole(roleId, [](server::Role& role) { role.numbers["exp"] = 1200; });
+    proto::m_mission_do_tos handIn;
+    handIn.m_mission_id = 1010;
+    handIn.m_npc_id = 1020104;
+    request(handIn);
+    // 1200 + 1400 passes the 2500 that level 5 needs.
+    EXPECT_EQ(world.role(roleId)->number("level"), 6);
+    EXPECT_EQ(world.role(roleId)->number("exp"), 100);
+    // The last mission of the line waits above the role's level, so that the main line stays where it reached.
+    EXPECT_EQ(held(1011).m_status, 1);
+}
+
+// The feedback service and the launch flags.
+TEST(FeedbackService, TakesPostsOnlyWithTheFormPassword) {
+    const mirewood_test::TempFolder folder("mirewood-feedback");
+    server::LocalServer::Options options;
+    options.dataFolder = folder.path().string();
+    options.filesFolder = folder.path().string();
+    server::LocalServer local(options);
+    local.settings().feedbackPassword = "9b2d6a4f1c7e3b8a0d5f2e6c4a9b1d7e";
+    ASSERT_TRUE(local.start());
+    httplib::Client web("127.0.0.1", local.web().port());
+    const auto post = [&](const httplib::Params& form) {
+        const auto result = web.Post("/feedback", form);
+        return result ? result->status : 0;
+    };
+    const httplib::Params good{{"title", "Misty Vale - Ann"},
+                               {"content", "The ferry & the reeds = lovely"},
+                               {"pwd", "9b2d6a4f1c7e3b8a0d5f2e6c4a9b1d7e"},
+                               {"fid", "42"}};
+    auto without = good;
+    without.erase("pwd");
+    auto wrong = good;
+    wrong.find("pwd")->second = "9b2d6a4f1c7e3b8a0d5f2e6c4a9b1d7f";
+    auto badKind = good;
+    badKind.find("fid")->second = "7";
+    EXPECT_EQ(post(without), 403);
+    EXPECT_EQ(post(wrong), 403);
+    EXPECT_EQ(post(badKind), 400);
+    EXPECT_EQ(post(good), 200);
+
+    std::ifstream kept(folder / "feedback.txt");
+    std::stringstream text;
+    text << kept.rdbuf();
+    EXPECT_NE(text.str().find("The ferry & the reeds = lovely"), std::string::npos);
+    EXPECT_EQ(text.str().find("9b2d6a4f"), std::string::npos);  // the password is never kept
+
+    // Without the settings button the guide book can't be reached: the flags must have it.
+    const auto flags = web.Get("/update/960X640_1.25.0.logo");
+    ASSERT_TRUE(flags);
+    EXPECT_NE(flags->body.find("guide_book=\"true\""), std::string::npos);
+    local.stop();
+}
+
+TEST(FeedbackService, RefusesEveryPostWhenNoPasswordIsSet) {
+    server::LocalServer local{server::LocalServer::Options{}};
+    local.settings().feedbackPassword.clear();
+    ASSERT_TRUE(local.start());
+    httplib::Client web("127.0.0.1", local.web().port());
+    const auto result =
+        web.Post("/feedback", httplib::Params{{"title", "t"}, {"content", "c"}, {"pwd", ""}, {"fid", "43"}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 403);
+    local.stop();
+}
+
+// The sample content the line stands on: every NPC of a mission stands on a sample map, and the target texts hold
+// their links.
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(MissionContent, NpcsOfTheLineStandOnTheSampleMapsAndTargetTextsLink) {
+    const std::filesystem::path content = std::filesystem::path(MIREWOOD_SAMPLE_TABLES).parent_path().parent_path();
+    std::set<int> placed;
+    for (const auto& file : std::filesystem::directory_iterator(content / "world" / "maps")) {
+        std::istringstream lines(readFile(file.path()));
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.rfind("npc ", 0) == 0) placed.insert(std::stoi(line.substr(4)));
+    }
+    ASSERT_FALSE(placed.empty());
+    const std::string missions = readFile(content / "tables" / "files" / "xmllib" / "mission_data.xml");
+    const std::regex npc("npc_id=\"(-?\\d+)\"");
+    int named = 0;
+    for (auto it = std::sregex_iterator(missions.begin(), missions.end(), npc); it != std::sregex_iterator(); ++it) {
+        EXPECT_TRUE(placed.contains(std::stoi((*it)[1]))) << "mission NPC " << (*it)[1];
+        ++named;
+    }
+    EXPECT_GT(named, 20);
+    const std::string npcs = readFile(content / "tables" / "files" / "xmllib" / "npc_base.xml");
+    for (const int id : placed) EXPECT_NE(npcs.find("npc_id=\"" + std::to_string(id) + "\""), std::string::npos) << id;
+
+    const std::string texts = readFile(content / "missions" / "texts.txt");
+    for (const char* id : {"17000052", "17000053", "17000054", "17000055", "17000056", "12000023"}) {
+        const auto at = texts.find(std::string("\n") + id + "\t");
+        ASSERT_NE(at, std::string::npos) << id;
+        const auto line = texts.substr(at + 1, texts.find('\n', at + 1) - at - 1);
+        EXPECT_NE(line.find("href='event:"), std::string::npos) << line;
+    }
+}
+
+}  // namespace
