@@ -8,12 +8,12 @@
 #include "app/core/folders.h"
 #include "app/core/login_info.h"
 #include "app/core/pack_file_system.h"
+#include "app/core/xjni.h"
 #include "app/settings/deployment_settings.h"
 #include "foundation/safe_path.h"
 #include "foundation/string_utils.h"
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/http/http_client.h"
-#include "platform/host/java_bridge.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ int ResUpdateHost::networkState() {
 }
 
 void ResUpdateHost::showDownloadDialog(const std::string& url) {
-    std::array<host::JavaValue, 1> args{url};
-    host::javaBridge().callStatic("UpdateUtil", "jniShowDownloadDialog", "(Ljava/lang/String;)V", args);
+    XJni::showDownloadDialog(url);
 }
 
 void ResUpdateHost::askMobileData(std::function<void()> proceed, std::function<void()>) {

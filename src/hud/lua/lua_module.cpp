@@ -1,11 +1,19 @@
 #include "hud/lua/lua_module.h"
 
+#include "app/core/xjni.h"
 #include "app/shell/game_application.h"
+#include "platform/engine/lua/lua_engine.h"
 #include "platform/engine/lua_bindings/engine_bindings.h"
 
 namespace hud {
 
 void installLuaModule() {
+    // A video that ends calls its script function once and lets it go.
+    XJni::setVideoFinishedHandler([](int handler) {
+        auto* engine = engine::LuaEngine::Instance();
+        engine->callHandler(handler);
+        engine->releaseHandler(handler);
+    });
     GameApplication::setLuaModule([](lua_State* state) {
         engine::bindEngineClasses(state);
         luaopen_XLuaModule(state);

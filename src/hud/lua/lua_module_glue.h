@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/core/app_config.h"
+#include "app/core/xjni.h"
 #include "app/shell/game.h"
 #include "app/shell/logo/logo_scenes.h"
 #include "features/character/role_cache.h"
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
-#include "hud/lua/video_bridge.h"
 #include "hud/story/story_layer.h"
 #include "platform/engine/lua/lua_engine.h"
 #include "protocol/messages/shared_records.h"
@@ -68,8 +68,8 @@ static int tolua_XLuaModule_XJni_playVideoInAssets00(lua_State* tolua_S) {
     }
     const char* file = tolua_tostring(tolua_S, 2, nullptr);
     const int handler = engine::LuaEngine::refFunction(tolua_S, 3);
-    XJni::playVideoInAssets(file, handler, tolua_toboolean(tolua_S, 4, 0) != 0, tolua_toboolean(tolua_S, 5, 0) != 0,
-                            static_cast<int>(tolua_tonumber(tolua_S, 6, 0)));
+    XJni::playVideoInAssets(file != nullptr ? file : "", handler, tolua_toboolean(tolua_S, 4, 0) != 0,
+                            tolua_toboolean(tolua_S, 5, 0) != 0, static_cast<int>(tolua_tonumber(tolua_S, 6, 0)));
     return 0;
 }
 

@@ -171,19 +171,19 @@ void holdMissions() {
 
 GALLERY_SCREEN(hud_npc_mission_lines) {
     hud_sample::fill(scene);
-    const auto* npc = data::XNpcXml::Instance()->getNpcBase(101);
+    const auto* npc = data::XNpcXml::Instance()->getNpcBase(1010101);
     openNpcDialog(*npc, {{1001, missionRecord(1001, 1, 0)}}, {});
 }
 
 GALLERY_SCREEN(hud_npc_mission_list) {
     hud_sample::fill(scene);
-    const auto* npc = data::XNpcXml::Instance()->getNpcBase(101);
+    const auto* npc = data::XNpcXml::Instance()->getNpcBase(1010101);
     openNpcDialog(*npc, {{1001, missionRecord(1001, 1, 0)}, {1002, missionRecord(1002, 2, 0)}}, {1, 2});
 }
 
 GALLERY_SCREEN(hud_npc_talk) {
     hud_sample::fill(scene);
-    openNpcDialog(*data::XNpcXml::Instance()->getNpcBase(102), {}, {});
+    openNpcDialog(*data::XNpcXml::Instance()->getNpcBase(1010102), {}, {});
 }
 
 GALLERY_SCREEN(hud_task_panel) {

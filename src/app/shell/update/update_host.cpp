@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/host/java_bridge.h"
+#include "app/core/xjni.h"
 #include "ui/tips.h"
 
 namespace {
@@ -32,8 +32,7 @@ int updateFailureText(UpdateFailure failure) {
 }
 
 void ScreenUpdateHost::showDownloadDialog(const std::string& url) {
-    const std::array<host::JavaValue, 1> args{url};
-    host::javaBridge().callStatic("UpdateUtil", "jniShowDownloadDialog", "(Ljava/lang/String;)V", args);
+    XJni::showDownloadDialog(url);
 }
 
 void ScreenUpdateHost::askMobileData(std::function<void()> proceed, std::function<void()> quit) {
