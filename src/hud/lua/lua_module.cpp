@@ -7,17 +7,19 @@
 
 namespace hud {
 
-void installLuaModule() {
+void openLuaModule(lua_State* state) {
     // A video that ends calls its script function once and lets it go.
     XJni::setVideoFinishedHandler([](int handler) {
         auto* engine = engine::LuaEngine::Instance();
         engine->callHandler(handler);
         engine->releaseHandler(handler);
     });
-    GameApplication::setLuaModule([](lua_State* state) {
-        engine::bindEngineClasses(state);
-        luaopen_XLuaModule(state);
-    });
+    engine::bindEngineClasses(state);
+    luaopen_XLuaModule(state);
+}
+
+void installLuaModule() {
+    GameApplication::setLuaModule(openLuaModule);
 }
 
 }  // namespace hud

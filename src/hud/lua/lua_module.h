@@ -14,6 +14,9 @@ int luaopen_XLuaModule(lua_State* state);
 
 namespace hud {
 
+/// Opens the engine's classes and the module in the state, and lets a video's end reach its script function.
+void openLuaModule(lua_State* state);
+
 /// Hands the module to the launch, which opens it once in the script engine's state, after the engine's own
 /// classes.
 void installLuaModule();

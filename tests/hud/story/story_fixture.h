@@ -25,8 +25,7 @@ namespace story_testing {
 inline void openScriptModule() {
     static const bool opened = [] {
         lua_State* state = engine::LuaEngine::Instance()->state();
-        engine::bindEngineClasses(state);
-        luaopen_XLuaModule(state);
+        hud::openLuaModule(state);
         return engine::LuaEngine::Instance()->executeString("function __get(name) return _G[name] end");
     }();
     ASSERT_TRUE(opened);
