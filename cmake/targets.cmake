@@ -84,3 +84,26 @@ function(mirewood_tests name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES LABELS ${label} ${environment})
 endfunction()
+
+# mirewood_fuzz_target(name [CORPUS folder] [LIBRARIES ...])
+#
+# A fuzz target of <name>.cpp, which defines LLVMFuzzerTestOneInput. In the fuzz preset it links libFuzzer; in every
+# other build it links a driver that replays the seed corpus (corpus/<name>/ unless CORPUS is given), and ctest runs
+# that replay.
+function(mirewood_fuzz_target name)
+    cmake_parse_arguments(ARG "" "CORPUS" "LIBRARIES" ${ARGN})
+    set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+    if(ARG_CORPUS)
+        set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS})
+    endif()
+    if(MIREWOOD_FUZZ)
+        add_executable(${name} ${name}.cpp)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    else()
+        add_executable(${name} ${name}.cpp ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+        add_test(NAME ${name}.replay COMMAND ${name} ${corpus})
+        set_tests_properties(${name}.replay PROPERTIES LABELS unit)
+    endif()
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+endfunction()

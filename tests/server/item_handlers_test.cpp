@@ -14,6 +14,7 @@
 #include "protocol/messages/login_system.h"
 #include "server/core/game_server.h"
 #include "server/core/world.h"
+#include "server/handler_call.h"
 #include "server/handlers/item_store.h"
 
 namespace {
@@ -89,17 +90,7 @@ protected:
             s.save(role);
         });
     }
-    void request(const nudol::Message& message) {
-        nudol::ByteArray body;
-        proto::encodeBody(message, body);
-        body.resetIndex();
-        proto::readRecordName(body);
-        server::Request r{session, world, message.getClassName(), body};
-        const auto* handler = handlers.find(message.getClassName());
-        ASSERT_NE(handler, nullptr) << message.getClassName();
-        session.bodies.clear();
-        (*handler)(r);
-    }
+    void request(const nudol::Message& message) { server_testing::callHandler(handlers, world, session, message); }
 
     server::World world;
     CapturingSession session;

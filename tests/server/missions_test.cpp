@@ -24,6 +24,7 @@
 #include "protocol/messages/role.h"
 #include "server/core/local_server.h"
 #include "server/core/protocol_glue.h"
+#include "server/handler_call.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/mission_progress.h"
 #include "server/handlers/role_settings.h"
@@ -288,17 +289,7 @@ protected:
         session.account = "ann";
     }
 
-    void request(const nudol::Message& message) {
-        nudol::ByteArray body;
-        proto::encodeBody(message, body);
-        body.resetIndex();
-        proto::readRecordName(body);
-        server::Request r{session, world, message.getClassName(), body};
-        const auto* handler = handlers.find(message.getClassName());
-        ASSERT_NE(handler, nullptr) << message.getClassName();
-        session.bodies.clear();
-        (*handler)(r);
-    }
+    void request(const nudol::Message& message) { server_testing::callHandler(handlers, world, session, message); }
     /// Runs a world event as the world's features report it.
     void event(const std::function<void(server::Request&)>& report) {
         nudol::ByteArray body;

@@ -19,6 +19,7 @@
 #include "protocol/messages/shop.h"
 #include "server/core/game_server.h"
 #include "server/core/world.h"
+#include "server/handler_call.h"
 #include "server/handlers/play_road.h"
 #include "server/handlers/world_state.h"
 
@@ -72,17 +73,7 @@ protected:
         });
     }
 
-    void request(const nudol::Message& message) {
-        nudol::ByteArray body;
-        proto::encodeBody(message, body);
-        body.resetIndex();
-        proto::readRecordName(body);
-        server::Request r{session, world, message.getClassName(), body};
-        const auto* handler = handlers.find(message.getClassName());
-        ASSERT_NE(handler, nullptr) << message.getClassName();
-        session.bodies.clear();
-        (*handler)(r);
-    }
+    void request(const nudol::Message& message) { server_testing::callHandler(handlers, world, session, message); }
 
     void logIn() {
         session.account = "ann";

@@ -30,6 +30,7 @@
 #include "world/battle/auto_battle.h"
 #include "world/core/world.h"
 #include "world/core/world_hud.h"
+#include "world/support/unit_records.h"
 #include "world/units/combat_effect.h"
 #include "world/units/object_manager.h"
 
@@ -191,33 +192,9 @@ protected:
 
     static void step(float dt = 1.0f / 24) { engine::Director::getInstance()->stepFrame(dt); }
 
-    static proto::p_map_role roleRecord(int id, int x, int y) {
-        proto::p_map_role record;
-        record.m_role_id = id;
-        record.m_role_name = "role" + std::to_string(id);
-        record.m_pos.m_tx = x;
-        record.m_pos.m_ty = y;
-        record.m_pos.m_dir = 4;
-        record.m_hp = record.m_max_hp = 100;
-        record.m_move_speed = 352;
-        record.m_skin.m_category = 1;
-        record.m_faction_id = 1;
-        record.m_level = 10;
-        return record;
-    }
-
+    static proto::p_map_role roleRecord(int id, int x, int y) { return world_testing::roleRecord(id, x, y); }
     static proto::p_map_monster monsterRecord(int id, int type, int x, int y) {
-        proto::p_map_monster record;
-        record.m_monster_id = id;
-        record.m_type_id = type;
-        record.m_pos.m_tx = x;
-        record.m_pos.m_ty = y;
-        record.m_pos.m_dir = 4;
-        record.m_hp = record.m_max_hp = 50;
-        record.m_move_speed = 352;
-        record.m_name = "monster";
-        record.m_skin.m_category = 3001;
-        return record;
+        return world_testing::monsterRecord(id, type, x, y);
     }
 
     /// Enters a map as the map-entry handler does, the own role standing at (x, y).

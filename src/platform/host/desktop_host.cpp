@@ -88,7 +88,7 @@ DesktopOptions DesktopOptions::fromArguments(int argc, const char* const* argv) 
 fs::path DesktopHost::resolveDataDir(const fs::path& given) {
     if (!given.empty()) return given;
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    // The base directory specification asks that a relative value be ignored.
+    // A relative XDG_DATA_HOME names no fixed place, so it is passed over as if unset.
     if (xdg != nullptr && fs::path(xdg).is_absolute()) return fs::path(xdg) / "mirewood";
     const char* home = std::getenv("HOME");
     return fs::path(home != nullptr ? home : ".") / ".local/share/mirewood";

@@ -59,26 +59,16 @@ void writeRecordHead(ByteArray& out, std::string_view name, int fieldCount) {
     writeAtom(out, name);
 }
 
-// The client's own writer: one fixed form per field type.
-class TermWriter final : public FieldVisitor {
+// What both writers write alike: bools, strings and lists of bools, strings and records, each through the
+// writer's own forms of an integer, a string and a record.
+template <class Writer>
+class ListWriter : public FieldVisitor {
 public:
-    explicit TermWriter(ByteArray& out) : _out(out) {}
+    explicit ListWriter(ByteArray& out) : _out(out) {}
 
-    void field(int, int& v) override { writeInt(v); }
+    void field(int, int& v) override { self().writeInt(v); }
     void field(int, bool& v) override { writeBool(_out, v); }
-    void field(int, double& v) override {
-        if (v < 2147483647.0 && v > -2147483647.0) {
-            writeInt(static_cast<int>(v));
-        } else {
-            writeBig(_out, v);
-        }
-    }
-    void field(int, std::string& v) override { writeString(v); }
-    void field(int, std::vector<int>& v) override {
-        list(v.size());
-        for (const int i : v) writeInt(i);
-        _out.writeByte(kNilExt);
-    }
+    void field(int, std::string& v) override { self().writeString(v); }
     void field(int, std::vector<bool>& v) override {
         list(v.size());
         for (const bool b : v) writeBool(_out, b);
@@ -86,18 +76,48 @@ public:
     }
     void field(int, std::vector<std::string>& v) override {
         list(v.size());
-        for (const std::string& s : v) writeString(s);
+        for (const std::string& s : v) self().writeString(s);
         _out.writeByte(kNilExt);
     }
-    void record(int, RecordRef r) override { writeRecord(_out, r); }
+    void record(int, RecordRef r) override { self().writeOneRecord(r); }
     void records(int, RecordListRef r) override {
         const std::size_t n = r.size(r.list);
         list(n);
-        for (std::size_t i = 0; i < n; ++i) writeRecord(_out, r.at(r.list, i));
+        for (std::size_t i = 0; i < n; ++i) self().writeOneRecord(r.at(r.list, i));
         _out.writeByte(kNilExt);
     }
 
-private:
+protected:
+    // A non-empty list's header; an empty list is only its NIL tail.
+    void list(std::size_t n) {
+        if (n == 0) return;
+        _out.writeByte(kListExt);
+        _out.writeInt(static_cast<int>(n));
+    }
+    Writer& self() { return static_cast<Writer&>(*this); }
+
+    ByteArray& _out;
+};
+
+// The client's own writer: one fixed form per field type.
+class TermWriter final : public ListWriter<TermWriter> {
+public:
+    using ListWriter::field;
+    explicit TermWriter(ByteArray& out) : ListWriter(out) {}
+
+    void field(int, double& v) override {
+        if (v < 2147483647.0 && v > -2147483647.0) {
+            writeInt(static_cast<int>(v));
+        } else {
+            writeBig(_out, v);
+        }
+    }
+    void field(int, std::vector<int>& v) override {
+        list(v.size());
+        for (const int i : v) writeInt(i);
+        _out.writeByte(kNilExt);
+    }
+
     void writeInt(int v) {
         _out.writeByte(kIntegerExt);
         _out.writeInt(v);
@@ -106,22 +126,15 @@ private:
         _out.writeByte(kStringExt);
         _out.writeUTF(s);
     }
-    void list(std::size_t n) {
-        if (n == 0) return;
-        _out.writeByte(kListExt);
-        _out.writeInt(static_cast<int>(n));
-    }
-
-    ByteArray& _out;
+    void writeOneRecord(RecordRef r) { writeRecord(_out, r); }
 };
 
 // The shapes of an Erlang node's term_to_binary.
-class NodeWriter final : public FieldVisitor {
+class NodeWriter final : public ListWriter<NodeWriter> {
 public:
-    explicit NodeWriter(ByteArray& out) : _out(out) {}
+    using ListWriter::field;
+    explicit NodeWriter(ByteArray& out) : ListWriter(out) {}
 
-    void field(int, int& v) override { writeInt(v); }
-    void field(int, bool& v) override { writeBool(_out, v); }
     void field(int, double& v) override {
         const double whole = std::trunc(v);
         if (whole >= -2147483648.0 && whole <= 2147483647.0) {
@@ -130,7 +143,6 @@ public:
             writeBig(_out, whole);
         }
     }
-    void field(int, std::string& v) override { writeString(v); }
     void field(int, std::vector<int>& v) override {
         if (v.empty()) {
             _out.writeByte(kNilExt);
@@ -148,29 +160,7 @@ public:
         for (const int i : v) writeInt(i);
         _out.writeByte(kNilExt);
     }
-    void field(int, std::vector<bool>& v) override {
-        list(v.size());
-        for (const bool b : v) writeBool(_out, b);
-        _out.writeByte(kNilExt);
-    }
-    void field(int, std::vector<std::string>& v) override {
-        list(v.size());
-        for (const std::string& s : v) writeString(s);
-        _out.writeByte(kNilExt);
-    }
-    void record(int, RecordRef r) override { writeNodeRecord(r); }
-    void records(int, RecordListRef r) override {
-        const std::size_t n = r.size(r.list);
-        list(n);
-        for (std::size_t i = 0; i < n; ++i) writeNodeRecord(r.at(r.list, i));
-        _out.writeByte(kNilExt);
-    }
-    void writeNodeRecord(RecordRef r) {
-        writeRecordHead(_out, r.name, r.fieldCount);
-        r.visit(r.object, *this);
-    }
 
-private:
     void writeInt(int v) {
         if (v >= 0 && v <= 255) {
             _out.writeByte(kSmallIntegerExt);
@@ -188,14 +178,10 @@ private:
         _out.writeByte(kStringExt);
         _out.writeUTF(s);
     }
-    // A non-empty list's header; an empty list is only its NIL tail.
-    void list(std::size_t n) {
-        if (n == 0) return;
-        _out.writeByte(kListExt);
-        _out.writeInt(static_cast<int>(n));
+    void writeOneRecord(RecordRef r) {
+        writeRecordHead(_out, r.name, r.fieldCount);
+        r.visit(r.object, *this);
     }
-
-    ByteArray& _out;
 };
 
 }  // namespace
@@ -213,7 +199,7 @@ void writeRecord(ByteArray& out, RecordRef r) {
 
 void writeRecordAsNode(ByteArray& out, RecordRef r) {
     NodeWriter writer(out);
-    writer.writeNodeRecord(r);
+    writer.writeOneRecord(r);
 }
 
 bool encodeBody(const nudol::Message& message, ByteArray& out) {

@@ -74,11 +74,11 @@ bool XCharacter::canBeAttack() {
     return !unitContext().isSafeTile(_tile);
 }
 
-void XCharacter::reset(proto::p_map_role* record) {
-    if (record == nullptr) return;
+void XCharacter::takeRecord(const proto::p_map_role& role, XDir dir) {
+    const auto* record = &role;
     _id = record->m_role_id;
     _level = record->m_level;
-    _dir = toDirection(record->m_pos.m_dir);
+    _dir = dir;
     if (record->m_role_name != _name) updateParts();
     _name = record->m_role_name;
     _hp = record->m_hp;
@@ -91,6 +91,11 @@ void XCharacter::reset(proto::p_map_role* record) {
     _stallName = record->m_stall_name;
     _familyName = record->m_family_name;
     _familyId = record->m_family_id;
+}
+
+void XCharacter::reset(proto::p_map_role* record) {
+    if (record == nullptr) return;
+    takeRecord(*record, toDirection(record->m_pos.m_dir));
     if (record->m_family_post != _familyPost) updateParts();
     _familyPost = record->m_family_post;
     placeOnTile({record->m_pos.m_tx, record->m_pos.m_ty});

@@ -54,6 +54,10 @@ public:
     void setCabinetJob(int job) { _cabinetJob = job; }
 
 protected:
+    /// Takes the record's identity, level, name, hit points, mana, speed, buffs, stall and family, facing `dir`;
+    /// the parts are redrawn when the name changes.
+    void takeRecord(const proto::p_map_role& record, XDir dir);
+
     /// Removes a plate of the name node, when it exists.
     static void dropPlate(engine::Node*& plate);
 

@@ -314,21 +314,7 @@ void MyCharacter::reset(proto::p_map_role* record) {
     const XDir dir = toDirection(record->m_pos.m_dir);
     if (dir != _dir || record->m_status != _status) doStatus(record->m_status);
 
-    _id = record->m_role_id;
-    _level = record->m_level;
-    _dir = dir;
-    if (record->m_role_name != _name) updateParts();
-    _name = record->m_role_name;
-    _hp = record->m_hp;
-    _maxHp = record->m_max_hp;
-    _mana = record->m_mp;
-    _maxMana = record->m_max_mp;
-    _speed = speedFromMoveTime(record->m_move_speed);
-    _buffs = record->m_buffs;
-    _field30 = record->m_field30;
-    _stallName = record->m_stall_name;
-    _familyName = record->m_family_name;
-    _familyId = record->m_family_id;
+    takeRecord(*record, dir);
     bool dirty = record->m_family_post != _familyPost || record->m_titles != _titles ||
                  record->m_faction_id != _country || record->m_brick != _brick || record->m_pk_mode != _pkMode ||
                  record->m_pk_point != _pkValue;

@@ -42,21 +42,7 @@ void XLogin_debug::enter() {
 }
 
 void XLogin_debug::onButtonClickRegisterAndEnter() {
-    const std::string account = _accountBox->getText();
-    const std::string password = _passwordBox->getText();
-    const int refusal = login_rules::checkRegistration(account, password, _confirmBox->getText());
-    if (refusal == login_rules::kPasswordsDiffer) {
-        _passwordBox->setText("");
-        _confirmBox->setText("");
-    }
-    if (refusal != 0) {
-        messageBox(TextId{refusal});
-        return;
-    }
-    auto* info = XLoginInfo::Instance();
-    info->_account = account;
-    info->_password = password;
-    onButtonBack();
+    if (takeRegistration()) onButtonBack();
 }
 
 void XLogin_debug::onButtonFastEnter() {

@@ -210,7 +210,7 @@ void XLogin_Mirewood::back() {
     showRegistration(false);
 }
 
-void XLogin_Mirewood::onButtonClickRegisterAndEnter() {
+bool XLogin_Mirewood::takeRegistration() {
     const std::string account = _accountBox->getText();
     const std::string password = _passwordBox->getText();
     const int refusal = login_rules::checkRegistration(account, password, _confirmBox->getText());
@@ -220,11 +220,19 @@ void XLogin_Mirewood::onButtonClickRegisterAndEnter() {
     }
     if (refusal != 0) {
         messageBox(TextId{refusal});
-        return;
+        return false;
     }
     auto* info = XLoginInfo::Instance();
     info->_account = account;
     info->_password = password;
+    return true;
+}
+
+void XLogin_Mirewood::onButtonClickRegisterAndEnter() {
+    if (!takeRegistration()) return;
+    const auto* info = XLoginInfo::Instance();
+    const std::string account = info->_account;
+    const std::string password = info->_password;
     registerAccount(account, password);
 }
 

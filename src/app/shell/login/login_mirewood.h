@@ -61,6 +61,9 @@ protected:
     void maskPasswords();
     /// Login mode or registration mode.
     void showRegistration(bool on);
+    /// The registration form checked: a refusal is told in a message box (and two passwords that differ are
+    /// cleared); an accepted account and password go into the login record. True when accepted.
+    bool takeRegistration();
     /// Posts a form with this screen as the owner of the reply.
     void post(const std::string& address, const std::string& body,
               void (XLogin_Mirewood::*done)(const engine::HttpResponse*));
