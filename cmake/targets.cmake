@@ -59,12 +59,16 @@ function(mirewood_library name)
     target_link_libraries(${archive} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
-# mirewood_tests(name [THREADS] [LABEL label] [ENVIRONMENT VAR=value] [FOLDERS ...] [LIBRARIES ...])
+# mirewood_tests(name [THREADS] [LABEL label] [FOLDERS ...] [LIBRARIES ...])
 #
 # A GoogleTest program of the sources below FOLDERS; ctest runs each of its tests in a process of its own. THREADS
-# labels it "threads" and has it run under the thread sanitizer too. ENVIRONMENT sets one variable for its tests.
+# labels it "threads" and has it run under the thread sanitizer too.
+#
+# The leak checker skips the few kilobytes that the system's graphics libraries keep to the end (the suppressions
+# name only those libraries), and it does not walk thread-local storage: on this system its tracer crashes there once
+# a GL driver has been loaded, after the test itself has passed. Our own code keeps nothing in thread-local storage.
 function(mirewood_tests name)
-    cmake_parse_arguments(ARG "THREADS" "LABEL;ENVIRONMENT" "FOLDERS;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "THREADS" "LABEL" "FOLDERS;LIBRARIES" ${ARGN})
     mirewood_find_sources(sources ${ARG_FOLDERS})
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -77,12 +81,9 @@ function(mirewood_tests name)
     elseif(ARG_LABEL)
         set(label ${ARG_LABEL})
     endif()
-    set(environment)
-    if(ARG_ENVIRONMENT)
-        set(environment ENVIRONMENT ${ARG_ENVIRONMENT})
-    endif()
+    set(leaks "suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.txt:print_suppressions=0:use_tls=0")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES LABELS ${label} ${environment})
+        PROPERTIES LABELS ${label} ENVIRONMENT "LSAN_OPTIONS=${leaks}")
 endfunction()
 
 # mirewood_fuzz_target(name [CORPUS folder] [LIBRARIES ...])
