@@ -383,7 +383,7 @@ XNpcPtr ObjectManager::getNpc(int id) const {
 
 void ObjectManager::createServerNpc(proto::p_map_server_npc* record) {
     if (record == nullptr) return;
-    const int id = record->m_field1;
+    const int id = record->m_npc_id;
     if (_serverNpcs.count(id) != 0) return;
     Owned<ServerNPC> npc(new ServerNPC);
     npc->reset(record);
@@ -682,7 +682,7 @@ bool ObjectManager::checkAttack(XGSprite* unit, const data::XSkillTreeData* skil
         case XSU_ServerNpc: {
             auto* npc = static_cast<ServerNPC*>(unit);
             if (npc->isDialogNPC()) return friendly;
-            const int country = npc->getMapServerNPC()->m_field16;
+            const int country = npc->getMapServerNPC()->m_faction_id;
             const int mine = _myCharacter ? _myCharacter->country() : 0;
             return (country != mine || country == 0) ? hostile : friendly;
         }
