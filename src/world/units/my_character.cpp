@@ -111,7 +111,8 @@ bool MyCharacter::isShowName() {
 }
 
 void MyCharacter::showName(int dy) {
-    XGSprite::showName(dy);
+    // The own name has a colour of its own rather than the PK colour of the other roles.
+    XGSprite::showName(dy);  // NOLINT(bugprone-parent-virtual-call)
     _nameLabel->setColor({117, 234, 255});
 }
 
