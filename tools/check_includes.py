@@ -120,6 +120,7 @@ def problems(root):
     src = root / "src"
     reach = closure()
     found = outside_problems(root)
+    known_seen = set()
     for source in sorted(src.rglob("*")):
         if source.suffix not in (".h", ".cpp") or not source.is_file():
             continue
@@ -144,7 +145,10 @@ def problems(root):
             if target is None:
                 continue
             upper = layer_of(target)
-            if (relative.as_posix(), target.as_posix()) in KNOWN or target.as_posix() in OPEN_HEADERS:
+            if (relative.as_posix(), target.as_posix()) in KNOWN:
+                known_seen.add((relative.as_posix(), target.as_posix()))
+                continue
+            if target.as_posix() in OPEN_HEADERS:
                 continue
             if upper == layer:
                 order = SUBLAYERS.get(layer)
@@ -157,6 +161,8 @@ def problems(root):
                 found.append(f"{where}: only desktop/ includes assembly/")
             elif upper not in reach[layer]:
                 found.append(f"{where}: {layer} lies below {upper}")
+    for source, header in sorted(KNOWN - known_seen):
+        print(f"note: src/{source} no longer includes {header}: its entry in KNOWN can go", file=sys.stderr)
     return found
 
 
