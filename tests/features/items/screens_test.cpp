@@ -102,7 +102,7 @@ TEST_F(ItemScreensTest, LevelUpPageAutoSelectsAndSendsTheFeed) {
     auto* page = dynamic_cast<XEquipBoostLevelUpPage*>(boost->currentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(driver.tapPicture("data/equipboost/levelup/autoselect1.png"));
-    EXPECT_GT(page->feedExp(), 0);
+    EXPECT_GT(page->getSelectEquipsExp(), 0);
     ASSERT_TRUE(driver.tapPicture("data/equipboost/levelup/levelup1.png"));
     EXPECT_EQ(host.sent.back(), "m_equip_level_up_tos");
     // A second auto-select over the same distinct units empties the cells.
