@@ -44,7 +44,9 @@ TEST_F(ItemScreensTest, DetailRefillsReplaceTheButtonsAndUnboundWearAsksOnce) {
     });
     driver.step(2);
     EXPECT_EQ(shown("data/bag/details/wear1.png"), 1u);
-    for (int i = 0; i < 3; ++i) CMessageDispatcher::Instance()->dispatchMsg("m_equip_load_toc", nullptr);
+    proto::m_equip_load_toc load;
+    load.m_succ = true;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(CMessageDispatcher::Instance()->dispatchMsg("m_equip_load_toc", &load), 1);
     driver.step(1);
     EXPECT_EQ(shown("data/bag/details/wear1.png"), 1u);
     EXPECT_EQ(shown(kCloseNormal), 1u);
