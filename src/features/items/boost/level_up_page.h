@@ -52,6 +52,7 @@ public:
     void ExpFlyEffect(engine::Vec2 from, engine::Vec2 to, const std::string& animation, float scale);
 
     const std::vector<proto::p_goods>& feed() const { return _feed; }
+    XBagItem* feedCell(int index) const { return _cells[static_cast<std::size_t>(index)]; }
 
 private:
     void fillCells(const std::vector<proto::p_goods>& units);
@@ -96,6 +97,7 @@ public:
     long long getSelectEquipsExp() const;
     Reach calcSelectEquipsInfo() const;
     const std::vector<proto::p_goods>& picked() const { return _picked; }
+    CCXList* list() const { return _list; }
 
 private:
     void fillList();

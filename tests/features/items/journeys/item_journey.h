@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,10 +22,12 @@
 #include "features/items/bag_cache.h"
 #include "features/items/depot_cache.h"
 #include "features/items/ui_host.h"
+#include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
 #include "game/handlers/game_ports.h"
 #include "game/handlers/handler_table.h"
 #include "net/game_link.h"
+#include "net/link_host.h"
 #include "net/message_factory.h"
 #include "net/receive_queue.h"
 #include "net/send.h"
@@ -36,6 +39,7 @@
 #include "server/handlers/login_keys.h"
 #include "support/driver.h"
 #include "ui/layer_manager.h"
+#include "ui/subscription.h"
 
 // A player's item screens against the local server: the server in-process on a free port with the sample tables,
 // the real link and the game's receive handlers, the screens on the headless driver with the toolkit's toasts and
@@ -71,6 +75,13 @@ public:
     void send(nudol::Message& message) override { proto::send(&message); }
     void toast(const std::string& text) override { reasons.push_back(text); }
     std::vector<std::string> reasons;
+};
+
+/// The link's timings as the game configures them: a heartbeat every so often, dropped after a long silence.
+class JourneyLinkHost : public net::LinkHost {
+public:
+    int heartbeatInterval() override { return data::XGameConfigXml::Instance()->network.heartbeat; }
+    int disconnectLimit() override { return data::XGameConfigXml::Instance()->network.disconnect; }
 };
 
 /// The own role's money changes reach the bag, and its weight checks read the bag, as the game wires them.
@@ -117,6 +128,8 @@ protected:
         items::XBagCache::Instance()->clear();
         items::XWareHouseCache::Instance()->clear();
         XRoleCache::Instance()->_role = proto::p_role{};
+        XMissionCache::Instance()->clear();
+        Client::Instance()->setHost(std::make_shared<JourneyLinkHost>());
         Client::Instance()->init("127.0.0.1", game.port());
         ASSERT_TRUE(until([] { return Client::Instance()->m_connected.load(); }, "the link"));
         createRole();
@@ -126,6 +139,7 @@ protected:
         LayerManager::Instance()->closeAllPanel();
         driver.step(2);
         Client::Instance()->resetConnect();
+        Client::Instance()->setHost(nullptr);
         proto::clearRecvHandlers();
         proto::setMessageMaker(nullptr);
         XRoleCache::Instance()->setEvents(nullptr);
@@ -181,26 +195,42 @@ protected:
         ASSERT_TRUE(until([] { return XRoleCache::Instance()->_role.m_base.m_role_id != 0; }, "the role login"));
         // The local server's role record carries no weight limit yet; a real one lets a fresh role wear its gear.
         XRoleCache::Instance()->_role.m_base.m_load_weight = kLoadWeight;
-        ASSERT_TRUE(until([] { return items::XWareHouseCache::Instance()->cells() > 0; }, "the depot"));
+        ASSERT_TRUE(
+            until([] { return XMissionCache::Instance()->list() != nullptr; }, "the end of the start-up chain"));
     }
 
-    /// Frames of the game (the link's drain, then the scene) until the condition holds; the server answers on
-    /// its own thread, so the limit is in time, not frames.
+    /// Frames of the game (the link's drain, then the scene) until the condition holds. The server answers on its
+    /// own thread in real time, so the limit is in time, not frames, and the link's heartbeat and silence watch are
+    /// given the time that really passed, while the screens step on the game's frame.
     bool until(const std::function<bool()>& done, const std::string& what,
                std::chrono::seconds limit = std::chrono::seconds(10)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
+        auto last = std::chrono::steady_clock::now();
         while (!done()) {
+            const auto now = std::chrono::steady_clock::now();
+            const float passed = std::chrono::duration<float>(now - last).count();
+            last = now;
             if (std::chrono::steady_clock::now() > deadline) {
                 std::string said;
                 for (const auto& reason : services.reasons) said += " \"" + reason + "\"";
+                for (const auto& reason : host.reasons) said += " \"" + reason + "\"";
                 ADD_FAILURE() << "never came: " << what << "; the server said" << said;
                 return false;
             }
-            Client::Instance()->update(mirewood_test::kFrameSeconds);
+            Client::Instance()->update(passed);
             driver.step();
             std::this_thread::yield();
         }
         return true;
+    }
+
+    /// Frames until the game has handled a successful reply of this name (the goods and bag updates come before
+    /// it); a refusal never comes, and the server's reason is named in the failure.
+    bool awaitReply(const std::string& name) {
+        int heard = 0;
+        XSubscriptions listener;
+        listener.on(name, [&heard](void*) { ++heard; });
+        return until([&heard] { return heard > 0; }, name);
     }
 
     /// The first goods of the bag cache of this item type.

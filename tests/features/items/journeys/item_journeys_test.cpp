@@ -22,6 +22,7 @@ using namespace items;
 constexpr int kIronSword = 10010001;
 constexpr int kSmallElixir = 20010001;
 constexpr int kForgeStone = 40010001;
+constexpr int kStarStone = 40010002;
 constexpr int kStaffShard = 30020002;
 constexpr int kUniversalShard = 30010001;
 constexpr int kPlainStaff = 10011101;
@@ -47,7 +48,6 @@ bool worn(int goodsId) {
 }
 
 TEST_F(ItemJourney, AMissionRewardComesIntoTheBagAndIsWornFromItsDetails) {
-    XMissionCache::Instance()->clear();
     logIn();
     ASSERT_TRUE(until([] { return XMissionCache::Instance()->mainMissionID() == kFirstMission; }, "the mission line"));
     proto::m_mission_do_tos accept;
@@ -57,7 +57,7 @@ TEST_F(ItemJourney, AMissionRewardComesIntoTheBagAndIsWornFromItsDetails) {
     proto::m_mission_do_tos handIn = accept;
     handIn.m_npc_id = kSmith;
     proto::send(&handIn);
-    ASSERT_TRUE(until([] { return bagGoods(kIronSword).m_id > 0; }, "the reward sword"));
+    ASSERT_TRUE(until([] { return !XBagCache::Instance()->GetBagEquipItems(0, kSortNone).empty(); }, "the reward"));
     const auto sword = bagGoods(kIronSword);
     EXPECT_EQ(XBagCache::Instance()->GetBagGoodNumByTypeId(kSmallElixir), 5);
     // Nothing is worn in the sword's slot, so it is offered to be worn.
@@ -76,7 +76,8 @@ TEST_F(ItemJourney, AMissionRewardComesIntoTheBagAndIsWornFromItsDetails) {
     driver.step();
     ASSERT_TRUE(driver.tapPicture("data/bag/details/wear1.png"));
     ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
-    ASSERT_TRUE(until([&] { return worn(sword.m_id); }, "the sword worn"));
+    ASSERT_TRUE(awaitReply("m_equip_load_toc"));
+    EXPECT_TRUE(worn(sword.m_id));
     EXPECT_TRUE(held().isWorn(sword.m_id));
     EXPECT_FALSE(held().inCell(sword.m_id));
     // Worn equipment keeps counting as a used cell; the bag lists it first, with the worn mark.
@@ -121,9 +122,10 @@ TEST_F(ItemJourney, SeveralSinglePiecesAreTickedAndSoldAtOnce) {
         driver.tap(*pick);
     }
     ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
-    ASSERT_TRUE(
-        until([&] { return bagGoods(kSkillScroll).m_id == 0 && bagGoods(kGreatElixir).m_id == 0; }, "the sale"));
-    ASSERT_TRUE(until([&] { return XBagCache::Instance()->silver() > silverBefore; }, "the silver"));
+    ASSERT_TRUE(awaitReply("m_bag_sell_toc"));
+    EXPECT_EQ(bagGoods(kSkillScroll).m_id, 0);
+    EXPECT_EQ(bagGoods(kGreatElixir).m_id, 0);
+    EXPECT_GT(XBagCache::Instance()->silver(), silverBefore);
 
     auto left = held();
     EXPECT_FALSE(left.find(scroll.m_id));
@@ -134,6 +136,136 @@ TEST_F(ItemJourney, SeveralSinglePiecesAreTickedAndSoldAtOnce) {
     EXPECT_EQ(bag->mode(), 0);
     EXPECT_EQ(cellOf(bag->grid(), scroll.m_id), nullptr);
     EXPECT_NE(cellOf(bag->grid(), bagGoods(kSmallElixir).m_id), nullptr);
+}
+
+TEST_F(ItemJourney, GoodsAreStoredInTheDepotAndTakenOutAgain) {
+    give([](server::ItemStore& s) {
+        s.grant(kPlainStaff, 1);
+        s.grant(kSmallElixir, 5);
+    });
+    logIn();
+    const auto staff = bagGoods(kPlainStaff);
+    const auto elixir = bagGoods(kSmallElixir);
+
+    XWareHouseLayer* depot = nullptr;
+    driver.show([&](engine::Scene&) {
+        depot = XWareHouseLayer::create();
+        depot->push();
+    });
+    auto* cell = cellOf(depot->bagList(), staff.m_id);
+    ASSERT_NE(cell, nullptr);
+    driver.tap(*cell);
+    ASSERT_TRUE(driver.tapPicture("data/bag/details/depotin1.png"));
+    ASSERT_TRUE(awaitReply("m_depot_store_toc"));
+    EXPECT_NE(cellOf(depot->depotList(), staff.m_id), nullptr);
+    EXPECT_EQ(cellOf(depot->bagList(), staff.m_id), nullptr);
+
+    ASSERT_TRUE(driver.tapPicture("data/bag/general1.png"));
+    cell = cellOf(depot->bagList(), elixir.m_id);
+    ASSERT_NE(cell, nullptr);
+    driver.tap(*cell);
+    ASSERT_TRUE(driver.tapPicture("data/bag/details/depotin1.png"));
+    ASSERT_TRUE(awaitReply("m_depot_store_toc"));
+    EXPECT_NE(cellOf(depot->depotList(), elixir.m_id), nullptr);
+    EXPECT_EQ(XBagCache::Instance()->GetBagGoodNumByTypeId(kSmallElixir), 0);
+
+    ASSERT_TRUE(driver.tapPicture("data/bag/equip1.png"));
+    cell = cellOf(depot->depotList(), staff.m_id);
+    ASSERT_NE(cell, nullptr);
+    driver.tap(*cell);
+    ASSERT_TRUE(driver.tapPicture("data/bag/details/depotout1.png"));
+    ASSERT_TRUE(awaitReply("m_depot_out_toc"));
+    EXPECT_NE(cellOf(depot->bagList(), staff.m_id), nullptr);
+    EXPECT_EQ(cellOf(depot->depotList(), staff.m_id), nullptr);
+
+    auto store = held();
+    ASSERT_EQ(store.depot.size(), 1u);
+    EXPECT_EQ(store.depot[0].m_type_id, kSmallElixir);
+    EXPECT_EQ(store.depot[0].m_amount, 5);
+    EXPECT_TRUE(store.inCell(staff.m_id));
+    const auto& cached = XWareHouseCache::Instance()->goods();
+    ASSERT_EQ(cached.size(), 1u);
+    EXPECT_EQ(cached[0].m_id, store.depot[0].m_id);
+    EXPECT_EQ(std::count(host.toasts.begin(), host.toasts.end(), 11000397), 2);  // "stored", once a store
+}
+
+TEST_F(ItemJourney, AStaffIsLevelledRaisedInQualityAndWashedWithALock) {
+    give([](server::ItemStore& s) {
+        s.grant(kFineStaff, 1);
+        s.goods.back().m_level = 19;  // one step below the cap of its quality step
+        s.grant(kStarStone, 4);
+        s.grant(kForgeStone, 2);
+        s.silver = 20000;
+    });
+    world.updateRole(role, [](server::Role& r) { r.numbers["level"] = 40; });  // past every boost gate
+    logIn();
+    const auto staff = bagGoods(kFineStaff);
+    ASSERT_EQ(staff.m_level, 19);
+
+    // From the bag's info panel to the boost panel, on the level-up page.
+    XBagLayer* bag = nullptr;
+    driver.show([&](engine::Scene&) {
+        bag = XBagLayer::create();
+        bag->show();
+    });
+    driver.tap(*cellOf(bag->grid(), staff.m_id));
+    ASSERT_TRUE(driver.tapPicture("data/bag/infodazao1.png"));
+    auto* boost = dynamic_cast<XEquipBoost*>(LayerManager::Instance()->getDialogByTag(XEquipBoost::kTag));
+    ASSERT_NE(boost, nullptr);
+    auto* levelUp = dynamic_cast<XEquipBoostLevelUpPage*>(boost->currentPage());
+    ASSERT_NE(levelUp, nullptr);
+
+    // A feed cell opens the selection; the star stones are picked as far as the cap needs.
+    driver.tap(*levelUp->feedCell(0));
+    auto* select = dynamic_cast<XBoostLevelUpSelectLayer*>(
+        LayerManager::Instance()->getDialogByTag(XBoostLevelUpSelectLayer::kTag));
+    ASSERT_NE(select, nullptr);
+    auto* stones = cellOf(select->list(), bagGoods(kStarStone).m_id);
+    ASSERT_NE(stones, nullptr);
+    driver.tap(*stones);
+    ASSERT_TRUE(driver.tapPicture("data/equipboost/btnok1.png"));
+    ASSERT_GT(levelUp->getSelectEquipsExp(), 0);
+    ASSERT_TRUE(driver.tapPicture("data/equipboost/levelup/levelup1.png"));
+    ASSERT_TRUE(awaitReply("m_equip_level_up_toc"));
+    EXPECT_EQ(bagGoods(kFineStaff).m_level, 20);
+    EXPECT_EQ(held().find(staff.m_id)->m_level, 20);
+    EXPECT_EQ(XBagCache::Instance()->GetBagGoodNumByTypeId(kForgeStone), 2);  // the forge stones stay for the step
+
+    // At the cap the next quality step takes two forge stones and silver.
+    ASSERT_TRUE(driver.tapPicture("data/equipboost/qualityup1.png"));
+    auto* qualityUp = dynamic_cast<XEquipBoostQualityUpPage*>(boost->currentPage());
+    ASSERT_NE(qualityUp, nullptr);
+    EXPECT_TRUE(qualityUp->qualityUpEnabled());
+    ASSERT_TRUE(driver.tapPicture("data/equipboost/qualityup/upquility1.png"));
+    ASSERT_TRUE(awaitReply("m_equip_quality_up_toc"));
+    EXPECT_EQ(bagGoods(kFineStaff).m_quality, 3);
+    EXPECT_EQ(XBagCache::Instance()->GetBagGoodNumByTypeId(kForgeStone), 0);
+    EXPECT_EQ(held().find(staff.m_id)->m_quality, 3);
+
+    // Washed once and kept; the first line locked, washed again and kept: the locked line stays.
+    ASSERT_TRUE(driver.tapPicture("data/equipboost/wash1.png"));
+    auto* wash = dynamic_cast<XEquipBoostWashPage*>(boost->currentPage());
+    ASSERT_NE(wash, nullptr);
+    ASSERT_TRUE(driver.tapPicture("data/equipboost/wash/xilian1.png"));
+    ASSERT_TRUE(awaitReply("m_equip_xilian_toc"));
+    ASSERT_TRUE(driver.tapPicture("data/equipboost/wash/baoliu1.png"));
+    ASSERT_TRUE(awaitReply("m_equip_xilian_save_toc"));
+    ASSERT_EQ(bagGoods(kFineStaff).m_wash_attrs.size(), 2u);
+    const auto first = bagGoods(kFineStaff).m_wash_attrs;
+    const auto silverBefore = held().silver;
+    driver.tap(*wash->lockBox(0));
+    ASSERT_EQ(wash->locked(), std::vector<int>{first[0].m_slot});
+    driver.step(static_cast<int>(1 / mirewood_test::kFrameSeconds));  // a button takes one click a second
+    ASSERT_TRUE(driver.tapPicture("data/equipboost/wash/xilian1.png"));
+    ASSERT_TRUE(awaitReply("m_equip_xilian_toc"));
+    ASSERT_TRUE(driver.tapPicture("data/equipboost/wash/baoliu1.png"));
+    ASSERT_TRUE(awaitReply("m_equip_xilian_save_toc"));
+    const auto kept = held().find(staff.m_id)->m_wash_attrs;
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].m_attr_type, first[0].m_attr_type);
+    EXPECT_EQ(kept[0].m_attr_value, first[0].m_attr_value);
+    EXPECT_EQ(silverBefore - held().silver, 3000);  // the base price and one lock
+    EXPECT_EQ(host.effects, (std::vector<std::string>{"levelupsuc", "qualityupsuc", "washsuc", "washsuc"}));
 }
 
 }  // namespace
