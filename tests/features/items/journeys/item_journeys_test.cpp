@@ -24,6 +24,7 @@ constexpr int kSmallElixir = 20010001;
 constexpr int kForgeStone = 40010001;
 constexpr int kStarStone = 40010002;
 constexpr int kStaffShard = 30020002;
+constexpr int kSwordShard = 30020001;
 constexpr int kUniversalShard = 30010001;
 constexpr int kPlainStaff = 10011101;
 constexpr int kFineStaff = 10011201;
@@ -266,6 +267,59 @@ TEST_F(ItemJourney, AStaffIsLevelledRaisedInQualityAndWashedWithALock) {
     EXPECT_EQ(kept[0].m_attr_value, first[0].m_attr_value);
     EXPECT_EQ(silverBefore - held().silver, 3000);  // the base price and one lock
     EXPECT_EQ(host.effects, (std::vector<std::string>{"levelupsuc", "qualityupsuc", "washsuc", "washsuc"}));
+}
+
+XPieceItem* recipeRow(CCXList* list, int fragmentTypeId) {
+    for (int i = 0; i < list->size(); ++i) {
+        auto* row = dynamic_cast<XPieceItem*>(list->getItem(i));
+        if (row && row->recipe().type_id == fragmentTypeId) return row;
+    }
+    return nullptr;
+}
+
+TEST_F(ItemJourney, AStaffIsComposedFromShardsAndWhatCantBePaidForIsRefused) {
+    give([](server::ItemStore& s) {
+        s.grant(kStaffShard, 6);
+        s.grant(kUniversalShard, 3);
+        s.grant(kSwordShard, 9);
+        s.silver = 3500;
+    });
+    logIn();
+
+    XPiece* pieces = nullptr;
+    driver.show([&](engine::Scene&) {
+        pieces = XPiece::create();
+        pieces->push();
+    });
+    auto* compose = dynamic_cast<XPieceCompose*>(pieces->currentPage());
+    ASSERT_NE(compose, nullptr);
+    auto* row = recipeRow(compose->list(), kStaffShard);
+    ASSERT_NE(row, nullptr);
+    driver.tap(*row);
+    // Eight shards wanted: the six held and two universal ones.
+    ASSERT_TRUE(compose->counts().has_value());
+    EXPECT_EQ(compose->counts()->universalUsed(), 2);
+    ASSERT_TRUE(driver.tapPicture("data/piece/btncompair1.png"));
+    ASSERT_TRUE(awaitReply("m_pieces_compose_toc"));
+    EXPECT_GT(bagGoods(kFineStaff).m_id, 0);
+    EXPECT_EQ(XBagCache::Instance()->GetBagGoodNumByTypeId(kStaffShard), 0);
+    EXPECT_EQ(XBagCache::Instance()->GetBagGoodNumByTypeId(kUniversalShard), 1);
+    EXPECT_EQ(held().silver, 500);
+    EXPECT_EQ(host.effects, std::vector<std::string>{"piece"});
+
+    // The sword's ten shards are there with the last universal one, but its 5000 silver are not.
+    row = recipeRow(compose->list(), kSwordShard);
+    ASSERT_NE(row, nullptr);
+    driver.tap(*row);
+    driver.step(static_cast<int>(1 / mirewood_test::kFrameSeconds));  // a button takes one click a second
+    ASSERT_TRUE(driver.tapPicture("data/piece/btncompair1.png"));
+    ASSERT_TRUE(until([this] { return !services.reasons.empty(); }, "the refusal"));
+    EXPECT_EQ(services.reasons, std::vector<std::string>{"Not enough silver."});
+    auto after = held();
+    EXPECT_EQ(after.held(kSwordShard), 9);
+    EXPECT_EQ(after.held(kUniversalShard), 1);
+    EXPECT_EQ(after.silver, 500);
+    EXPECT_EQ(XBagCache::Instance()->GetBagGoodNumByTypeId(kSwordShard), 9);
 }
 
 }  // namespace
