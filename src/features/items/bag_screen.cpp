@@ -12,8 +12,10 @@
 #include "features/items/item_widgets.h"
 #include "features/items/source_panels.h"
 #include "protocol/messages/items.h"
+#include "ui/font_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
+#include "ui/text_field.h"
 #include "ui/text_format.h"
 
 namespace items {
@@ -468,7 +470,7 @@ bool XBagSellLayer::init() {
     if (!XPanel::init()) return false;
     dressSmall("data/commonui/screensmall.png");
     addPicture("data/shop/shop/name.png", {33, 100});
-    _name = addLabel("", {105, 130}, {.size = 24});
+    _name = addLabel("", centre(105, 130), {.size = 24, .anchor = {0.5f, 0.5f}});  // centred on its plate
     _cellHolder = engine::Node::create();
     _cellHolder->setPosition({50, 157});
     addChild(_cellHolder, 2);
@@ -477,7 +479,12 @@ bool XBagSellLayer::init() {
     addButton({"data/shop/shop/buyadd1.png", "data/shop/shop/buyadd2.png", ""}, {365, 170},
               &XBagSellLayer::onButtonAdd);
     addPicture("data/shop/shop/edit.png", {260, 170});
-    _countLabel = addLabel("1", {270, 180}, {.size = 32});
+    _countField = XTextField::textFieldWithPlaceHolder("", {80, 40}, XTextAlign::Left, XFontManager::TTFFont(), 32);
+    _countField->setAnchorPoint({0, 0.5f});
+    _countField->setPosition({270, 200});
+    _countField->setString("1");
+    _countField->_delegate = this;
+    addChild(_countField, 2);
     addPicture("data/shop/shop/silver.png", {225, 130});
     _priceLabel = addLabel("0", {260, 132}, {.size = 22});
     addLabel(kOwned, {225, 95}, {.size = 22});
@@ -509,8 +516,20 @@ void XBagSellLayer::setCount(int count) {
 void XBagSellLayer::updateInfo() {
     _count = sellDialogCount(_count, _goods.m_amount);
     _owned->setString(std::to_string(_goods.m_amount));
-    _countLabel->setString(std::to_string(_count));
+    // The field takes 1 up to the stack's amount, or up to the dialog's limit for a goods without one.
+    _countField->setNumberMode(true, 1, _goods.m_amount > 0 ? _goods.m_amount : kSellCountLimit);
+    _countField->setString(std::to_string(_count));
     updateMoney(static_cast<long long>(_price) * _count);
+}
+
+bool XBagSellLayer::onTextFieldInputText(XTextField* /*field*/, const std::string& text) {
+    setCount(saturatingAtoi(text));
+    return true;  // the field shows the count as updateInfo left it
+}
+
+bool XBagSellLayer::onTextFieldInputBackward(XTextField* /*field*/, const std::string& text) {
+    setCount(saturatingAtoi(text));
+    return false;
 }
 
 void XBagSellLayer::updateMoney(long long total) {

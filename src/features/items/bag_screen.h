@@ -4,6 +4,7 @@
 
 #include "features/items/bag_rules.h"
 #include "ui/panel.h"
+#include "ui/text_entry.h"
 
 namespace proto {
 class m_bag_update_toc;
@@ -120,8 +121,8 @@ private:
     XTextNode* _sum = nullptr;
 };
 
-/// Sells part of one stack.
-class XBagSellLayer : public XPanel {
+/// Sells part of one stack; the count is typed or stepped with the plus and minus buttons.
+class XBagSellLayer : public XPanel, public XTextFieldDelegate {
 public:
     static constexpr PanelTag kTag = 2052;
     static XBagSellLayer* create();
@@ -133,8 +134,11 @@ public:
     void onButtonSub() { setCount(_count - 1); }
     void OnButtonClickSell();
     void onButtonClose();
+    bool onTextFieldInputText(XTextField* field, const std::string& text) override;
+    bool onTextFieldInputBackward(XTextField* field, const std::string& text) override;
 
     int count() const { return _count; }
+    XTextField* countField() const { return _countField; }
 
 private:
     void updateInfo();
@@ -145,7 +149,7 @@ private:
     int _price = 0;
     int _count = 1;
     XTextNode* _name = nullptr;
-    XTextNode* _countLabel = nullptr;
+    XTextField* _countField = nullptr;
     XTextNode* _priceLabel = nullptr;
     XTextNode* _owned = nullptr;
     engine::Node* _cellHolder = nullptr;
