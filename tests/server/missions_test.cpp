@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "net/message_factory.h"
-#include "platform/engine/files/file_utils.h"
 #include "protocol/encode/body_writer.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/login_system.h"
 #include "protocol/messages/map_fight.h"
 #include "protocol/messages/mission_welfare.h"
 #include "protocol/messages/role.h"
+#include "server/capture_session.h"
 #include "server/core/local_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/handler_call.h"
@@ -55,14 +55,6 @@ std::string nameOf(const std::string& body) {
 template <class M>
 M read(const std::string& body) {
     return server::receivedAs<M>(body);
-}
-
-/// Points the search paths at the sample tables and has the server read them again.
-void useSampleTables() {
-    engine::FileUtils::Instance()->setResourceRoot(MIREWOOD_SAMPLE_TABLES);
-    engine::FileUtils::Instance()->setSearchPaths({std::string(MIREWOOD_SAMPLE_TABLES) + "/"});
-    server::missions::reloadTables();
-    server::ItemTables::reload();
 }
 
 /// A game link that remembers what came before the message it waits for.
@@ -103,7 +95,7 @@ std::vector<M> allOf(const std::vector<std::string>& bodies) {
 
 class MissionJourney : public ::testing::Test {
 protected:
-    void SetUp() override { useSampleTables(); }
+    void SetUp() override { server_testing::useSampleTables(); }
 
     std::unique_ptr<server::LocalServer> start() {
         server::LocalServer::Options options;
@@ -282,7 +274,7 @@ public:
 class MissionCounters : public ::testing::Test {
 protected:
     MissionCounters() {
-        useSampleTables();
+        server_testing::useSampleTables();
         server::FeatureHandlers::installAll(handlers);
         roleId = world.createRole("ann", "Ann");
         session.roleId = roleId;
