@@ -460,6 +460,9 @@ void install(HandlerSet& set) {
         if (it == held.end() || !mission) return toast(r, kNoSuchMission);
         if (it->status == kCanAccept) return accept(r, *mission, request.m_npc_id);
         if (it->status == kToHandIn) return handIn(r, *mission, request.m_npc_id);
+        // The work step has no NPC: the client reports it with NPC 0 whenever it refreshes its list, and the
+        // counters, not the report, finish it.
+        if (request.m_npc_id == 0) return;
         toast(r, kNotDoneYet);
     });
 
