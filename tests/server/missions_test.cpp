@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "server/handlers/item_store.h"
 #include "server/handlers/mission_progress.h"
 #include "server/handlers/role_settings.h"
+#include "server/handlers/world_state.h"
 #include "server/wire_client.h"
 #include "support/common/temp_folder.h"
 
@@ -440,8 +442,8 @@ TEST(FeedbackService, RefusesEveryPostWhenNoPasswordIsSet) {
     local.stop();
 }
 
-// The sample content the line stands on: every NPC of a mission stands on a sample map, and the target texts hold
-// their links.
+// The sample content the line stands on: every NPC of a mission stands on a sample map, what its counters name is
+// in the tables and in the world, its stories exist, and the target texts hold their links.
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -469,6 +471,56 @@ TEST(MissionContent, NpcsOfTheLineStandOnTheSampleMapsAndTargetTextsLink) {
     EXPECT_GT(named, 20);
     const std::string npcs = readFile(content / "tables" / "files" / "xmllib" / "npc_base.xml");
     for (const int id : placed) EXPECT_NE(npcs.find("npc_id=\"" + std::to_string(id) + "\""), std::string::npos) << id;
+
+    // What the counters name: monsters and gather points of the tables that the server spawns on a map the table
+    // gives them, and journeys that end on a sample map.
+    const server::world_sim::MapWorld spawned(0);
+    const std::string monsters = readFile(content / "tables" / "files" / "xmllib" / "monster.xml");
+    const std::string gathers = readFile(content / "tables" / "files" / "xmllib" / "collect.xml");
+    const std::regex listener("mission_listener_data type=\"(\\d+)\" value=\"(\\d+)\"");
+    int counters = 0;
+    for (auto it = std::sregex_iterator(missions.begin(), missions.end(), listener); it != std::sregex_iterator();
+         ++it, ++counters) {
+        const int type = std::stoi((*it)[1]);
+        const int target = std::stoi((*it)[2]);
+        SCOPED_TRACE(testing::Message() << "counter " << type << " of " << target);
+        const auto rowOf = [&](const std::string& table) {
+            const auto at = table.find("type_id=\"" + std::to_string(target) + "\"");
+            return at == std::string::npos ? std::string{} : table.substr(at, table.find('\n', at) - at);
+        };
+        if (type == server::missions::kKillCounter) {
+            const std::string row = rowOf(monsters);
+            ASSERT_FALSE(row.empty());
+            const bool spawns = std::any_of(spawned.monsters.begin(), spawned.monsters.end(), [&](const auto& m) {
+                return m.second.type == target && row.find(std::to_string(m.second.map)) != std::string::npos;
+            });
+            EXPECT_TRUE(spawns);
+        } else if (type == server::missions::kGatherCounter) {
+            const std::string row = rowOf(gathers);
+            ASSERT_FALSE(row.empty());
+            const bool spawns = std::any_of(spawned.gathers.begin(), spawned.gathers.end(), [&](const auto& g) {
+                return g.second.type == target && row.find(std::to_string(g.second.map)) != std::string::npos;
+            });
+            EXPECT_TRUE(spawns);
+        } else if (type == server::missions::kTravelCounter) {
+            EXPECT_TRUE(std::filesystem::exists(content / "world" / "maps" / (std::to_string(target) + ".txt")));
+        } else {
+            ADD_FAILURE() << "a counter the server never moves";
+        }
+    }
+    EXPECT_GE(counters, 5);
+
+    // The stories the missions start are scripts of the content.
+    const std::regex story("dostory,([^\"]+)\"");
+    int stories = 0;
+    for (auto it = std::sregex_iterator(missions.begin(), missions.end(), story); it != std::sregex_iterator();
+         ++it, ++stories) {
+        bool found = false;
+        for (const auto& feature : std::filesystem::directory_iterator(content))
+            found = found || std::filesystem::exists(feature.path() / "files" / (*it)[1].str());
+        EXPECT_TRUE(found) << (*it)[1];
+    }
+    EXPECT_GE(stories, 1);
 
     const std::string texts = readFile(content / "missions" / "texts.txt");
     for (const char* id : {"17000052", "17000053", "17000054", "17000055", "17000056", "12000023"}) {
