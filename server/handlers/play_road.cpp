@@ -180,7 +180,7 @@ proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
     base.m_account_name = role.account;
     base.m_sex = static_cast<int>(role.number("sex", 1));
     base.m_create_time = static_cast<int>(role.number("created", 0));
-    base.m_head = p.category;
+    base.m_head = shown.m_skin.m_head;
     base.m_faction_id = shown.m_faction_id;
     base.m_status = shown.m_status;
     base.m_hp = shown.m_hp;
@@ -197,7 +197,6 @@ proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
     attr.m_next_level_exp = world_sim::nextLevelExp(p.level);
     attr.m_category = p.category;
     attr.m_skin = shown.m_skin;
-    attr.m_skin.m_head = p.category;
     attr.m_map_id = p.map;
     attr.m_gold_relive_count = static_cast<int>(role.number(world_sim::kGoldRelivesKey));
     attr.m_pos = shown.m_pos;

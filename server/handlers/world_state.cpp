@@ -173,6 +173,7 @@ proto::p_map_role roleRecord(const Player& p) {
     r.m_mp = 100;
     r.m_max_mp = 100;
     r.m_skin.m_category = p.category;
+    r.m_skin.m_head = p.category;  // the school's own picture, as the role list shows it
     r.m_move_speed = kRoleStep;
     r.m_level = p.level;
     r.m_status = p.dead ? kStatusDead : 0;

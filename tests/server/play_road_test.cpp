@@ -123,6 +123,11 @@ TEST_F(PlayRoadTest, TheMapShowsTheOwnRoleAsTheRoleLoginSentIt) {
         EXPECT_EQ(shown.m_faction_id, role.m_base.m_faction_id);
         EXPECT_EQ(shown.m_move_speed, role.m_base.m_move_speed);
         EXPECT_EQ(shown.m_skin.m_category, role.m_attr.m_skin.m_category);
+        // The map entry writes the own record from these: the head and the look must not change with it.
+        EXPECT_EQ(shown.m_skin.m_head, role.m_base.m_head);
+        EXPECT_EQ(shown.m_skin.m_head, role.m_attr.m_skin.m_head);
+        EXPECT_EQ(shown.m_max_mp, role.m_base.m_max_mp);
+        EXPECT_EQ(shown.m_status, role.m_base.m_status);
         EXPECT_EQ(shown.m_pos.m_tx, role.m_attr.m_pos.m_tx);
         EXPECT_EQ(shown.m_pos.m_ty, role.m_attr.m_pos.m_ty);
         EXPECT_EQ(entry.m_map_id, role.m_attr.m_map_id);
