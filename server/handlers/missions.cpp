@@ -34,6 +34,8 @@ constexpr int kDoneHandedIn = 3;
 constexpr int kCodeLevelTooLow = 24;
 constexpr int kToastKind = 2930;
 constexpr int kKindExp = 30;
+constexpr int kKindGold = 35;
+constexpr int kKindSilver = 37;
 constexpr const char* kStateKey = "missions";
 constexpr const char* kWelcomeDueKey = "missions_welcome_due";
 constexpr const char* kNoSuchMission = "You don't have that mission.";
@@ -291,12 +293,17 @@ int cellsFor(const data::XMissionReward& reward) {
     return cells;
 }
 
-/// Puts the reward goods that the item table knows into the bag and tells the client.
+/// Puts the reward goods that the item table knows and the reward money into the bag and tells the client.
 void grantGoods(Request& r, const data::XMissionReward& reward) {
     std::vector<proto::p_goods> changed;
     std::vector<int> newCells;
+    std::int64_t silver = 0, gold = 0;
     r.world.updateRole(r.session.roleId, [&](Role& role) {
         auto store = ItemStore::load(role);
+        store.silver += std::max(0, reward.silver);
+        store.gold += std::max(0, reward.gold);
+        silver = store.silver;
+        gold = store.gold;
         for (const auto& prop : reward.props) {
             if (prop.prop_num <= 0 || !ItemTables::get().items.getData(prop.prop_id)) continue;
             const auto before = store.cells;
@@ -317,6 +324,11 @@ void grantGoods(Request& r, const data::XMissionReward& reward) {
         bag.m_add_ids = newCells;
         r.session.push(bag);
     }
+    world_sim::Player owner;
+    owner.roleId = r.session.roleId;
+    owner.session = r.session.id();
+    if (reward.silver > 0) world_sim::sendAttribute(r, owner, kKindSilver, static_cast<double>(silver));
+    if (reward.gold > 0) world_sim::sendAttribute(r, owner, kKindGold, static_cast<double>(gold));
 }
 
 bool bagHasRoomFor(const Role& role, const data::XMissionReward& reward) {

@@ -388,6 +388,26 @@ TEST_F(MissionCounters, HandsInWithExperienceThatLevelsARoleOffTheMap) {
     EXPECT_EQ(held(1011).m_status, 1);
 }
 
+TEST_F(MissionCounters, HandsInWithTheRewardMoneyAddedToWhatTheBagHolds) {
+    world.updateRole(roleId, [](server::Role& role) {
+        role.texts["missions"] = "2001:3:2:1:3";
+        role.numbers["level"] = 5;
+        role.numbers["silver"] = 20;
+    });
+    proto::m_mission_do_tos handIn;
+    handIn.m_mission_id = 2001;
+    handIn.m_npc_id = 1010103;
+    request(handIn);
+    EXPECT_EQ(server::ItemStore::load(*world.role(roleId)).silver, 100);
+    bool shown = false;
+    for (const auto& body : session.bodies) {
+        if (nameOf(body) != proto::m_role2_attr_change_toc::kName) continue;
+        for (const auto& change : read<proto::m_role2_attr_change_toc>(body).m_changes)
+            shown = shown || (change.m_type == 37 && change.m_value == 100);
+    }
+    EXPECT_TRUE(shown);
+}
+
 // The feedback service and the launch flags.
 TEST(FeedbackService, TakesPostsOnlyWithTheFormPassword) {
     const mirewood_test::TempFolder folder("mirewood-feedback");
