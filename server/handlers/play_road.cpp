@@ -39,7 +39,7 @@ proto::m_shortcut_init_toc startShortcuts(int category) {
     proto::m_shortcut_init_toc shortcuts;
     proto::p_shortcut bar;
     bar.m_kind = kSkillShortcut;
-    bar.m_skill_id = category * 1000 + 102;
+    bar.m_skill_id = schoolSkills(category)[1];
     bar.m_slot = 1;
     shortcuts.m_shortcuts.push_back(bar);
     return shortcuts;
@@ -51,7 +51,7 @@ void pushStartupRecords(Request& r) {
     const int category = static_cast<int>(role->number("category", 1));
 
     proto::m_skill_getskills_toc skills;
-    for (const int skill : {category * 1000 + 101, category * 1000 + 102}) {
+    for (const int skill : schoolSkills(category)) {
         proto::p_role_skill learned;
         learned.m_skill_id = skill;
         learned.m_level = 1;
@@ -201,6 +201,10 @@ proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
     attr.m_gold_relive_count = static_cast<int>(role.number(world_sim::kGoldRelivesKey));
     attr.m_pos = shown.m_pos;
     return record;
+}
+
+std::array<int, 2> schoolSkills(int category) {
+    return {category * 1000 + 101, category * 1000 + 102};
 }
 
 RoleSpot roleSpot(const Role& role) {

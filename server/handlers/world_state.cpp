@@ -23,7 +23,6 @@ constexpr int kStrikeReach = 2;
 constexpr int kChaseReach = 6;     // a foe farther off than this is let go
 constexpr int kMonsterStep = 400;  // the client walks 88000 / it pixels a second
 constexpr int kRoleStep = 350;
-constexpr int kMonsterSkill = 9001;  // the monsters' bite: a skill of its own in the skill tables
 constexpr int kGatherSeconds = 3;
 
 struct Spawn {
@@ -69,10 +68,6 @@ void fillPos(proto::p_pos& pos, const Tile& tile, int dir = 4) {
     pos.m_ty = tile.y;
     pos.m_dir = dir;
 }
-
-}  // namespace
-
-namespace {
 
 /// A monster that lost its foe walks home and heals; the others see both, its bar by the map info alone.
 void returnHome(Request& r, MapWorld& w, Monster& m) {

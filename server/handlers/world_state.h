@@ -28,6 +28,8 @@ inline constexpr int kGatherIdBase = 4000000;
 inline constexpr int kActorRole = 1;
 inline constexpr int kActorMonster = 2;
 inline constexpr int kStatusDead = 1;
+/// The monsters' bite: a skill of its own in the skill tables.
+inline constexpr int kMonsterSkill = 9001;
 /// The saved count of revivals on the spot, each of which raises the next one's price.
 inline constexpr const char* kGoldRelivesKey = "gold_relive_count";
 

@@ -1,18 +1,23 @@
 // A role's life in the local server's world beyond the fight itself: the money it picks up joins what the bag and
-// the shops keep, a monster lets go of a foe that walked off, and revival on the spot or at home.
+// the shops keep, a monster lets go of a foe that walked off, revival on the spot or at home, and the skills the
+// server names, which the client can only play with their table rows.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "data/skill_effect_table.h"
+#include "data/skill_tree_suit_tables.h"
 #include "protocol/messages/map_fight.h"
 #include "protocol/messages/role.h"
 #include "server/capture_session.h"
 #include "server/core/world.h"
 #include "server/handler_call.h"
 #include "server/handlers/item_store.h"
+#include "server/handlers/play_road.h"
 #include "server/handlers/world_state.h"
 
 namespace {
@@ -164,6 +169,31 @@ TEST_F(WorldLife, RevivalOnTheSpotCostsMoreGoldEachTimeAndAtHomeIsFreeAtTheWayIn
         EXPECT_EQ(store().goldBind, c.goldBind);
     }
     EXPECT_EQ(world.role(roleId)->number("tx"), 3);  // the new place is kept
+}
+
+// An attack ends only with its animation, and its numbers show only through the effect's actions: every skill the
+// server hands out or strikes with needs its level-1 row and an effect with an action of the attacker and one on
+// the targets.
+TEST(WorldContent, EverySkillTheServerNamesHasItsRowAndAnEffectThatAnimatesAndHits) {
+    server_testing::useSampleTables();
+    data::XSkillTreeXml::Instance()->loadXml();
+    data::XSkillEffectXml::Instance()->loadXml();
+    std::vector<int> named{server::world_sim::kMonsterSkill};
+    for (const int school : {1, 2, 3})
+        for (const int skill : server::schoolSkills(school)) named.push_back(skill);
+    for (const int skill : named) {
+        SCOPED_TRACE(skill);
+        EXPECT_NE(data::XSkillTreeXml::Instance()->skillTreeData(skill, 1), nullptr);
+        const auto* effect = data::XSkillEffectXml::Instance()->GetEffectData(skill);
+        ASSERT_NE(effect, nullptr);
+        const auto acts = [&](bool onTargets) {
+            return std::any_of(effect->actions.begin(), effect->actions.end(), [&](const data::XActionsItem& a) {
+                return (a.target_type == 1 || a.target_type == 2) == onTargets;
+            });
+        };
+        EXPECT_TRUE(acts(false)) << "no action of the attacker";
+        EXPECT_TRUE(acts(true)) << "no action on the targets";
+    }
 }
 
 }  // namespace
