@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -474,11 +475,15 @@ std::string readFile(const std::filesystem::path& path) {
 TEST(MissionContent, NpcsOfTheLineStandOnTheSampleMapsAndTargetTextsLink) {
     const std::filesystem::path content = std::filesystem::path(MIREWOOD_SAMPLE_TABLES).parent_path().parent_path();
     std::set<int> placed;
+    std::map<int, std::string> mapOf;  // NPC id: the map file it stands in
     for (const auto& file : std::filesystem::directory_iterator(content / "world" / "maps")) {
         std::istringstream lines(readFile(file.path()));
         std::string line;
-        while (std::getline(lines, line))
-            if (line.rfind("npc ", 0) == 0) placed.insert(std::stoi(line.substr(4)));
+        while (std::getline(lines, line)) {
+            if (line.rfind("npc ", 0) != 0) continue;
+            placed.insert(std::stoi(line.substr(4)));
+            mapOf[std::stoi(line.substr(4))] = file.path().stem().string();
+        }
     }
     ASSERT_FALSE(placed.empty());
     const std::string missions = readFile(content / "tables" / "files" / "xmllib" / "mission_data.xml");
@@ -490,7 +495,13 @@ TEST(MissionContent, NpcsOfTheLineStandOnTheSampleMapsAndTargetTextsLink) {
     }
     EXPECT_GT(named, 20);
     const std::string npcs = readFile(content / "tables" / "files" / "xmllib" / "npc_base.xml");
-    for (const int id : placed) EXPECT_NE(npcs.find("npc_id=\"" + std::to_string(id) + "\""), std::string::npos) << id;
+    for (const int id : placed) {
+        // The table's map of the NPC is where the tracker's link walks to.
+        const auto at = npcs.find("npc_id=\"" + std::to_string(id) + "\"");
+        ASSERT_NE(at, std::string::npos) << id;
+        const std::string row = npcs.substr(at, npcs.find('\n', at) - at);
+        EXPECT_NE(row.find("map_id=\"" + mapOf[id] + ","), std::string::npos) << row;
+    }
 
     // What the counters name: monsters and gather points of the tables that the server spawns on a map the table
     // gives them, and journeys that end on a sample map.
