@@ -33,7 +33,6 @@ constexpr int kDoneAccepted = 1;  // what m_mission_do_toc reports
 constexpr int kDoneHandedIn = 3;
 constexpr int kCodeLevelTooLow = 24;
 constexpr int kToastKind = 2930;
-constexpr int kKindExp = 30;
 constexpr int kKindGold = 35;
 constexpr int kKindSilver = 37;
 constexpr const char* kStateKey = "missions";
@@ -256,26 +255,7 @@ void grantExperience(Request& r, int roleId, int amount) {
         p.level = static_cast<int>(role->number("level", 1));
         p.exp = static_cast<double>(role->number("exp", 0));
     }
-    p.exp += amount;
-    bool levelled = false;
-    while (p.exp >= world_sim::nextLevelExp(p.level)) {
-        p.exp -= world_sim::nextLevelExp(p.level);
-        ++p.level;
-        levelled = true;
-    }
-    if (levelled) {
-        p.maxHp = world_sim::maxHpOfLevel(p.level);
-        p.hp = p.maxHp;
-        proto::m_role2_levelup_toc up;
-        up.m_level = p.level;
-        up.m_max_hp = p.maxHp;
-        up.m_max_mp = 100;
-        up.m_exp = p.exp;
-        up.m_next_level_exp = world_sim::nextLevelExp(p.level);
-        world_sim::sendTo(r, p, up);
-    } else {
-        world_sim::sendAttribute(r, p, kKindExp, p.exp);
-    }
+    world_sim::gainExperience(r, p, amount);
     if (onMap) {
         world_sim::persist(r, p);
     } else {

@@ -20,7 +20,6 @@ namespace {
 
 using namespace world_sim;
 
-constexpr int kKindExp = 30;
 constexpr int kKindGold = 35;
 constexpr int kKindGoldBind = 36;
 constexpr int kKindSilver = 37;
@@ -51,30 +50,6 @@ void showMonsterHp(Request& r, MapWorld& w, const Monster& m) {
     broadcast(r, w, m.map, update);
 }
 
-void gainExperience(Request& r, Player& p, int amount) {
-    p.exp += amount;
-    bool levelled = false;
-    while (p.exp >= nextLevelExp(p.level)) {
-        p.exp -= nextLevelExp(p.level);
-        ++p.level;
-        levelled = true;
-    }
-    if (levelled) {
-        p.maxHp = maxHpOfLevel(p.level);
-        p.hp = p.maxHp;
-        proto::m_role2_levelup_toc up;
-        up.m_level = p.level;
-        up.m_max_hp = p.maxHp;
-        up.m_max_mp = 100;
-        up.m_exp = p.exp;
-        up.m_next_level_exp = nextLevelExp(p.level);
-        sendTo(r, p, up);
-    } else {
-        sendAttribute(r, p, kKindExp, p.exp);
-    }
-    persist(r, p);
-}
-
 void kill(Request& r, MapWorld& w, Monster& m, Player& killer) {
     m.dead = true;
     m.foe = 0;
@@ -93,6 +68,7 @@ void kill(Request& r, MapWorld& w, Monster& m, Player& killer) {
     dropped.m_dropthings.push_back(dropRecord(drop));
     broadcast(r, w, m.map, dropped);
     gainExperience(r, killer, m.exp);
+    persist(r, killer);
     missions::monsterKilled(r, killer.roleId, killer.session, m.type);
 }
 

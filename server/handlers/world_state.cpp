@@ -250,6 +250,26 @@ void sendAttribute(Request& r, const Player& player, int kind, double value) {
     sendTo(r, player, change);
 }
 
+void gainExperience(Request& r, Player& p, int amount) {
+    p.exp += amount;
+    bool levelled = false;
+    while (p.exp >= nextLevelExp(p.level)) {
+        p.exp -= nextLevelExp(p.level);
+        ++p.level;
+        levelled = true;
+    }
+    if (!levelled) return sendAttribute(r, p, kKindExp, p.exp);
+    p.maxHp = maxHpOfLevel(p.level);
+    p.hp = p.maxHp;
+    proto::m_role2_levelup_toc up;
+    up.m_level = p.level;
+    up.m_max_hp = p.maxHp;
+    up.m_max_mp = 100;
+    up.m_exp = p.exp;
+    up.m_next_level_exp = nextLevelExp(p.level);
+    sendTo(r, p, up);
+}
+
 void strike(Request& r, MapWorld& w, Monster& m, Player& p) {
     const int damage = std::min(p.hp, m.attack + w.random(4));
     p.hp -= damage;

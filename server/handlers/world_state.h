@@ -147,6 +147,9 @@ void advance(Request& r, MapWorld& w);
 Player* playerOf(Request& r, MapWorld& w);
 /// Stores the player's map, tile, level and experience in the lasting state (money is the item store's).
 void persist(Request& r, const Player& player);
+/// Adds experience with the levels it reaches (a level fills the hit points) and tells the player's client; the
+/// caller keeps the result.
+void gainExperience(Request& r, Player& player, int amount);
 /// A monster hits the player: the attack, the new HP and perhaps the death.
 void strike(Request& r, MapWorld& w, Monster& monster, Player& player);
 /// Sends the player an attribute change of one kind.
