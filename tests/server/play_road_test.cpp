@@ -220,6 +220,8 @@ TEST_F(PlayRoadTest, TheRoadFromANewRoleIntoPlayAnswersAndPushesInOrder) {
     ASSERT_EQ(skills.size(), 2u);
     EXPECT_EQ(skills[0].m_skill_id, 2101);  // the role's school
     EXPECT_TRUE(server_testing::bodyAs<proto::m_letter_get_toc>(body("m_letter_get_toc")).m_succ);
+    // A refused link would end the chain there.
+    EXPECT_TRUE(server_testing::bodyAs<proto::m_depot_info_toc>(body("m_depot_info_toc")).m_succ);
     EXPECT_TRUE(server_testing::bodyAs<proto::m_faction_info_toc>(body("m_faction_info_toc")).m_succ);
     const auto list = server_testing::bodyAs<proto::m_mission_list_toc>(body("m_mission_list_toc")).m_missions;
     ASSERT_EQ(list.size(), 1u);
