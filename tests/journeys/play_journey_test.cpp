@@ -63,7 +63,8 @@ class PlayJourney : public ::testing::Test {
 protected:
     void SetUp() override {
         journey.launch();
-        ASSERT_TRUE(journey.waitForScene(XGameScene_Login, kUpdateFrames));
+        // The shell's scene may still be that of an earlier journey in this process: the login layer tells.
+        ASSERT_TRUE(driver.waitFor([] { return loginScreen() != nullptr; }, kUpdateFrames, "the login screen"));
         journey.pointServicesAtServer();
         driver.step(2);
     }
@@ -169,6 +170,16 @@ TEST_F(PlayJourney, TenReturnsToTheWorldLeaveNothingBehind) {
         left.push_back(leftovers());
     }
     for (int i = 4; i < kReturns; ++i) EXPECT_EQ(left[i], left[i - 2]) << "return " << i + 1;
+}
+
+TEST_F(PlayJourney, TheJumpPointLeadsToTheFieldAndItsMonsters) {
+    ASSERT_NO_FATAL_FAILURE(registerAndCreate());
+    ASSERT_NO_FATAL_FAILURE(closeGreeting());
+    const auto jumps = XHudWorld::current().jumpPoints();
+    ASSERT_FALSE(jumps.empty());
+    XHudWorld::current().moveTo(jumps.front().tile);
+    ASSERT_TRUE(driver.waitFor([] { return XWorld::Instance()->_mapId == 10102 && playing(); }, 24 * 30, "the field"));
+    EXPECT_FALSE(ObjectManager::Instance()->monsters().empty());
 }
 
 }  // namespace
