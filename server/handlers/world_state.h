@@ -129,6 +129,8 @@ Tile revivePoint(int map);
 /// The experience a level needs.
 double nextLevelExp(int level);
 int maxHpOfLevel(int level);
+/// The weight of worn equipment a role of the level can carry.
+int loadWeightOfLevel(int level);
 
 // Records as the client reads them.
 proto::p_map_role roleRecord(const Player& player);
@@ -147,8 +149,8 @@ void advance(Request& r, MapWorld& w);
 Player* playerOf(Request& r, MapWorld& w);
 /// Stores the player's map, tile, level and experience in the lasting state (money is the item store's).
 void persist(Request& r, const Player& player);
-/// Adds experience with the levels it reaches (a level fills the hit points) and tells the player's client; the
-/// caller keeps the result.
+/// Adds experience with the levels it reaches (a level fills the hit points and raises the carrying limit) and tells
+/// the player's client; the caller keeps the result.
 void gainExperience(Request& r, Player& player, int amount);
 /// A monster hits the player: the attack, the new HP and perhaps the death.
 void strike(Request& r, MapWorld& w, Monster& monster, Player& player);
