@@ -199,10 +199,16 @@ proto::p_map_monster monsterRecord(const Monster& m) {
 proto::p_map_dropthing dropRecord(const Drop& d) {
     proto::p_map_dropthing r;
     r.m_drop_id = d.id;
-    r.m_is_money = true;
+    r.m_is_money = d.typeId == 0;
     r.m_owner_ids = {d.owner};
     fillPos(r.m_pos, d.tile);
-    r.m_money = d.money;
+    if (d.typeId == 0) {
+        r.m_money = d.money;
+    } else {
+        r.m_type_id = d.typeId;
+        r.m_num = d.amount;
+        r.m_bind = false;
+    }
     return r;
 }
 

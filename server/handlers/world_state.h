@@ -10,8 +10,8 @@
 #include "server/core/handlers.h"
 
 // The local server's living world: who stands on which map and tile, the monsters that wander, fight back, die,
-// drop money and return, the gather points and the drops. It lives beside the lasting state of `World` (which keeps
-// each role's map, tile, level and experience between runs) and advances lazily: every request first brings it up
+// drop money and goods and return, the gather points and the drops. It lives beside the lasting state of `World` (which
+// keeps each role's map, tile, level and experience between runs) and advances lazily: every request first brings it up
 // to the server's clock. Role, monster, drop and gather-point ids come from ranges of their own, so that no id of
 // one kind is ever taken for another.
 
@@ -77,11 +77,14 @@ struct Monster {
     int foe = 0;  // the role it fights, 0 none
 };
 
+/// Money, or goods of an item type.
 struct Drop {
     int id = 0;
     int map = 0;
     Tile tile;
     int money = 0;
+    int typeId = 0;  // 0: money
+    int amount = 0;
     int owner = 0;
 };
 
