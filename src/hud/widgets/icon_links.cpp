@@ -32,20 +32,20 @@ engine::Size window() {
 }
 }  // namespace
 
-XIconLinksWidget* XIconLinksWidget::create() {
-    return createScreen<XIconLinksWidget>();
+XIconLinksLayer* XIconLinksLayer::create() {
+    return createScreen<XIconLinksLayer>();
 }
 
-XIconLinksWidget::XIconLinksWidget() {
+XIconLinksLayer::XIconLinksLayer() {
     instance = this;
-    listen(&XIconLinksWidget::recv_system_reward_online_reward_panel);
+    listen(&XIconLinksLayer::recv_system_reward_online_reward_panel);
 }
 
-XIconLinksWidget::~XIconLinksWidget() {
+XIconLinksLayer::~XIconLinksLayer() {
     if (instance == this) instance = nullptr;
 }
 
-XAniButton* XIconLinksWidget::addIcon(const char* name, std::function<void()> action, bool aura) {
+XAniButton* XIconLinksLayer::addIcon(const char* name, std::function<void()> action, bool aura) {
     auto* button = XAniButton::create();
     button->setup(engine::Vec2{0, 0}, frameOf(name, 1), frameOf(name, 2), "", XTextureResType::Frame);
     button->setAnchorPoint({0.5f, 0.5f});
@@ -61,7 +61,7 @@ XAniButton* XIconLinksWidget::addIcon(const char* name, std::function<void()> ac
     return button;
 }
 
-bool XIconLinksWidget::init() {
+bool XIconLinksLayer::init() {
     XLayer::init();
     loadHudSheets();
     const auto size = window();
@@ -151,7 +151,7 @@ bool XIconLinksWidget::init() {
     return true;
 }
 
-void XIconLinksWidget::reset() {
+void XIconLinksLayer::reset() {
     const bool e = _expanded;
     auto* missions = XMissionCache::Instance();
     const auto& gates = data::XGameConfigXml::Instance()->openUI;
@@ -185,20 +185,20 @@ void XIconLinksWidget::reset() {
     }
 }
 
-void XIconLinksWidget::updateIAPTips() {
+void XIconLinksLayer::updateIAPTips() {
     const auto* role = XRoleCache::Instance();
     _icons[IconRecharge]->showAni(role->_tipRechargeIcon || role->_tipRechargeReward || role->_tipVipReward ||
                                   role->_tipDraw);
 }
 
-void XIconLinksWidget::updateActivyTips() {
+void XIconLinksLayer::updateActivyTips() {
     const auto* role = XRoleCache::Instance();
     _icons[IconActivity]->showAni(role->_tipLevelGift || role->_tipSignIn || role->_tipStamina ||
                                   role->_tipOnlineReward || role->_tipPhoneInviteReward || role->_tipPhoneBindReward ||
                                   role->_tipPhoneReceiveReward);
 }
 
-void XIconLinksWidget::resetOnlineReward() {
+void XIconLinksLayer::resetOnlineReward() {
     auto* role = XRoleCache::Instance();
     const auto* panel = role->_onlineRewardPanel.get();
     std::optional<int> needTime;
@@ -212,12 +212,12 @@ void XIconLinksWidget::resetOnlineReward() {
     if (_countdown.ready) updateActivyTips();
 }
 
-void XIconLinksWidget::recv_system_reward_online_reward_panel(const proto::m_system_reward_online_reward_panel_toc&) {
+void XIconLinksLayer::recv_system_reward_online_reward_panel(const proto::m_system_reward_online_reward_panel_toc&) {
     resetOnlineReward();
     reset();
 }
 
-void XIconLinksWidget::update(float dt) {
+void XIconLinksLayer::update(float dt) {
     if (_countdown.secondsLeft == 0) return;
     _accumulator += dt;
     if (_accumulator <= 1.0f) return;
@@ -233,7 +233,7 @@ void XIconLinksWidget::update(float dt) {
     }
 }
 
-void XIconLinksWidget::onButtonIconLinks() {
+void XIconLinksLayer::onButtonIconLinks() {
     _expanded = !_expanded;
     const char* look = _expanded ? "data_uiframe_mainui_hide1.png" : "data_uiframe_mainui_hide2.png";
     _toggle->setTexture(XButtonState::Normal, look, XTextureResType::Frame);
@@ -242,7 +242,7 @@ void XIconLinksWidget::onButtonIconLinks() {
     reset();
 }
 
-void XIconLinksWidget::onButtonFYZQ() {
+void XIconLinksLayer::onButtonFYZQ() {
     if (XHudWorld::current().inDungeon()) return toast(kInDungeon);
     nav::openDungeonHub(3);
 }

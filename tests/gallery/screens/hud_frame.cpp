@@ -1,10 +1,12 @@
-// The game scene's HUD: its loading screen, the HUD in play with a team and the map's name, a dungeon alarm with the
-// fight-start count, the battle-power counter, and the three revive panels.
+// The game scene's HUD: its loading screen, the HUD in play with its widgets, a team, missions and skills, a dungeon
+// alarm with the fight-start count, the battle-power counter, and the three revive panels.
 
 #include "data/game_config.h"
 #include "features/character/role_cache.h"
 #include "features/social/team/team_cache.h"
 #include "gallery/gallery.h"
+#include "gallery/screens/hud_sample.h"
+#include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
 #include "hud/frame/relive_panels.h"
 #include "hud/frame/top_layer.h"
@@ -47,10 +49,14 @@ void relive(int kind, int killerKind, const char* killer) {
     .name = "hud_playing",
     .build =
         [](Driver&, engine::Scene& scene) {
+            hud_sample::fill(scene);
             sampleTeam();
+            hud_sample::holdMissions();
+            hud_sample::holdShortcuts();
             auto* hud = playingHud(scene);
+            hud->_shortcutLayer->refreshGroups();    // as the layout that arrives after the HUD was made does
+            hud->_spriteMapName->setVisible(false);  // the HUD script leaves the corner to the icon row
             hud->setChatLine("[World] 林清: Anyone for the boar hunt?");
-            hud->showMapName("Pine Village");
         },
     .settleFrames = 104,
 });

@@ -37,6 +37,7 @@ class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         XRoleCache::Instance()->_role = {};
+        XRoleCache::Instance()->_role.m_attr.m_category = 1;  // a role always has a class, whose head the HUD shows
         XTeamCache::Instance()->clearData();
     }
     void enter() { driver.run(XMainUI::scene()); }
@@ -167,24 +168,10 @@ TEST_F(GameSceneTest, OnlyTheBossAlarmLightsAFireAndOnlyItsEndPutsItOut) {
     hud().AlarmOff();
 }
 
-/// A shortcut bar with a potion sub-panel, as the built bar has.
-class BarWithPotion : public XShortcutLayer {
-public:
-    bool init() override {
-        _sub = engine::Node::create();
-        addChild(_sub);
-        return true;
-    }
-    engine::Node* subPanel() const override { return _sub; }
-    engine::Node* _sub = nullptr;
-};
-
 TEST_F(GameSceneTest, LeavingTheArenaBringsThePotionButtonBackAndEmptiesTheSidePanels) {
     enter();
-    auto* bar = createScreen<BarWithPotion>();
-    hud()._shortcutLayer->removeFromParent();
-    hud().addChild(bar);
-    hud()._shortcutLayer = bar;
+    auto* bar = hud()._shortcutLayer;
+    ASSERT_NE(bar->subPanel(), nullptr);
     hud()._fightPanelLayer->addChild(engine::Node::create(), 0, XMainUI::kAttrPopupTag);
     hud()._fightPanelLayer->setVisible(true);
 

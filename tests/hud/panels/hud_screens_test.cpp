@@ -154,7 +154,7 @@ TEST_F(HudScreens, AMissionOfOneLineIsHandedInByOnePressEvenAfterTheNpcIsGone) {
 
 // Off until it follows the sample mission line's talk: with the first mission's three lines the Continue button
 // doesn't move on under the driver's tap.
-TEST_F(HudScreens, DISABLED_LinesShowContinueThenAcceptAndWalkingAwayCloses) {
+TEST_F(HudScreens, LinesShowContinueThenAcceptAndWalkingAwayCloses) {
     const auto* npc = data::XNpcXml::Instance()->getNpcBase(1010101);
     ASSERT_NE(npc, nullptr);
     int x = 0, y = 0;
@@ -162,10 +162,14 @@ TEST_F(HudScreens, DISABLED_LinesShowContinueThenAcceptAndWalkingAwayCloses) {
     world.tile = {x + 3, y + 4};
     // The sample's first mission opens with three lines of talk.
     driver.show([&](engine::Scene&) { openNpcDialog(*npc, {{1001, record(1001, 1, 0)}}, {}); });
-    for (int line = 0; line < 5 && driver.findPicture("data/npc/jixu1.png") != nullptr; ++line) {
+    // A button takes one tap a second, as a player reads a line before the next.
+    int continues = 0;
+    for (; continues < 5 && driver.findPicture("data/npc/jixu1.png") != nullptr; ++continues) {
         EXPECT_EQ(driver.findPicture("data/npc/linqu1.png"), nullptr);
         driver.tapPicture("data/npc/jixu1.png");
+        driver.step(24);
     }
+    EXPECT_EQ(continues, 2);
     EXPECT_NE(driver.findPicture("data/npc/linqu1.png"), nullptr);
     EXPECT_TRUE(services.missionDone.empty());
     driver.step(30);
@@ -244,9 +248,9 @@ TEST_F(HudScreens, ALongFrameMovesTheOnlineCountdownOneSecondOnly) {
     panel->m_next_time = 0;
     XRoleCache::Instance()->_onlineRewardPanel = panel;
     data::XOnlineRewardXml::Instance()->loadXml();
-    XIconLinksWidget* bar = nullptr;
+    XIconLinksLayer* bar = nullptr;
     driver.show([&](engine::Scene& scene) {
-        bar = XIconLinksWidget::create();
+        bar = XIconLinksLayer::create();
         scene.addChild(bar);
     });
     const int before = bar->secondsLeft();
