@@ -9,10 +9,12 @@
 #include "features/social/team/team_cache.h"
 #include "foundation/message_dispatcher.h"
 #include "game/handlers/game_ports.h"
+#include "game/navigation.h"
 #include "hud/frame/goods_effect_layer.h"
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
 #include "hud/frame/top_layer.h"
+#include "hud/panels/task_panel.h"
 #include "net/game_link.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/director.h"
@@ -223,6 +225,38 @@ Counts countsOf(const Driver& driver) {
     return {driver.findAll({.shownOnly = false}).size(), engine::TextureCache::getInstance()->textureCount(),
             engine::Director::getInstance()->getScheduler().timerCount(),
             CMessageDispatcher::Instance()->registrationCount()};
+}
+
+TEST_F(GameSceneTest, TheHandlersAndTheLinksReachTheRealWidgetsWhileTheHudLives) {
+    enter();
+    EXPECT_EQ(hud()._roleHeadLayer, XRoleheadLayer::instance);
+    EXPECT_EQ(hud()._taskInfoLayer, XTaskInfoLayer::instance);
+    EXPECT_EQ(hud()._shortcutLayer, XShortcutLayer::instance);
+    EXPECT_EQ(hud()._iconLinksLayer, XIconLinksLayer::instance);
+    auto* splash = XMapChangeSplashLayer::instance;
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getParent(), hud().getParent());
+
+    // A map change covers the game with the splash until the entry is done.
+    ASSERT_NE(game::hud(), nullptr);
+    game::hud()->splashReload();
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->loaded());
+    game::hud()->splashDone();
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_FALSE(splash->loaded());
+
+    nav::openTasks();
+    EXPECT_NE(LayerManager::Instance()->getDialogByTag(XTask::kTag), nullptr);
+    nav::showTaskLink(1001, 0, "Su Yao", "Talk to the Elder.");
+    EXPECT_NE(LayerManager::Instance()->getDialogByTag(XTaskInfoLink::kTag), nullptr);
+    LayerManager::Instance()->closeAllPanel();
+
+    leave();
+    EXPECT_EQ(game::hud(), nullptr);
+    EXPECT_EQ(XRoleheadLayer::instance, nullptr);
+    EXPECT_EQ(XMapChangeSplashLayer::instance, nullptr);
+    EXPECT_FALSE(XHudRoutes::openTasks);
 }
 
 TEST_F(GameSceneTest, EnteringAndLeavingTenTimesLeavesNothingBehind) {
