@@ -23,10 +23,6 @@
 namespace {
 constexpr TextId kInDungeon{11000175};
 
-std::string frameOf(const char* name, int state) {
-    return std::string("data_uiframe_mainui_") + name + std::to_string(state) + ".png";
-}
-
 engine::Size window() {
     return engine::Director::getInstance()->getWinSize();
 }
@@ -45,9 +41,9 @@ XIconLinksLayer::~XIconLinksLayer() {
     if (instance == this) instance = nullptr;
 }
 
-XAniButton* XIconLinksLayer::addIcon(const char* name, std::function<void()> action, bool aura) {
+XAniButton* XIconLinksLayer::addIcon(const XButtonPictures& frames, std::function<void()> action, bool aura) {
     auto* button = XAniButton::create();
-    button->setup(engine::Vec2{0, 0}, frameOf(name, 1), frameOf(name, 2), "", XTextureResType::Frame);
+    button->setup(engine::Vec2{0, 0}, frames.normal, frames.pressed, "", XTextureResType::Frame);
     button->setAnchorPoint({0.5f, 0.5f});
     button->setScale(uiEnvironment().uiScale);
     button->_callback = [action = std::move(action)](engine::Node*) {
@@ -83,20 +79,20 @@ bool XIconLinksLayer::init() {
     addChild(_toggle, 2);
 
     _icons[IconMap] = addIcon(
-        "map",
+        {"data_uiframe_mainui_map1.png", "data_uiframe_mainui_map2.png"},
         [] {
             if (auto* map = XMap::create()) map->push();
         },
         false);
     _icons[IconMail] = addIcon(
-        "mail",
+        {"data_uiframe_mainui_mail1.png", "data_uiframe_mainui_mail2.png"},
         [this] {
             _icons[IconMail]->showAni(false);
             nav::openMail(1);
         },
         true);
     _icons[IconRecharge] = addIcon(
-        "charge",
+        {"data_uiframe_mainui_charge1.png", "data_uiframe_mainui_charge2.png"},
         [this] {
             XRoleCache::Instance()->_tipRechargeIcon = false;
             updateIAPTips();
@@ -104,24 +100,25 @@ bool XIconLinksLayer::init() {
         },
         true);
     _icons[IconDaily] = addIcon(
-        "daily",
+        {"data_uiframe_mainui_daily1.png", "data_uiframe_mainui_daily2.png"},
         [this] {
             _icons[IconDaily]->showAni(false);
             nav::openDaily();
         },
         true);
     _icons[IconGuide] = addIcon(
-        "guide",
+        {"data_uiframe_mainui_guide1.png", "data_uiframe_mainui_guide2.png"},
         [] {
             if (auto* book = XGuideBook::create()) book->push();
         },
         true);
     _icons[IconActivity] = addIcon(
-        "activy", [] { nav::openActivity(0); }, true);
+        {"data_uiframe_mainui_activy1.png", "data_uiframe_mainui_activy2.png"}, [] { nav::openActivity(0); }, true);
     _icons[IconTomorrow] = addIcon(
-        "tomorrow", [] { nav::openTomorrowReward(); }, true);
+        {"data_uiframe_mainui_tomorrow1.png", "data_uiframe_mainui_tomorrow2.png"}, [] { nav::openTomorrowReward(); },
+        true);
     _icons[IconShare] = addIcon(
-        "shared", [] { nav::openSharedReward(); }, true);
+        {"data_uiframe_mainui_shared1.png", "data_uiframe_mainui_shared2.png"}, [] { nav::openSharedReward(); }, true);
     _onlineLabel = XTextNode::create("", XFontManager::TTFFont(), 16);
     _onlineLabel->setTextColor({0, 255, 0, 255});
     _onlineLabel->setAnchorPoint({0.5f, 0.5f});
@@ -129,7 +126,7 @@ bool XIconLinksLayer::init() {
     _icons[IconActivity]->addChild(_onlineLabel, 5);
 
     _adventure = addIcon(
-        "jhll",
+        {"data_uiframe_mainui_jhll1.png", "data_uiframe_mainui_jhll2.png"},
         [] {
             const auto& link = data::XGameConfigXml::Instance()->jhll.icon_event;
             if (!link.empty()) return XHudWorld::current().runEvent(link);
@@ -138,10 +135,10 @@ bool XIconLinksLayer::init() {
         false);
     _adventure->setPosition({size.width - 110 * s, size.height - 170 * s});
     _worldBoss = addIcon(
-        "fyzq", [this] { onButtonFYZQ(); }, true);
+        {"data_uiframe_mainui_fyzq1.png", "data_uiframe_mainui_fyzq2.png"}, [this] { onButtonFYZQ(); }, true);
     _worldBoss->setPosition({size.width - 375 * s, size.height - 145 * s});
     _escort = addIcon(
-        "yabiao", [] { nav::openEscort(); }, true);
+        {"data_uiframe_mainui_yabiao1.png", "data_uiframe_mainui_yabiao2.png"}, [] { nav::openEscort(); }, true);
 
     updateActivyTips();
     updateIAPTips();

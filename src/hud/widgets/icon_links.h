@@ -41,7 +41,7 @@ public:
     XTextNode* countdownLabel() const { return _onlineLabel; }
 
 private:
-    XAniButton* addIcon(const char* name, std::function<void()> action, bool aura);
+    XAniButton* addIcon(const XButtonPictures& frames, std::function<void()> action, bool aura);
 
     bool _expanded = true;
     XOnlineCountdown _countdown;

@@ -33,6 +33,14 @@ constexpr int kPlaceableKind = 1;
 constexpr int kDungeonCooldown = 8999;
 
 constexpr engine::Vec2 kSlotPlaces[] = {{60, 5}, {95, 124}, {210, 172}};
+/// The frames of the three groups of slots: 1 to 3, 4 to 6, 7 to 9.
+struct XRingFrames {
+    const char* normal;
+    const char* pressed;
+};
+constexpr std::array<XRingFrames, 3> kRingFrames{{{"data/skill/frame1_1.png", "data/skill/frame1_2.png"},
+                                                  {"data/skill/frame2_1.png", "data/skill/frame2_2.png"},
+                                                  {"data/skill/frame3_1.png", "data/skill/frame3_2.png"}}};
 constexpr engine::Vec2 kMarkerPlaces[] = {{185, 95}, {203, 135}, {233, 153}};
 
 engine::ProgressTimer* sweepOver(engine::Node* parent, engine::Vec2 at, float start) {
@@ -228,10 +236,9 @@ bool XShortcutLayer::init() {
     loadHudSheets();
     setContentSize({307, 307});
     for (int slot = 1; slot <= kShortcutSlots; ++slot) {
-        const int ring = (slot - 1) / 3 + 1;
+        const auto& frames = kRingFrames[static_cast<std::size_t>((slot - 1) / 3)];
         auto* item = XShortcutItem::create();
-        item->setup("data/skill/frame" + std::to_string(ring) + "_1.png",
-                    "data/skill/frame" + std::to_string(ring) + "_2.png", slot);
+        item->setup(frames.normal, frames.pressed, slot);
         item->setPosition(kSlotPlaces[(slot - 1) % 3]);
         item->setVisible(false);
         addChild(item, 1);

@@ -8,6 +8,7 @@
 #include "data/game_config.h"
 #include "data/mission_tables.h"
 #include "data/npc_tables.h"
+#include "data/pk_family_tables.h"
 #include "data/reward_price_tables.h"
 #include "data/tutorial_tables.h"
 #include "features/character/role_cache.h"
@@ -19,15 +20,18 @@
 #include "hud/panels/hud_world.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/panels/npc_dialog.h"
+#include "hud/panels/npc_dialog_rules.h"
 #include "hud/panels/settings_panel.h"
 #include "hud/panels/value_slider.h"
 #include "hud/widgets/icon_links.h"
 #include "platform/engine/http/http_client.h"
+#include "protocol/messages/family_country.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/login_system.h"
 #include "support/driver.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
+#include "ui/text_format.h"
 #include "ui/tips.h"
 
 namespace {
@@ -177,6 +181,26 @@ TEST_F(HudScreens, LinesShowContinueThenAcceptAndWalkingAwayCloses) {
     world.tile = {x + 6, y};
     EXPECT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag) == nullptr; },
                                30, "the walk-away close"));
+}
+
+TEST_F(HudScreens, TheFamilyTipNamesTheFirstRewardSkillAtMostAtTheFamilysLevel) {
+    data::XFamilySkillXml::Instance()->loadXml();
+    const std::string none = textOf(TextId{11005060});
+    ASSERT_FALSE(none.empty());
+    EXPECT_EQ(familySkillTip(nullptr), none);
+
+    proto::m_family_info_toc family;
+    EXPECT_EQ(familySkillTip(&family), none);  // the shell of a family left
+    family.m_summary.m_family_id = 7;
+    proto::p_family_skill_info attack, reward;
+    attack.m_skill_id = 1;  // a skill of another kind comes first and is passed over
+    attack.m_level = 1;
+    reward.m_skill_id = 3;
+    reward.m_level = 1;
+    family.m_self_info.m_skills = {attack, reward};
+    EXPECT_EQ(familySkillTip(&family), "[Kin Rewards]:Family missions pay a little more.");  // level 0 is the first
+    family.m_summary.m_level = 2;
+    EXPECT_EQ(familySkillTip(&family), "[Kin Rewards]:Family missions pay a tenth more.");
 }
 
 TEST_F(HudScreens, AFullBagHoldsTheMissionButton) {
