@@ -354,7 +354,7 @@ void XNPCTaskLayer::speaker(const std::string& line, TextId marker) {
 }
 
 void XNPCTaskLayer::refill(std::function<void(XNPCTaskContentItem&)> fill) {
-    _list->resetList();
+    _list->reset();
     _item = XNPCTaskContentItem::create(this);
     fill(*_item);
     _list->setItemSize(_item->getContentSize());

@@ -167,7 +167,7 @@ bool XTask::init() {
 }
 
 void XTask::reset() {
-    _list->resetList();
+    _list->reset();
     _selected = 0;
     auto* list = XMissionCache::Instance()->list();
     if (!list) return;

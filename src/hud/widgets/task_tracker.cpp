@@ -136,7 +136,7 @@ XTaskInfoItem* XTaskInfoLayer::shown() const {
 }
 
 void XTaskInfoLayer::reset() {
-    _list->resetList();
+    _list->reset();
     const auto* list = XMissionCache::Instance()->list();
     if (!list) return;
     const auto& role = XRoleCache::Instance()->_role;

@@ -13,8 +13,10 @@
 #include "data/tutorial_tables.h"
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
+#include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
 #include "foundation/message.h"
+#include "foundation/message_dispatcher.h"
 #include "hud/panels/config_page.h"
 #include "hud/panels/feedback_page.h"
 #include "hud/panels/hud_world.h"
@@ -22,8 +24,10 @@
 #include "hud/panels/npc_dialog.h"
 #include "hud/panels/npc_dialog_rules.h"
 #include "hud/panels/settings_panel.h"
+#include "hud/panels/task_panel.h"
 #include "hud/panels/value_slider.h"
 #include "hud/widgets/icon_links.h"
+#include "hud/widgets/task_tracker.h"
 #include "platform/engine/http/http_client.h"
 #include "protocol/messages/family_country.h"
 #include "protocol/messages/items.h"
@@ -201,6 +205,31 @@ TEST_F(HudScreens, TheFamilyTipNamesTheFirstRewardSkillAtMostAtTheFamilysLevel) 
     EXPECT_EQ(familySkillTip(&family), "[Kin Rewards]:Family missions pay a little more.");  // level 0 is the first
     family.m_summary.m_level = 2;
     EXPECT_EQ(familySkillTip(&family), "[Kin Rewards]:Family missions pay a tenth more.");
+}
+
+TEST_F(HudScreens, TheTrackerShowsTheMissionAsItIsNowAndOnlyOnce) {
+    boost::intrusive_ptr<proto::m_mission_list_toc> list(new proto::m_mission_list_toc());
+    list->m_missions = {record(1001, 1, 0)};
+    XMissionCache::Instance()->setMissionList(list);
+    XTaskInfoLayer* tracker = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        tracker = XTaskInfoLayer::create();
+        scene.addChild(tracker);
+    });
+    ASSERT_NE(tracker->shown(), nullptr);
+    EXPECT_EQ(tracker->shown()->_record.m_status, 1);
+    const engine::Ptr<engine::Node> before(tracker->shown());
+
+    // Taken and done at once: the same mission comes back ready to hand in.
+    proto::m_mission_update_toc update;
+    update.m_missions = {record(1001, 3, 2)};
+    XMissionCache::Instance()->updateMission(update);
+    CMessageDispatcher::Instance()->dispatchMsg(proto::m_mission_update_toc::kName, &update);
+    driver.step();
+    ASSERT_NE(tracker->shown(), nullptr);
+    EXPECT_EQ(tracker->shown()->_record.m_status, 3);
+    EXPECT_FALSE(before->isRunning());  // the old line went; it is not left behind the new one
+    XMissionCache::Instance()->setMissionList(nullptr);
 }
 
 TEST_F(HudScreens, AFullBagHoldsTheMissionButton) {
