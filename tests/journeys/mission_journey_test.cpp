@@ -60,6 +60,10 @@ bool enterWithNewRole(JourneyFixture& journey) {
                           kReplyFrames, "the game in play");
 }
 
+bool storyMode() {
+    return XGame::Instance()->_storyMode;
+}
+
 bool dialogOpen() {
     return LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag) != nullptr;
 }
@@ -110,8 +114,14 @@ TEST(MissionJourney, TheFirstMissionFromTheWelcomeToItsHandInLevelsTheRoleUp) {
                                "the mission ready to hand in"));
     EXPECT_FALSE(dialogOpen());
 
-    // The tracker now leads to the smith; his dialog hands the mission in.
+    // Taking the mission plays its story, when the game has it; skipping it gives the HUD back.
     driver.step(24);
+    if (storyMode()) {
+        ASSERT_TRUE(driver.tapPicture("data/mainui/skipall1.png"));
+        driver.step(2);
+    }
+
+    // The tracker now leads to the smith; his dialog hands the mission in.
     ASSERT_TRUE(tapTrackerLink(driver));
     ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames * 2, "the smith's dialog"));
     driver.step(24);
@@ -127,10 +137,6 @@ TEST(MissionJourney, TheFirstMissionFromTheWelcomeToItsHandInLevelsTheRoleUp) {
                              [](const server::Received& m) { return m.name == "m_mission_do_tos"; }) == 2;
     }));
     ASSERT_TRUE(driver.waitFor([] { return held(1002) != nullptr; }, kReplyFrames, "the next mission"));
-}
-
-bool storyMode() {
-    return XGame::Instance()->_storyMode;
 }
 
 /// Closes the dialog that the walk to the first mission's giver opened, so that the HUD is free.
