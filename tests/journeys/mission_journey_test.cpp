@@ -96,7 +96,7 @@ const proto::p_mission_info* held(int id) {
     return nullptr;
 }
 
-TEST(MissionJourney, TheFirstMissionFromTheWelcomeToItsHandInLevelsTheRoleUp) {
+TEST(MissionJourney, TheFirstMissionFromItsGiverToItsHandInLevelsTheRoleUp) {
     JourneyFixture journey;
     ASSERT_TRUE(enterWithNewRole(journey));
     Driver& driver = journey.driver();

@@ -18,7 +18,7 @@ using mirewood_test::registerScreen;
 
 /// The HUD in play: the loading runs to its end in the settling frames.
 XMainUI* playingHud(engine::Scene& scene) {
-    data::XGameConfigXml::Instance()->loadXml();
+    hud_sample::fill(scene);
     auto* hud = XMainUI::assemble(scene);
     hud->changeState(XMainUIState_Playing);
     return hud;
@@ -49,7 +49,6 @@ void relive(int kind, int killerKind, const char* killer) {
     .name = "hud_playing",
     .build =
         [](Driver&, engine::Scene& scene) {
-            hud_sample::fill(scene);
             sampleTeam();
             hud_sample::holdMissions();
             hud_sample::holdShortcuts();

@@ -12,6 +12,7 @@
 #include "data/tutorial_tables.h"
 #include "features/character/role_cache.h"
 #include "features/character/skills/skill_cache.h"
+#include "features/items/ui_host.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
 #include "hud/widgets/shortcut_cache.h"
@@ -46,6 +47,7 @@ void fill(engine::Scene& scene) {
     XHudWorld::install(&world());
     static SampleServices services;
     features::setGameServices(&services);
+    items::loadItemSheets();  // the staged loading has them in the game
     data::XGameConfigXml::Instance()->loadXml();
     data::XNewFuncXml::Instance()->loadXml();
     data::XMapXml::Instance()->loadXml();
