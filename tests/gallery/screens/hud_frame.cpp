@@ -16,11 +16,13 @@ namespace {
 using mirewood_test::Driver;
 using mirewood_test::registerScreen;
 
-/// The HUD in play: the loading runs to its end in the settling frames.
+/// The HUD in play, its loading screen gone within the settling frames.
 XMainUI* playingHud(engine::Scene& scene) {
     hud_sample::fill(scene);
     auto* hud = XMainUI::assemble(scene);
     hud->changeState(XMainUIState_Playing);
+    hud->_loadingStep = 96;  // the tables are loaded: the last loading steps end the loading screen at once
+    hud->_spriteMapName->setVisible(false);  // the HUD script leaves the corner to the icon row
     return hud;
 }
 
@@ -53,8 +55,7 @@ void relive(int kind, int killerKind, const char* killer) {
             hud_sample::holdMissions();
             hud_sample::holdShortcuts();
             auto* hud = playingHud(scene);
-            hud->_shortcutLayer->refreshGroups();    // as the layout that arrives after the HUD was made does
-            hud->_spriteMapName->setVisible(false);  // the HUD script leaves the corner to the icon row
+            hud->_shortcutLayer->refreshGroups();  // as the layout that arrives after the HUD was made does
             hud->setChatLine("[World] 林清: Anyone for the boar hunt?");
         },
     .settleFrames = 104,
