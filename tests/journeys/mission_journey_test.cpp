@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/core/system_config.h"
 #include "app/shell/game.h"
 #include "app/shell/login/login_layer.h"
 #include "app/shell/login/login_mirewood.h"
@@ -15,7 +16,11 @@
 #include "features/missions/mission_cache.h"
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
+#include "hud/panels/config_page.h"
+#include "hud/panels/main_menu.h"
 #include "hud/panels/npc_dialog.h"
+#include "hud/panels/settings_panel.h"
+#include "hud/panels/value_slider.h"
 #include "hud/panels/world_map.h"
 #include "hud/widgets/task_tracker.h"
 #include "journeys/journey_fixture.h"
@@ -199,6 +204,58 @@ TEST(MissionJourney, TheMapScreensGoButtonWalksToTheChosenExit) {
     ASSERT_TRUE(driver.waitFor([&] { return walks() > before; }, kReplyFrames, "the walk sent to the server"));
     ASSERT_TRUE(driver.waitFor([&] { return ObjectManager::Instance()->getMyCharacter()->tile() != start; }, 24 * 10,
                                "the character on its way"));
+}
+
+TEST(MissionJourney, SettingsChangedInTheGameComeBackAtTheNextLogin) {
+    JourneyFixture journey;
+    ASSERT_TRUE(enterWithNewRole(journey));
+    Driver& driver = journey.driver();
+    closeTheGiversDialog(driver);
+    const int before = SystemConfig::Instance()->musicVolume;
+    ASSERT_GT(before, 0);
+
+    // The role head opens the main menu, its settings button the settings, whose first page has the music slider.
+    const float s = XGame::_uiScale;
+    driver.tap(engine::Vec2{(10 + 15 + 40) * s, 640 - (181 - 80 - 40) * s});
+    ASSERT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XMainMenu::kTag) != nullptr; }, 24,
+                               "the main menu"));
+    ASSERT_TRUE(driver.tapPicture("data_uiframe_mainui_uisetting1.png"));
+    auto* settings = dynamic_cast<XSetting*>(LayerManager::Instance()->getDialogByTag(XSetting::kTag));
+    ASSERT_NE(settings, nullptr);
+    auto* config = dynamic_cast<XConfig*>(settings->page());
+    ASSERT_NE(config, nullptr);
+    const auto at = Driver::centreOf(*config->musicSlider());
+    driver.drag(at, {at.x - 400, at.y});
+    EXPECT_EQ(SystemConfig::Instance()->musicVolume, 0);
+
+    // Closing the settings sends them; the server keeps them for the role.
+    LayerManager::Instance()->closeAllPanel();
+    driver.step(2);
+    ASSERT_TRUE(journey.server().game().waitForReceived([](const std::vector<server::Received>& received) {
+        return std::any_of(received.begin(), received.end(),
+                           [](const server::Received& m) { return m.name == "m_system_config_change_tos"; });
+    }));
+
+    // Logged out and in again with the remembered account: the settings are the role's again.
+    g_game_error("The link was lost.", true);
+    driver.step();
+    ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
+    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, 24));
+    journey.pointServicesAtServer();
+    driver.step(2);
+    SystemConfig::Instance()->musicVolume = before;  // what a fresh start would show
+    driver.step(25);
+    ASSERT_TRUE(driver.tapPicture("start1.png"));
+    const auto serverPanel = [] {
+        auto* login = dynamic_cast<XLogin_Mirewood*>(XLogin::instance);
+        return login != nullptr && login->serverNode()->isVisible();
+    };
+    ASSERT_TRUE(driver.waitFor(serverPanel, kReplyFrames, "the server panel"));
+    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
+    ASSERT_TRUE(journey.waitForScene(XGameScene_Game, kReplyFrames));
+    ASSERT_TRUE(driver.waitFor([] { return XMainUI::instance != nullptr && XMainUI::instance->_loadingStep > 100; },
+                               kReplyFrames, "the game in play again"));
+    EXPECT_EQ(SystemConfig::Instance()->musicVolume, 0);
 }
 
 }  // namespace

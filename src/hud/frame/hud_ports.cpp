@@ -1,6 +1,7 @@
 #include "hud/frame/hud_ports.h"
 
 #include "app/shell/game.h"
+#include "app/shell/logo/logo_scenes.h"
 #include "features/items/bag_cache.h"
 #include "features/missions/mission_cache.h"
 #include "features/social/team/team_cache.h"
@@ -8,6 +9,7 @@
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
 #include "hud/frame/top_layer.h"
+#include "hud/panels/main_menu.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/panels/task_panel.h"
 #include "protocol/messages/team_ranking.h"
@@ -175,6 +177,9 @@ struct XMainUIPorts::Parts {
 
 XMainUIPorts::XMainUIPorts(XMainUI& hud) : _parts(std::make_unique<Parts>(hud)) {
     g_installed = _parts.get();
+    // The launch flags that the HUD's menus read: the settings button and the sharing icon.
+    XMainMenu::guideBook = XPreLogo::_guideBook;
+    XIconLinksLayer::wxShared = XPreLogo::_wxshared;
     game::setHud(&_parts->handlers);
     XTeamCache::Instance()->setEvents(&_parts->team);
     setWorldHud(&_parts->world);
