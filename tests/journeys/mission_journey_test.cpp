@@ -101,9 +101,8 @@ const proto::p_mission_info* held(int id) {
     return nullptr;
 }
 
-TEST(MissionJourney, TheFirstMissionFromItsGiverToItsHandInLevelsTheRoleUp) {
-    JourneyFixture journey;
-    ASSERT_TRUE(enterWithNewRole(journey));
+/// The first mission from its giver to its hand-in; the role is at level 2 with its reward after it.
+void playTheFirstMission(JourneyFixture& journey) {
     Driver& driver = journey.driver();
 
     // The new role's first mission is on the tracker, and the walk to its giver opens his dialog.
@@ -142,6 +141,12 @@ TEST(MissionJourney, TheFirstMissionFromItsGiverToItsHandInLevelsTheRoleUp) {
                              [](const server::Received& m) { return m.name == "m_mission_do_tos"; }) == 2;
     }));
     ASSERT_TRUE(driver.waitFor([] { return held(1002) != nullptr; }, kReplyFrames, "the next mission"));
+}
+
+TEST(MissionJourney, TheFirstMissionFromItsGiverToItsHandInLevelsTheRoleUp) {
+    JourneyFixture journey;
+    ASSERT_TRUE(enterWithNewRole(journey));
+    playTheFirstMission(journey);
 }
 
 /// Closes the dialog that the walk to the first mission's giver opened, so that the HUD is free.
