@@ -73,8 +73,8 @@ void fill(engine::Scene& scene) {
     role.m_attr.m_max_energy = 2000;
     world().path = {{21, 24}, {22, 23}, {23, 22}, {24, 21}, {25, 20}, {26, 19}, {27, 18}};
     XLoginInfo::Instance()->_server.name = "Misty Vale 3";
-    SystemConfig::Instance()->sceneZoom = 100;
-    SystemConfig::Instance()->voiceWorld = true;
+    SystemConfig::Instance()->sceneScalePct = 100;
+    SystemConfig::Instance()->voiceAutoPlayWorld = true;
     auto* backdrop = engine::Sprite::create("loading.jpg");
     if (backdrop) {
         backdrop->setAnchorPoint({0, 0});
