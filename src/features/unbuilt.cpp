@@ -5,7 +5,6 @@
 
 #include "features/services/game_services.h"
 #include "game/navigation.h"
-#include "hud/frame/voice_layer.h"
 
 namespace nav {
 
@@ -153,9 +152,3 @@ void showMaidLink(int) {
 }
 
 }  // namespace nav
-
-// --- The voice button: an empty layer until chat is built ---------------------------------------------------------
-
-XVoiceLayer* XVoiceLayer::create() {
-    return createScreen<XVoiceLayer>();
-}
