@@ -47,9 +47,7 @@ constexpr int kKindSilver = 37;
 
 constexpr std::array<int, 9> kWashTypes{1, 5, 7, 9, 11, 13, 15, 17, 19};
 
-struct Change {
-    std::vector<proto::p_goods> changed;
-    std::vector<int> deleted, cellsIn, cellsOut;
+struct Change : BagChange {
     std::vector<std::pair<int, std::int64_t>> money;
 
     void update(const proto::p_goods& g) {
@@ -71,18 +69,7 @@ struct Change {
 };
 
 void pushChange(Request& r, const Change& change) {
-    if (!change.changed.empty() || !change.deleted.empty()) {
-        proto::m_goods_update_toc goods;
-        goods.m_goods = change.changed;
-        goods.m_deleted_ids = change.deleted;
-        r.session.push(goods);
-    }
-    if (!change.cellsIn.empty() || !change.cellsOut.empty()) {
-        proto::m_bag_update_toc bag;
-        bag.m_add_ids = change.cellsIn;
-        bag.m_remove_ids = change.cellsOut;
-        r.session.push(bag);
-    }
+    change.push(r.session);
     if (!change.money.empty()) {
         proto::m_role2_attr_change_toc money;
         money.m_role_id = r.session.roleId;

@@ -10,6 +10,7 @@
 #include "foundation/byte_array.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/login_system.h"
+#include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
 
@@ -266,6 +267,21 @@ bool ItemStore::take(int typeId, int amount, std::vector<proto::p_goods>& change
 void ItemStore::remove(int id) {
     std::erase_if(goods, [id](const auto& g) { return g.m_id == id; });
     std::erase(cells, id);
+}
+
+void BagChange::push(Session& session) const {
+    if (!changed.empty() || !deleted.empty()) {
+        proto::m_goods_update_toc goods;
+        goods.m_goods = changed;
+        goods.m_deleted_ids = deleted;
+        session.push(goods);
+    }
+    if (!cellsIn.empty() || !cellsOut.empty()) {
+        proto::m_bag_update_toc bag;
+        bag.m_add_ids = cellsIn;
+        bag.m_remove_ids = cellsOut;
+        session.push(bag);
+    }
 }
 
 void fillLogin(const ItemStore& store, proto::m_login_role_toc& reply) {

@@ -22,6 +22,7 @@ class m_login_role_toc;
 namespace server {
 
 struct Role;
+class Session;
 
 /// The server's own copy of the item tables, read once from the content folder the search paths point at.
 struct ItemTables {
@@ -79,6 +80,18 @@ struct ItemStore {
     bool take(int typeId, int amount, std::vector<proto::p_goods>& changed, std::vector<int>& removed);
     /// Removes a whole goods from the goods and the cells.
     void remove(int id);
+};
+
+/// What a request changed in the bag, told to the client before the request's reply, since the screens re-read
+/// the bag: the goods update (changed and deleted records), then the bag update (cells taken and freed). An empty
+/// half is not sent.
+struct BagChange {
+    std::vector<proto::p_goods> changed;
+    std::vector<int> deleted;
+    std::vector<int> cellsIn;
+    std::vector<int> cellsOut;
+
+    void push(Session& session) const;
 };
 
 /// Fills the login reply's goods, bag cells, worn equipment and money.

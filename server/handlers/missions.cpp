@@ -294,16 +294,7 @@ void grantGoods(Request& r, const data::XMissionReward& reward) {
         }
         store.save(role);
     });
-    if (!changed.empty()) {
-        proto::m_goods_update_toc goods;
-        goods.m_goods = changed;
-        r.session.push(goods);
-    }
-    if (!newCells.empty()) {
-        proto::m_bag_update_toc bag;
-        bag.m_add_ids = newCells;
-        r.session.push(bag);
-    }
+    BagChange{.changed = changed, .cellsIn = newCells}.push(r.session);
     world_sim::Player owner;
     owner.roleId = r.session.roleId;
     owner.session = r.session.id();

@@ -110,14 +110,7 @@ bool pickGoods(Request& r, const Player& p, const Drop& drop) {
         r.session.push(reply);
         return false;
     }
-    proto::m_goods_update_toc goods;
-    goods.m_goods = changed;
-    r.session.push(goods);
-    if (!newCells.empty()) {
-        proto::m_bag_update_toc bag;
-        bag.m_add_ids = newCells;
-        r.session.push(bag);
-    }
+    BagChange{.changed = changed, .cellsIn = newCells}.push(r.session);
     reply.m_drop_id = drop.id;
     reply.m_num = drop.amount;
     reply.m_goods = changed.back();

@@ -31,8 +31,15 @@ TEST_F(KillAndLootJourney, ThroughTheJumpIntoTheFieldAMonsterIsFoughtToDeathAndI
     own()->setHook(false);
     for (int picked = 0; !ObjectManager::Instance()->dropThings().empty(); ++picked) {
         ASSERT_LT(picked, 8) << "more drops than a monster leaves";
+        // A drop is picked up from close by: the own character walks up to it first.
         const auto left = ObjectManager::Instance()->dropThings().size();
-        own()->toPickUpDropThing(ObjectManager::Instance()->dropThings().front().get());
+        DropThing* drop = ObjectManager::Instance()->dropThings().front().get();
+        const XPoint2D at = drop->tile();
+        own()->moveTo(at, 0, {});
+        ASSERT_TRUE(pumpUntil([this, at] {
+            return std::abs(own()->tile().x - at.x) <= 1 && std::abs(own()->tile().y - at.y) <= 1;
+        })) << "never reached the drop";
+        own()->toPickUpDropThing(drop);
         ASSERT_TRUE(pumpUntil([left] { return ObjectManager::Instance()->dropThings().size() < left; }))
             << "the drop stayed";
     }
