@@ -72,11 +72,7 @@ void MapTile::hide() {
 XMapTileLayer* XMapTileLayer::create() {
     // The texture cache is made first, so that it outlives every layer whose tiles wait on it.
     engine::TextureCache::getInstance();
-    auto* layer = engine::make<XMapTileLayer>();
-    // Placed by its lower-left corner like a layer: the tiles' positions and the camera's are the map's own, so a
-    // centred anchor would draw the ground half a map away from the units.
-    layer->setAnchorPoint({0, 0});
-    return layer;
+    return engine::make<XMapTileLayer>();
 }
 
 // Pending background loads hold their tiles: they are cancelled with the layer.
