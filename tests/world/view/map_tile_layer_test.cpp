@@ -80,3 +80,18 @@ TEST_F(MapTileLayerTest, ATileHiddenBeforeItsPictureArrivesGetsNothingLater) {
 }
 
 }  // namespace
+
+TEST_F(MapTileLayerTest, AShownTileIsDrawnWhereTheCameraPlacedIt) {
+    // The sample village's size: a centred anchor on the layer would push every tile half a map away.
+    layer->layOut(7, 2816, 1408, 5, 10, "map/7");
+    root->setScale(0.85f);
+    root->setPosition(-800, -354);
+    layer->update(0);
+    ASSERT_GT(shown(), 0);
+    for (const auto& t : layer->tiles()) {
+        if (!t->node()) continue;
+        const engine::Vec2 corner = t->node()->convertToWorldSpace({0, 0});
+        EXPECT_NEAR(corner.x, -800 + t->x() * 0.85f, 0.5f) << t->name();
+        EXPECT_NEAR(corner.y, -354 + t->y() * 0.85f, 0.5f) << t->name();
+    }
+}
