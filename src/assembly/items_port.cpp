@@ -45,7 +45,7 @@ void ItemsPort::showGoodsGain(const std::vector<proto::p_goods>& goods) {
 void ItemsPort::refreshShortcutPotion() {
     auto* hud = XMainUI::instance;
     if (hud != nullptr && hud->_shortcutLayer != nullptr) {
-        hud->_shortcutLayer->setupHpTypeID(SystemConfig::Instance()->hpItemType);
+        hud->_shortcutLayer->setupHpTypeID(SystemConfig::Instance()->autoUseHpTypeId);
     }
 }
 
