@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -36,8 +37,11 @@ bool parse(int argc, char** argv, server::LocalServer::Options& options) {
         } else if (arg == "--settings") {
             options.settingsPath = value;
         } else if (arg == "--tables") {
-            engine::FileUtils::Instance()->setResourceRoot(value);
-            engine::FileUtils::Instance()->setSearchPaths({value + "/"});
+            // Made absolute: a relative search path is taken inside the resource root, which would name the
+            // folder twice.
+            const std::string folder = std::filesystem::absolute(value).string();
+            engine::FileUtils::Instance()->setResourceRoot(folder);
+            engine::FileUtils::Instance()->setSearchPaths({folder + "/"});
         } else {
             return false;
         }

@@ -76,7 +76,7 @@ TEST_F(Plates, NpcSignsAndMonsterNames) {
     manager->createNpc(1010101, 20, 20);
     auto npc = manager->getNpc(1010101);
     ASSERT_TRUE(npc);
-    EXPECT_EQ(npc->name(), "村长 Elder Wen");
+    EXPECT_EQ(npc->name(), "Elder Wen");
     role.m_attr.m_level = 25;
     npc->showSign(XMS_Accept, 1, 30);
     EXPECT_EQ(npc->signName(), "tanhao3");
