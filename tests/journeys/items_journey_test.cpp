@@ -11,9 +11,11 @@
 #include "features/items/bag_screen.h"
 #include "features/items/details_popups.h"
 #include "features/items/item_cells.h"
+#include "features/items/item_host.h"
 #include "features/missions/mission_cache.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/story/story_layer.h"
+#include "hud/tutorial/guide_panels.h"
 #include "journeys/journey_fixture.h"
 #include "net/send.h"
 #include "protocol/messages/mission_welfare.h"
@@ -28,6 +30,7 @@ constexpr int kUpdateFrames = 24 * 600;
 constexpr int kReplyFrames = 24 * 60;
 constexpr int kIronSword = 10010001;
 constexpr int kSmallElixir = 20010001;
+constexpr int kSwordClass = 1;
 constexpr int kFirstMission = 1001;
 constexpr int kElder = 1010101;
 constexpr int kSmith = 1010102;
@@ -87,6 +90,14 @@ TEST(ItemsJourney, InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
         },
         kReplyFrames, "the reward in the bag"));
     const auto sword = bagCache->GetBagGoodInfoByTypeId(kIronSword);
+    // A role of the sword's class that wears no weapon is offered it for wearing at once; the player passes.
+    auto* prompt =
+        dynamic_cast<XNewHandPutonLayer*>(LayerManager::Instance()->getDialogByTag(XNewHandPutonLayer::kTag));
+    if (items::itemsHost().roleCategory() == kSwordClass) {
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(prompt->_goods.m_id, sword.m_id);
+    }
+    if (prompt != nullptr) prompt->close();
     // The mission line plays the next mission's story, which the player skips, and walks the character on to
     // that mission's NPC, whose dialog opens there; the player closes it before going to the bag.
     for (int frame = 0, still = 0; frame < kReplyFrames && still < 48; ++frame) {
