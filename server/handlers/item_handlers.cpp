@@ -212,7 +212,7 @@ std::string depotStore(const proto::m_depot_store_tos& request, ItemStore& store
         store.depot.push_back(whole);
         reply.m_goods.push_back(whole);
     }
-    reply.m_field3 = 1;
+    reply.m_kind = 1;
     return {};
 }
 
@@ -237,7 +237,7 @@ std::string depotOut(const proto::m_depot_out_tos& request, ItemStore& store, Ch
         change.cellsIn.push_back(g.m_id);
         reply.m_goods.push_back(g);
     }
-    reply.m_field3 = 1;
+    reply.m_kind = 1;
     return {};
 }
 
@@ -288,7 +288,7 @@ std::string takeOff(const proto::m_equip_unload_tos& request, ItemStore& store, 
         store.cells.push_back(request.m_goods_id);
         change.cellsIn.push_back(request.m_goods_id);
     }
-    reply.m_field3 = request.m_group;
+    reply.m_group = request.m_group;
     reply.m_goods_id = request.m_goods_id;
     return {};
 }

@@ -83,7 +83,7 @@ void install(HandlerSet& set) {
         if (r.session.roleId == 0) return;
         proto::m_shortcut_init_toc kept;
         kept.m_shortcuts = update.m_shortcuts;
-        kept.m_field2 = update.m_field2;
+        kept.m_token = update.m_token;
         const std::string body = nodeBody(kept);
         if (body.empty()) return;
         r.world.updateRole(r.session.roleId, [&](Role& role) { role.texts[kShortcutsKey] = toHex(body); });

@@ -217,7 +217,7 @@ proto::p_map_collect gatherRecord(const GatherPoint& g) {
     r.m_collect_id = g.id;
     r.m_type_id = g.type;
     r.m_name = g.name;
-    r.m_field6 = kGatherSeconds;  // seconds of gathering
+    r.m_gather_seconds = kGatherSeconds;
     fillPos(r.m_pos, g.tile);
     return r;
 }

@@ -3,7 +3,8 @@
 #include "features/items/ui_host.h"
 
 // The item rules' view of the rest of the game: the main mission, the dungeon flag of the map, the money format,
-// the chat's system lines, the bag screen, the goods fly-in, the shortcut bar's potion and the command links.
+// the chat's system lines, the bag screen, the new-item prompt, the goods fly-in, the top layer's effects, the
+// shortcut bar's potion, the loudspeaker and the command links.
 
 namespace assembly {
 
@@ -13,9 +14,14 @@ public:
     bool inDungeon() const override;
     std::string formatSilver(long long amount) const override;
     void systemChat(const items::ItemText& text) override;
+    void promptWear(const proto::p_goods& goods, bool cancelDisabled) override;
+    void showGetMaid(int quality, int picture) override;
     bool bagScreenOpen() const override;
+    void bagScreenUpdate(float seconds) override;
     void showGoodsGain(const std::vector<proto::p_goods>& goods) override;
+    void effect(const data::GCUiEffect& effect, const std::string& picture) override;
     void refreshShortcutPotion() override;
+    void openLoudspeaker(int goodsId) override;
     void runLink(const std::string& link) override;
     bool hasDungeonPanel() const override;
 };

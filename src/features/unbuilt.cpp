@@ -18,6 +18,9 @@ void notYet() {
 
 }  // namespace
 
+void openLoudspeaker(int) {
+    notYet();
+}
 void openTeam() {
     notYet();
 }

@@ -30,6 +30,8 @@ void clearTutorialTips();
 void closeHudAttributes();
 /// The escort-cart signal of the role head is switched off.
 void stopCountryBlink();
+/// The loudspeaker dialog for this loudspeaker goods.
+void openLoudspeaker(int goodsId);
 /// The team panel.
 void openTeam();
 /// The chat screen over the whole window.

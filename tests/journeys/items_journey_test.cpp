@@ -7,12 +7,15 @@
 #include "app/shell/login/login_layer.h"
 #include "app/shell/login/login_mirewood.h"
 #include "app/shell/role/select_category.h"
-#include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
 #include "features/items/bag_screen.h"
 #include "features/items/details_popups.h"
 #include "features/items/item_cells.h"
+#include "features/items/item_host.h"
 #include "features/missions/mission_cache.h"
+#include "hud/panels/new_func_tips.h"
+#include "hud/story/story_layer.h"
+#include "hud/tutorial/guide_panels.h"
 #include "journeys/journey_fixture.h"
 #include "net/send.h"
 #include "protocol/messages/mission_welfare.h"
@@ -27,6 +30,7 @@ constexpr int kUpdateFrames = 24 * 600;
 constexpr int kReplyFrames = 24 * 60;
 constexpr int kIronSword = 10010001;
 constexpr int kSmallElixir = 20010001;
+constexpr int kSwordClass = 1;
 constexpr int kFirstMission = 1001;
 constexpr int kElder = 1010101;
 constexpr int kSmith = 1010102;
@@ -45,9 +49,7 @@ items::XBagItem2* cellOf(CCXList* list, int goodsId) {
     return nullptr;
 }
 
-// Waits for the sample NPC job pictures: npc_job.xml names pictures under data/uiframe/npcjob/, the NPCs look for
-// them under data/npc/job/, and no manifest makes either, so every map entry reports them missing.
-TEST(ItemsJourney, DISABLED_InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
+TEST(ItemsJourney, InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
     JourneyFixture journey;
     journey.launch();
     Driver& driver = journey.driver();
@@ -72,8 +74,6 @@ TEST(ItemsJourney, DISABLED_InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
     ASSERT_TRUE(driver.tapPicture("data/mainui/skipall1.png"));
     ASSERT_TRUE(driver.waitFor([] { return XMissionCache::Instance()->mainMissionID() == kFirstMission; }, kReplyFrames,
                                "the mission line at the end of the start-up chain"));
-    // The local server's role record carries no weight limit yet; a real one lets a fresh role wear its gear.
-    XRoleCache::Instance()->_role.m_base.m_load_weight = 200;
 
     // The elder's mission, handed in at the smith's as their dialogs would.
     auto* bagCache = items::XBagCache::Instance();
@@ -90,14 +90,34 @@ TEST(ItemsJourney, DISABLED_InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
         },
         kReplyFrames, "the reward in the bag"));
     const auto sword = bagCache->GetBagGoodInfoByTypeId(kIronSword);
-    // The mission line walks the character on to the next mission's NPC, whose dialog opens there; the player
-    // closes it before going to the bag.
+    // A role of the sword's class that wears no weapon is offered it for wearing at once; the player passes.
+    auto* prompt =
+        dynamic_cast<XNewHandPutonLayer*>(LayerManager::Instance()->getDialogByTag(XNewHandPutonLayer::kTag));
+    if (items::itemsHost().roleCategory() == kSwordClass) {
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(prompt->_goods.m_id, sword.m_id);
+    }
+    if (prompt != nullptr) prompt->close();
+    // The mission line plays the next mission's story, which the player skips, and walks the character on to
+    // that mission's NPC, whose dialog opens there; the player closes it before going to the bag.
     for (int frame = 0, still = 0; frame < kReplyFrames && still < 48; ++frame) {
         driver.step();
+        if (XStoryLayer::instance != nullptr && XStoryLayer::instance->isVisible()) {
+            ASSERT_TRUE(driver.tapPicture("data/mainui/skipall1.png"));
+            still = 0;
+            continue;
+        }
         const auto* own = ObjectManager::Instance()->getMyCharacter();
         still = own != nullptr && own->isMoving() ? 0 : still + 1;
     }
     for (int tag : {kNpcTalkDialog, kNpcMissionDialog}) LayerManager::Instance()->closePanel(tag);
+    // The card of a newly opened function stands over everything until its button sends it away.
+    if (LayerManager::Instance()->getDialogByTag(XNewFuncTips::kTag) != nullptr) {
+        ASSERT_TRUE(driver.tapPicture("data/dungeon/jhll/exit1.png"));
+        ASSERT_TRUE(
+            driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XNewFuncTips::kTag) == nullptr; },
+                           kReplyFrames, "the new function's card gone"));
+    }
     driver.step();
 
     items::XBagLayer* bag = items::XBagLayer::create();

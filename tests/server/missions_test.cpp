@@ -233,7 +233,7 @@ TEST_F(MissionJourney, KeepsSettingsAndShortcutsPerRoleAcrossARestart) {
         entry.m_skill_id = 1102;
         entry.m_slot = 3;
         bar.m_shortcuts = {entry};
-        bar.m_field2 = 9;
+        bar.m_token = 9;
         link.send(bar);
         // The bar has no reply; a heartbeat's reply says the bar was taken before it.
         link.send(proto::m_system_heartbeat_tos{});
@@ -254,7 +254,7 @@ TEST_F(MissionJourney, KeepsSettingsAndShortcutsPerRoleAcrossARestart) {
     ASSERT_EQ(bar->m_shortcuts.size(), 1u);
     EXPECT_EQ(bar->m_shortcuts[0].m_skill_id, 1102);
     EXPECT_EQ(bar->m_shortcuts[0].m_slot, 3);
-    EXPECT_EQ(bar->m_field2, 9);
+    EXPECT_EQ(bar->m_token, 9);
 
     // A role that never changed anything starts with sound and the map at its own size, and no bar of its own.
     const int other = local->world().createRole("wanderer", "Other");

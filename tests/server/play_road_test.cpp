@@ -256,7 +256,7 @@ TEST_F(PlayRoadTest, TheSettingsAndTheBarComeBackAtTheNextLogin) {
     slot.m_skill_id = 2101;
     slot.m_slot = 2;
     bar.m_shortcuts = {first.m_shortcuts[0], slot};
-    bar.m_field2 = 4;
+    bar.m_token = 4;
     request(bar);
 
     // The next link.
@@ -271,7 +271,7 @@ TEST_F(PlayRoadTest, TheSettingsAndTheBarComeBackAtTheNextLogin) {
     ASSERT_EQ(kept.m_shortcuts.size(), 2u);
     EXPECT_EQ(kept.m_shortcuts[1].m_skill_id, 2101);
     EXPECT_EQ(kept.m_shortcuts[1].m_slot, 2);
-    EXPECT_EQ(kept.m_field2, 4);
+    EXPECT_EQ(kept.m_token, 4);
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ TEST_F(WorldHandlersTest, GatheringTakesItsTimeAndThePointGoes) {
     ann.enter(10101);
     const auto field = toTheField(ann);
     const auto& herb = field.m_collects.at(0);
-    EXPECT_GT(herb.m_field6, 0);  // the gathering time, in seconds
+    EXPECT_GT(herb.m_gather_seconds, 0);
     proto::m_collect_get_grafts_info_tos gather;
     gather.m_collect_id = herb.m_collect_id;
     ann.send(gather);
@@ -296,7 +296,7 @@ TEST_F(WorldHandlersTest, GatheringTakesItsTimeAndThePointGoes) {
     ann.step(herb.m_pos.m_tx, herb.m_pos.m_ty + 1);
     ann.send(gather);
     EXPECT_TRUE(ann.next<proto::m_collect_get_grafts_info_toc>().m_succ);
-    clock += herb.m_field6;
+    clock += herb.m_gather_seconds;
     ann.tick();
     EXPECT_TRUE(saw(ann, proto::m_collect_grafts_toc::kName));
     EXPECT_EQ(ann.next<proto::m_collect_remove_grafts_toc>().m_collects.at(0).m_collect_id, herb.m_collect_id);

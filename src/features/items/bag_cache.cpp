@@ -503,8 +503,8 @@ void XBagCache::useItem(const proto::p_goods& goods) {
     }
     proto::m_item_use_tos use;
     use.m_goods_id = goods.m_id;
-    use.m_field2 = 1;
-    use.m_field3 = 0;
+    use.m_use_count = 1;
+    use.m_use_target = 0;
     host.send(use);
 }
 
@@ -536,8 +536,8 @@ void XBagCache::useHp(int typeId, bool automatic) {
     }
     proto::m_item_use_tos use;
     use.m_goods_id = stack->m_id;
-    use.m_field2 = 1;
-    use.m_field3 = 0;
+    use.m_use_count = 1;
+    use.m_use_target = 0;
     host.send(use);
 }
 

@@ -14,7 +14,7 @@ XWareHouseCache* XWareHouseCache::Instance() {
 void XWareHouseCache::setData(const proto::m_depot_info_toc& reply) {
     _goods = reply.m_goods;
     _baseCells = reply.m_base_grid;
-    _extensionValue = reply.m_field5;
+    _extensionValue = reply.m_extension;
     _extraCells = reply.m_extra_grid;
 }
 

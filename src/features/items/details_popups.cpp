@@ -60,12 +60,12 @@ void sendDepot(bool store, int id, int amount) {
     item.m_amount = amount;
     if (store) {
         proto::m_depot_store_tos request;
-        request.m_field1 = 1;
+        request.m_kind = 1;
         request.m_items = {item};
         itemsHost().send(request);
     } else {
         proto::m_depot_out_tos request;
-        request.m_field1 = 1;
+        request.m_kind = 1;
         request.m_items = {item};
         itemsHost().send(request);
     }

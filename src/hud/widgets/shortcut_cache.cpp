@@ -28,7 +28,7 @@ void XShortcutCache::send_shortcut_update() const {
     proto::m_shortcut_update_tos message;
     if (_layout) {
         message.m_shortcuts = _layout->m_shortcuts;
-        message.m_field2 = _layout->m_field2;
+        message.m_token = _layout->m_token;
     }
     features::gameServices().send(message);
 }

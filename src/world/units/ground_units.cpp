@@ -78,7 +78,7 @@ void XCollection::reset(proto::p_map_collect* record) {
     _id = record->m_collect_id;
     _dir = toDirection(record->m_pos.m_dir);
     _gatherKind = record->m_type_id;
-    _gatherTime = record->m_field6;
+    _gatherTime = record->m_gather_seconds;
     placeOnTile({record->m_pos.m_tx, record->m_pos.m_ty});
     setStatus(0);
     setAction(A_STAND);

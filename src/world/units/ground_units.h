@@ -42,7 +42,7 @@ public:
     bool onSelect(int x, int y) override;
 
     int gatherKind() const { return _gatherKind; }
-    /// Seconds a gathering takes (record field 6).
+    /// Seconds a gathering takes.
     int gatherTime() const { return _gatherTime; }
     int countryRule() const { return _countryRule; }
 

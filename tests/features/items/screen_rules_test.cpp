@@ -89,7 +89,7 @@ TEST_F(ScreenRulesTest, DepotKeepsOneRecordAnIdAndSortsItsGoodsPage) {
     proto::m_depot_info_toc info;
     info.m_goods = {goods(1, 120, 200, 2), goods(2, 1, 100), goods(3, 120, 201)};
     info.m_base_grid = 20;
-    info.m_field5 = 7;
+    info.m_extension = 7;
     info.m_extra_grid = 5;
     depot.setData(info);
     proto::m_depot_extened_toc extended;

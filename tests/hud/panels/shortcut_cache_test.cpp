@@ -42,12 +42,12 @@ protected:
 TEST_F(ShortcutCacheTest, AMovedSkillLeavesItsOldSlotAndTheWholeLayoutIsSent) {
     boost::intrusive_ptr<proto::m_shortcut_init_toc> init(new proto::m_shortcut_init_toc());
     init->m_shortcuts = {entry(101, 1), entry(102, 2)};
-    init->m_field2 = 77;
+    init->m_token = 77;
     XShortcutCache::Instance()->recv_shortcut_init(init);
     XShortcutCache::Instance()->update(entry(102, 5));
     ASSERT_EQ(services.sent.size(), 1u);
     const auto& sent = services.sent[0];
-    EXPECT_EQ(sent.m_field2, 77);
+    EXPECT_EQ(sent.m_token, 77);
     ASSERT_EQ(sent.m_shortcuts.size(), 2u);
     EXPECT_EQ(sent.m_shortcuts[0].m_slot, 1);
     EXPECT_EQ(sent.m_shortcuts[1].m_slot, 5);

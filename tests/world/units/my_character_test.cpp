@@ -102,7 +102,7 @@ TEST_F(Own, TheGatherBarEndsWithAPointWithoutTimeAndGoesWithItsOwner) {
     proto::p_map_collect record;
     record.m_collect_id = 9;
     record.m_type_id = 301;
-    record.m_field6 = 0;  // no gathering time
+    record.m_gather_seconds = 0;  // no gathering time
     record.m_pos.m_tx = 11;
     record.m_pos.m_ty = 10;
     manager->createCollection(&record);
@@ -116,7 +116,7 @@ TEST_F(Own, TheGatherBarEndsWithAPointWithoutTimeAndGoesWithItsOwner) {
     EXPECT_EQ(own->gatherStart(), 0);
 
     // A timed gathering fills the bar; the point's removal closes it.
-    record.m_field6 = 2;
+    record.m_gather_seconds = 2;
     manager->removeCollection(9);
     manager->createCollection(&record);
     MyCharacter::setTarget(manager->getCollection(9));
