@@ -1,6 +1,6 @@
-// A new player's first steps in the game with the local server: the first mission from its giver to its hand-in
-// and the level-up, a story played and skipped, a walk from the map screen and settings that come back at the next
-// login.
+// A new player's first steps in the game with the local server: the welcome, the first mission from its giver to its
+// hand-in and the level-up, a story played and skipped, a walk from the map screen and settings that come back at the
+// next login.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "hud/panels/settings_panel.h"
 #include "hud/panels/value_slider.h"
 #include "hud/panels/world_map.h"
+#include "hud/tutorial/guide_panels.h"
 #include "hud/widgets/task_tracker.h"
 #include "journeys/journey_fixture.h"
 #include "server/core/game_server.h"
@@ -65,12 +66,24 @@ bool enterWithNewRole(JourneyFixture& journey) {
                           kReplyFrames, "the game in play");
 }
 
+bool welcomeOpen() {
+    return LayerManager::Instance()->getDialogByTag(XWelcome::kTag) != nullptr;
+}
+
 bool storyMode() {
     return XGame::Instance()->_storyMode;
 }
 
 bool dialogOpen() {
     return LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag) != nullptr;
+}
+
+/// The welcome greets a new role; the walk to the first mission's giver waits until its button is tapped.
+bool passTheWelcome(Driver& driver) {
+    if (!driver.waitFor(welcomeOpen, kReplyFrames, "the welcome")) return false;
+    driver.step(24);
+    if (dialogOpen()) return false;
+    return driver.tapPicture("data/mainui/welcome1.png");
 }
 
 /// Taps the first link of the tracker's line, the one that walks to the mission's target.
@@ -105,7 +118,10 @@ const proto::p_mission_info* held(int id) {
 void playTheFirstMission(JourneyFixture& journey) {
     Driver& driver = journey.driver();
 
-    // The new role's first mission is on the tracker, and the walk to its giver opens his dialog.
+    // The new role is welcomed first; then the first mission is on the tracker, and the walk to its giver opens
+    // his dialog.
+    ASSERT_TRUE(passTheWelcome(driver));
+    EXPECT_FALSE(welcomeOpen());
     ASSERT_TRUE(driver.waitFor([] { return held(1001) != nullptr; }, kReplyFrames, "the first mission"));
     ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames, "the elder's dialog"));
     EXPECT_EQ(XRoleCache::Instance()->_role.m_attr.m_level, 1);
@@ -151,6 +167,7 @@ TEST(MissionJourney, TheFirstMissionFromItsGiverToItsHandInLevelsTheRoleUp) {
 
 /// Closes the dialog that the walk to the first mission's giver opened, so that the HUD is free.
 void closeTheGiversDialog(Driver& driver) {
+    ASSERT_TRUE(passTheWelcome(driver));
     ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames, "the elder's dialog"));
     LayerManager::Instance()->closePanel(XNPCTaskLayer::kTag);
     driver.step(2);
