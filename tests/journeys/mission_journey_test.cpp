@@ -22,9 +22,8 @@
 #include "hud/panels/settings_panel.h"
 #include "hud/panels/value_slider.h"
 #include "hud/panels/world_map.h"
-#include "hud/tutorial/guide_panels.h"
 #include "hud/widgets/task_tracker.h"
-#include "journeys/journey_fixture.h"
+#include "journeys/new_role.h"
 #include "server/core/game_server.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
@@ -36,54 +35,8 @@
 namespace mirewood_test {
 namespace {
 
-constexpr int kUpdateFrames = 24 * 600;
-constexpr int kReplyFrames = 24 * 60;
-
-/// A new player: quick registration, a new role, the opening story skipped, and the game scene playing.
-bool enterWithNewRole(JourneyFixture& journey) {
-    Driver& driver = journey.driver();
-    journey.launch();
-    if (!journey.waitForScene(XGameScene_Login, kUpdateFrames)) return false;
-    journey.pointServicesAtServer();
-    driver.step(2);
-    if (!driver.tapPicture("register1.png") || !driver.tapPicture("fastenter1.png")) return false;
-    if (!driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XTipsLayer::kTag) != nullptr; },
-                        kReplyFrames, "the saved account"))
-        return false;
-    if (!driver.tapPicture("data/commonui/askok1.png")) return false;
-    const auto serverPanel = [] {
-        auto* login = dynamic_cast<XLogin_Mirewood*>(XLogin::instance);
-        return login != nullptr && login->serverNode()->isVisible();
-    };
-    if (!driver.waitFor(serverPanel, kReplyFrames, "the server panel")) return false;
-    if (!driver.tapPicture("regenter1.png")) return false;
-    if (!journey.waitForScene(XGameScene_CreateRole, kReplyFrames)) return false;
-    if (!driver.tapPicture("data/loginui/create1.png")) return false;
-    if (!driver.waitFor([] { return XSelectCategory::instance == nullptr; }, kReplyFrames, "the opening story"))
-        return false;
-    if (!driver.tapPicture("data/mainui/skipall1.png")) return false;
-    return driver.waitFor([] { return XMainUI::instance != nullptr && XMainUI::instance->_loadingStep > 100; },
-                          kReplyFrames, "the game in play");
-}
-
-bool welcomeOpen() {
-    return LayerManager::Instance()->getDialogByTag(XWelcome::kTag) != nullptr;
-}
-
 bool storyMode() {
     return XGame::Instance()->_storyMode;
-}
-
-bool dialogOpen() {
-    return LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag) != nullptr;
-}
-
-/// The welcome greets a new role; the walk to the first mission's giver waits until its button is tapped.
-bool passTheWelcome(Driver& driver) {
-    if (!driver.waitFor(welcomeOpen, kReplyFrames, "the welcome")) return false;
-    driver.step(24);
-    if (dialogOpen()) return false;
-    return driver.tapPicture("data/mainui/welcome1.png");
 }
 
 /// Taps the first link of the tracker's line, the one that walks to the mission's target.
@@ -163,14 +116,6 @@ TEST(MissionJourney, TheFirstMissionFromItsGiverToItsHandInLevelsTheRoleUp) {
     JourneyFixture journey;
     ASSERT_TRUE(enterWithNewRole(journey));
     playTheFirstMission(journey);
-}
-
-/// Closes the dialog that the walk to the first mission's giver opened, so that the HUD is free.
-void closeTheGiversDialog(Driver& driver) {
-    ASSERT_TRUE(passTheWelcome(driver));
-    ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames, "the elder's dialog"));
-    LayerManager::Instance()->closePanel(XNPCTaskLayer::kTag);
-    driver.step(2);
 }
 
 TEST(MissionJourney, AStoryLinkPlaysToItsEndAndASkippedOneGivesTheHudBackAtOnce) {
