@@ -17,6 +17,7 @@
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
 #include "server/handlers/item_store.h"
+#include "server/handlers/world_state.h"
 
 namespace server {
 
@@ -648,6 +649,9 @@ void install(HandlerSet& set) {
             reply.m_tips = {refusal};
         } else {
             pushChange(r, change);
+            if (const auto* item = itemOf(reply.m_type_id); item && item->type == items::kHpPotion) {
+                world_sim::heal(r, r.session.roleId, item->effect);
+            }
         }
         r.session.push(reply);
     });

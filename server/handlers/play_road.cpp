@@ -169,7 +169,7 @@ proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
         p.map = spot.map;
         p.tile = {spot.x, spot.y};
         p.maxHp = world_sim::maxHpOfLevel(p.level);
-        p.hp = p.maxHp;
+        p.hp = world_sim::savedHp(role, p.maxHp);
     }
     const auto shown = world_sim::roleRecord(p);
 

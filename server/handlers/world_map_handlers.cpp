@@ -63,7 +63,7 @@ void enterMap(Request& r) {
             p.tile = kBirthTile;
         }
         p.maxHp = maxHpOfLevel(p.level);
-        p.hp = p.maxHp;
+        p.hp = savedHp(*role, p.maxHp);
     }
     p.session = r.session.id();
     p.gatherId = 0;

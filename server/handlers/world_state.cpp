@@ -158,6 +158,11 @@ int maxHpOfLevel(int level) {
     return 200 + 40 * (level - 1);
 }
 
+int savedHp(const Role& role, int maxHp) {
+    const auto saved = role.number("hp", 0);
+    return saved > 0 && saved <= maxHp ? static_cast<int>(saved) : maxHp;
+}
+
 int loadWeightOfLevel(int level) {
     // A whole set of the plainest pieces weighs 70, of the finest 140.
     return 80 + 2 * (std::max(level, 1) - 1);
@@ -249,7 +254,20 @@ void persist(Request& r, const Player& p) {
         role.numbers["ty"] = p.tile.y;
         role.numbers["level"] = p.level;
         role.numbers["exp"] = static_cast<std::int64_t>(p.exp);
+        role.numbers["hp"] = p.hp;
     });
+}
+
+void heal(Request& r, int roleId, int amount) {
+    if (amount <= 0) return;
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    const auto it = w.players.find(roleId);
+    if (it == w.players.end() || it->second.dead || it->second.map == 0) return;
+    Player& p = it->second;
+    p.hp = static_cast<int>(std::min<std::int64_t>(p.maxHp, std::int64_t{p.hp} + amount));
+    sendAttribute(r, p, kKindHp, p.hp);
+    persist(r, p);
 }
 
 void sendAttribute(Request& r, const Player& player, int kind, double value) {

@@ -18,6 +18,7 @@
 namespace server {
 
 class World;
+struct Role;
 
 namespace world_sim {
 
@@ -132,6 +133,9 @@ Tile revivePoint(int map);
 /// The experience a level needs.
 double nextLevelExp(int level);
 int maxHpOfLevel(int level);
+/// The hit points a role enters the world with: those it left with; all of them when it left dead or never stood
+/// anywhere.
+int savedHp(const Role& role, int maxHp);
 /// The weight of worn equipment a role of the level can carry.
 int loadWeightOfLevel(int level);
 
@@ -150,13 +154,16 @@ void sendTo(Request& r, const Player& player, const nudol::Message& message);
 void advance(Request& r, MapWorld& w);
 /// The player of the request's session; null before it entered a map.
 Player* playerOf(Request& r, MapWorld& w);
-/// Stores the player's map, tile, level and experience in the lasting state (money is the item store's).
+/// Stores the player's map, tile, level, experience and hit points in the lasting state (money is the item store's).
 void persist(Request& r, const Player& player);
 /// Adds experience with the levels it reaches (a level fills the hit points and raises the carrying limit) and tells
 /// the player's client; the caller keeps the result.
 void gainExperience(Request& r, Player& player, int amount);
 /// A monster hits the player: the attack, the new HP and perhaps the death.
 void strike(Request& r, MapWorld& w, Monster& monster, Player& player);
+/// A potion heals the role by its amount, up to the maximum, and tells its client; a dead role or one that stands on
+/// no map heals nothing.
+void heal(Request& r, int roleId, int amount);
 /// Sends the player an attribute change of one kind.
 void sendAttribute(Request& r, const Player& player, int kind, double value);
 

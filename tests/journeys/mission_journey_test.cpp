@@ -1,6 +1,6 @@
-// A new player's first steps in the game with the local server: the first mission from its giver to its hand-in
-// and the level-up, a story played and skipped, a walk from the map screen and settings that come back at the next
-// login.
+// A new player's first steps in the game with the local server: the welcome, the first mission from its giver to its
+// hand-in and the level-up, a story played and skipped, a walk from the map screen and settings that come back at the
+// next login.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 #include "hud/panels/value_slider.h"
 #include "hud/panels/world_map.h"
 #include "hud/widgets/task_tracker.h"
-#include "journeys/journey_fixture.h"
+#include "journeys/new_role.h"
 #include "server/core/game_server.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
@@ -35,42 +35,8 @@
 namespace mirewood_test {
 namespace {
 
-constexpr int kUpdateFrames = 24 * 600;
-constexpr int kReplyFrames = 24 * 60;
-
-/// A new player: quick registration, a new role, the opening story skipped, and the game scene playing.
-bool enterWithNewRole(JourneyFixture& journey) {
-    Driver& driver = journey.driver();
-    journey.launch();
-    if (!journey.waitForScene(XGameScene_Login, kUpdateFrames)) return false;
-    journey.pointServicesAtServer();
-    driver.step(2);
-    if (!driver.tapPicture("register1.png") || !driver.tapPicture("fastenter1.png")) return false;
-    if (!driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XTipsLayer::kTag) != nullptr; },
-                        kReplyFrames, "the saved account"))
-        return false;
-    if (!driver.tapPicture("data/commonui/askok1.png")) return false;
-    const auto serverPanel = [] {
-        auto* login = dynamic_cast<XLogin_Mirewood*>(XLogin::instance);
-        return login != nullptr && login->serverNode()->isVisible();
-    };
-    if (!driver.waitFor(serverPanel, kReplyFrames, "the server panel")) return false;
-    if (!driver.tapPicture("regenter1.png")) return false;
-    if (!journey.waitForScene(XGameScene_CreateRole, kReplyFrames)) return false;
-    if (!driver.tapPicture("data/loginui/create1.png")) return false;
-    if (!driver.waitFor([] { return XSelectCategory::instance == nullptr; }, kReplyFrames, "the opening story"))
-        return false;
-    if (!driver.tapPicture("data/mainui/skipall1.png")) return false;
-    return driver.waitFor([] { return XMainUI::instance != nullptr && XMainUI::instance->_loadingStep > 100; },
-                          kReplyFrames, "the game in play");
-}
-
 bool storyMode() {
     return XGame::Instance()->_storyMode;
-}
-
-bool dialogOpen() {
-    return LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag) != nullptr;
 }
 
 /// Taps the first link of the tracker's line, the one that walks to the mission's target.
@@ -105,7 +71,10 @@ const proto::p_mission_info* held(int id) {
 void playTheFirstMission(JourneyFixture& journey) {
     Driver& driver = journey.driver();
 
-    // The new role's first mission is on the tracker, and the walk to its giver opens his dialog.
+    // The new role is welcomed first; then the first mission is on the tracker, and the walk to its giver opens
+    // his dialog.
+    ASSERT_TRUE(passTheWelcome(driver));
+    EXPECT_FALSE(welcomeOpen());
     ASSERT_TRUE(driver.waitFor([] { return held(1001) != nullptr; }, kReplyFrames, "the first mission"));
     ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames, "the elder's dialog"));
     EXPECT_EQ(XRoleCache::Instance()->_role.m_attr.m_level, 1);
@@ -147,13 +116,6 @@ TEST(MissionJourney, TheFirstMissionFromItsGiverToItsHandInLevelsTheRoleUp) {
     JourneyFixture journey;
     ASSERT_TRUE(enterWithNewRole(journey));
     playTheFirstMission(journey);
-}
-
-/// Closes the dialog that the walk to the first mission's giver opened, so that the HUD is free.
-void closeTheGiversDialog(Driver& driver) {
-    ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames, "the elder's dialog"));
-    LayerManager::Instance()->closePanel(XNPCTaskLayer::kTag);
-    driver.step(2);
 }
 
 TEST(MissionJourney, AStoryLinkPlaysToItsEndAndASkippedOneGivesTheHudBackAtOnce) {

@@ -104,9 +104,13 @@ protected:
         ASSERT_TRUE(driver.waitFor(playing, kReplyFrames, "the map"));
     }
 
-    /// Closes the first mission's dialog, which greets a new role, when it is open.
+    /// Passes the welcome and closes the first mission's dialog, which greet a new role, when they are open.
     void closeGreeting() {
         driver.step(48);
+        if (driver.findPicture("data/mainui/welcome1.png") != nullptr) {
+            ASSERT_TRUE(driver.tapPicture("data/mainui/welcome1.png"));
+            driver.step(48);
+        }
         if (driver.findPicture(kCloseNormal) != nullptr) {
             ASSERT_TRUE(driver.tapPicture(kCloseNormal));
         }

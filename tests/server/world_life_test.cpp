@@ -11,6 +11,7 @@
 
 #include "data/skill_effect_table.h"
 #include "data/skill_tree_suit_tables.h"
+#include "protocol/messages/items.h"
 #include "protocol/messages/map_fight.h"
 #include "protocol/messages/role.h"
 #include "server/capture_session.h"
@@ -169,6 +170,58 @@ TEST_F(WorldLife, RevivalOnTheSpotCostsMoreGoldEachTimeAndAtHomeIsFreeAtTheWayIn
         EXPECT_EQ(store().goldBind, c.goldBind);
     }
     EXPECT_EQ(world.role(roleId)->number("tx"), 3);  // the new place is kept
+}
+
+TEST_F(WorldLife, AnElixirHealsByItsEffectUpToTheMaximumAndTheRoleComesBackWithWhatItLeftWith) {
+    constexpr int kSmallElixir = 20010001;  // effect 200
+    changeStore([](server::ItemStore& s) { s.grant(kSmallElixir, 5); });
+    const int maxHp = server::world_sim::maxHpOfLevel(3);
+    struct Case {
+        int before;
+        bool dead;
+        int after;
+    };
+    const std::vector<Case> cases{{30, false, 230}, {maxHp - 50, false, maxHp}, {0, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        {
+            auto& w = server::world_sim::mapWorld(world);
+            std::lock_guard lock(w.mutex);
+            auto& p = w.players.at(roleId);
+            p.hp = c.before;
+            p.dead = c.dead;
+        }
+        proto::m_item_use_tos use;
+        for (const auto& g : store().goods)
+            if (g.m_type_id == kSmallElixir) use.m_goods_id = g.m_id;
+        request(use);
+        EXPECT_TRUE(session.last<proto::m_item_use_toc>().m_succ);
+        const auto changes = session.all<proto::m_role2_attr_change_toc>();
+        if (c.dead) {
+            EXPECT_TRUE(changes.empty());
+            continue;
+        }
+        ASSERT_EQ(changes.size(), 1u);
+        ASSERT_EQ(changes[0].m_changes.size(), 1u);
+        EXPECT_EQ(changes[0].m_changes[0].m_type, 33);
+        EXPECT_EQ(changes[0].m_changes[0].m_value, c.after);
+        EXPECT_EQ(world.role(roleId)->number("hp"), c.after);
+    }
+    EXPECT_EQ(store().held(kSmallElixir), 2);
+
+    // A role that this run of the server has not seen yet enters with the hit points it left with, or all of them.
+    for (const auto& [saved, entered] : {std::pair{90, 90}, {0, maxHp}, {maxHp + 1, maxHp}}) {
+        const int other = world.createRole("bo" + std::to_string(saved), "Bo");
+        world.updateRole(other, [saved](server::Role& role) {
+            role.numbers["level"] = 3;
+            role.numbers["hp"] = saved;
+        });
+        session.roleId = other;
+        proto::m_map_enter_tos entry;
+        entry.m_map_id = 10101;
+        request(entry);
+        EXPECT_EQ(session.last<proto::m_map_enter_toc>().m_role.m_hp, entered) << saved;
+    }
 }
 
 // An attack ends only with its animation, and its numbers show only through the effect's actions: every skill the

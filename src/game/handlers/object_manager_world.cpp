@@ -365,6 +365,14 @@ XMissionNpc* ObjectManagerWorld::npc(int id) {
     return _views->npcs[id].bind(objects().getNpc(id).get());
 }
 
+int ObjectManagerWorld::tutorialState() const {
+    return Tutorial::Instance()->state();
+}
+
+void ObjectManagerWorld::setTutorialState(int state) {
+    Tutorial::Instance()->changeState(state);
+}
+
 void ObjectManagerWorld::queueWalkToNpc(int npcId) {
     auto* own = objects().getMyCharacter();
     if (!own) return;

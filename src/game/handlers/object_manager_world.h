@@ -89,6 +89,8 @@ public:
     // The mission cache's view of the static NPCs.
     std::vector<int> npcIds() const override;
     XMissionNpc* npc(int id) override;
+    int tutorialState() const override;
+    void setTutorialState(int state) override;
     void queueWalkToNpc(int npcId) override;
     void runToCollect(int collectId, int x, int y) override;
 

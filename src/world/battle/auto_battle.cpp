@@ -101,7 +101,9 @@ int XAutoBattle::randomBelow(int bound) const {
 void XAutoBattle::autoAtacck(MyCharacter& c, float) {
     if (worldHud().storyMode() || dead(c) || c.isHeld()) return;
     const std::int64_t now = nowMs();
-    if (now - _lastLoop < kLoopMs) return;
+    // A clock set back (the device's, or that of a new login) starts the loop afresh instead of stopping it until the
+    // clock catches up.
+    if (now >= _lastLoop && now - _lastLoop < kLoopMs) return;
     _lastLoop = now;
     int skill = c.padSkill;
     if (c.autoFightActive) {

@@ -42,6 +42,18 @@ TEST_F(AutoBattleTest, TheLoopRunsEveryTwoHundredMillisecondsAndAsksForMonstersA
     EXPECT_TRUE(recorder.sent.empty());
 }
 
+TEST_F(AutoBattleTest, AClockSetBackDoesNotStopTheLoop) {
+    enterField({monsterRecord(2000001, 5001, 44, 20)});
+    own()->setHook(true);
+    own()->autoFightActive = true;
+    battle->autoAtacck(*own(), 0);
+    ASSERT_NE(MyCharacter::target(), nullptr);
+    MyCharacter::setTarget(nullptr);
+    now -= 60'000;
+    battle->autoAtacck(*own(), 0);
+    EXPECT_NE(MyCharacter::target(), nullptr);
+}
+
 TEST_F(AutoBattleTest, ANearMonsterIsTargetedAndAFarOneWalkedUpTo) {
     enterField({monsterRecord(2000001, 5001, 44, 20)});
     own()->setHook(true);

@@ -1,0 +1,66 @@
+#include "journeys/new_role.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shell/game.h"
+#include "app/shell/login/login_layer.h"
+#include "app/shell/login/login_mirewood.h"
+#include "app/shell/role/select_category.h"
+#include "hud/frame/main_ui.h"
+#include "hud/panels/npc_dialog.h"
+#include "hud/tutorial/guide_panels.h"
+#include "ui/layer_manager.h"
+#include "ui/tips.h"
+
+namespace mirewood_test {
+
+bool enterWithNewRole(JourneyFixture& journey, const std::function<void(server::Role&)>& prepare) {
+    Driver& driver = journey.driver();
+    journey.launch();
+    if (!journey.waitForScene(XGameScene_Login, kUpdateFrames)) return false;
+    journey.pointServicesAtServer();
+    driver.step(2);
+    if (!driver.tapPicture("register1.png") || !driver.tapPicture("fastenter1.png")) return false;
+    if (!driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XTipsLayer::kTag) != nullptr; },
+                        kReplyFrames, "the saved account"))
+        return false;
+    if (!driver.tapPicture("data/commonui/askok1.png")) return false;
+    const auto serverPanel = [] {
+        auto* login = dynamic_cast<XLogin_Mirewood*>(XLogin::instance);
+        return login != nullptr && login->serverNode()->isVisible();
+    };
+    if (!driver.waitFor(serverPanel, kReplyFrames, "the server panel")) return false;
+    if (!driver.tapPicture("regenter1.png")) return false;
+    if (!journey.waitForScene(XGameScene_CreateRole, kReplyFrames)) return false;
+    if (!driver.tapPicture("data/loginui/create1.png")) return false;
+    if (!driver.waitFor([] { return XSelectCategory::instance == nullptr; }, kReplyFrames, "the opening story"))
+        return false;
+    if (prepare && !journey.server().world().updateRole(XGame::Instance()->_roleId, prepare)) return false;
+    if (!driver.tapPicture("data/mainui/skipall1.png")) return false;
+    return driver.waitFor([] { return XMainUI::instance != nullptr && XMainUI::instance->_loadingStep > 100; },
+                          kReplyFrames, "the game in play");
+}
+
+bool welcomeOpen() {
+    return LayerManager::Instance()->getDialogByTag(XWelcome::kTag) != nullptr;
+}
+
+bool dialogOpen() {
+    return LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag) != nullptr;
+}
+
+bool passTheWelcome(Driver& driver) {
+    if (!driver.waitFor(welcomeOpen, kReplyFrames, "the welcome")) return false;
+    driver.step(24);
+    if (dialogOpen()) return false;
+    return driver.tapPicture("data/mainui/welcome1.png");
+}
+
+void closeTheGiversDialog(Driver& driver) {
+    ASSERT_TRUE(passTheWelcome(driver));
+    ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames, "the elder's dialog"));
+    LayerManager::Instance()->closePanel(XNPCTaskLayer::kTag);
+    driver.step(2);
+}
+
+}  // namespace mirewood_test

@@ -1,0 +1,110 @@
+// A role's health in play with the local server: an elixir taken from the shortcut bar at low health, and a death
+// in the field with the revival at home.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "features/character/role_cache.h"
+#include "features/items/bag_cache.h"
+#include "hud/frame/main_ui.h"
+#include "hud/frame/relive_panels.h"
+#include "hud/panels/hud_world.h"
+#include "journeys/new_role.h"
+#include "server/core/game_server.h"
+#include "server/handlers/item_store.h"
+#include "ui/layer_manager.h"
+#include "world/core/world.h"
+#include "world/units/my_character.h"
+#include "world/units/object_manager.h"
+
+namespace mirewood_test {
+namespace {
+
+constexpr int kSmallElixir = 20010001;  // heals 200
+
+bool sent(JourneyFixture& journey, const char* name) {
+    return journey.server().game().waitForReceived([name](const std::vector<server::Received>& received) {
+        return std::any_of(received.begin(), received.end(),
+                           [name](const server::Received& m) { return m.name == name; });
+    });
+}
+
+const proto::p_role_base& ownRole() {
+    return XRoleCache::Instance()->_role.m_base;
+}
+
+TEST(RevivalJourney, AnElixirFromTheShortcutBarHealsARoleAtLowHealthByItsEffect) {
+    JourneyFixture journey;
+    // A role of level 2 (240 HP at most) that left the world with 30 and carries five elixirs.
+    ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) {
+        role.numbers["level"] = 2;
+        role.numbers["hp"] = 30;
+        auto store = server::ItemStore::load(role);
+        store.grant(kSmallElixir, 5);
+        store.save(role);
+    }));
+    Driver& driver = journey.driver();
+    ASSERT_NO_FATAL_FAILURE(closeTheGiversDialog(driver));
+    EXPECT_EQ(ownRole().m_hp, 30);
+    EXPECT_EQ(ownRole().m_max_hp, 240);
+    ASSERT_EQ(items::XBagCache::Instance()->GetGoodsAmountByTypeId(kSmallElixir), 5);
+
+    ASSERT_TRUE(driver.tapPicture("data/skill/hp1.png"));
+    ASSERT_TRUE(sent(journey, "m_item_use_tos"));
+    ASSERT_TRUE(driver.waitFor([] { return ownRole().m_hp == 230; }, kReplyFrames, "the healed role"));
+    EXPECT_TRUE(driver.waitFor([] { return items::XBagCache::Instance()->GetGoodsAmountByTypeId(kSmallElixir) == 4; },
+                               kReplyFrames, "one elixir fewer"));
+}
+
+TEST(RevivalJourney, ARoleStruckDownInTheFieldRevivesAtHomeWhole) {
+    JourneyFixture journey;
+    // A role that left the world with 5 HP: the first bite in the field is its last.
+    ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) { role.numbers["hp"] = 5; }));
+    Driver& driver = journey.driver();
+    ASSERT_NO_FATAL_FAILURE(closeTheGiversDialog(driver));
+
+    // Through the village's way out into the field, among the boars, and into a fight.
+    const auto jumps = XHudWorld::current().jumpPoints();
+    ASSERT_FALSE(jumps.empty());
+    XHudWorld::current().moveTo(jumps.front().tile);
+    ASSERT_TRUE(driver.waitFor(
+        [] {
+            return XWorld::Instance()->_mapId == 10102 && XMainUI::instance != nullptr &&
+                   XMainUI::instance->_loadingStep > 100 && ObjectManager::Instance()->getMyCharacter() != nullptr;
+        },
+        24 * 30, "the field"));
+    XHudWorld::current().moveTo({38, 21});
+    ASSERT_TRUE(driver.waitFor(
+        [] {
+            const auto tile = XHudWorld::current().ownTile();
+            return tile.x == 38 && tile.y == 21;
+        },
+        24 * 20, "the grass"));
+    ObjectManager::Instance()->getMyCharacter()->setHook(true);
+
+    // Death: the revival panel names the killer.
+    ASSERT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XReliveLayer::kTag) != nullptr; },
+                               24 * 60, "the revival panel"));
+    auto* panel = dynamic_cast<XReliveLayer*>(LayerManager::Instance()->getDialogByTag(XReliveLayer::kTag));
+    ASSERT_NE(panel, nullptr);
+    const std::string& killer = panel->killerText();
+    EXPECT_TRUE(killer.find("Wild Boar") != std::string::npos || killer.find("Hill Bandit") != std::string::npos)
+        << killer;
+
+    // At home: at the field's way in, with every hit point back.
+    ASSERT_TRUE(driver.tapPicture("data/commonui/hcfh1.png"));
+    ASSERT_TRUE(sent(journey, "m_role2_relive_tos"));
+    ASSERT_TRUE(driver.waitFor([] { return ownRole().m_hp == ownRole().m_max_hp && ownRole().m_max_hp > 0; },
+                               kReplyFrames, "the revived role"));
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XReliveLayer::kTag), nullptr);
+    EXPECT_TRUE(driver.waitFor(
+        [] {
+            const auto tile = XHudWorld::current().ownTile();
+            return tile.x == 3 && tile.y == 22;
+        },
+        24 * 5, "the way in"));
+}
+
+}  // namespace
+}  // namespace mirewood_test
