@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/shell/game_application.h"
+#include "assembly/game_assembly.h"
 #include "platform/engine/director.h"
 #include "platform/engine/files/file_utils.h"
 #include "platform/host/desktop_host.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
 
     host::KeyStore* keys = &host->keyStore();
     host::setJavaBridge(std::move(desktop));
+    assembly::GameAssembly assembly;
     DesktopGame game({.settingsPath = settings, .keyStore = keys}, host);
     return game.run({.title = "Mirewood", .width = 960, .height = 640});
 }

@@ -61,12 +61,14 @@ JourneyFixture::JourneyFixture() {
     std::ofstream(writable() / "960X640" / "app_config.xml", std::ios::binary) << config;
 
     _driver = std::make_unique<Driver>();
+    _assembly = std::make_unique<assembly::GameAssembly>();
     engine::FileUtils::Instance()->setResourceRoot(MIREWOOD_APP_DIR);
 }
 
 JourneyFixture::~JourneyFixture() {
     Client::Instance()->resetConnect();
     _driver.reset();
+    _assembly.reset();
     _server->stop();
     host::setJavaBridge(nullptr);
     std::error_code ignored;

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "app/shell/game_application.h"
+#include "assembly/game_assembly.h"
 #include "platform/host/desktop_host.h"
 #include "server/core/local_server.h"
 #include "support/driver.h"
 
 // A player's machine and the local server for one journey: a fresh data folder, the local server in-process on free
 // ports serving the installed packs, the sample configuration pointed at those ports, and the app launched under
-// the driver.
+// the driver, with the game assembled as the program assembles it: the real receive handlers, game scene and HUD.
 
 namespace mirewood_test {
 
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<server::LocalServer> _server;
     host::DesktopHost* _desktop = nullptr;
     std::unique_ptr<Driver> _driver;
+    std::unique_ptr<assembly::GameAssembly> _assembly;
     std::unique_ptr<GameApplication> _app;
 };
 

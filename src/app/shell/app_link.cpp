@@ -44,7 +44,3 @@ int AppLinkHost::heartbeatInterval() {
 int AppLinkHost::disconnectLimit() {
     return data::XGameConfigXml::Instance()->network.disconnect;
 }
-
-long long AppTableContext::serverTime() const {
-    return XGame::_serverTime;
-}

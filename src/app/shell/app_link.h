@@ -2,12 +2,11 @@
 
 #include <memory>
 
-#include "data/table_context.h"
 #include "net/link_host.h"
 
-// What the game link and the static tables need from the shell, filled in at launch: texts, the fatal-error box,
+// What the game link needs from the shell, filled in at launch: texts, the fatal-error box,
 // the way back to the login scene, the resume flag, the server clock and the network timings of the game
-// configuration; for the tables, the server clock and the device kind.
+// configuration.
 
 class AppLinkHost : public net::LinkHost {
 public:
@@ -21,9 +20,4 @@ public:
     std::int64_t lastServerTime() override;
     int heartbeatInterval() override;
     int disconnectLimit() override;
-};
-
-class AppTableContext : public data::TableContext {
-public:
-    long long serverTime() const override;
 };

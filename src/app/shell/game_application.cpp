@@ -13,7 +13,6 @@
 #include "app/settings/deployment_settings.h"
 #include "app/shell/app_link.h"
 #include "app/shell/game.h"
-#include "app/shell/login/login_replies.h"
 #include "app/shell/logo/logo_scenes.h"
 #include "app/shell/update/update_host.h"
 #include "data/game_config.h"
@@ -39,11 +38,6 @@ constexpr int kVoiceAppId = 8464771;
 std::function<void(lua_State*)>& luaModule() {
     static std::function<void(lua_State*)> open;
     return open;
-}
-
-AppTableContext& tableContext() {
-    static AppTableContext context;
-    return context;
 }
 
 void setSearchPaths() {
@@ -147,11 +141,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     XGame::_sceneScaleMinLimit = metrics.sceneScaleMinLimit;
     XGame::_uiScale = metrics.uiScale;
 
-    // The game link, the login record and the tables get what they need from the shell.
+    // The game link and the login record get what they need from the shell; the receive handlers and the
+    // tables' view of the game are installed by the program's assembly.
     Client::Instance()->setHost(std::make_shared<AppLinkHost>());
     net::useProtocolClasses();
-    registerLoginReplies();
-    data::setTableContext(&tableContext());
     XLoginInfo::Instance()->setKeyStore(_options.keyStore);
     XLoginInfo::Instance()->start();
     ResUpdate::Instance().setHost(std::make_shared<ScreenUpdateHost>());

@@ -1,8 +1,13 @@
 #include "game/handlers/object_manager_world.h"
 
 #include "game/handlers/protocol_messages.h"
+#include "world/battle/fight_case.h"
+#include "world/box9/box9_manager.h"
+#include "world/core/world.h"
+#include "world/links/command_link.h"
 #include "world/units/my_character.h"
 #include "world/units/object_manager.h"
+#include "world/view/map_tile_layer.h"
 
 namespace game {
 
@@ -273,6 +278,79 @@ void ObjectManagerWorld::updateMonsterMove(proto::m_monster_walk_toc& m) {
 }
 void ObjectManagerWorld::updateBiaoCheMove(proto::m_ybc_walk_toc& m) {
     objects().updateBiaoCheMove(&m);
+}
+
+void ObjectManagerWorld::recvFightAttack(proto::m_fight_attack_toc& m) {
+    FightCase::Instance()->recv_fight_attack(&m);
+}
+void ObjectManagerWorld::releaseMyPet() {
+    objects().releaseMyPet();
+}
+
+void ObjectManagerWorld::box9Init(const std::vector<proto::p_map_role>& roles) {
+    XBox9Manager::Instance()->init(roles);
+}
+void ObjectManagerWorld::box9Add(const proto::p_map_role& role) {
+    XBox9Manager::Instance()->add(role);
+}
+void ObjectManagerWorld::box9Del(int roleId) {
+    XBox9Manager::Instance()->del(roleId);
+}
+void ObjectManagerWorld::box9Enter(int x, int y) {
+    XBox9Manager::Instance()->enter(x, y);
+}
+
+int ObjectManagerWorld::currentMapId() const {
+    return XWorld::Instance()->_mapId;
+}
+int ObjectManagerWorld::mapType() const {
+    return XWorld::Instance()->_mapType;
+}
+bool ObjectManagerWorld::mapIsDungeon() const {
+    return XWorld::Instance()->_isInstance;
+}
+void ObjectManagerWorld::setMapLoaded(bool loaded) {
+    XWorld::Instance()->_mapReady = loaded;
+}
+
+void ObjectManagerWorld::loadMap(int mapId, const std::string& name, int type,
+                                 const std::vector<proto::p_active_jump_point>& jumps) {
+    auto* world = XWorld::Instance();
+    world->_mapId = mapId;
+    world->_mapName = name;
+    world->_mapType = type;
+    auto copy = jumps;
+    world->loadMapByID(mapId, copy);
+}
+
+void ObjectManagerWorld::setLoadTileAsync() {
+    XMapTileLayer::_loadTileAsync = true;
+}
+
+void ObjectManagerWorld::addServerActiveJumps(const std::vector<proto::p_active_jump_point>& points) {
+    auto copy = points;
+    XWorld::Instance()->addServerActiveJumps(copy);
+}
+void ObjectManagerWorld::delServerActiveJumps(const std::vector<proto::p_active_jump_point>& points) {
+    auto copy = points;
+    XWorld::Instance()->delServerActiveJumps(copy);
+}
+
+int ObjectManagerWorld::pendingDestination() const {
+    return XWorld::Instance()->_expectedNextMap;
+}
+void ObjectManagerWorld::clearPendingDestination() {
+    XWorld::Instance()->_expectedNextMap = 0;
+}
+void ObjectManagerWorld::continueRoute() {
+    XWorld::Instance()->advanceMoveWayPoints();
+}
+void ObjectManagerWorld::clearMoveWayPoints() {
+    XWorld::Instance()->clearMoveWayPoints();
+}
+
+void ObjectManagerWorld::runEvent(const std::string& link) {
+    event::parse(link);
 }
 
 std::vector<int> ObjectManagerWorld::npcIds() const {

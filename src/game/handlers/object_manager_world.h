@@ -6,8 +6,9 @@
 #include "features/missions/mission_cache.h"
 #include "game/handlers/game_ports.h"
 
-// The handlers' world and the mission cache's NPCs on the scene units of the object manager. The map, its router,
-// the dummy roles and the fight playback join when the world's map layer does; until then those parts do nothing.
+// The handlers' world and the mission cache's NPCs on the world itself: the scene units of the object manager, the
+// map of XWorld with its jump points and cross-map route, the dummy roles of the nine-box manager and the fight
+// playback. The scene scale and story mode belong to the shell; a shell that owns them derives from this class.
 
 namespace game {
 
@@ -62,12 +63,32 @@ public:
     void updateCharacterMove(proto::m_move_walk_path_toc& message) override;
     void updateMonsterMove(proto::m_monster_walk_toc& message) override;
     void updateBiaoCheMove(proto::m_ybc_walk_toc& message) override;
+    void recvFightAttack(proto::m_fight_attack_toc& message) override;
+    void releaseMyPet() override;
+
+    void box9Init(const std::vector<proto::p_map_role>& roles) override;
+    void box9Add(const proto::p_map_role& role) override;
+    void box9Del(int roleId) override;
+    void box9Enter(int x, int y) override;
+
+    int currentMapId() const override;
+    int mapType() const override;
+    bool mapIsDungeon() const override;
+    void setMapLoaded(bool loaded) override;
+    void loadMap(int mapId, const std::string& name, int type,
+                 const std::vector<proto::p_active_jump_point>& jumps) override;
+    void setLoadTileAsync() override;
+    void addServerActiveJumps(const std::vector<proto::p_active_jump_point>& points) override;
+    void delServerActiveJumps(const std::vector<proto::p_active_jump_point>& points) override;
+    int pendingDestination() const override;
+    void clearPendingDestination() override;
+    void continueRoute() override;
+    void clearMoveWayPoints() override;
+    void runEvent(const std::string& link) override;
 
     // The mission cache's view of the static NPCs.
     std::vector<int> npcIds() const override;
     XMissionNpc* npc(int id) override;
-    int currentMapId() const override { return GameWorld::currentMapId(); }
-    void runEvent(const std::string& link) override { GameWorld::runEvent(link); }
     void queueWalkToNpc(int npcId) override;
     void runToCollect(int collectId, int x, int y) override;
 

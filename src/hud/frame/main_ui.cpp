@@ -213,6 +213,9 @@ bool XMainUI::init() {
     const std::string& account = XLoginInfo::Instance()->_account;
     voice::VoiceClient::Instance().login(account, account);
     scheduleUpdate();
+    // The link's pump runs before the first loading step: held from here, a map entry that answers at once waits
+    // for the map table like every reply of the held steps.
+    Client::Instance()->m_drainEnabled = false;
     return true;
 }
 

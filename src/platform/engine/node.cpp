@@ -31,9 +31,12 @@ Node* Node::create() {
     return make<Node>();
 }
 
-Node::Node() = default;
+Node::Node() {
+    ++_liveCount;
+}
 
 Node::~Node() {
+    --_liveCount;
     auto* director = Director::getInstance();
     if (_hasTimers) director->getScheduler().unscheduleAllForTarget(this);
     if (_hasActions) director->getActionManager().removeAllActionsFromTarget(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,6 +32,9 @@ public:
     ~Node() override;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
+
+    /// Nodes that exist now (main thread only; for tests that look for nodes left behind).
+    static std::size_t liveCount() { return _liveCount; }
 
     /// The second phase of construction; subclasses call their base's init.
     virtual bool init() { return true; }
@@ -199,6 +203,8 @@ protected:
     Ptr<ShaderProgram> _shader;
 
 private:
+    static inline std::size_t _liveCount = 0;
+
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
 

@@ -6,6 +6,7 @@
 #include "data/country_tables.h"
 #include "features/character/skills/skill_cache.h"
 #include "features/companions/maid_cache.h"
+#include "features/items/bag_cache.h"
 #include "net/game_link.h"
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
@@ -63,6 +64,7 @@ XWorld::XWorld() {
 void XWorld::update(float dt) {
     XMaidCache::Instance()->updateInfo(dt);
     XSkillCache::Instance()->updata(dt);
+    items::XBagCache::Instance()->update(dt);
     FightCase::Instance()->update(dt);
     ObjectManager::Instance()->update(dt);
     _camera.update(dt);

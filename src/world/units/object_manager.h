@@ -112,6 +112,8 @@ public:
     // Lookups; null when absent.
     MyCharacter* getMyCharacter() const { return _myCharacter.get(); }
     MyPet* getMyPet() const { return _myPet.get(); }
+    /// Lets go of the own pet (it left or died); its node goes with the scene.
+    void releaseMyPet() { _myPet.reset(); }
     XCharacterPtr getCharacter(int id) const;
     XNpcPtr getNpc(int id) const;
     PetPtr getPet(int id) const;

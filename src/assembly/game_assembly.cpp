@@ -1,0 +1,70 @@
+#include "assembly/game_assembly.h"
+
+#include "assembly/hud_world_port.h"
+#include "assembly/items_port.h"
+#include "assembly/logout_clearers.h"
+#include "assembly/model_events.h"
+#include "assembly/services_port.h"
+#include "assembly/shell_port.h"
+#include "assembly/world_port.h"
+#include "features/items/item_host.h"
+#include "features/missions/mission_cache.h"
+#include "features/services/game_services.h"
+#include "game/handlers/game_ports.h"
+#include "game/handlers/handler_table.h"
+#include "hud/frame/game_scene.h"
+#include "net/receive_queue.h"
+#include "world/core/world.h"
+#include "world/units/unit_context.h"
+
+namespace assembly {
+
+struct GameAssembly::Parts {
+    ShellPort shell;
+    WorldPort world;
+    ServicesPort services;
+    TablesPort tables;
+    ItemsPort items;
+    HudWorldPort hudWorld;
+    UnitContextPort units;
+    XUnitContext* worldUnits = nullptr;
+    std::unique_ptr<ModelEvents> events;
+};
+
+GameAssembly::GameAssembly(const Options& /*options*/) : _parts(std::make_unique<Parts>()) {
+    auto& parts = *_parts;
+    game::registerHandlers();
+    hud::installGameScene();
+
+    game::setShell(&parts.shell);
+    game::setWorld(&parts.world);
+    XMissionCache::Instance()->setWorld(&parts.world);
+    features::setGameServices(&parts.services);
+    data::setTableContext(&parts.tables);
+    items::setItemsHost(&parts.items);
+    XHudWorld::install(&parts.hudWorld);
+
+    // The world installs its own answers to the units when it is first made; play adds the HUD's and the caches'.
+    XWorld::Instance();
+    parts.worldUnits = &unitContext();
+    setUnitContext(&parts.units);
+
+    parts.events = std::make_unique<ModelEvents>();
+    addLogoutClearers();
+}
+
+GameAssembly::~GameAssembly() {
+    auto& parts = *_parts;
+    parts.events.reset();
+    setUnitContext(parts.worldUnits);
+    XHudWorld::install(nullptr);
+    items::setItemsHost(nullptr);
+    data::setTableContext(nullptr);
+    features::setGameServices(nullptr);
+    XMissionCache::Instance()->setWorld(nullptr);
+    game::setWorld(nullptr);
+    game::setShell(nullptr);
+    proto::clearRecvHandlers();
+}
+
+}  // namespace assembly

@@ -1,0 +1,136 @@
+#include "assembly/hud_world_port.h"
+
+#include "app/shell/login/login_layer.h"
+#include "net/game_link.h"
+#include "world/core/world.h"
+#include "world/links/command_link.h"
+#include "world/units/my_character.h"
+#include "world/units/npc.h"
+#include "world/units/object_manager.h"
+
+namespace assembly {
+
+namespace {
+
+XWorld& world() {
+    return *XWorld::Instance();
+}
+
+MyCharacter* own() {
+    return ObjectManager::Instance()->getMyCharacter();
+}
+
+XHudTile toHud(const XPoint2D& point) {
+    return {point.x, point.y};
+}
+
+}  // namespace
+
+int HudWorldPort::mapId() const {
+    return world()._mapId;
+}
+
+int HudWorldPort::mapKind() const {
+    return world()._mapType;
+}
+
+int HudWorldPort::mapWidth() const {
+    return world().map() ? world().map()->width() : 0;
+}
+
+int HudWorldPort::mapHeight() const {
+    return world().map() ? world().map()->height() : 0;
+}
+
+bool HudWorldPort::inDungeon() const {
+    return world()._isInstance;
+}
+
+XHudTile HudWorldPort::tileToPixel(XHudTile tile) const {
+    if (!world().map()) return XHudWorld::tileToPixel(tile);
+    return toHud(world().tile2map(tile.x, tile.y));
+}
+
+XHudTile HudWorldPort::pixelToTile(XHudTile pixel) const {
+    if (!world().map()) return XHudWorld::pixelToTile(pixel);
+    return toHud(world().map2tile(pixel.x, pixel.y));
+}
+
+std::vector<XHudJump> HudWorldPort::jumpPoints() const {
+    std::vector<XHudJump> points;
+    if (const auto* map = world().map()) {
+        for (const auto& jump : map->jumps()) points.push_back({jump.id, jump.targetMap, {jump.x, jump.y}});
+    }
+    return points;
+}
+
+std::vector<XHudNpc> HudWorldPort::staticNpcs() const {
+    std::vector<XHudNpc> npcs;
+    for (const auto& [id, npc] : ObjectManager::Instance()->npcs()) {
+        if (npc) npcs.push_back({id, toHud(npc->mapPos())});
+    }
+    return npcs;
+}
+
+bool HudWorldPort::hasOwnCharacter() const {
+    return own() != nullptr;
+}
+
+XHudTile HudWorldPort::ownTile() const {
+    return own() ? toHud(own()->tile()) : XHudTile{};
+}
+
+XHudTile HudWorldPort::ownPixel() const {
+    return own() ? toHud(own()->mapPos()) : XHudTile{};
+}
+
+std::vector<XHudTile> HudWorldPort::ownPath() const {
+    std::vector<XHudTile> path;
+    if (auto* character = own()) {
+        for (const auto& tile : character->getRunPath()) path.push_back(toHud(tile));
+    }
+    return path;
+}
+
+void HudWorldPort::setHook(bool on) {
+    if (auto* character = own()) character->setHook(on);
+}
+
+void HudWorldPort::moveTo(XHudTile tile) {
+    if (auto* character = own()) character->runToMapTile(world()._mapId, tile.x, tile.y);
+}
+
+void HudWorldPort::runToNpc(int npcId) {
+    if (auto* character = own()) character->runToNpc(npcId, -1);
+}
+
+void HudWorldPort::goToStall(int stallMap) {
+    auto* character = own();
+    if (character == nullptr) return;
+    const XPoint2D tile = world().getStallTile();
+    character->runToStall(stallMap, tile.x, tile.y);
+}
+
+XHudTarget HudWorldPort::target() const {
+    const auto* unit = MyCharacter::target();
+    if (unit == nullptr) return {};
+    XHudTarget target;
+    target.kind = unit->kind();
+    target.name = unit->name();
+    target.level = unit->level();
+    return target;
+}
+
+std::int64_t HudWorldPort::heartbeatDelay() const {
+    return Client::Instance()->m_delay.load();
+}
+
+void HudWorldPort::runEvent(const std::string& link) {
+    event::parse(link);
+}
+
+void HudWorldPort::logout() {
+    XLogin::logout();
+}
+
+}  // namespace assembly

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "hud/panels/hud_world.h"
+
+// The HUD panels' view of the world: the current map and its file, the object manager's own character and NPCs,
+// the game link's delay, the command links and the log-out.
+
+namespace assembly {
+
+class HudWorldPort : public XHudWorld {
+public:
+    int mapId() const override;
+    int mapKind() const override;
+    int mapWidth() const override;
+    int mapHeight() const override;
+    bool inDungeon() const override;
+    XHudTile tileToPixel(XHudTile tile) const override;
+    XHudTile pixelToTile(XHudTile pixel) const override;
+    std::vector<XHudJump> jumpPoints() const override;
+    std::vector<XHudNpc> staticNpcs() const override;
+
+    bool hasOwnCharacter() const override;
+    XHudTile ownTile() const override;
+    XHudTile ownPixel() const override;
+    std::vector<XHudTile> ownPath() const override;
+    void setHook(bool on) override;
+    void moveTo(XHudTile tile) override;
+    void runToNpc(int npcId) override;
+    void goToStall(int stallMap) override;
+
+    XHudTarget target() const override;
+    std::int64_t heartbeatDelay() const override;
+    void runEvent(const std::string& link) override;
+    void logout() override;
+};
+
+}  // namespace assembly

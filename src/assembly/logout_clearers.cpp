@@ -1,0 +1,41 @@
+#include "assembly/logout_clearers.h"
+
+#include "app/shell/login/login_layer.h"
+#include "features/character/role_cache.h"
+#include "features/companions/maid_cache.h"
+#include "features/family/country/country_cache.h"
+#include "features/family/family/family_cache.h"
+#include "features/social/chat/chat_manager.h"
+#include "features/social/friends/friend_cache.h"
+#include "features/social/mail/mail_cache.h"
+#include "features/social/team/team_cache.h"
+#include "world/box9/box9_manager.h"
+#include "world/core/world.h"
+#include "world/units/object_manager.h"
+
+namespace assembly {
+
+void addLogoutClearers() {
+    static const bool added [[maybe_unused]] = [] {
+        XLogin::addCacheClearer([] { XWorld::Instance()->clearMoveWayPoints(); });
+        XLogin::addCacheClearer([] { XRoleCache::Instance()->reset(); });
+        XLogin::addCacheClearer([] { XCountryCache::Instance()->clearData(); });
+        XLogin::addCacheClearer([] { ObjectManager::Instance()->destroy(); });
+        XLogin::addCacheClearer([] { XBox9Manager::Instance()->reset(); });
+        XLogin::addCacheClearer([] { XMaidCache::Instance()->clearData(); });
+        XLogin::addCacheClearer([] { XChatManager::Instance()->MessageClear(kChatAll); });
+        XLogin::addCacheClearer([] {
+            XTeamCache::Instance()->clearData();
+            XFamilyCache::Instance()->clearData();
+            XMailCache::Instance()->reset();
+            XFriendCache::Instance()->clear();
+        });
+        XLogin::addCacheClearer([] {
+            XRoleCache::Instance()->_shenmiRefreshCount = 0;
+            XChatManager::Instance()->_currentChannel = kChatWorld;
+        });
+        return true;
+    }();
+}
+
+}  // namespace assembly

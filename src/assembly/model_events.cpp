@@ -1,0 +1,176 @@
+#include "assembly/model_events.h"
+
+#include "app/shell/game.h"
+#include "features/character/growth/needle_store.h"
+#include "features/character/role_cache.h"
+#include "features/companions/maid_cache.h"
+#include "features/family/family/family_cache.h"
+#include "features/items/bag_cache.h"
+#include "features/social/chat/chat_manager.h"
+#include "features/social/friends/friend_cache.h"
+#include "hud/frame/goods_effect_layer.h"
+#include "hud/frame/hud_widgets.h"
+#include "hud/frame/main_ui.h"
+#include "world/tutorial/tutorial.h"
+#include "world/units/combat_effect.h"
+#include "world/units/monster.h"
+#include "world/units/my_character.h"
+#include "world/units/object_manager.h"
+
+namespace assembly {
+
+namespace {
+
+constexpr int kTutorialSkipped = 3;
+constexpr int kNumberRaise = 85;
+
+XRoleheadLayer* roleHead() {
+    auto* hud = XMainUI::instance;
+    return hud ? hud->_roleHeadLayer : nullptr;
+}
+
+XIconLinksLayer* iconBar() {
+    auto* hud = XMainUI::instance;
+    return hud ? hud->_iconLinksLayer : nullptr;
+}
+
+MyCharacter* own() {
+    return ObjectManager::Instance()->getMyCharacter();
+}
+
+class RoleEvents : public XRoleCacheEvents {
+public:
+    void roleLoaded(bool skipTutorial) override {
+        if (skipTutorial) Tutorial::Instance()->changeState(kTutorialSkipped);
+        Tutorial::Instance()->delTip();
+    }
+    void showDamage(XDamageTarget target, int unitId, int amount) override {
+        XGSprite* unit = nullptr;
+        auto* objects = ObjectManager::Instance();
+        switch (target) {
+            case XDamageTarget::OwnCharacter:
+                unit = objects->getMyCharacter();
+                break;
+            case XDamageTarget::OtherRole:
+                unit = objects->getCharacter(unitId).get();
+                break;
+            case XDamageTarget::Monster:
+                unit = objects->getMonster(unitId);
+                break;
+        }
+        if (unit == nullptr) return;
+        const FightType type = target == XDamageTarget::Monster ? FT_HpLoss : FT_MpLoss;
+        Effect::Instance()->showDamageEffect(type, amount, 0, unit->mapPos().x, unit->mapPos().y - kNumberRaise,
+                                             FE_Normal, target == XDamageTarget::OwnCharacter);
+    }
+    bool hasOwnCharacter() const override { return own() != nullptr; }
+    void addExpEffect(int gain) override {
+        if (auto* character = own()) character->addExpEffect(gain);
+    }
+    void addHpEffect(int delta) override {
+        if (auto* character = own()) character->addHpEffect(delta);
+    }
+    void hpStored(int hp, int maxHp) override {
+        if (auto* character = own()) {
+            character->delHpEffect(hp, maxHp);
+            character->updateSmallHpPct();
+        }
+    }
+    void levelUpShown(int /*level*/) override {
+        if (auto* hud = XMainUI::instance) hud->updateWidgetVisable();
+    }
+    void refreshRoleHead(bool /*scoreChanged*/) override {
+        if (auto* head = roleHead()) head->reset();
+    }
+    void refreshVipTips() override {
+        if (auto* head = roleHead()) head->showTips();
+        if (auto* icons = iconBar()) icons->updateIAPTips();
+    }
+    void moneyStored(XMoneyKind kind, int value) override {
+        auto* bag = items::XBagCache::Instance();
+        switch (kind) {
+            case XMoneyKind::Gold:
+                return bag->setGold(value);
+            case XMoneyKind::GoldBind:
+                return bag->setGoldBind(value);
+            case XMoneyKind::Silver:
+                return bag->SetSilver(value);
+            case XMoneyKind::SilverBind:
+                return bag->SetSilverBind(value);
+        }
+    }
+    std::string formatSilver(int amount) const override { return XGame::formatSilver(amount); }
+    std::optional<proto::p_goods> bagGoods(int goodsId) const override {
+        auto goods = items::XBagCache::Instance()->GetBagGoodInfo(goodsId);
+        if (goods.m_id == 0) return std::nullopt;
+        return goods;
+    }
+};
+
+class FriendEvents : public XFriendEvents {
+public:
+    void showFriendTips() override {
+        if (auto* hud = XMainUI::instance; hud != nullptr && hud->_buttonFriend != nullptr) {
+            hud->_buttonFriend->showTips(true);
+        }
+    }
+};
+
+class FamilyEvents : public XFamilyEvents {
+public:
+    void refreshRoleHeadTips() override {
+        if (auto* head = roleHead()) head->updateTips();
+    }
+};
+
+class MaidEvents : public XMaidEvents {
+public:
+    void refreshRoleHeadTips() override {
+        if (auto* head = roleHead()) head->showTips();
+    }
+};
+
+class ChatEvents : public XChatEvents {
+public:
+    void setHudLine(const std::string& markup) override {
+        if (auto* hud = XMainUI::instance) hud->setChatLine(markup);
+    }
+};
+
+class NeedleEvents : public XRoleBoostEvents {
+public:
+    void showGainedGoods(const std::vector<proto::p_goods>& goods) override {
+        XGetGoodsEffectLayer::Instance()->showFix(goods);
+    }
+};
+
+}  // namespace
+
+struct ModelEvents::Parts {
+    RoleEvents role;
+    FriendEvents friends;
+    FamilyEvents family;
+    MaidEvents maids;
+    ChatEvents chat;
+    NeedleEvents needles;
+};
+
+ModelEvents::ModelEvents() : _parts(std::make_unique<Parts>()) {
+    XRoleCache::Instance()->setEvents(&_parts->role);
+    XFriendCache::Instance()->setEvents(&_parts->friends);
+    XFamilyCache::Instance()->setEvents(&_parts->family);
+    XMaidCache::Instance()->setEvents(&_parts->maids);
+    XChatManager::Instance()->setEvents(&_parts->chat);
+    XRoleBoostData::Instance()->setEvents(&_parts->needles);
+}
+
+ModelEvents::~ModelEvents() {
+    XRoleBoostData::Instance()->setEvents(nullptr);
+    XChatManager::Instance()->setEvents(nullptr);
+    XMaidCache::Instance()->setEvents(nullptr);
+    XFamilyCache::Instance()->setEvents(nullptr);
+    XFriendCache::Instance()->setEvents(nullptr);
+    XRoleCache::Instance()->setEvents(nullptr);
+}
+
+}  // namespace assembly

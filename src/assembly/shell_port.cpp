@@ -1,0 +1,204 @@
+#include "assembly/shell_port.h"
+
+#include "app/core/login_info.h"
+#include "app/core/system_config.h"
+#include "app/shell/game.h"
+#include "app/shell/logo/logo_scenes.h"
+#include "app/shell/role/select_category.h"
+#include "features/items/details_popups.h"
+#include "features/items/details_rules.h"
+#include "game/navigation.h"
+#include "hud/frame/relive_panels.h"
+#include "hud/panels/update_notice.h"
+#include "hud/widgets/shortcut_cache.h"
+#include "platform/engine/files/file_utils.h"
+#include "protocol/messages/login_system.h"
+#include "ui/layer_manager.h"
+#include "ui/sound_manager.h"
+#include "ui/tips.h"
+
+namespace assembly {
+
+namespace {
+
+// The after-dungeon choices of the failure panel.
+constexpr int kReturnSkills = 1;
+constexpr int kReturnBag = 2;
+constexpr int kReturnTraining = 3;
+constexpr int kReturnNothing = 4;
+constexpr int kTrainingPage = 3;
+
+}  // namespace
+
+void ShellPort::enterScene(int scene) {
+    XGame::Instance()->EnterScene(scene);
+}
+
+void ShellPort::sendLoginRole(int roleId) {
+    XGame::Instance()->send_login_role(roleId);
+}
+
+void ShellPort::saveLoginInfo(int roleId, int /*secondValue*/) {
+    // The login record keeps the role id of the last login; the record's second value is not stored by it.
+    auto* info = XLoginInfo::Instance();
+    info->saveLoginInfo();
+    info->_roleId = roleId;
+}
+
+void ShellPort::chooseRole(int roleId, int category) {
+    XGame::Instance()->_roleId = roleId;
+    XGame::Instance()->_category = category;
+}
+
+void ShellPort::playCreatedRoleIntro() {
+    enterOpening();
+}
+
+void ShellPort::roleNameExists() {
+    if (XSelectCategory::instance != nullptr) XSelectCategory::instance->OnRolenameExist();
+}
+
+void ShellPort::clearPlistCache() {
+    XGame::Instance()->clearPlistCache();
+}
+
+std::int64_t ShellPort::serverTime() const {
+    return XGame::_serverTime;
+}
+void ShellPort::setServerTime(std::int64_t t) {
+    XGame::_serverTime = t;
+}
+std::int64_t ShellPort::lastServerTime() const {
+    return XGame::_lastServerTime;
+}
+void ShellPort::setLastServerTime(std::int64_t t) {
+    XGame::_lastServerTime = t;
+}
+void ShellPort::setServerOpenTime(std::int64_t t) {
+    XGame::server_opentime = t;
+}
+std::int64_t ShellPort::serverOpenTime() const {
+    return XGame::server_opentime;
+}
+void ShellPort::setStallFinishTime(std::int64_t t) {
+    XGame::StallFinishTime = t;
+}
+std::int64_t ShellPort::stallFinishTime() const {
+    return XGame::StallFinishTime;
+}
+
+void ShellPort::resetSettings(const proto::p_sys_config& config) {
+    SystemConfig::Instance()->reset(&config);
+}
+
+const proto::p_sys_config& ShellPort::settings() const {
+    // The handlers read the settings as the server's record; SystemConfig is where they live.
+    static proto::p_sys_config record;
+    record = proto::p_sys_config{};
+    SystemConfig::Instance()->fill(record);
+    return record;
+}
+
+void ShellPort::setVolumes(double music, double effect) {
+    XSoundManager::setBackVolume(static_cast<float>(music));
+    XSoundManager::setEffectVolume(static_cast<float>(effect));
+}
+
+bool ShellPort::autoPlayMapVoice() const {
+    return SystemConfig::Instance()->voiceMap;
+}
+
+void ShellPort::stopMusic() {
+    XSoundManager::stopMusic();
+}
+
+std::string ShellPort::writablePath() const {
+    return engine::FileUtils::Instance()->getWritablePath();
+}
+
+void ShellPort::recvShortcutInit(const boost::intrusive_ptr<proto::m_shortcut_init_toc>& message) {
+    XShortcutCache::Instance()->recv_shortcut_init(message);
+}
+
+void ShellPort::messageBox(const std::string& text) {
+    ::messageBox(text);
+}
+
+void ShellPort::confirmBox(const std::string& text, std::function<void()> ok, std::function<void()> cancel) {
+    // A box with a cancel action shows both buttons; one without it still needs one to offer the choice.
+    if (!cancel) cancel = [] {};
+    ::messageBox(text, std::move(ok), std::move(cancel));
+}
+
+void ShellPort::marquee(const std::string& text) {
+    if (auto* strip = XMarqueeTips::instance) strip->showTips(text);
+}
+
+void ShellPort::closePanel(int tag) {
+    LayerManager::Instance()->closePanel(tag);
+}
+
+void ShellPort::closeChildPanel(int tag) {
+    auto* stack = LayerManager::Instance();
+    if (auto* child = stack->getChildByTag(tag)) child->removeFromParent();
+}
+
+void ShellPort::openFriendPanel(int /*roleId*/) {
+    nav::openFriends();
+}
+
+void ShellPort::openEquipDetails(const proto::p_goods& goods) {
+    items::openItemDetails(goods, items::kFormPlain);
+}
+
+void ShellPort::openGoodsDetails(int goodsId, int typeId, int amount) {
+    proto::p_goods goods;
+    goods.m_id = goodsId;
+    goods.m_type_id = typeId;
+    goods.m_amount = amount;
+    items::openItemDetails(goods, items::kFormPlain);
+}
+
+void ShellPort::openTitles() {
+    nav::openTitles();
+}
+
+void ShellPort::openFamilyHub() {
+    nav::openFamily(0, 0);
+}
+
+void ShellPort::showReliveLayer(int kind, int a, int b, const std::string& killer) {
+    showRelivePanel(kind, a, b, killer);
+}
+
+void ShellPort::openReturnScreen(int choice, int dungeonPage) {
+    switch (choice) {
+        case kReturnSkills:
+            return nav::openSkills();
+        case kReturnBag:
+            return nav::openBag();
+        case kReturnTraining:
+            return nav::openRoleBoost(kTrainingPage);
+        case kReturnNothing:
+            return;
+        default:
+            if (dungeonPage != 0) nav::openDungeonHub(dungeonPage);
+    }
+}
+
+void ShellPort::showUpdateNotice() {
+    if (auto* notice = XUpdateNotice::create()) notice->show();
+}
+
+bool ShellPort::noticePending() const {
+    return XLoginInfo::Instance()->_updateNotice != 0;
+}
+
+void ShellPort::clearNoticePending() {
+    auto* info = XLoginInfo::Instance();
+    info->loadGameInfo();
+    info->_updateNotice = 0;
+    info->saveGameInfo();
+}
+
+}  // namespace assembly

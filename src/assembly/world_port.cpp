@@ -1,0 +1,107 @@
+#include "assembly/world_port.h"
+
+#include "app/core/system_config.h"
+#include "app/shell/game.h"
+#include "data/npc_tables.h"
+#include "features/family/country/country_cache.h"
+#include "features/family/family/family_cache.h"
+#include "features/missions/mission_cache.h"
+#include "hud/frame/hud_widgets.h"
+#include "hud/frame/main_ui.h"
+#include "hud/panels/npc_dialog.h"
+#include "platform/engine/director.h"
+#include "ui/layer_manager.h"
+#include "ui/sound_manager.h"
+#include "ui/tips.h"
+#include "ui/ui_environment.h"
+#include "world/core/world.h"
+#include "world/units/npc.h"
+
+namespace assembly {
+
+void WorldPort::applySceneScale(int percent) {
+    XGame::_sceneUserSetScale =
+        std::max(XGame::_sceneScale * static_cast<float>(percent) / 100.0f, XGame::_sceneScaleMinLimit);
+    auto* world = XWorld::Instance();
+    world->camera().setUserScale(XGame::_sceneUserSetScale);
+    world->setSceneScale(XGame::_sceneUserSetScale);
+}
+
+bool WorldPort::storyMode() const {
+    return XGame::Instance()->_storyMode;
+}
+
+float UnitContextPort::uiScale() const {
+    return XGame::_uiScale;
+}
+
+float UnitContextPort::sceneScale() const {
+    return XGame::_sceneScale;
+}
+
+float UnitContextPort::screenWidth() const {
+    return engine::Director::getInstance()->getWinSize().width;
+}
+
+float UnitContextPort::screenHeight() const {
+    return engine::Director::getInstance()->getWinSize().height;
+}
+
+std::string UnitContextPort::ttfFont() const {
+    return uiEnvironment().ttfFont;
+}
+
+bool UnitContextPort::hideOthers() const {
+    return SystemConfig::Instance()->hideOthers;
+}
+
+const proto::m_faction_info_toc* UnitContextPort::factionInfo() const {
+    return XCountryCache::Instance()->record();
+}
+
+int UnitContextPort::familyMemberLevel() const {
+    return XFamilyCache::Instance()->getMyMemberLevel();
+}
+
+bool UnitContextPort::addToHud(engine::Node* node) {
+    auto* hud = XMainUI::instance;
+    if (hud == nullptr || node == nullptr) return false;
+    hud->addChild(node);
+    return true;
+}
+
+void UnitContextPort::showStallButton(bool shown) {
+    if (auto* hud = XMainUI::instance; hud != nullptr && hud->_buttonStall != nullptr)
+        hud->_buttonStall->setVisible(shown);
+}
+
+void UnitContextPort::showDropListButton(bool shown) {
+    if (auto* hud = XMainUI::instance; hud != nullptr && hud->_buttonDropDown != nullptr) {
+        hud->_buttonDropDown->setVisible(shown);
+    }
+}
+
+void UnitContextPort::refreshRoleHead() {
+    if (auto* hud = XMainUI::instance; hud != nullptr && hud->_roleHeadLayer != nullptr) hud->_roleHeadLayer->reset();
+}
+
+void UnitContextPort::updateMissionSigns() {
+    XMissionCache::Instance()->updateMission();
+}
+
+void UnitContextPort::openNpcDialog(XNpc& npc, const std::vector<int>& offeredActions) {
+    const auto* base = data::XNpcXml::Instance()->getNpcBase(npc.id());
+    if (base == nullptr) return;
+    LayerManager::Instance()->closeAllPanel({XTipsLayer::kTag});
+    ::openNpcDialog(*base, npc.missions, offeredActions);
+}
+
+void UnitContextPort::playEffect(const std::string& file) {
+    XSoundManager::playEffect(file);
+}
+
+void UnitContextPort::playNpcEffect(const std::string& effect) {
+    XSoundManager::playNpcEffect(effect);
+}
+
+}  // namespace assembly
