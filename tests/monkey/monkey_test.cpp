@@ -10,22 +10,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "app/shell/game.h"
 #include "journeys/journey_fixture.h"
 #include "monkey/monkey.h"
 #include "monkey/road.h"
+#include "platform/engine/director.h"
+#include "platform/engine/texture.h"
+#include "ui/language_manager.h"
+#include "ui/text_format.h"
 
 namespace mirewood_test {
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+// The thread sanitizer runs the program some ten times slower; its run looks at the threads, not at length.
+constexpr int kActs = 2'000;
+#else
 constexpr int kActs = 20'000;
+#endif
 constexpr int kUpdateFrames = 24 * 600;
 /// About one act in this many cuts the link.
 constexpr int kActsPerCut = 400;
 /// Out of play, one act in two is a step on the road back in.
 constexpr int kRoadShare = 2;
+/// The monkey is after the frames' logic; drawing them all would take most of its time.
+constexpr int kDrawInterval = 24;
 
 /// Aborts the program, with the seed and the last acts, when the client makes no progress for a minute: a hang.
 class Watchdog {
@@ -65,6 +77,39 @@ private:
     std::thread _thread;
 };
 
+/// Collects, once each, the missing pictures, sounds and text ids and the formats that don't fit their arguments
+/// that the monkey comes upon. Other tests fail on each of them; the monkey is after crashes, hangs and leaks, so it
+/// lists them at the end and plays on.
+class ContentProblems {
+public:
+    ContentProblems() {
+        engine::setMissingAssetReporter(
+            [this](engine::AssetKind, const std::string& name) { add("missing picture, sound or font: " + name); });
+        XLanguageManager::setMissingTextReporter([this](int id) { add("missing text id " + std::to_string(id)); });
+        setFormatMismatchReporter([this](std::string_view format, std::string_view problem) {
+            add("the format \"" + std::string(format) + "\" doesn't fit its arguments: " + std::string(problem));
+        });
+    }
+    ~ContentProblems() {
+        engine::setMissingAssetReporter(nullptr);
+        XLanguageManager::setMissingTextReporter(nullptr);
+        setFormatMismatchReporter(nullptr);
+    }
+    void print() const {
+        std::lock_guard lock(_mutex);
+        for (const auto& problem : _seen) std::printf("monkey came upon: %s\n", problem.c_str());
+    }
+
+private:
+    void add(std::string problem) {
+        std::lock_guard lock(_mutex);
+        _seen.insert(std::move(problem));
+    }
+
+    mutable std::mutex _mutex;
+    std::set<std::string> _seen;
+};
+
 class MonkeyRun {
 public:
     MonkeyRun(JourneyFixture& journey, std::uint64_t seed)
@@ -92,7 +137,6 @@ public:
         if (playing) {
             ++actsInPlay;
             if (!_wasPlaying) ++entries;
-            _road.remember();
         }
         _wasPlaying = playing;
         if (!playing && _monkey.oneIn(kRoadShare)) {
@@ -135,6 +179,8 @@ TEST(Monkey, RandomTouchesKeysAndCutLinksNeitherCrashNorHang) {
     journey.pointServicesAtServer();
     driver.step(2);
 
+    engine::Director::getInstance()->setDrawInterval(kDrawInterval);
+    ContentProblems problems;
     MonkeyRun run(journey, seed);
     Watchdog watchdog(seed);
     // The road in is walked by the road steps alone first: quick registration, a role, the story skipped.
@@ -149,10 +195,12 @@ TEST(Monkey, RandomTouchesKeysAndCutLinksNeitherCrashNorHang) {
             break;
         }
     }
+    engine::Director::getInstance()->setDrawInterval(1);
+    problems.print();
     std::printf("monkey: %d acts, %d in play, %d entries into play, %d cuts of the link\n", acts, run.actsInPlay,
                 run.entries, run.cuts);
     EXPECT_GT(run.actsInPlay, acts / 4) << "the monkey spent too little of its run in play";
-    EXPECT_GT(run.entries, 1) << "the monkey never came back into play after a cut";
+    EXPECT_GT(run.entries, 1) << "the monkey never came back into play after a cut; its last acts:\n" << run.recent();
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ constexpr const char* kRoad[] = {
     "fastenter1.png",           "regenter1.png",
 };
 constexpr std::string_view kLogin = "start1.png";
+/// How long a player waits for a tap's answer (a web reply, a connection) before trying something else.
+constexpr int kPatienceFrames = 240;
 
 }  // namespace
 
@@ -36,7 +38,14 @@ const char* RoadIntoPlay::step() {
             login->accountBox()->setText(_account);
             login->passwordBox()->setText(_password);
         }
+        const int scene = XGame::Instance()->currentScene();
         driver.tap(*node);
+        // The answer to the tap comes from another thread (the web service, the game link): wait for it, as a
+        // player would, until the button goes or the scene changes.
+        for (int i = 0; i < kPatienceFrames && driver.findPicture(button) && XGame::Instance()->currentScene() == scene;
+             ++i) {
+            driver.step();
+        }
         return button;
     }
     return nullptr;
@@ -44,18 +53,18 @@ const char* RoadIntoPlay::step() {
 
 bool RoadIntoPlay::walk(int maxSteps) {
     Driver& driver = _journey.driver();
-    if (auto* node = driver.findPicture("register1.png")) driver.tap(*node);
+    if (_account.empty()) {
+        if (auto* node = driver.findPicture("register1.png")) driver.tap(*node);
+    }
     for (int i = 0; i < maxSteps && !inPlay(); ++i) {
         if (!step()) driver.step();
     }
-    if (inPlay()) remember();
-    return inPlay();
-}
-
-void RoadIntoPlay::remember() {
-    const auto* info = XLoginInfo::Instance();
-    if (!info->_account.empty()) _account = info->_account;
-    if (!info->_password.empty()) _password = info->_password;
+    if (!inPlay()) return false;
+    if (_account.empty()) {
+        _account = XLoginInfo::Instance()->_account;
+        _password = XLoginInfo::Instance()->_password;
+    }
+    return true;
 }
 
 }  // namespace mirewood_test

@@ -74,6 +74,30 @@ TEST_F(RenderTest, SameTextureSpritesDrawInOneCall) {
     EXPECT_EQ(Director::getInstance()->getDrawCalls(), 2u);
 }
 
+TEST_F(RenderTest, ADrawIntervalSkipsFramesButNeverOneThatACaptureWaitsFor) {
+    struct Counted : Node {
+        void draw(Renderer&, const AffineTransform&) override { ++draws; }
+        int draws = 0;
+    };
+    auto* counted = make<Counted>();
+    scene->addChild(counted);
+    auto* director = Director::getInstance();
+    director->setDrawInterval(4);
+    step(0);  // the frame that adds it may or may not be drawn: count from here
+    counted->draws = 0;
+    for (int i = 0; i < 8; ++i) step();
+    EXPECT_EQ(counted->draws, 2);
+
+    bool captured = false;
+    const mirewood_test::TempFolder folder("engine_draw_interval");
+    director->captureScreen([&](bool ok, const std::string&) { captured = ok; }, (folder / "shot.png").string());
+    const int before = counted->draws;
+    step();
+    EXPECT_TRUE(captured);
+    EXPECT_EQ(counted->draws, before + 1) << "a capture's frame is drawn";
+    director->setDrawInterval(1);
+}
+
 TEST_F(RenderTest, TheGrayProgramIgnoresColourAndOpacity) {
     auto program = ShaderProgram::create(ShaderCache::kPositionTextureColorNoMvpVertex, R"(
 #ifdef GL_ES
