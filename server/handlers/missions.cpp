@@ -33,7 +33,8 @@ constexpr int kDoneAccepted = 1;  // what m_mission_do_toc reports
 constexpr int kDoneHandedIn = 3;
 constexpr int kCodeLevelTooLow = 24;
 constexpr int kToastKind = 2930;
-constexpr int kKindExp = 30;
+constexpr int kKindGold = 35;
+constexpr int kKindSilver = 37;
 constexpr const char* kStateKey = "missions";
 constexpr const char* kWelcomeDueKey = "missions_welcome_due";
 constexpr const char* kNoSuchMission = "You don't have that mission.";
@@ -254,26 +255,7 @@ void grantExperience(Request& r, int roleId, int amount) {
         p.level = static_cast<int>(role->number("level", 1));
         p.exp = static_cast<double>(role->number("exp", 0));
     }
-    p.exp += amount;
-    bool levelled = false;
-    while (p.exp >= world_sim::nextLevelExp(p.level)) {
-        p.exp -= world_sim::nextLevelExp(p.level);
-        ++p.level;
-        levelled = true;
-    }
-    if (levelled) {
-        p.maxHp = world_sim::maxHpOfLevel(p.level);
-        p.hp = p.maxHp;
-        proto::m_role2_levelup_toc up;
-        up.m_level = p.level;
-        up.m_max_hp = p.maxHp;
-        up.m_max_mp = 100;
-        up.m_exp = p.exp;
-        up.m_next_level_exp = world_sim::nextLevelExp(p.level);
-        world_sim::sendTo(r, p, up);
-    } else {
-        world_sim::sendAttribute(r, p, kKindExp, p.exp);
-    }
+    world_sim::gainExperience(r, p, amount);
     if (onMap) {
         world_sim::persist(r, p);
     } else {
@@ -291,12 +273,17 @@ int cellsFor(const data::XMissionReward& reward) {
     return cells;
 }
 
-/// Puts the reward goods that the item table knows into the bag and tells the client.
+/// Puts the reward goods that the item table knows and the reward money into the bag and tells the client.
 void grantGoods(Request& r, const data::XMissionReward& reward) {
     std::vector<proto::p_goods> changed;
     std::vector<int> newCells;
+    std::int64_t silver = 0, gold = 0;
     r.world.updateRole(r.session.roleId, [&](Role& role) {
         auto store = ItemStore::load(role);
+        store.silver += std::max(0, reward.silver);
+        store.gold += std::max(0, reward.gold);
+        silver = store.silver;
+        gold = store.gold;
         for (const auto& prop : reward.props) {
             if (prop.prop_num <= 0 || !ItemTables::get().items.getData(prop.prop_id)) continue;
             const auto before = store.cells;
@@ -317,6 +304,11 @@ void grantGoods(Request& r, const data::XMissionReward& reward) {
         bag.m_add_ids = newCells;
         r.session.push(bag);
     }
+    world_sim::Player owner;
+    owner.roleId = r.session.roleId;
+    owner.session = r.session.id();
+    if (reward.silver > 0) world_sim::sendAttribute(r, owner, kKindSilver, static_cast<double>(silver));
+    if (reward.gold > 0) world_sim::sendAttribute(r, owner, kKindGold, static_cast<double>(gold));
 }
 
 bool bagHasRoomFor(const Role& role, const data::XMissionReward& reward) {
@@ -460,6 +452,9 @@ void install(HandlerSet& set) {
         if (it == held.end() || !mission) return toast(r, kNoSuchMission);
         if (it->status == kCanAccept) return accept(r, *mission, request.m_npc_id);
         if (it->status == kToHandIn) return handIn(r, *mission, request.m_npc_id);
+        // The work step has no NPC: the client reports it with NPC 0 whenever it refreshes its list, and the
+        // counters, not the report, finish it.
+        if (request.m_npc_id == 0) return;
         toast(r, kNotDoneYet);
     });
 

@@ -1,7 +1,8 @@
 // The road into play: the role login with the player's settings pushed ahead of it, the pushes that follow the
 // first map entry of a link (skills, shortcut bar, VIP and the letters, which start the client's request chain),
-// the chain's country and mission replies, and the answers to the batch of requests the client sends when its
-// loading screen ends. The own role's record here and the map's record of it come from the same saved values.
+// the chain's country reply (the mission list that ends the chain is the missions' own), and the answers to the
+// batch of requests the client sends when its loading screen ends. The own role's record here and the map's record of
+// it come from the same saved values.
 
 #include "server/handlers/play_road.h"
 #include "protocol/messages/chat_friend_mail.h"
@@ -17,6 +18,7 @@
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
 #include "server/handlers/item_store.h"
+#include "server/handlers/role_settings.h"
 #include "server/handlers/world_state.h"
 
 namespace server {
@@ -29,18 +31,18 @@ constexpr const char* kWelcomeSender = "Mirewood";
 constexpr const char* kWelcomeTitle = "Welcome";
 constexpr const char* kWelcomeText = "Welcome to Mirewood. The village head is waiting for you.";
 
-constexpr int kFirstMission = 1001;
-constexpr int kMainLine = 1;
-constexpr int kCanAccept = 1;
 constexpr int kCountries = 3;
+constexpr int kSkillShortcut = 1;
 
-/// The settings a new player starts with: sound on at half volume, the map at its own size.
-proto::p_sys_config startSettings() {
-    proto::p_sys_config config;
-    config.m_music_volume = 50;
-    config.m_effect_volume = 50;
-    config.m_scene_scale = 100;
-    return config;
+/// The bar a role starts with: its school's second skill in the first slot.
+proto::m_shortcut_init_toc startShortcuts(int category) {
+    proto::m_shortcut_init_toc shortcuts;
+    proto::p_shortcut bar;
+    bar.m_kind = kSkillShortcut;
+    bar.m_skill_id = schoolSkills(category)[1];
+    bar.m_slot = 1;
+    shortcuts.m_shortcuts.push_back(bar);
+    return shortcuts;
 }
 
 void pushStartupRecords(Request& r) {
@@ -49,7 +51,7 @@ void pushStartupRecords(Request& r) {
     const int category = static_cast<int>(role->number("category", 1));
 
     proto::m_skill_getskills_toc skills;
-    for (const int skill : {category * 1000 + 101, category * 1000 + 102}) {
+    for (const int skill : schoolSkills(category)) {
         proto::p_role_skill learned;
         learned.m_skill_id = skill;
         learned.m_level = 1;
@@ -57,13 +59,8 @@ void pushStartupRecords(Request& r) {
     }
     r.session.push(skills);
 
-    proto::m_shortcut_init_toc shortcuts;
-    proto::p_shortcut bar;
-    bar.m_kind = 1;
-    bar.m_skill_id = category * 1000 + 102;
-    bar.m_slot = 1;
-    shortcuts.m_shortcuts.push_back(bar);
-    r.session.push(shortcuts);
+    // The bar as the player last arranged it.
+    r.session.push(storedShortcuts(*role).value_or(startShortcuts(category)));
 
     r.session.push(proto::m_vip_info_toc{});
 
@@ -104,7 +101,7 @@ void install(HandlerSet& set) {
             r.session.roleId = role->id;
             // The settings come first: the map entry scales the world by them, and a zoom of 0 hides it.
             proto::m_system_config_toc settings;
-            settings.m_config = startSettings();
+            settings.m_config = storedSettings(*role);
             r.session.push(settings);
 
             reply.m_role = ownRoleRecord(*role, world_sim::mapWorld(r.world));
@@ -127,20 +124,6 @@ void install(HandlerSet& set) {
             proto::p_faction_info info;
             info.m_faction_id = country;
             reply.m_factions.push_back(info);
-        }
-        r.session.push(reply);
-    });
-
-    set.on(proto::m_mission_list_tos::kName, [](Request& r) {
-        proto::m_mission_list_toc reply;
-        if (r.session.roleId != 0) {
-            proto::p_mission_info first;
-            first.m_id = kFirstMission;
-            first.m_type = kMainLine;
-            first.m_big_group = 1;
-            first.m_status = kCanAccept;
-            first.m_min_level = 1;
-            reply.m_missions.push_back(first);
         }
         r.session.push(reply);
     });
@@ -197,7 +180,7 @@ proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
     base.m_account_name = role.account;
     base.m_sex = static_cast<int>(role.number("sex", 1));
     base.m_create_time = static_cast<int>(role.number("created", 0));
-    base.m_head = p.category;
+    base.m_head = shown.m_skin.m_head;
     base.m_faction_id = shown.m_faction_id;
     base.m_status = shown.m_status;
     base.m_hp = shown.m_hp;
@@ -214,10 +197,14 @@ proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
     attr.m_next_level_exp = world_sim::nextLevelExp(p.level);
     attr.m_category = p.category;
     attr.m_skin = shown.m_skin;
-    attr.m_skin.m_head = p.category;
     attr.m_map_id = p.map;
+    attr.m_gold_relive_count = static_cast<int>(role.number(world_sim::kGoldRelivesKey));
     attr.m_pos = shown.m_pos;
     return record;
+}
+
+std::array<int, 2> schoolSkills(int category) {
+    return {category * 1000 + 101, category * 1000 + 102};
 }
 
 RoleSpot roleSpot(const Role& role) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "protocol/messages/shared_records.h"
 
 // The own role as the role login sends it. The map's record of the same role (on entering a map) is made from the
@@ -24,6 +26,9 @@ struct RoleSpot {
     int y = kBirthY;
 };
 RoleSpot roleSpot(const Role& role);
+
+/// The skills a role of the school knows from the start: its combo opener and its second skill.
+std::array<int, 2> schoolSkills(int category);
 
 /// The role login's record of the role: base values, level, school and its place, as the map's record of the role
 /// shows them (money is the item store's).

@@ -10,6 +10,8 @@
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
+#include "server/handlers/item_store.h"
+#include "server/handlers/mission_progress.h"
 #include "server/handlers/world_state.h"
 
 namespace server {
@@ -18,8 +20,11 @@ namespace {
 
 using namespace world_sim;
 
-constexpr int kKindExp = 30;
+constexpr int kKindGold = 35;
+constexpr int kKindGoldBind = 36;
 constexpr int kKindSilver = 37;
+constexpr int kKindGoldRelives = 50;
+constexpr int kReviveOnTheSpot = 1;
 constexpr int kAttackReach = 4;
 constexpr int kPickReach = 2;
 constexpr int kGatherReach = 2;
@@ -30,6 +35,7 @@ constexpr const char* kTooFar = "Too far away.";
 constexpr const char* kNotYours = "That is not yours.";
 constexpr const char* kNothingThere = "There is nothing there.";
 constexpr const char* kNotDead = "You are alive.";
+constexpr const char* kNoGold = "Not enough gold.";
 
 bool near(const Tile& a, const Tile& b, int reach) {
     return std::abs(a.x - b.x) <= reach && std::abs(a.y - b.y) <= reach;
@@ -42,30 +48,6 @@ void showMonsterHp(Request& r, MapWorld& w, const Monster& m) {
     update.m_actor_type = kActorMonster;
     update.m_monster = monsterRecord(m);
     broadcast(r, w, m.map, update);
-}
-
-void gainExperience(Request& r, Player& p, int amount) {
-    p.exp += amount;
-    bool levelled = false;
-    while (p.exp >= nextLevelExp(p.level)) {
-        p.exp -= nextLevelExp(p.level);
-        ++p.level;
-        levelled = true;
-    }
-    if (levelled) {
-        p.maxHp = maxHpOfLevel(p.level);
-        p.hp = p.maxHp;
-        proto::m_role2_levelup_toc up;
-        up.m_level = p.level;
-        up.m_max_hp = p.maxHp;
-        up.m_max_mp = 100;
-        up.m_exp = p.exp;
-        up.m_next_level_exp = nextLevelExp(p.level);
-        sendTo(r, p, up);
-    } else {
-        sendAttribute(r, p, kKindExp, p.exp);
-    }
-    persist(r, p);
 }
 
 void kill(Request& r, MapWorld& w, Monster& m, Player& killer) {
@@ -86,6 +68,35 @@ void kill(Request& r, MapWorld& w, Monster& m, Player& killer) {
     dropped.m_dropthings.push_back(dropRecord(drop));
     broadcast(r, w, m.map, dropped);
     gainExperience(r, killer, m.exp);
+    persist(r, killer);
+    missions::monsterKilled(r, killer.roleId, killer.session, m.type);
+}
+
+/// Takes the price of a revival on the spot, bound gold first: the configured price once more for every revival
+/// paid before. False, and nothing taken, when the role can't pay.
+bool payForRevival(Request& r, const Player& p) {
+    bool paid = false;
+    std::int64_t gold = 0, goldBind = 0, count = 0;
+    r.world.updateRole(p.roleId, [&](Role& role) {
+        auto store = ItemStore::load(role);
+        count = role.number(kGoldRelivesKey);
+        const std::int64_t price =
+            static_cast<std::int64_t>(ItemTables::get().config.relive.normal_relive_gold) * (count + 1);
+        if (store.gold + store.goldBind < price) return;
+        const std::int64_t fromBind = std::min(store.goldBind, price);
+        store.goldBind -= fromBind;
+        store.gold -= price - fromBind;
+        store.save(role);
+        role.numbers[kGoldRelivesKey] = ++count;
+        gold = store.gold;
+        goldBind = store.goldBind;
+        paid = true;
+    });
+    if (!paid) return false;
+    sendAttribute(r, p, kKindGoldBind, static_cast<double>(goldBind));
+    sendAttribute(r, p, kKindGold, static_cast<double>(gold));
+    sendAttribute(r, p, kKindGoldRelives, static_cast<double>(count));
+    return true;
 }
 
 void attack(Request& r) {
@@ -170,31 +181,48 @@ void install(HandlerSet& set) {
         }
         const Drop picked = drop->second;
         w.drops.erase(drop);
-        p->silver += picked.money;
+        // The money goes where the bag and the shops keep it.
+        std::int64_t silver = 0;
+        r.world.updateRole(p->roleId, [&](Role& role) {
+            auto store = ItemStore::load(role);
+            store.silver += picked.money;
+            silver = store.silver;
+            store.save(role);
+        });
         reply.m_money = picked.money;
         reply.m_drop_id = picked.id;
         r.session.push(reply);
-        sendAttribute(r, *p, kKindSilver, p->silver);
+        sendAttribute(r, *p, kKindSilver, static_cast<double>(silver));
         proto::m_map_dropthing_quit_toc gone;
         gone.m_drop_ids.push_back(picked.id);
         broadcast(r, w, picked.map, gone);
         persist(r, *p);
     });
 
+    // On the spot for gold; any other kind (at home, the end of a countdown) at the map's way in, for nothing.
     set.on(proto::m_role2_relive_tos::kName, [](Request& r) {
+        const auto request = requestAs<proto::m_role2_relive_tos>(r);
         MapWorld& w = mapWorld(r.world);
         std::lock_guard lock(w.mutex);
         advance(r, w);
         Player* p = playerOf(r, w);
         proto::m_role2_relive_toc reply;
+        const char* refusal = nullptr;
         if (!p || !p->dead) {
+            refusal = kNotDead;
+        } else if (request.m_type == kReviveOnTheSpot && !payForRevival(r, *p)) {
+            refusal = kNoGold;
+        }
+        if (refusal) {
             reply.m_succ = false;
-            reply.m_reason = kNotDead;
+            reply.m_reason = refusal;
             r.session.push(reply);
             return;
         }
+        if (request.m_type != kReviveOnTheSpot) p->tile = revivePoint(p->map);
         p->dead = false;
         p->hp = p->maxHp;
+        reply.m_relive_type = request.m_type;
         reply.m_role_id = p->roleId;
         reply.m_hp = p->hp;
         reply.m_mp = 100;
@@ -203,6 +231,7 @@ void install(HandlerSet& set) {
         r.session.push(reply);
         reply.m_is_self = false;
         broadcast(r, w, p->map, reply, p->roleId);
+        persist(r, *p);
     });
 
     set.on(proto::m_collect_get_grafts_info_tos::kName, [](Request& r) {

@@ -55,7 +55,6 @@ void enterMap(Request& r) {
         p.category = static_cast<int>(role->number("category", 1));
         p.level = static_cast<int>(role->number("level", 1));
         p.exp = static_cast<double>(role->number("exp", 0));
-        p.silver = static_cast<int>(role->number("silver", 0));
         p.map = static_cast<int>(role->number("map", kBirthMap));
         p.tile = {static_cast<int>(role->number("tx", kBirthTile.x)),
                   static_cast<int>(role->number("ty", kBirthTile.y))};

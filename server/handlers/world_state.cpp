@@ -6,6 +6,7 @@
 #include "protocol/messages/role.h"
 #include "server/core/game_server.h"
 #include "server/core/world.h"
+#include "server/handlers/mission_progress.h"
 
 namespace server::world_sim {
 
@@ -19,9 +20,9 @@ constexpr std::int64_t kStrikeSeconds = 2;
 constexpr std::int64_t kRespawnSeconds = 10;
 constexpr int kWanderReach = 2;
 constexpr int kStrikeReach = 2;
+constexpr int kChaseReach = 6;     // a foe farther off than this is let go
 constexpr int kMonsterStep = 400;  // the client walks 88000 / it pixels a second
 constexpr int kRoleStep = 350;
-constexpr int kMonsterSkill = 9001;  // the monsters' bite: a skill of its own in the skill tables
 constexpr int kGatherSeconds = 3;
 
 struct Spawn {
@@ -66,6 +67,24 @@ void fillPos(proto::p_pos& pos, const Tile& tile, int dir = 4) {
     pos.m_tx = tile.x;
     pos.m_ty = tile.y;
     pos.m_dir = dir;
+}
+
+/// A monster that lost its foe walks home and heals; the others see both, its bar by the map info alone.
+void returnHome(Request& r, MapWorld& w, Monster& m) {
+    m.foe = 0;
+    m.hp = m.maxHp;
+    if (!(m.tile == m.home)) {
+        m.tile = m.home;
+        proto::m_monster_walk_toc walk;
+        walk.m_monster = monsterRecord(m);
+        fillPos(walk.m_pos, m.home);
+        broadcast(r, w, m.map, walk);
+    }
+    proto::m_map_update_actor_mapinfo_toc bar;
+    bar.m_actor_id = m.id;
+    bar.m_actor_type = kActorMonster;
+    bar.m_monster = monsterRecord(m);
+    broadcast(r, w, m.map, bar);
 }
 
 }  // namespace
@@ -119,6 +138,17 @@ const std::vector<Jump>& jumps() {
     return list;
 }
 
+Tile revivePoint(int map) {
+    switch (map) {
+        case 10102:
+            return {3, 22};
+        case 10201:
+            return {23, 43};
+        default:
+            return {18, 11};
+    }
+}
+
 double nextLevelExp(int level) {
     return 100.0 * level * level;
 }
@@ -138,6 +168,7 @@ proto::p_map_role roleRecord(const Player& p) {
     r.m_mp = 100;
     r.m_max_mp = 100;
     r.m_skin.m_category = p.category;
+    r.m_skin.m_head = p.category;  // the school's own picture, as the role list shows it
     r.m_move_speed = kRoleStep;
     r.m_level = p.level;
     r.m_status = p.dead ? kStatusDead : 0;
@@ -206,7 +237,6 @@ void persist(Request& r, const Player& p) {
         role.numbers["ty"] = p.tile.y;
         role.numbers["level"] = p.level;
         role.numbers["exp"] = static_cast<std::int64_t>(p.exp);
-        role.numbers["silver"] = p.silver;
     });
 }
 
@@ -218,6 +248,26 @@ void sendAttribute(Request& r, const Player& player, int kind, double value) {
     c.m_value = value;
     change.m_changes.push_back(c);
     sendTo(r, player, change);
+}
+
+void gainExperience(Request& r, Player& p, int amount) {
+    p.exp += amount;
+    bool levelled = false;
+    while (p.exp >= nextLevelExp(p.level)) {
+        p.exp -= nextLevelExp(p.level);
+        ++p.level;
+        levelled = true;
+    }
+    if (!levelled) return sendAttribute(r, p, kKindExp, p.exp);
+    p.maxHp = maxHpOfLevel(p.level);
+    p.hp = p.maxHp;
+    proto::m_role2_levelup_toc up;
+    up.m_level = p.level;
+    up.m_max_hp = p.maxHp;
+    up.m_max_mp = 100;
+    up.m_exp = p.exp;
+    up.m_next_level_exp = nextLevelExp(p.level);
+    sendTo(r, p, up);
 }
 
 void strike(Request& r, MapWorld& w, Monster& m, Player& p) {
@@ -242,8 +292,8 @@ void strike(Request& r, MapWorld& w, Monster& m, Player& p) {
     broadcast(r, w, m.map, attack);
     sendAttribute(r, p, kKindHp, p.hp);
     if (p.hp > 0) return;
+    // The monster lets go of the dead at its next move and walks home.
     p.dead = true;
-    m.foe = 0;
     proto::m_role2_dead_toc dead;
     dead.m_killer_name = m.name;
     dead.m_killer_id = m.id;
@@ -268,12 +318,14 @@ void advance(Request& r, MapWorld& w) {
             broadcast(r, w, m.map, back);
             continue;
         }
-        auto foe = w.players.find(m.foe);
-        if (foe != w.players.end() && (foe->second.dead || foe->second.map != m.map)) {
-            m.foe = 0;
-            foe = w.players.end();
-        }
-        if (foe != w.players.end()) {
+        if (m.foe != 0) {
+            const auto foe = w.players.find(m.foe);
+            if (foe == w.players.end() || foe->second.dead || foe->second.map != m.map ||
+                !near(m.tile, foe->second.tile, kChaseReach)) {
+                returnHome(r, w, m);
+                m.nextWander = now + kWanderSeconds;
+                continue;
+            }
             if (now >= m.nextStrike && near(m.tile, foe->second.tile, kStrikeReach)) {
                 m.nextStrike = now + kStrikeSeconds;
                 strike(r, w, m, foe->second);
@@ -308,6 +360,7 @@ void advance(Request& r, MapWorld& w) {
         g->second.respawnAt = now + kRespawnSeconds;
         proto::m_collect_grafts_toc done;
         sendTo(r, p, done);
+        missions::gathered(r, p.roleId, p.session, g->second.type);
         proto::m_collect_remove_grafts_toc gone;
         gone.m_collects.push_back(gatherRecord(g->second));
         broadcast(r, w, g->second.map, gone);

@@ -28,6 +28,10 @@ inline constexpr int kGatherIdBase = 4000000;
 inline constexpr int kActorRole = 1;
 inline constexpr int kActorMonster = 2;
 inline constexpr int kStatusDead = 1;
+/// The monsters' bite: a skill of its own in the skill tables.
+inline constexpr int kMonsterSkill = 9001;
+/// The saved count of revivals on the spot, each of which raises the next one's price.
+inline constexpr const char* kGoldRelivesKey = "gold_relive_count";
 
 struct Tile {
     int x = 0;
@@ -48,7 +52,6 @@ struct Player {
     double exp = 0;
     int hp = 0;
     int maxHp = 0;
-    int silver = 0;
     bool dead = false;
     int gatherId = 0;  // the point being gathered, 0 none
     std::int64_t gatherDone = 0;
@@ -121,6 +124,8 @@ public:
 MapWorld& mapWorld(World& world);
 
 const std::vector<Jump>& jumps();
+/// Where a role revived at home stands on a sample map: the place where the way in arrives.
+Tile revivePoint(int map);
 /// The experience a level needs.
 double nextLevelExp(int level);
 int maxHpOfLevel(int level);
@@ -140,8 +145,11 @@ void sendTo(Request& r, const Player& player, const nudol::Message& message);
 void advance(Request& r, MapWorld& w);
 /// The player of the request's session; null before it entered a map.
 Player* playerOf(Request& r, MapWorld& w);
-/// Stores the player's map, tile, level, experience and money in the lasting state.
+/// Stores the player's map, tile, level and experience in the lasting state (money is the item store's).
 void persist(Request& r, const Player& player);
+/// Adds experience with the levels it reaches (a level fills the hit points) and tells the player's client; the
+/// caller keeps the result.
+void gainExperience(Request& r, Player& player, int amount);
 /// A monster hits the player: the attack, the new HP and perhaps the death.
 void strike(Request& r, MapWorld& w, Monster& monster, Player& player);
 /// Sends the player an attribute change of one kind.

@@ -9,6 +9,7 @@
 #include "features/character/role_cache.h"
 #include "features/family/family/family_cache.h"
 #include "features/items/bag_cache.h"
+#include "features/items/depot_cache.h"
 #include "foundation/message_dispatcher.h"
 #include "game/handlers/handler_rules.h"
 #include "game/support/game_fixture.h"
@@ -60,6 +61,34 @@ TEST_F(Handlers, CommonShapesBroadcastOrToastByTheFlag) {
     EXPECT_EQ(heard.counts["m_shop_shops_toc"], 1);
     EXPECT_EQ(heard.counts["m_friend_request_toc"], 0);
     EXPECT_EQ(services.toasts, (std::vector<std::string>{"full", "no"}));
+}
+
+TEST_F(Handlers, DepotRepliesChangeTheDepotCacheWithNoScreenOpen) {
+    auto& depot = *items::XWareHouseCache::Instance();
+    depot.clear();
+    proto::p_goods potion;
+    potion.m_id = 41;
+    potion.m_amount = 3;
+    proto::m_depot_store_toc store;
+    store.m_succ = true;
+    store.m_goods = {potion};
+    deliver(store);
+    potion.m_amount = 5;
+    store.m_goods = {potion};
+    deliver(store);
+    ASSERT_EQ(depot.goods().size(), 1u);
+    EXPECT_EQ(depot.goods()[0].m_amount, 5);
+
+    proto::m_depot_out_toc out;
+    out.m_succ = false;
+    out.m_reason = "no room";
+    out.m_goods = {potion};
+    deliver(out);
+    EXPECT_EQ(depot.goods().size(), 1u);
+    out.m_succ = true;
+    deliver(out);
+    EXPECT_TRUE(depot.goods().empty());
+    EXPECT_EQ(services.toasts, std::vector<std::string>{"no room"});
 }
 
 // Replies that write into a record the client holds may come before that record: the write is skipped, the rest

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -15,19 +17,20 @@
 #include <vector>
 
 #include "net/message_factory.h"
-#include "platform/engine/files/file_utils.h"
 #include "protocol/encode/body_writer.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/login_system.h"
 #include "protocol/messages/map_fight.h"
 #include "protocol/messages/mission_welfare.h"
 #include "protocol/messages/role.h"
+#include "server/capture_session.h"
 #include "server/core/local_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/handler_call.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/mission_progress.h"
 #include "server/handlers/role_settings.h"
+#include "server/handlers/world_state.h"
 #include "server/wire_client.h"
 #include "support/common/temp_folder.h"
 
@@ -55,14 +58,6 @@ std::string nameOf(const std::string& body) {
 template <class M>
 M read(const std::string& body) {
     return server::receivedAs<M>(body);
-}
-
-/// Points the search paths at the sample tables and has the server read them again.
-void useSampleTables() {
-    engine::FileUtils::Instance()->setResourceRoot(MIREWOOD_SAMPLE_TABLES);
-    engine::FileUtils::Instance()->setSearchPaths({std::string(MIREWOOD_SAMPLE_TABLES) + "/"});
-    server::missions::reloadTables();
-    server::ItemTables::reload();
 }
 
 /// A game link that remembers what came before the message it waits for.
@@ -103,7 +98,7 @@ std::vector<M> allOf(const std::vector<std::string>& bodies) {
 
 class MissionJourney : public ::testing::Test {
 protected:
-    void SetUp() override { useSampleTables(); }
+    void SetUp() override { server_testing::useSampleTables(); }
 
     std::unique_ptr<server::LocalServer> start() {
         server::LocalServer::Options options;
@@ -282,7 +277,7 @@ public:
 class MissionCounters : public ::testing::Test {
 protected:
     MissionCounters() {
-        useSampleTables();
+        server_testing::useSampleTables();
         server::FeatureHandlers::installAll(handlers);
         roleId = world.createRole("ann", "Ann");
         session.roleId = roleId;
@@ -394,6 +389,26 @@ TEST_F(MissionCounters, HandsInWithExperienceThatLevelsARoleOffTheMap) {
     EXPECT_EQ(held(1011).m_status, 1);
 }
 
+TEST_F(MissionCounters, HandsInWithTheRewardMoneyAddedToWhatTheBagHolds) {
+    world.updateRole(roleId, [](server::Role& role) {
+        role.texts["missions"] = "2001:3:2:1:3";
+        role.numbers["level"] = 5;
+        role.numbers["silver"] = 20;
+    });
+    proto::m_mission_do_tos handIn;
+    handIn.m_mission_id = 2001;
+    handIn.m_npc_id = 1010103;
+    request(handIn);
+    EXPECT_EQ(server::ItemStore::load(*world.role(roleId)).silver, 100);
+    bool shown = false;
+    for (const auto& body : session.bodies) {
+        if (nameOf(body) != proto::m_role2_attr_change_toc::kName) continue;
+        for (const auto& change : read<proto::m_role2_attr_change_toc>(body).m_changes)
+            shown = shown || (change.m_type == 37 && change.m_value == 100);
+    }
+    EXPECT_TRUE(shown);
+}
+
 // The feedback service and the launch flags.
 TEST(FeedbackService, TakesPostsOnlyWithTheFormPassword) {
     const mirewood_test::TempFolder folder("mirewood-feedback");
@@ -448,8 +463,8 @@ TEST(FeedbackService, RefusesEveryPostWhenNoPasswordIsSet) {
     local.stop();
 }
 
-// The sample content the line stands on: every NPC of a mission stands on a sample map, and the target texts hold
-// their links.
+// The sample content the line stands on: every NPC of a mission stands on a sample map, what its counters name is
+// in the tables and in the world, its stories exist, and the target texts hold their links.
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -460,11 +475,15 @@ std::string readFile(const std::filesystem::path& path) {
 TEST(MissionContent, NpcsOfTheLineStandOnTheSampleMapsAndTargetTextsLink) {
     const std::filesystem::path content = std::filesystem::path(MIREWOOD_SAMPLE_TABLES).parent_path().parent_path();
     std::set<int> placed;
+    std::map<int, std::string> mapOf;  // NPC id: the map file it stands in
     for (const auto& file : std::filesystem::directory_iterator(content / "world" / "maps")) {
         std::istringstream lines(readFile(file.path()));
         std::string line;
-        while (std::getline(lines, line))
-            if (line.rfind("npc ", 0) == 0) placed.insert(std::stoi(line.substr(4)));
+        while (std::getline(lines, line)) {
+            if (line.rfind("npc ", 0) != 0) continue;
+            placed.insert(std::stoi(line.substr(4)));
+            mapOf[std::stoi(line.substr(4))] = file.path().stem().string();
+        }
     }
     ASSERT_FALSE(placed.empty());
     const std::string missions = readFile(content / "tables" / "files" / "xmllib" / "mission_data.xml");
@@ -476,7 +495,63 @@ TEST(MissionContent, NpcsOfTheLineStandOnTheSampleMapsAndTargetTextsLink) {
     }
     EXPECT_GT(named, 20);
     const std::string npcs = readFile(content / "tables" / "files" / "xmllib" / "npc_base.xml");
-    for (const int id : placed) EXPECT_NE(npcs.find("npc_id=\"" + std::to_string(id) + "\""), std::string::npos) << id;
+    for (const int id : placed) {
+        // The table's map of the NPC is where the tracker's link walks to.
+        const auto at = npcs.find("npc_id=\"" + std::to_string(id) + "\"");
+        ASSERT_NE(at, std::string::npos) << id;
+        const std::string row = npcs.substr(at, npcs.find('\n', at) - at);
+        EXPECT_NE(row.find("map_id=\"" + mapOf[id] + ","), std::string::npos) << row;
+    }
+
+    // What the counters name: monsters and gather points of the tables that the server spawns on a map the table
+    // gives them, and journeys that end on a sample map.
+    const server::world_sim::MapWorld spawned(0);
+    const std::string monsters = readFile(content / "tables" / "files" / "xmllib" / "monster.xml");
+    const std::string gathers = readFile(content / "tables" / "files" / "xmllib" / "collect.xml");
+    const std::regex listener("mission_listener_data type=\"(\\d+)\" value=\"(\\d+)\"");
+    int counters = 0;
+    for (auto it = std::sregex_iterator(missions.begin(), missions.end(), listener); it != std::sregex_iterator();
+         ++it, ++counters) {
+        const int type = std::stoi((*it)[1]);
+        const int target = std::stoi((*it)[2]);
+        SCOPED_TRACE(testing::Message() << "counter " << type << " of " << target);
+        const auto rowOf = [&](const std::string& table) {
+            const auto at = table.find("type_id=\"" + std::to_string(target) + "\"");
+            return at == std::string::npos ? std::string{} : table.substr(at, table.find('\n', at) - at);
+        };
+        if (type == server::missions::kKillCounter) {
+            const std::string row = rowOf(monsters);
+            ASSERT_FALSE(row.empty());
+            const bool spawns = std::any_of(spawned.monsters.begin(), spawned.monsters.end(), [&](const auto& m) {
+                return m.second.type == target && row.find(std::to_string(m.second.map)) != std::string::npos;
+            });
+            EXPECT_TRUE(spawns);
+        } else if (type == server::missions::kGatherCounter) {
+            const std::string row = rowOf(gathers);
+            ASSERT_FALSE(row.empty());
+            const bool spawns = std::any_of(spawned.gathers.begin(), spawned.gathers.end(), [&](const auto& g) {
+                return g.second.type == target && row.find(std::to_string(g.second.map)) != std::string::npos;
+            });
+            EXPECT_TRUE(spawns);
+        } else if (type == server::missions::kTravelCounter) {
+            EXPECT_TRUE(std::filesystem::exists(content / "world" / "maps" / (std::to_string(target) + ".txt")));
+        } else {
+            ADD_FAILURE() << "a counter the server never moves";
+        }
+    }
+    EXPECT_GE(counters, 5);
+
+    // The stories the missions start are scripts of the content.
+    const std::regex story("dostory,([^\"]+)\"");
+    int stories = 0;
+    for (auto it = std::sregex_iterator(missions.begin(), missions.end(), story); it != std::sregex_iterator();
+         ++it, ++stories) {
+        bool found = false;
+        for (const auto& feature : std::filesystem::directory_iterator(content))
+            found = found || std::filesystem::exists(feature.path() / "files" / (*it)[1].str());
+        EXPECT_TRUE(found) << (*it)[1];
+    }
+    EXPECT_GE(stories, 1);
 
     const std::string texts = readFile(content / "missions" / "texts.txt");
     for (const char* id : {"17000052", "17000053", "17000054", "17000055", "17000056", "12000023"}) {

@@ -3,20 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "net/message_factory.h"
-#include "protocol/encode/body_writer.h"
 #include "protocol/messages/chat_friend_mail.h"
 #include "protocol/messages/dungeon_arena.h"
 #include "protocol/messages/family_country.h"
 #include "protocol/messages/growth.h"
+#include "protocol/messages/items.h"
 #include "protocol/messages/login_system.h"
 #include "protocol/messages/maid_pet.h"
 #include "protocol/messages/map_fight.h"
 #include "protocol/messages/mission_welfare.h"
 #include "protocol/messages/shop.h"
+#include "server/capture_session.h"
 #include "server/core/game_server.h"
 #include "server/core/world.h"
 #include "server/handler_call.h"
@@ -25,42 +26,12 @@
 
 namespace {
 
-class Capture : public server::Session {
-public:
-    Capture() : Session(7) {}
-    void push(const std::string& body) override { bodies.push_back(body); }
-    void close() override {}
-
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& body : bodies) out.push_back(nameOf(body));
-        return out;
-    }
-    template <class M>
-    M get(std::size_t index) const {
-        nudol::ByteArray in;
-        in.setData(bodies.at(index).data(), static_cast<int>(bodies.at(index).size()));
-        in.resetIndex();
-        proto::readRecordName(in);
-        M m;
-        m.decode(&in);
-        return m;
-    }
-
-    std::vector<std::string> bodies;
-
-private:
-    static std::string nameOf(const std::string& body) {
-        nudol::ByteArray in;
-        in.setData(body.data(), static_cast<int>(body.size()));
-        in.resetIndex();
-        return proto::readRecordName(in);
-    }
-};
+using server_testing::CaptureSession;
 
 class PlayRoadTest : public ::testing::Test {
 protected:
     PlayRoadTest() {
+        server_testing::useSampleTables();
         world.setClock([] { return std::int64_t{1'772'874'300}; });
         server::FeatureHandlers::installAll(handlers);
         roleId = world.createRole("ann", "Ann");
@@ -83,7 +54,7 @@ protected:
     }
 
     server::World world;
-    Capture session;
+    CaptureSession session;
     server::HandlerSet handlers;
     int roleId = 0;
 };
@@ -134,23 +105,6 @@ TEST_F(PlayRoadTest, AnUnknownMapSendsTheRoleToItsBirthPlace) {
     EXPECT_EQ(spot.y, server::kBirthY);
 }
 
-TEST_F(PlayRoadTest, TheFirstMapEntryOfALinkIsFollowedBySkillsShortcutsVipAndLetters) {
-    // The map's own reply belongs to the world; a stand-in answers it here.
-    handlers.on(proto::m_map_enter_tos::kName, [](server::Request& r) { r.session.push(proto::m_map_enter_toc{}); });
-    logIn();
-    request(proto::m_map_enter_tos{});
-    ASSERT_EQ(session.names(), (std::vector<std::string>{"m_map_enter_toc", "m_skill_getskills_toc",
-                                                         "m_shortcut_init_toc", "m_vip_info_toc", "m_letter_get_toc"}));
-    const auto skills = session.get<proto::m_skill_getskills_toc>(1).m_skills;
-    ASSERT_EQ(skills.size(), 2u);
-    EXPECT_EQ(skills[0].m_skill_id, 2101);  // the role's school
-    EXPECT_TRUE(session.get<proto::m_letter_get_toc>(4).m_succ);
-
-    // A map change enters again on the same link: only the map answers.
-    request(proto::m_map_enter_tos{});
-    EXPECT_EQ(session.names(), std::vector<std::string>{"m_map_enter_toc"});
-}
-
 TEST_F(PlayRoadTest, TheMapShowsTheOwnRoleAsTheRoleLoginSentIt) {
     for (int login = 0; login < 2; ++login) {  // a first entry, and a second login while the role is in the world
         logIn();
@@ -169,6 +123,11 @@ TEST_F(PlayRoadTest, TheMapShowsTheOwnRoleAsTheRoleLoginSentIt) {
         EXPECT_EQ(shown.m_faction_id, role.m_base.m_faction_id);
         EXPECT_EQ(shown.m_move_speed, role.m_base.m_move_speed);
         EXPECT_EQ(shown.m_skin.m_category, role.m_attr.m_skin.m_category);
+        // The map entry writes the own record from these: the head and the look must not change with it.
+        EXPECT_EQ(shown.m_skin.m_head, role.m_base.m_head);
+        EXPECT_EQ(shown.m_skin.m_head, role.m_attr.m_skin.m_head);
+        EXPECT_EQ(shown.m_max_mp, role.m_base.m_max_mp);
+        EXPECT_EQ(shown.m_status, role.m_base.m_status);
         EXPECT_EQ(shown.m_pos.m_tx, role.m_attr.m_pos.m_tx);
         EXPECT_EQ(shown.m_pos.m_ty, role.m_attr.m_pos.m_ty);
         EXPECT_EQ(entry.m_map_id, role.m_attr.m_map_id);
@@ -176,50 +135,143 @@ TEST_F(PlayRoadTest, TheMapShowsTheOwnRoleAsTheRoleLoginSentIt) {
     }
 }
 
-TEST_F(PlayRoadTest, AMapEntryBeforeTheRoleLoginPushesNothingMore) {
-    handlers.on(proto::m_map_enter_tos::kName, [](server::Request& r) { r.session.push(proto::m_map_enter_toc{}); });
+/// A request of the road and what the server sends for it, in order.
+struct RoadStep {
+    std::shared_ptr<const nudol::Message> request;
+    std::vector<std::string> pushed;
+};
+
+template <class M>
+RoadStep step(M request, std::vector<std::string> pushed) {
+    return {std::make_shared<M>(std::move(request)), std::move(pushed)};
+}
+
+template <class M>
+RoadStep answered(M request = {}) {
+    std::string reply = M::kName;
+    reply.replace(reply.size() - 4, 4, "_toc");
+    return step(std::move(request), {reply});
+}
+
+TEST_F(PlayRoadTest, TheRoadFromANewRoleIntoPlayAnswersAndPushesInOrder) {
+    session.account = "ann";
+    proto::m_login_create_role_tos make;
+    make.m_role_name = "Beatrix";
+    make.m_category = 2;
+    make.m_sex = 2;
+    request(make);
+    const auto made = session.last<proto::m_login_create_role_toc>();
+    ASSERT_TRUE(made.m_succ) << made.m_reason;
+
+    proto::m_login_role_tos login;
+    login.m_role_id = made.m_role.m_role_id;
+    proto::m_map_enter_tos enter;
+    enter.m_map_id = 10101;
+    proto::m_depot_info_tos depot;
+    depot.m_kind = 1;
+    const std::vector<RoadStep> road{
+        // The settings before the role: the map entry scales the world by them.
+        step(login, {"m_system_config_toc", "m_login_role_toc"}),
+        // The first entry of the link: the letters start the client's chain.
+        step(enter,
+             {"m_map_enter_toc", "m_skill_getskills_toc", "m_shortcut_init_toc", "m_vip_info_toc", "m_letter_get_toc"}),
+        answered(depot),
+        answered<proto::m_dummy_info_tos>(),
+        answered<proto::m_faction_info_tos>(),
+        // A new role's welcome follows the list: the list alone opens no guidance.
+        step(proto::m_mission_list_tos{}, {"m_mission_list_toc", "m_mission_update_toc"}),
+        answered<proto::m_system_heartbeat_tos>(),
+        // The end of loading: the friends, the dungeon panel and the daily batch.
+        answered<proto::m_friend_list_tos>(),
+        answered<proto::m_jh_fb_panel_tos>(),
+        answered<proto::m_vip_pay_count_tos>(),
+        answered<proto::m_title_info_tos>(),
+        answered<proto::m_zaxiang_weixin_info_tos>(),
+        answered<proto::m_nvpu_info_tos>(),
+        answered<proto::m_shop_draw_info_tos>(),
+        answered<proto::m_system_reward_tili_panel_tos>(),
+        answered<proto::m_level_gift_info_tos>(),
+        answered<proto::m_qian_dao_info_tos>(),
+        answered<proto::m_zazen_info_tos>(),
+        answered<proto::m_jingji_info_tos>(),
+        answered<proto::m_system_reward_online_reward_panel_tos>(),
+        answered<proto::m_family_info_tos>(),
+        // A later entry on the same link, and a later list: only their own replies.
+        step(enter, {"m_map_enter_toc"}),
+        answered<proto::m_mission_list_tos>(),
+    };
+    for (const RoadStep& s : road) {
+        request(*s.request);
+        EXPECT_EQ(session.names(), s.pushed) << s.request->getClassName();
+    }
+
+    const std::string all = [&] {
+        std::string names;
+        for (const auto& body : session.everything) names += server_testing::nameOfBody(body) + " ";
+        return names;
+    }();
+    EXPECT_EQ(all.find("m_move_sync_toc"), std::string::npos);
+    const auto body = [&](const std::string& name) {
+        for (const auto& b : session.everything)
+            if (server_testing::nameOfBody(b) == name) return b;
+        return std::string{};
+    };
+    const auto skills = server_testing::bodyAs<proto::m_skill_getskills_toc>(body("m_skill_getskills_toc")).m_skills;
+    ASSERT_EQ(skills.size(), 2u);
+    EXPECT_EQ(skills[0].m_skill_id, 2101);  // the role's school
+    EXPECT_TRUE(server_testing::bodyAs<proto::m_letter_get_toc>(body("m_letter_get_toc")).m_succ);
+    // A refused link would end the chain there.
+    EXPECT_TRUE(server_testing::bodyAs<proto::m_depot_info_toc>(body("m_depot_info_toc")).m_succ);
+    EXPECT_TRUE(server_testing::bodyAs<proto::m_faction_info_toc>(body("m_faction_info_toc")).m_succ);
+    const auto list = server_testing::bodyAs<proto::m_mission_list_toc>(body("m_mission_list_toc")).m_missions;
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].m_id, 1001);
+    const auto welcome = server_testing::bodyAs<proto::m_mission_update_toc>(body("m_mission_update_toc")).m_missions;
+    ASSERT_EQ(welcome.size(), 1u);
+    EXPECT_EQ(welcome[0].m_id, 1001);
+    EXPECT_EQ(welcome[0].m_status, 1);
+}
+
+TEST_F(PlayRoadTest, BeforeTheRoleLoginAMapEntryIsRefusedAndPushesNothingMore) {
     request(proto::m_map_enter_tos{});
     EXPECT_EQ(session.names(), std::vector<std::string>{"m_map_enter_toc"});
+    EXPECT_FALSE(session.get<proto::m_map_enter_toc>(0).m_succ);
 }
 
-TEST_F(PlayRoadTest, TheStartUpChainEndsWithTheFirstMainMission) {
+TEST_F(PlayRoadTest, TheSettingsAndTheBarComeBackAtTheNextLogin) {
     logIn();
-    request(proto::m_faction_info_tos{});
-    ASSERT_EQ(session.names(), std::vector<std::string>{"m_faction_info_toc"});
-    EXPECT_EQ(session.get<proto::m_faction_info_toc>(0).m_factions.size(), 3u);
+    request(proto::m_map_enter_tos{});
+    const auto first = session.last<proto::m_shortcut_init_toc>();
+    ASSERT_EQ(first.m_shortcuts.size(), 1u);
+    EXPECT_EQ(first.m_shortcuts[0].m_skill_id, 2102);  // a role's first bar: its school's second skill
 
-    request(proto::m_mission_list_tos{});
-    ASSERT_EQ(session.names(), std::vector<std::string>{"m_mission_list_toc"});
-    const auto missions = session.get<proto::m_mission_list_toc>(0).m_missions;
-    ASSERT_EQ(missions.size(), 1u);
-    EXPECT_EQ(missions[0].m_type, 1);
-    EXPECT_EQ(missions[0].m_status, 1);
-}
+    proto::m_system_config_change_tos change;
+    change.m_config.m_scene_scale = 80;
+    change.m_config.m_music_volume = 7;
+    request(change);
+    ASSERT_TRUE(session.last<proto::m_system_config_change_toc>().m_succ);
+    proto::m_shortcut_update_tos bar;
+    proto::p_shortcut slot;
+    slot.m_kind = 1;
+    slot.m_skill_id = 2101;
+    slot.m_slot = 2;
+    bar.m_shortcuts = {first.m_shortcuts[0], slot};
+    bar.m_field2 = 4;
+    request(bar);
 
-TEST_F(PlayRoadTest, EveryRequestOfTheEndOfLoadingIsAnswered) {
+    // The next link.
+    session.startedRole = 0;
+    session.roleId = 0;
     logIn();
-    const proto::m_vip_pay_count_tos vip;
-    const proto::m_title_info_tos titles;
-    const proto::m_zaxiang_weixin_info_tos weixin;
-    const proto::m_nvpu_info_tos maids;
-    const proto::m_shop_draw_info_tos draw;
-    const proto::m_system_reward_tili_panel_tos stamina;
-    const proto::m_level_gift_info_tos gifts;
-    const proto::m_qian_dao_info_tos signIn;
-    const proto::m_zazen_info_tos zazen;
-    const proto::m_jingji_info_tos arena;
-    const proto::m_system_reward_online_reward_panel_tos online;
-    const proto::m_family_info_tos family;
-    const proto::m_friend_list_tos friends;
-    const proto::m_jh_fb_panel_tos dungeons;
-    for (const nudol::Message* message :
-         std::vector<const nudol::Message*>{&vip, &titles, &weixin, &maids, &draw, &stamina, &gifts, &signIn, &zazen,
-                                            &arena, &online, &family, &friends, &dungeons}) {
-        std::string reply = message->getClassName();
-        reply.replace(reply.size() - 4, 4, "_toc");
-        request(*message);
-        EXPECT_EQ(session.names(), std::vector<std::string>{reply});
-    }
+    const auto settings = session.get<proto::m_system_config_toc>(0).m_config;
+    EXPECT_EQ(settings.m_scene_scale, 80);
+    EXPECT_EQ(settings.m_music_volume, 7);
+    request(proto::m_map_enter_tos{});
+    const auto kept = session.last<proto::m_shortcut_init_toc>();
+    ASSERT_EQ(kept.m_shortcuts.size(), 2u);
+    EXPECT_EQ(kept.m_shortcuts[1].m_skill_id, 2101);
+    EXPECT_EQ(kept.m_shortcuts[1].m_slot, 2);
+    EXPECT_EQ(kept.m_field2, 4);
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ void XBagCache::UpdateBagData(std::vector<proto::p_goods>& changed, std::vector<
         if (found != _goods.end()) _goods.erase(found);
     }
     host.refreshShortcutPotion();
-    host.broadcast("event_money_change");
+    host.broadcast(kMoneyChangeEvent);
 }
 
 void XBagCache::suggestWear(const proto::p_goods& gained, const std::vector<proto::p_goods>& changed) {

@@ -16,7 +16,6 @@ namespace items {
 
 namespace {
 
-constexpr int kSellCountLimit = 200;
 constexpr int kEffectFriends = 12;
 constexpr int kEffectStamina = 10;
 constexpr int kStaminaAsksAbove = 9;

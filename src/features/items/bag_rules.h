@@ -35,6 +35,8 @@ struct SellSum {
     int silver = 0;
 };
 SellSum sellSum(const std::vector<proto::p_goods>& ticked);
+/// The most the sell dialog takes for a goods without an amount.
+constexpr int kSellCountLimit = 200;
 /// The sell dialog's count: at least 1, at most the stack (or 200 without an amount).
 int sellDialogCount(int typed, int amount);
 

@@ -12,8 +12,10 @@
 #include "features/items/item_widgets.h"
 #include "features/items/source_panels.h"
 #include "protocol/messages/items.h"
+#include "ui/font_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
+#include "ui/text_field.h"
 #include "ui/text_format.h"
 
 namespace items {
@@ -49,11 +51,12 @@ XBagLayer* XBagLayer::create() {
 XBagLayer::XBagLayer() {
     setTag(kTag);
     XBagCache::_showNewItemTips = false;
-    for (const char* name : {"m_goods_update_toc", "m_bag_update_toc", "m_equip_unload_toc", "m_equip_load_toc",
-                             "m_equip_akey_replace_toc"}) {
-        listen(name, [this](void*) { upDataBagItem(); });
-    }
-    listen("event_money_change", [this](void*) { ResetMoney(); });
+    listen(&XBagLayer::recv_goods_update);
+    listen(&XBagLayer::recv_bag_update);
+    listen(kMoneyChangeEvent, [this](void* data) { event_money_change(data); });
+    listen(&XBagLayer::recv_equip_unload);
+    listen(&XBagLayer::recv_equip_load);
+    listen(&XBagLayer::recv_equip_akey_replace);
 }
 
 XBagLayer::~XBagLayer() {
@@ -69,8 +72,8 @@ bool XBagLayer::init() {
     _tabs =
         addTabs({{"data/bag/equip1.png", "data/bag/equip2.png"}, {"data/bag/general1.png", "data/bag/general2.png"}},
                 {34, 549}, {144, 0}, [this](int index) {
-                    _selected = {};
-                    setChild(index + 1);
+                    if (index == 0) return OnButtonClickEquip();
+                    OnButtonClickGeneral();
                 });
     addPicture("data/commonui/line1.png", {79, 138});
     _used = addLabel("99/99", {180, 110}, {.size = 20});
@@ -164,6 +167,40 @@ void XBagLayer::setChild(int page) {
     _sort = false;
 }
 
+void XBagLayer::OnButtonClickEquip() {
+    _selected = {};
+    setChild(kBagEquipment);
+}
+
+void XBagLayer::OnButtonClickGeneral() {
+    _selected = {};
+    setChild(kBagGoods);
+}
+
+void XBagLayer::OnButtonClickSuiPian() {
+    _selected = {};
+    setChild(kBagFragments);
+}
+
+void XBagLayer::recv_bag_update(const proto::m_bag_update_toc& /*reply*/) {
+    upDataBagItem();
+}
+void XBagLayer::recv_goods_update(const proto::m_goods_update_toc& /*reply*/) {
+    upDataBagItem();
+}
+void XBagLayer::recv_equip_load(const proto::m_equip_load_toc& /*reply*/) {
+    upDataBagItem();
+}
+void XBagLayer::recv_equip_unload(const proto::m_equip_unload_toc& /*reply*/) {
+    upDataBagItem();
+}
+void XBagLayer::recv_equip_akey_replace(const proto::m_equip_akey_replace_toc& /*reply*/) {
+    upDataBagItem();
+}
+void XBagLayer::event_money_change(void* /*data*/) {
+    ResetMoney();
+}
+
 void XBagLayer::OnButtonClickSort() {
     _sort = true;
     setChild(_page);
@@ -233,14 +270,20 @@ void XBagLayer::SelectStateLink() {
 }
 
 void XBagLayer::SellOkStateLink() {
-    proto::m_bag_sell_tos request;
+    std::vector<proto::p_sell_info> sold;
     for (auto* cell : cells()) {
         if (!cell->isSelected() || cell->goods().m_id <= 0) continue;
         proto::p_sell_info line;
         line.m_goods_id = cell->goods().m_id;
         line.m_amount = 1;
-        request.m_sell.push_back(line);
+        sold.push_back(line);
     }
+    send_bag_sell(sold);
+}
+
+void XBagLayer::send_bag_sell(const std::vector<proto::p_sell_info>& sold) {
+    proto::m_bag_sell_tos request;
+    request.m_sell = sold;
     itemsHost().send(request);
 }
 
@@ -266,7 +309,11 @@ bool XInfoLayer::init() {
     _tabs = addTabs({{"data/bag/title_attr1.png", "data/bag/title_attr2.png"},
                      {"data/bag/title_get1.png", "data/bag/title_get2.png"},
                      {"data/bag/title_group1.png", "data/bag/title_group2.png"}},
-                    {20, 510}, {119, 0}, [this](int index) { setChild(index + 1); });
+                    {20, 510}, {119, 0}, [this](int index) {
+                        if (index == 0) return OnButtonClickAttr();
+                        if (index == 1) return onButtonGet();
+                        onButtonFamily();
+                    });
     _tabs->tab(2)->setVisible(false);
     _multiSell.push_back(addPicture("data/bag/sellnpc.png", {0, 100}, 20));
     _count = addLabel(formatText(kSelectedCount, 0), {20, 450}, {.size = 24});
@@ -302,10 +349,10 @@ void XInfoLayer::setChild(int page) {
     if (_page) _page->removeFromParent();
     _page = nullptr;
     if (auto* tab = _tabs->tab(page - 1)) tab->setFocus();
-    if (page == 2 || page == 3) {
+    if (page == kInfoGetWay || page == kInfoSuits) {
         _boostOrUse->setVisible(false);
         _sell->setVisible(false);
-        if (page == 2) {
+        if (page == kInfoGetWay) {
             auto* way = XItemGetWay::create();
             way->setInfo(_goods.m_type_id, kLinkBagInfo);
             _page = way;
@@ -317,7 +364,7 @@ void XInfoLayer::setChild(int page) {
         addChild(_page, 2);
         return;
     }
-    if (page != 1 || _goods.m_id == 0) return;
+    if (page != kInfoAttributes || _goods.m_id == 0) return;
     showMultiSell(false);
     if (isEquipment(_goods.m_type)) {
         auto* attributes = XInfoEquipAttrPage::create();
@@ -327,17 +374,21 @@ void XInfoLayer::setChild(int page) {
         const bool locked = itemsHost().roleLevel() < gate.level;
         _boostOrUse->setTexture(XButtonState::Normal, locked ? "data/bag/infodazao3.png" : "data/bag/infodazao1.png");
         _boostOrUse->setTexture(XButtonState::Pressed, locked ? "data/bag/infodazao3.png" : "data/bag/infodazao2.png");
+        _boostOrUse->setTexture(XButtonState::Disabled, "data/bag/infodazao3.png");
         _sell->setTexture(XButtonState::Normal, "data/bag/sellmony1.png");
         _sell->setTexture(XButtonState::Pressed, "data/bag/sellmony2.png");
+        _sell->setTexture(XButtonState::Disabled, "data/bag/sellmony3.png");
     } else {
         auto* attributes = XInfoGeneralAttrPage::create();
         attributes->setData(_goods);
         _page = attributes;
         _boostOrUse->setTexture(XButtonState::Normal, "data/bag/use1.png");
         _boostOrUse->setTexture(XButtonState::Pressed, "data/bag/use2.png");
+        _boostOrUse->setTexture(XButtonState::Disabled, "data/bag/use3.png");
         const bool stack = _goods.m_amount >= 2;
         _sell->setTexture(XButtonState::Normal, stack ? "data/bag/sell1.png" : "data/bag/sellmony1.png");
         _sell->setTexture(XButtonState::Pressed, stack ? "data/bag/sell2.png" : "data/bag/sellmony2.png");
+        _sell->setTexture(XButtonState::Disabled, stack ? "data/bag/sell3.png" : "data/bag/sellmony3.png");
     }
     addChild(_page, 2);
 }
@@ -419,24 +470,27 @@ bool XBagSellLayer::init() {
     if (!XPanel::init()) return false;
     dressSmall("data/commonui/screensmall.png");
     addPicture("data/shop/shop/name.png", {33, 100});
-    _name = addLabel("", {105, 130}, {.size = 24});
+    _name = addLabel("", centre(105, 130), {.size = 24, .anchor = {0.5f, 0.5f}});  // centred on its plate
     _cellHolder = engine::Node::create();
     _cellHolder->setPosition({50, 157});
     addChild(_cellHolder, 2);
     addButton({"data/shop/shop/buysub1.png", "data/shop/shop/buysub2.png", ""}, {150, 170},
-              [this] { setCount(_count - 1); });
+              &XBagSellLayer::onButtonSub);
     addButton({"data/shop/shop/buyadd1.png", "data/shop/shop/buyadd2.png", ""}, {365, 170},
-              [this] { setCount(_count + 1); });
+              &XBagSellLayer::onButtonAdd);
     addPicture("data/shop/shop/edit.png", {260, 170});
-    _countLabel = addLabel("1", {270, 180}, {.size = 32});
+    _countField = XTextField::textFieldWithPlaceHolder("", {80, 40}, XTextAlign::Left, XFontManager::TTFFont(), 32);
+    _countField->setAnchorPoint({0, 0.5f});
+    _countField->setPosition({270, 200});
+    _countField->setString("1");
+    _countField->_delegate = this;
+    addChild(_countField, 2);
     addPicture("data/shop/shop/silver.png", {225, 130});
     _priceLabel = addLabel("0", {260, 132}, {.size = 22});
     addLabel(kOwned, {225, 95}, {.size = 22});
     _owned = addLabel("", {340, 97}, {.size = 22});
-    addButton({"data/shop/shop/askcan1.png", "data/shop/shop/askcan2.png", ""}, {255, 20}, [this] {
-        if (auto* bag = bagScreen()) bag->upDataBagItem();
-        close();
-    });
+    addButton({"data/shop/shop/askcan1.png", "data/shop/shop/askcan2.png", ""}, {255, 20},
+              &XBagSellLayer::onButtonClose);
     addButton({"data/bag/sell1.png", "data/bag/sell2.png", "data/bag/sell3.png"}, {40, 20},
               &XBagSellLayer::OnButtonClickSell);
     return true;
@@ -462,8 +516,29 @@ void XBagSellLayer::setCount(int count) {
 void XBagSellLayer::updateInfo() {
     _count = sellDialogCount(_count, _goods.m_amount);
     _owned->setString(std::to_string(_goods.m_amount));
-    _countLabel->setString(std::to_string(_count));
-    _priceLabel->setString(itemsHost().formatSilver(static_cast<long long>(_price) * _count));
+    // The field takes 1 up to the stack's amount, or up to the dialog's limit for a goods without one.
+    _countField->setNumberMode(true, 1, _goods.m_amount > 0 ? _goods.m_amount : kSellCountLimit);
+    _countField->setString(std::to_string(_count));
+    updateMoney(static_cast<long long>(_price) * _count);
+}
+
+bool XBagSellLayer::onTextFieldInputText(XTextField* /*field*/, const std::string& text) {
+    setCount(saturatingAtoi(text));
+    return true;  // the field shows the count as updateInfo left it
+}
+
+bool XBagSellLayer::onTextFieldInputBackward(XTextField* /*field*/, const std::string& text) {
+    setCount(saturatingAtoi(text));
+    return false;
+}
+
+void XBagSellLayer::updateMoney(long long total) {
+    _priceLabel->setString(itemsHost().formatSilver(total));
+}
+
+void XBagSellLayer::onButtonClose() {
+    if (auto* bag = bagScreen()) bag->upDataBagItem();
+    close();
 }
 
 void XBagSellLayer::OnButtonClickSell() {

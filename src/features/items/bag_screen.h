@@ -4,6 +4,16 @@
 
 #include "features/items/bag_rules.h"
 #include "ui/panel.h"
+#include "ui/text_entry.h"
+
+namespace proto {
+class m_bag_update_toc;
+class m_goods_update_toc;
+class m_equip_load_toc;
+class m_equip_unload_toc;
+class m_equip_akey_replace_toc;
+class p_sell_info;
+}  // namespace proto
 
 // The bag screen: the equipment (worn and in the bag) or the other goods as a grid of cells, the used and total
 // cells, the money, and beside the grid the info panel of the selected goods. It sorts the client's own cell order
@@ -24,14 +34,27 @@ public:
     void setVisible(bool visible) override;
 
     void setChild(int page);
+    /// The tabs: forget the selected goods and show equipment, other goods or fragments.
+    void OnButtonClickEquip();
+    void OnButtonClickGeneral();
+    void OnButtonClickSuiPian();
     void OnButtonClickSort();
     void upDataBagItem() { setChild(_page); }
     void ResetMoney();
+
+    // Goods, bag and equipment changes show the current page again; a money change redraws the money.
+    void recv_bag_update(const proto::m_bag_update_toc& reply);
+    void recv_goods_update(const proto::m_goods_update_toc& reply);
+    void recv_equip_load(const proto::m_equip_load_toc& reply);
+    void recv_equip_unload(const proto::m_equip_unload_toc& reply);
+    void recv_equip_akey_replace(const proto::m_equip_akey_replace_toc& reply);
+    void event_money_change(void* data);
     void onListItemSelected(XBagItem2* cell);
     /// Multi-sell: enter it, tick every cheap cell, sell the ticked cells.
     void SellStateLink(int type);
     void SelectStateLink();
     void SellOkStateLink();
+    void send_bag_sell(const std::vector<proto::p_sell_info>& sold);
 
     int page() const { return _page; }
     int mode() const { return _mode; }
@@ -61,6 +84,8 @@ private:
     XInfoLayer* _info = nullptr;
 };
 
+enum XGoodsInfoPages : int { kInfoAttributes = 1, kInfoGetWay = 2, kInfoSuits = 3 };
+
 /// The side panel of the bag: the selected goods' details with boost-or-use, sell and the multi-sell controls.
 class XInfoLayer : public XLayer {
 public:
@@ -68,8 +93,11 @@ public:
     static XInfoLayer* create();
     bool init() override;
     void setGoodInfo(const proto::p_goods& goods);
-    /// Shows a tab: 1 attributes, 2 where to get, 3 suits.
+    /// Shows a tab (`XGoodsInfoPages`).
     void setChild(int page);
+    void OnButtonClickAttr() { setChild(kInfoAttributes); }
+    void onButtonGet() { setChild(kInfoGetWay); }
+    void onButtonFamily() { setChild(kInfoSuits); }
     void UpSellState(int silver, int count);
     XTabHost* tabs() const { return _tabs; }
 
@@ -93,8 +121,8 @@ private:
     XTextNode* _sum = nullptr;
 };
 
-/// Sells part of one stack.
-class XBagSellLayer : public XPanel {
+/// Sells part of one stack; the count is typed or stepped with the plus and minus buttons.
+class XBagSellLayer : public XPanel, public XTextFieldDelegate {
 public:
     static constexpr PanelTag kTag = 2052;
     static XBagSellLayer* create();
@@ -102,18 +130,26 @@ public:
     bool init() override;
     void SetBuyGood(const proto::p_goods& goods);
     void setCount(int count);
+    void onButtonAdd() { setCount(_count + 1); }
+    void onButtonSub() { setCount(_count - 1); }
     void OnButtonClickSell();
+    void onButtonClose();
+    bool onTextFieldInputText(XTextField* field, const std::string& text) override;
+    bool onTextFieldInputBackward(XTextField* field, const std::string& text) override;
 
     int count() const { return _count; }
+    XTextField* countField() const { return _countField; }
 
 private:
     void updateInfo();
+    /// The price label: silver for the whole count.
+    void updateMoney(long long total);
 
     proto::p_goods _goods;
     int _price = 0;
     int _count = 1;
     XTextNode* _name = nullptr;
-    XTextNode* _countLabel = nullptr;
+    XTextField* _countField = nullptr;
     XTextNode* _priceLabel = nullptr;
     XTextNode* _owned = nullptr;
     engine::Node* _cellHolder = nullptr;

@@ -7,6 +7,7 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
+#include "protocol/messages/items.h"
 #include "ui/text_format.h"
 
 namespace items {
@@ -25,13 +26,27 @@ XWareHouseLayer* XWareHouseLayer::create() {
 XWareHouseLayer::XWareHouseLayer() {
     setTag(kTag);
     // The depot cache itself follows the store and take-out replies in their receive handlers, open screen or not.
-    listen("m_goods_update_toc", [this](void*) { setChild(_page, kBothLists); });
-    listen("m_depot_extened_toc", [this](void*) { setChild(_page, kBothLists); });
-    listen("m_depot_store_toc", [this](void*) {
-        itemsHost().toast({kStored.value, {}});
-        setChild(_page, kBothLists);
-    });
-    listen("m_depot_out_toc", [this](void*) { setChild(_page, kBothLists); });
+    listen(&XWareHouseLayer::recv_goods_update);
+    listen(&XWareHouseLayer::recv_depot_store);
+    listen(&XWareHouseLayer::recv_depot_out);
+    listen(&XWareHouseLayer::recv_depot_extened);
+}
+
+void XWareHouseLayer::recv_goods_update(const proto::m_goods_update_toc& /*reply*/) {
+    setChild(_page, kBothLists);
+}
+
+void XWareHouseLayer::recv_depot_extened(const proto::m_depot_extened_toc& /*reply*/) {
+    setChild(_page, kBothLists);
+}
+
+void XWareHouseLayer::recv_depot_store(const proto::m_depot_store_toc& /*reply*/) {
+    itemsHost().toast({kStored.value, {}});
+    setChild(_page, kBothLists);
+}
+
+void XWareHouseLayer::recv_depot_out(const proto::m_depot_out_toc& /*reply*/) {
+    setChild(_page, kBothLists);
 }
 
 bool XWareHouseLayer::init() {
@@ -42,7 +57,10 @@ bool XWareHouseLayer::init() {
     addCloseButton(PANEL_POS_CLOSE, kCloseNormal, kClosePressed, "");
     _tabs =
         addTabs({{"data/bag/equip1.png", "data/bag/equip2.png"}, {"data/bag/general1.png", "data/bag/general2.png"}},
-                {34, 549}, {144, 0}, [this](int index) { setChild(index + 1, kBothLists); });
+                {34, 549}, {144, 0}, [this](int index) {
+                    if (index == 0) return OnButtonClickEquip();
+                    OnButtonClickGeneral();
+                });
     addPicture("data/bag/warehouse/warehousets.png", {40, 515});
     _depotCount = addLabel("", {80, 40}, {.size = 30});
     addButton({"data/bag/warehouse/sort1.png", "data/bag/warehouse/sort2.png", ""}, {300, 30},
@@ -55,7 +73,7 @@ bool XWareHouseLayer::init() {
     _bag = addList({{500, 155}, {430, 380}}, kCell, 4, {10, 10});
     _depot->setScrollBarVisible(false);
     _bag->setScrollBarVisible(false);
-    setChild(1, kBothLists);
+    setChild(kDepotEquipment, kBothLists);
     return true;
 }
 
@@ -73,7 +91,7 @@ void XWareHouseLayer::setChild(int page, int lists) {
             auto* cell = XBagItem2::create(100, 120);
             cell->setGoodsData(g, options);
             cell->setTarget([this, depot](XBagItem2* touched) {
-                onListItemSelected(touched, depot);
+                depot ? onListItemSelectedWareHouse(touched) : onListItemSelectedBag(touched);
                 return true;
             });
             list->addItem(cell);
@@ -108,6 +126,14 @@ void XWareHouseLayer::OnButtonClickWareHouseSort() {
 void XWareHouseLayer::OnButtonClickBagSort() {
     _sort = true;
     setChild(_page, kBagListOnly);
+}
+
+void XWareHouseLayer::onListItemSelectedWareHouse(XBagItem2* cell) {
+    onListItemSelected(cell, true);
+}
+
+void XWareHouseLayer::onListItemSelectedBag(XBagItem2* cell) {
+    onListItemSelected(cell, false);
 }
 
 void XWareHouseLayer::onListItemSelected(XBagItem2* cell, bool depot) {

@@ -4,6 +4,13 @@
 
 #include "ui/panel.h"
 
+namespace proto {
+class m_goods_update_toc;
+class m_depot_store_toc;
+class m_depot_out_toc;
+class m_depot_extened_toc;
+}  // namespace proto
+
 // The depot screen: the depot's goods beside the bag's, by page (equipment, other goods), with their counters and
 // sort buttons. Tapping a cell opens its detail pop-up, whose buttons store or take out.
 
@@ -11,6 +18,7 @@ namespace items {
 
 class XBagItem2;
 
+enum XWareHousePages : int { kDepotEquipment = 1, kDepotGoods = 2 };
 enum XListType : int { kBothLists = 0, kBagListOnly = 1, kDepotListOnly = 2 };
 
 class XWareHouseLayer : public XPanel {
@@ -21,15 +29,26 @@ public:
     bool init() override;
 
     void setChild(int page, int lists);
+    void OnButtonClickEquip() { setChild(kDepotEquipment, kBothLists); }
+    void OnButtonClickGeneral() { setChild(kDepotGoods, kBothLists); }
     void OnButtonClickWareHouseSort();
     void OnButtonClickBagSort();
-    void onListItemSelected(XBagItem2* cell, bool depot);
+    void onListItemSelectedWareHouse(XBagItem2* cell);
+    void onListItemSelectedBag(XBagItem2* cell);
+
+    void recv_goods_update(const proto::m_goods_update_toc& reply);
+    void recv_depot_extened(const proto::m_depot_extened_toc& reply);
+    /// The depot cache has taken the stored or taken-out goods already; the screen shows them.
+    void recv_depot_store(const proto::m_depot_store_toc& reply);
+    void recv_depot_out(const proto::m_depot_out_toc& reply);
 
     CCXList* depotList() const { return _depot; }
     CCXList* bagList() const { return _bag; }
 
 private:
-    int _page = 1;
+    void onListItemSelected(XBagItem2* cell, bool depot);
+
+    int _page = kDepotEquipment;
     bool _sort = false;
     XBagItem2* _selected = nullptr;
     XTabHost* _tabs = nullptr;

@@ -89,8 +89,16 @@ XEquipDetails* XEquipDetails::create() {
 
 XEquipDetails::XEquipDetails() {
     setTag(kTag);
-    listen("m_equip_load_toc", [this](void*) { setData(_goods, _form); });
-    listen("m_equip_unload_toc", [this](void*) { setData(_goods, _form); });
+    listen(&XEquipDetails::recv_equip_unload);
+    listen(&XEquipDetails::recv_equip_load);
+}
+
+void XEquipDetails::recv_equip_load(const proto::m_equip_load_toc& /*reply*/) {
+    setData(_goods, _form);
+}
+
+void XEquipDetails::recv_equip_unload(const proto::m_equip_unload_toc& /*reply*/) {
+    setData(_goods, _form);
 }
 
 bool XEquipDetails::init() {

@@ -6,6 +6,11 @@
 #include "protocol/messages/shared_records.h"
 #include "ui/panel.h"
 
+namespace proto {
+class m_equip_load_toc;
+class m_equip_unload_toc;
+}  // namespace proto
+
 namespace data {
 struct XItemData;
 }
@@ -32,6 +37,9 @@ public:
     /// Marks the comparison with the worn goods beside the combat power.
     void setPairResult(const proto::p_goods& worn);
     void close() override;
+    /// Wearing or taking off draws the stored copy again, so the wear button changes its look.
+    void recv_equip_load(const proto::m_equip_load_toc& reply);
+    void recv_equip_unload(const proto::m_equip_unload_toc& reply);
 
     bool onButtonWearAndDrop();
     bool onButtonDepotIn();

@@ -1,5 +1,7 @@
 #include "features/items/info_pages.h"
 
+#include "protocol/messages/items.h"
+
 #include "data/equip_tables.h"
 #include "data/game_config.h"
 #include "data/item_table.h"
@@ -49,9 +51,19 @@ XInfoEquipAttrPage* XInfoEquipAttrPage::create() {
 
 XInfoEquipAttrPage::XInfoEquipAttrPage() {
     setTag(kTag);
-    for (const char* name : {"m_equip_unload_toc", "m_equip_load_toc", "m_equip_akey_replace_toc"}) {
-        listen(name, [this](void*) { setData(_goods); });
-    }
+    listen(&XInfoEquipAttrPage::recv_equip_unload);
+    listen(&XInfoEquipAttrPage::recv_equip_load);
+    listen(&XInfoEquipAttrPage::recv_equip_akey_replace);
+}
+
+void XInfoEquipAttrPage::recv_equip_load(const proto::m_equip_load_toc& /*reply*/) {
+    setData(_goods);
+}
+void XInfoEquipAttrPage::recv_equip_unload(const proto::m_equip_unload_toc& /*reply*/) {
+    setData(_goods);
+}
+void XInfoEquipAttrPage::recv_equip_akey_replace(const proto::m_equip_akey_replace_toc& /*reply*/) {
+    setData(_goods);
 }
 
 XInfoEquipAttrPage::~XInfoEquipAttrPage() {
@@ -229,11 +241,12 @@ XInfoGeneralAttrPage* XInfoGeneralAttrPage::create() {
 
 XInfoGeneralAttrPage::XInfoGeneralAttrPage() {
     setTag(kTag);
-    listen("m_item_use_toc", [this](void*) {
-        // After the last unit is used the label keeps the old count.
-        const int amount = XBagCache::Instance()->GetBagGoodInfoByTypeId(_goods.m_type_id).m_amount;
-        if (amount != 0) _amount->setString(formatText(kAmountLine, amount));
-    });
+    listen(&XInfoGeneralAttrPage::recv_item_use);
+}
+
+void XInfoGeneralAttrPage::recv_item_use(const proto::m_item_use_toc& /*reply*/) {
+    const int amount = XBagCache::Instance()->GetBagGoodInfoByTypeId(_goods.m_type_id).m_amount;
+    if (amount != 0) _amount->setString(formatText(kAmountLine, amount));
 }
 
 bool XInfoGeneralAttrPage::init() {

@@ -5,6 +5,13 @@
 #include "protocol/messages/shared_records.h"
 #include "ui/panel.h"
 
+namespace proto {
+class m_equip_load_toc;
+class m_equip_unload_toc;
+class m_equip_akey_replace_toc;
+class m_item_use_toc;
+}  // namespace proto
+
 namespace engine {
 class ProgressTimer;
 }
@@ -28,6 +35,10 @@ public:
     void setData(const proto::p_goods& goods);
     void onButtonHelp();
     void onButtonQualityLine();
+    /// Wearing, taking off and swapping groups draw the page's goods again.
+    void recv_equip_load(const proto::m_equip_load_toc& reply);
+    void recv_equip_unload(const proto::m_equip_unload_toc& reply);
+    void recv_equip_akey_replace(const proto::m_equip_akey_replace_toc& reply);
     XButton* routeButton() const { return _route; }
 
 private:
@@ -66,6 +77,8 @@ public:
     XInfoGeneralAttrPage();
     bool init() override;
     void setData(const proto::p_goods& goods);
+    /// The amount left after a use; after the last unit the label keeps the old count.
+    void recv_item_use(const proto::m_item_use_toc& reply);
 
 private:
     proto::p_goods _goods;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "data/game_config.h"
 #include "features/character/role_cache.h"
 #include "foundation/message_dispatcher.h"
 #include "net/send.h"
@@ -49,6 +50,12 @@ void ItemsHost::send(nudol::Message& message) {
 
 void ItemsHost::broadcast(const char* name) {
     CMessageDispatcher::Instance()->dispatchMsg(name, nullptr);
+}
+
+void playItemEffect(const data::GCUiEffect& effect, const std::string& picture) {
+    std::string shown = picture;
+    if (shown.empty() && !effect.png.empty()) shown = "data/uiframe/lihuaevent/" + effect.png + ".png";
+    itemsHost().effect(effect, shown);
 }
 
 ItemsHost& itemsHost() {

@@ -11,6 +11,9 @@
 namespace nudol {
 class Message;
 }
+namespace data {
+struct GCUiEffect;
+}
 
 // What the item rules ask of the rest of the game: the own role (read from the own-role cache) and its mission line,
 // the map, the clock, the player-facing feedback (toasts, message boxes, system chat lines) and the screens of other
@@ -75,6 +78,8 @@ public:
     virtual bool bagScreenOpen() const { return false; }
     virtual void bagScreenUpdate(float /*seconds*/) {}
     virtual void showGoodsGain(const std::vector<proto::p_goods>& /*goods*/) {}
+    /// A full-screen success or failure effect of the game configuration over every screen, with this picture.
+    virtual void effect(const data::GCUiEffect& /*effect*/, const std::string& /*picture*/) {}
     /// Picks the shortcut bar's potion again from the player's settings.
     virtual void refreshShortcutPotion() {}
     virtual void openLoudspeaker(int /*goodsId*/) {}
@@ -87,6 +92,9 @@ public:
     /// Whether the story-dungeon progress has arrived, which the where-to-get links need.
     virtual bool hasDungeonPanel() const { return true; }
 };
+
+/// A configured full-screen effect through the host; its picture is the one the entry names unless another is given.
+void playItemEffect(const data::GCUiEffect& effect, const std::string& picture = {});
 
 /// The host in use.
 ItemsHost& itemsHost();

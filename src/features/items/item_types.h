@@ -26,6 +26,8 @@ constexpr int kSilverTypeId = 91000001;
 constexpr int kUniversalFragmentTypeId = 30010001;
 /// An item-table effect: a companion's card.
 constexpr int kEffectMaidCard = 11;
+/// The local event raised after every goods update, which screens showing money listen to.
+constexpr const char* kMoneyChangeEvent = "event_money_change";
 
 constexpr bool isEquipment(int type) {
     return type >= kEquipFirst && type <= kEquipLast;

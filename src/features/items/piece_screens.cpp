@@ -1,5 +1,6 @@
 #include "features/items/piece_screens.h"
 
+#include "data/game_config.h"
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
 #include "features/items/details_popups.h"
@@ -189,7 +190,7 @@ XPieceCompose* XPieceCompose::create() {
 }
 
 XPieceCompose::XPieceCompose() {
-    listen("m_pieces_compose_toc", [this](void*) { reset(); });
+    listen(&XPieceCompose::recv_pieces_compose);
     data::XPieceComposeXml::Instance()->loadXml();
 }
 
@@ -304,10 +305,19 @@ void XPieceCompose::OnButtonMax() {
 void XPieceCompose::onButtonCompose() {
     if (!_selected || !_counts) return;
     if (XBagCache::Instance()->isFull()) return itemsHost().toast({kBagFull.value, {}});
+    send_pieces_compose(_selected->recipe().compair_equip_id, _counts->universalUsed());
+}
+
+void XPieceCompose::send_pieces_compose(int equipTypeId, int universalUsed) {
     proto::m_pieces_compose_tos request;
-    request.m_equip_type_id = _selected->recipe().compair_equip_id;
-    request.m_amount = _counts->universalUsed();
+    request.m_equip_type_id = equipTypeId;
+    request.m_amount = universalUsed;
     itemsHost().send(request);
+}
+
+void XPieceCompose::recv_pieces_compose(const proto::m_pieces_compose_toc& /*reply*/) {
+    playItemEffect(data::XGameConfigXml::Instance()->uiEffect.piece);
+    reset();
 }
 
 // ---- Decompose ----
@@ -317,10 +327,17 @@ XPieceDecompose* XPieceDecompose::create() {
 }
 
 XPieceDecompose::XPieceDecompose() {
-    listen("m_pieces_decompose_toc", [this](void*) {
-        _chosen.clear();
-        SetResolvePage();
-    });
+    listen(&XPieceDecompose::recv_pieces_decompose);
+}
+
+void XPieceDecompose::recv_pieces_decompose(const proto::m_pieces_decompose_toc& /*reply*/) {
+    playItemEffect(data::XGameConfigXml::Instance()->uiEffect.piece, "data/uiframe/lihuaevent/chaijie.png");
+    _chosen.clear();
+    SetResolvePage();
+}
+
+void XPieceDecompose::onBagItemSelect2(XBagItem2* cell) {
+    openDetails(cell->goods());
 }
 
 bool XPieceDecompose::init() {
@@ -336,8 +353,8 @@ bool XPieceDecompose::init() {
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         _slots[i] = XBagItem2::create(100, 120);
         _slots[i]->setPosition({475 + 110.0f * static_cast<float>(i % 4), 315 - 145.0f * static_cast<float>(i / 4)});
-        _slots[i]->setTarget([](XBagItem2* cell) {
-            openDetails(cell->goods());
+        _slots[i]->setTarget([this](XBagItem2* cell) {
+            onBagItemSelect2(cell);
             return true;
         });
         addChild(_slots[i], 2);
@@ -385,8 +402,14 @@ void XPieceDecompose::onListItemSelected(XPieceItem* row) {
 
 void XPieceDecompose::onButtonDecompose() {
     if (_chosen.empty()) return itemsHost().toast({kChooseSome.value, {}});
+    std::vector<int> ids;
+    for (const auto& g : _chosen) ids.push_back(g.m_id);
+    send_pieces_decompose(ids);
+}
+
+void XPieceDecompose::send_pieces_decompose(const std::vector<int>& goodsIds) {
     proto::m_pieces_decompose_tos request;
-    for (const auto& g : _chosen) request.m_goods_ids.push_back(g.m_id);
+    request.m_goods_ids = goodsIds;
     itemsHost().send(request);
 }
 
@@ -397,7 +420,20 @@ XPieceSplit* XPieceSplit::create() {
 }
 
 XPieceSplit::XPieceSplit() {
-    listen("m_pieces_split_toc", [this](void*) { SetSplitPage(); });
+    listen(&XPieceSplit::recv_pieces_split);
+}
+
+void XPieceSplit::recv_pieces_split(const proto::m_pieces_split_toc& /*reply*/) {
+    playItemEffect(data::XGameConfigXml::Instance()->uiEffect.piece, "data/uiframe/lihuaevent/chaifen.png");
+    SetSplitPage();
+}
+
+void XPieceSplit::onBagItemSelect2(XBagItem2* cell) {
+    openDetails(cell->goods());
+}
+
+void XPieceSplit::onBagItemSelect(XBagItem* cell) {
+    openDetails(cell->goods());
 }
 
 bool XPieceSplit::init() {
@@ -409,8 +445,8 @@ bool XPieceSplit::init() {
     _empty->setVisible(false);
     _big = XBagItem2::create(100, 120);
     _big->setPosition({640, 377});
-    _big->setTarget([](XBagItem2* cell) {
-        openDetails(cell->goods());
+    _big->setTarget([this](XBagItem2* cell) {
+        onBagItemSelect2(cell);
         return true;
     });
     addChild(_big, 2);
@@ -418,8 +454,8 @@ bool XPieceSplit::init() {
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         _slots[i] = XBagItem::create(100, 100);
         _slots[i]->setPosition({475 + 110.0f * static_cast<float>(i % 4), 220 - 120.0f * static_cast<float>(i / 4)});
-        _slots[i]->setTarget([](XBagItem* cell) {
-            openDetails(cell->goods());
+        _slots[i]->setTarget([this](XBagItem* cell) {
+            onBagItemSelect(cell);
             return true;
         });
         addChild(_slots[i], 2);
@@ -468,8 +504,12 @@ void XPieceSplit::onListItemSelected(XPieceItem* row) {
 
 void XPieceSplit::onButtonSplit() {
     if (!_selected) return;
+    send_pieces_split(_selected->goods().m_id);
+}
+
+void XPieceSplit::send_pieces_split(int goodsId) {
     proto::m_pieces_split_tos request;
-    request.m_goods_id = _selected->goods().m_id;
+    request.m_goods_id = goodsId;
     itemsHost().send(request);
 }
 

@@ -7,6 +7,12 @@
 #include "features/items/piece_rules.h"
 #include "ui/panel.h"
 
+namespace proto {
+class m_pieces_compose_toc;
+class m_pieces_decompose_toc;
+class m_pieces_split_toc;
+}  // namespace proto
+
 // The fragment screen: compose equipment from fragments and universal fragments, decompose equipment into
 // fragments, split equipment into lower goods. Each page lists its rows on the left, previews on the right and
 // rebuilds itself on the server's successful reply.
@@ -75,6 +81,9 @@ public:
     void onButtonAdd();
     void OnButtonMax();
     void onButtonCompose();
+    void send_pieces_compose(int equipTypeId, int universalUsed);
+    /// A successful compose: the effect, then the list again from row 0.
+    void recv_pieces_compose(const proto::m_pieces_compose_toc& reply);
 
     const std::optional<ComposeCounts>& counts() const { return _counts; }
     CCXList* list() const { return _list; }
@@ -102,7 +111,11 @@ public:
     bool init() override;
     void SetResolvePage();
     void onListItemSelected(XPieceItem* row);
+    void onBagItemSelect2(XBagItem2* cell);
     void onButtonDecompose();
+    void send_pieces_decompose(const std::vector<int>& goodsIds);
+    /// A successful decompose: the effect, nothing chosen, the list again.
+    void recv_pieces_decompose(const proto::m_pieces_decompose_toc& reply);
     const std::vector<proto::p_goods>& chosen() const { return _chosen; }
     CCXList* list() const { return _list; }
 
@@ -122,7 +135,12 @@ public:
     bool init() override;
     void SetSplitPage();
     void onListItemSelected(XPieceItem* row);
+    void onBagItemSelect2(XBagItem2* cell);
+    void onBagItemSelect(XBagItem* cell);
     void onButtonSplit();
+    void send_pieces_split(int goodsId);
+    /// A successful split: the effect, then the list again.
+    void recv_pieces_split(const proto::m_pieces_split_toc& reply);
     CCXList* list() const { return _list; }
 
 private:

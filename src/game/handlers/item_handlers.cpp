@@ -6,6 +6,7 @@
 #include "data/item_table.h"
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
+#include "features/items/depot_cache.h"
 #include "game/handlers/game_ports.h"
 #include "game/handlers/handler_table.h"
 #include "game/handlers/protocol_messages.h"
@@ -118,6 +119,20 @@ void g_recv_m_equip_load_toc(m_equip_load_toc* m) {
     game::broadcast(m);
 }
 
+// The depot cache follows store and take-out replies whether or not the depot screen is open, so that it never
+// shows goods that have left it.
+void g_recv_m_depot_store_toc(m_depot_store_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    items::XWareHouseCache::Instance()->applyStore(*m);
+    game::broadcast(m);
+}
+
+void g_recv_m_depot_out_toc(m_depot_out_toc* m) {
+    if (!m->m_succ) return game::toast(m->m_reason);
+    items::XWareHouseCache::Instance()->applyOut(*m);
+    game::broadcast(m);
+}
+
 void g_recv_m_chat_get_goods_toc(m_chat_get_goods_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);
     const auto& goods = m->m_goods;
@@ -133,9 +148,8 @@ void g_recv_m_chat_get_goods_toc(m_chat_get_goods_toc* m) {
 namespace game {
 
 void registerItemHandlers(HandlerTable& table) {
-    table.conditionalBroadcast<proto::m_depot_store_toc, proto::m_depot_out_toc, proto::m_pieces_compose_toc,
-                               proto::m_pieces_decompose_toc, proto::m_pieces_split_toc, proto::m_equip_level_up_toc,
-                               proto::m_equip_xilian_toc, proto::m_equip_xilian_save_toc,
+    table.conditionalBroadcast<proto::m_pieces_compose_toc, proto::m_pieces_decompose_toc, proto::m_pieces_split_toc,
+                               proto::m_equip_level_up_toc, proto::m_equip_xilian_toc, proto::m_equip_xilian_save_toc,
                                proto::m_map_temp_bag_pick_goods_toc, proto::m_map_temp_bag_sell_goods_toc>();
     table.plainBroadcast<proto::m_equip_loaded_list_toc, proto::m_refining_firing_toc,
                          proto::m_equip_build_decompose_toc, proto::m_weapon_bags_info_toc,
@@ -156,6 +170,8 @@ void registerItemHandlers(HandlerTable& table) {
     table.on(proto::g_recv_m_equip_akey_replace_toc);
     table.on(proto::g_recv_m_equip_unload_toc);
     table.on(proto::g_recv_m_equip_load_toc);
+    table.on(proto::g_recv_m_depot_store_toc);
+    table.on(proto::g_recv_m_depot_out_toc);
     table.on(proto::g_recv_m_chat_get_goods_toc);
 }
 

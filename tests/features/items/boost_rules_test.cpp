@@ -99,6 +99,10 @@ TEST_F(BoostRulesTest, FeedGroupsAndPlacement) {
     EXPECT_EQ(selectionAmount(near, 4, 0, material), 3);
     material.m_amount = 3;
     EXPECT_EQ(placePicked(near, 4, {material}).size(), 3u);
+    // A unit worth nothing there (a quality-1 equipment of level 0) covers nothing and is offered whole.
+    auto worthless = equip(6, 100, 1, 0, 0);
+    worthless.m_amount = 2;
+    EXPECT_EQ(selectionAmount(near, 4, 0, worthless), 2);
     // Empty cells are skipped.
     EXPECT_TRUE(feedGroups({proto::p_goods{}, proto::p_goods{}}).empty());
 }

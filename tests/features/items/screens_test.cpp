@@ -12,6 +12,7 @@
 #include "platform/engine/caches.h"
 #include "support/driver.h"
 #include "ui/layer_manager.h"
+#include "ui/text_field.h"
 #include "ui/tips.h"
 
 namespace {
@@ -44,7 +45,9 @@ TEST_F(ItemScreensTest, DetailRefillsReplaceTheButtonsAndUnboundWearAsksOnce) {
     });
     driver.step(2);
     EXPECT_EQ(shown("data/bag/details/wear1.png"), 1u);
-    for (int i = 0; i < 3; ++i) CMessageDispatcher::Instance()->dispatchMsg("m_equip_load_toc", nullptr);
+    proto::m_equip_load_toc load;
+    load.m_succ = true;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(CMessageDispatcher::Instance()->dispatchMsg("m_equip_load_toc", &load), 1);
     driver.step(1);
     EXPECT_EQ(shown("data/bag/details/wear1.png"), 1u);
     EXPECT_EQ(shown(kCloseNormal), 1u);
@@ -102,7 +105,7 @@ TEST_F(ItemScreensTest, LevelUpPageAutoSelectsAndSendsTheFeed) {
     auto* page = dynamic_cast<XEquipBoostLevelUpPage*>(boost->currentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(driver.tapPicture("data/equipboost/levelup/autoselect1.png"));
-    EXPECT_GT(page->feedExp(), 0);
+    EXPECT_GT(page->getSelectEquipsExp(), 0);
     ASSERT_TRUE(driver.tapPicture("data/equipboost/levelup/levelup1.png"));
     EXPECT_EQ(host.sent.back(), "m_equip_level_up_tos");
     // A second auto-select over the same distinct units empties the cells.
@@ -129,6 +132,34 @@ TEST_F(ItemScreensTest, ComposePageOpensOnTheFirstRecipeAndSendsItsEquipment) {
     EXPECT_EQ(page->counts()->fragmentsUsed(), 6);
     ASSERT_TRUE(driver.tapPicture("data/piece/btncompair1.png"));
     EXPECT_EQ(host.sent.back(), "m_pieces_compose_tos");
+}
+
+TEST_F(ItemScreensTest, TheSellDialogsCountIsTypedOrSteppedWithinTheStack) {
+    XBagSellLayer* dialog = nullptr;
+    driver.show([&](engine::Scene&) {
+        items_sample::fillSampleBag(host);
+        dialog = XBagSellLayer::create();
+        dialog->SetBuyGood(XBagCache::Instance()->GetBagGoodInfo(6));  // twelve elixirs
+        dialog->show();
+    });
+    driver.tap(*dialog->countField());
+    driver.backspace();
+    driver.type("0");  // below one shows one
+    EXPECT_EQ(dialog->count(), 1);
+    EXPECT_EQ(dialog->countField()->getString(), "1");
+    driver.type("9");  // nineteen is more than the stack
+    EXPECT_EQ(dialog->count(), 12);
+    EXPECT_EQ(dialog->countField()->getString(), "12");
+    driver.backspace();
+    EXPECT_EQ(dialog->count(), 1);
+    ASSERT_TRUE(driver.tapPicture("data/shop/shop/buyadd1.png"));
+    EXPECT_EQ(dialog->countField()->getString(), "2");
+    ASSERT_TRUE(driver.tapPicture("data/shop/shop/buysub1.png"));
+    driver.step(24);  // a button takes one click a second
+    ASSERT_TRUE(driver.tapPicture("data/shop/shop/buysub1.png"));
+    EXPECT_EQ(dialog->count(), 1);
+    ASSERT_TRUE(driver.tapPicture("data/bag/sell1.png"));
+    EXPECT_EQ(host.sent, std::vector<std::string>{"m_bag_sell_tos"});
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "features/items/boost/wash_page.h"
 #include "features/items/item_host.h"
 #include "features/items/item_rules.h"
+#include "platform/engine/action.h"
+#include "platform/engine/sprite.h"
+#include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
 #include "ui/tab_button.h"
 
@@ -15,6 +18,9 @@ namespace items {
 namespace {
 
 constexpr TextId kGateClosed{12000002};
+constexpr float kFlySeconds = 1.0f;
+constexpr float kFlyFrameSeconds = 0.05f;
+constexpr int kFlyZ = 999999999;
 
 struct TabPictures {
     const char* normal;
@@ -35,6 +41,31 @@ const data::FeatureGate* gateOf(int page) {
 }
 
 }  // namespace
+
+void ExpFlyEffect(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, const std::string& animation, float scale) {
+    auto* icon = engine::Sprite::create("data/equipboost/expico.png");
+    if (!icon) return;
+    icon->setAnchorPoint({0.5f, 0.5f});
+    icon->setPosition(from);
+    if (scale > 0) icon->setScale(scale);
+    parent->addChild(icon, kFlyZ);
+    if (!animation.empty()) {
+        if (auto* animate = XCreateAnimateByPlists(animation, kFlyFrameSeconds)) {
+            auto* player = engine::Sprite::create();
+            player->setPosition({icon->getContentSize().width / 2, icon->getContentSize().height / 2});
+            icon->addChild(player);
+            player->runAction(engine::RepeatForever::create(animate));
+        }
+    }
+    icon->runAction(engine::Sequence::create(
+        {engine::EaseSineOut::create(engine::MoveTo::create(kFlySeconds, to)), engine::RemoveSelf::create()}));
+    icon->runAction(engine::EaseSineOut::create(engine::ScaleTo::create(kFlySeconds, 0.35f)));
+}
+
+void expFlyFrom(engine::Node* parent, const std::vector<engine::Vec2>& from, engine::Vec2 to) {
+    const auto& fly = data::XGameConfigXml::Instance()->uiEffect.EquipsExpFly;
+    for (const auto& start : from) ExpFlyEffect(parent, start, to, fly.ani, fly.scale);
+}
 
 proto::p_goods& boostSelection() {
     return XRoleCache::Instance()->_boostGoods;

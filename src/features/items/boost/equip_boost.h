@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "protocol/messages/shared_records.h"
 #include "ui/panel.h"
 
@@ -47,6 +49,11 @@ private:
     engine::Node* _current = nullptr;
     int _page = 0;
 };
+
+/// The experience icon that flies from a material to the chosen equipment, playing the animation as it goes.
+void ExpFlyEffect(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, const std::string& animation, float scale);
+/// The configured fly effect from each point to the target.
+void expFlyFrom(engine::Node* parent, const std::vector<engine::Vec2>& from, engine::Vec2 to);
 
 /// Opens the boost panel (on the level-up page when it isn't open) and hands it the equipment.
 void openEquipBoost(const proto::p_goods& goods);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/game_config.h"
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
@@ -32,7 +33,6 @@ constexpr TextId kNothingToFeed{11000206};
 constexpr TextId kChooseTitle{11001032};
 constexpr std::array<float, kFeedCells> kCellX{125, 245, 365, 485, 605, 725};
 constexpr std::array<float, 3> kBaseRowsY{427, 379, 331};
-constexpr float kFlySeconds = 1.0f;
 const engine::Color3B kGreen{0, 255, 18};
 const engine::Color3B kYellow{255, 230, 0};
 
@@ -52,17 +52,6 @@ engine::Action* blinkOutForever() {
         engine::Sequence::create({engine::FadeOut::create(1.0f), engine::FadeIn::create(1.0f)}));
 }
 
-// The experience icon that flies from a feed cell to the chosen equipment.
-void expFly(engine::Node* parent, engine::Vec2 from, engine::Vec2 to) {
-    auto* icon = engine::Sprite::create("data/equipboost/expico.png");
-    icon->setAnchorPoint({0.5f, 0.5f});
-    icon->setPosition(from);
-    parent->addChild(icon, 999999999);
-    icon->runAction(engine::Sequence::create(
-        {engine::EaseSineOut::create(engine::MoveTo::create(kFlySeconds, to)), engine::RemoveSelf::create()}));
-    icon->runAction(engine::EaseSineOut::create(engine::ScaleTo::create(kFlySeconds, 0.35f)));
-}
-
 }  // namespace
 
 XEquipBoostLevelUpPage* XEquipBoostLevelUpPage::create() {
@@ -70,7 +59,7 @@ XEquipBoostLevelUpPage* XEquipBoostLevelUpPage::create() {
 }
 
 XEquipBoostLevelUpPage::XEquipBoostLevelUpPage() {
-    listen("m_equip_level_up_toc", [this](void*) { recv_equip_level_up(); });
+    listen(&XEquipBoostLevelUpPage::recv_equip_level_up);
 }
 
 bool XEquipBoostLevelUpPage::init() {
@@ -128,11 +117,22 @@ bool XEquipBoostLevelUpPage::init() {
     return true;
 }
 
-long long XEquipBoostLevelUpPage::feedExp() const {
+std::vector<FeedGroup> XEquipBoostLevelUpPage::GetCarialVec() const {
+    return feedGroups(_feed);
+}
+
+int XEquipBoostLevelUpPage::getEquipExp(const proto::p_goods& unit) {
+    return pageFeedExp(unit);
+}
+
+long long XEquipBoostLevelUpPage::getSelectEquipsExp() const {
     long long total = 0;
-    for (const auto& group : feedGroups(_feed))
-        total += static_cast<long long>(pageFeedExp(group.goods)) * group.amount;
+    for (const auto& group : GetCarialVec()) total += static_cast<long long>(getEquipExp(group.goods)) * group.amount;
     return total;
+}
+
+Reach XEquipBoostLevelUpPage::calcSelectEquipsInfo() const {
+    return reachLevel(_chosen, _cap, getSelectEquipsExp());
 }
 
 void XEquipBoostLevelUpPage::fillCells(const std::vector<proto::p_goods>& units) {
@@ -207,8 +207,8 @@ void XEquipBoostLevelUpPage::SetBagItem(const proto::p_goods& goods) {
 void XEquipBoostLevelUpPage::UpdateUI() {
     _bar.stop();
     _countFrom = _stored.m_level;
-    const long long exp = feedExp();
-    const auto reach = reachLevel(_chosen, _cap, exp);
+    const long long exp = getSelectEquipsExp();
+    const auto reach = calcSelectEquipsInfo();
     _level->setString(std::to_string(reach.level));
     _level->setTextColor(engine::Color4B(reach.level < _cap ? kGreen : engine::Color3B::RED));
     const int need = levelNeed(_chosen.m_quality, reach.level);
@@ -261,33 +261,47 @@ void XEquipBoostLevelUpPage::OnButtonClickAutoSelect() {
 void XEquipBoostLevelUpPage::OnButtonClickLevelup() {
     auto& host = itemsHost();
     if (_chosen.m_id == 0) return host.toast({kNoEquipment.value, {}});
-    const auto groups = feedGroups(_feed);
+    const auto groups = GetCarialVec();
     if (groups.empty()) return host.toast({kNoFeed.value, {}});
-    proto::m_equip_level_up_tos request;
-    request.m_goods_id = _chosen.m_id;
+    std::vector<proto::p_item> feed;
     for (const auto& group : groups) {
         proto::p_item item;
         item.m_goods_id = group.goods.m_id;
         item.m_amount = group.amount;
-        request.m_materials.push_back(item);
+        feed.push_back(item);
     }
-    host.send(request);
-    const auto to = _chosenCell->getPosition() + engine::Vec2{50, 50};
+    send_equip_level_up(feed);
+    std::vector<engine::Vec2> from;
     for (std::size_t i = 0; i < _cells.size(); ++i) {
-        if (_feed[i].m_id != 0) expFly(this, _cells[i]->getPosition() + engine::Vec2{50, 50}, to);
+        if (_feed[i].m_id != 0) from.push_back(_cells[i]->getPosition() + engine::Vec2{50, 50});
     }
+    expFlyFrom(this, from, _chosenCell->getPosition() + engine::Vec2{50, 50});
+}
+
+void XEquipBoostLevelUpPage::send_equip_level_up(const std::vector<proto::p_item>& feed) {
+    proto::m_equip_level_up_tos request;
+    request.m_goods_id = _chosen.m_id;
+    request.m_materials = feed;
+    itemsHost().send(request);
+}
+
+void XEquipBoostLevelUpPage::ExpFlyEffect(engine::Vec2 from, engine::Vec2 to, const std::string& animation,
+                                          float scale) {
+    items::ExpFlyEffect(this, from, to, animation, scale);
 }
 
 void XEquipBoostLevelUpPage::onBagItemSelect(int) {
     if (_chosen.m_id == 0) return itemsHost().toast({kChooseFirst.value, {}});
     if (auto* select = XBoostLevelUpSelectLayer::create()) {
-        select->setSelectGoods(_chosen, feedGroups(_feed));
+        select->setSelectGoods(_chosen, GetCarialVec());
         select->push();
     }
 }
 
-void XEquipBoostLevelUpPage::recv_equip_level_up() {
+void XEquipBoostLevelUpPage::recv_equip_level_up(const proto::m_equip_level_up_toc& /*reply*/) {
+    // Only successful replies come through; the receive handler shows a refusal's reason.
     _animateNumbers = true;
+    playItemEffect(data::XGameConfigXml::Instance()->uiEffect.Levelupsuc);
     SetBagItem(XBagCache::Instance()->GetBagGoodInfo(_chosen.m_id));
 }
 
@@ -312,10 +326,20 @@ XBoostLevelUpSelectLayer* XBoostLevelUpSelectLayer::create() {
 
 XBoostLevelUpSelectLayer::XBoostLevelUpSelectLayer() {
     setTag(kTag);
-    listen("m_equip_level_up_toc", [this](void*) {
-        _chosen = XBagCache::Instance()->GetBagGoodInfo(_chosen.m_id);
-        fillList();
-    });
+    listen(&XBoostLevelUpSelectLayer::recv_equip_level_up);
+}
+
+void XBoostLevelUpSelectLayer::recv_equip_level_up(const proto::m_equip_level_up_toc& /*reply*/) {
+    _chosen = XBagCache::Instance()->GetBagGoodInfo(_chosen.m_id);
+    fillList();
+}
+
+int XBoostLevelUpSelectLayer::getEquipExp(const proto::p_goods& unit) {
+    return selectionFeedExp(unit);
+}
+
+Reach XBoostLevelUpSelectLayer::calcSelectEquipsInfo() const {
+    return reachLevel(_chosen, _cap, getSelectEquipsExp());
 }
 
 bool XBoostLevelUpSelectLayer::init() {
@@ -328,9 +352,9 @@ bool XBoostLevelUpSelectLayer::init() {
     return true;
 }
 
-long long XBoostLevelUpSelectLayer::pickedExp() const {
+long long XBoostLevelUpSelectLayer::getSelectEquipsExp() const {
     long long total = 0;
-    for (const auto& g : _picked) total += static_cast<long long>(selectionFeedExp(g)) * g.m_amount;
+    for (const auto& g : _picked) total += static_cast<long long>(getEquipExp(g)) * g.m_amount;
     return total;
 }
 
@@ -373,7 +397,7 @@ void XBoostLevelUpSelectLayer::onListItemSelected(XBagItem2* cell) {
         std::erase_if(_picked, [&](const auto& p) { return p.m_id == goods.m_id; });
         return;
     }
-    const auto reach = reachLevel(_chosen, _cap, pickedExp());
+    const auto reach = calcSelectEquipsInfo();
     if (reach.level >= _cap) {
         itemsHost().toast({(_chosen.m_level < _cap ? kEnoughForCap : kAtCap).value, {}});
         return;
@@ -381,7 +405,7 @@ void XBoostLevelUpSelectLayer::onListItemSelected(XBagItem2* cell) {
     if (_picked.size() >= kFeedCells) return itemsHost().toast({kSixAtMost.value, {}});
     cell->SetSelect(true);
     auto copy = goods;
-    copy.m_amount = selectionAmount(_chosen, _cap, pickedExp(), goods);
+    copy.m_amount = selectionAmount(_chosen, _cap, getSelectEquipsExp(), goods);
     _picked.push_back(copy);
     if (auto* panel = dynamic_cast<XEquipBoost*>(LayerManager::Instance()->getDialogByTag(XEquipBoost::kTag))) {
         panel->UpdateUI();

@@ -10,6 +10,10 @@
 namespace engine {
 class ProgressTimer;
 }
+namespace proto {
+class m_equip_level_up_toc;
+class p_item;
+}  // namespace proto
 
 // The level-up page of the boost panel: six feed cells, the preview of the level, attributes and cost they give,
 // the level-up request, and after the reply the experience bar counting up. Beside it the selection screen lists
@@ -35,11 +39,22 @@ public:
     void OnButtonClickLevelup();
     void onBagItemSelect(int cell);
 
-    long long feedExp() const;
+    /// The feed cells as (goods, amount) groups in first-appearance order.
+    std::vector<FeedGroup> GetCarialVec() const;
+    /// What one unit is worth on this page.
+    static int getEquipExp(const proto::p_goods& unit);
+    long long getSelectEquipsExp() const;
+    /// The level and experience the current feed reaches.
+    Reach calcSelectEquipsInfo() const;
+    void send_equip_level_up(const std::vector<proto::p_item>& feed);
+    /// A successful level-up: the effect, then the equipment as the bag now holds it, with the numbers counting up.
+    void recv_equip_level_up(const proto::m_equip_level_up_toc& reply);
+    void ExpFlyEffect(engine::Vec2 from, engine::Vec2 to, const std::string& animation, float scale);
+
     const std::vector<proto::p_goods>& feed() const { return _feed; }
+    XBagItem* feedCell(int index) const { return _cells[static_cast<std::size_t>(index)]; }
 
 private:
-    void recv_equip_level_up();
     void fillCells(const std::vector<proto::p_goods>& units);
 
     proto::p_goods _chosen;
@@ -75,11 +90,17 @@ public:
     void setSelectGoods(const proto::p_goods& chosen, const std::vector<FeedGroup>& groups);
     void onListItemSelected(XBagItem2* cell);
     void onButtonClickOk();
+    /// The chosen equipment as the bag holds it after a level-up, and the list again.
+    void recv_equip_level_up(const proto::m_equip_level_up_toc& reply);
+    /// What one unit is worth on this screen (its cap check and amount clamp).
+    static int getEquipExp(const proto::p_goods& unit);
+    long long getSelectEquipsExp() const;
+    Reach calcSelectEquipsInfo() const;
     const std::vector<proto::p_goods>& picked() const { return _picked; }
+    CCXList* list() const { return _list; }
 
 private:
     void fillList();
-    long long pickedExp() const;
 
     proto::p_goods _chosen;
     std::vector<proto::p_goods> _picked;

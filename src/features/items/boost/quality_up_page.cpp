@@ -1,5 +1,6 @@
 #include "features/items/boost/quality_up_page.h"
 
+#include "data/game_config.h"
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
 #include "features/items/boost/level_up_rules.h"
@@ -43,14 +44,28 @@ XEquipBoostQualityUpPage* XEquipBoostQualityUpPage::create() {
 }
 
 XEquipBoostQualityUpPage::XEquipBoostQualityUpPage() {
-    listen("m_equip_quality_up_toc", [this](void* data) {
-        const auto* reply = static_cast<const proto::m_equip_quality_up_toc*>(data);
-        if (reply && !reply->m_succ) return itemsHost().toastText(reply->m_reason);
-        SetBagItem(XBagCache::Instance()->GetBagGoodInfo(_chosen.m_id));
-    });
-    listen("m_goods_update_toc", [this](void*) {
-        if (boostSelection().m_id != 0) SetBagItem(XBagCache::Instance()->GetBagGoodInfo(boostSelection().m_id));
-    });
+    listen(&XEquipBoostQualityUpPage::recv_equip_quality_up);
+    listen(&XEquipBoostQualityUpPage::recv_goods_update);
+}
+
+void XEquipBoostQualityUpPage::recv_equip_quality_up(const proto::m_equip_quality_up_toc& reply) {
+    const auto& effects = data::XGameConfigXml::Instance()->uiEffect;
+    if (!reply.m_succ) {
+        itemsHost().toastText(reply.m_reason);
+        playItemEffect(effects.Qualityfailed);
+        return;
+    }
+    std::vector<engine::Vec2> from;
+    for (std::size_t i = 0; i < kQualityUpSlots; ++i) {
+        if (_slots[i].m_type_id != 0) from.push_back(_slotCells[i]->getPosition() + engine::Vec2{50, 50});
+    }
+    expFlyFrom(this, from, _now->getPosition() + engine::Vec2{50, 50});
+    playItemEffect(effects.Qualityupsuc);
+    SetBagItem(XBagCache::Instance()->GetBagGoodInfo(_chosen.m_id));
+}
+
+void XEquipBoostQualityUpPage::recv_goods_update(const proto::m_goods_update_toc& /*reply*/) {
+    if (boostSelection().m_id != 0) SetBagItem(XBagCache::Instance()->GetBagGoodInfo(boostSelection().m_id));
 }
 
 bool XEquipBoostQualityUpPage::init() {
@@ -90,13 +105,7 @@ bool XEquipBoostQualityUpPage::init() {
     _cost = addLabel("0", {480, 50}, {.size = 22});
     addButton({"data/equipboost/qualityup/upquilitylx1.png", "data/equipboost/qualityup/upquilitylx2.png",
                "data/equipboost/qualityup/upquilitylx3.png"},
-              {139, 29}, [this] {
-                  if (_chosen.m_id == 0) return;
-                  if (auto* route = XBoostQualityUpLineLayer::create()) {
-                      route->setSelectGoods(_chosen);
-                      route->push();
-                  }
-              });
+              {139, 29}, &XEquipBoostQualityUpPage::OnButtonClickUpLx);
     _qualityUp = addButton({"data/equipboost/qualityup/upquility1.png", "data/equipboost/qualityup/upquility2.png",
                             "data/equipboost/qualityup/upquility3.png"},
                            {644, 29}, &XEquipBoostQualityUpPage::OnButtonClickQuilityUp);
@@ -208,7 +217,7 @@ void XEquipBoostQualityUpPage::onBagItemSelect(int slot) {
     if (_chosen.m_id == 0) return itemsHost().toast({kChooseFirst.value, {}});
     const auto& goods = _slots[static_cast<std::size_t>(slot)];
     if (goods.m_type_id == 0) return;
-    auto candidates = slotCandidates(_data, _slots, static_cast<std::size_t>(slot));
+    auto candidates = GetEnSelectGoods(slot);
     if (candidates.empty()) return openItemDetails(goods, kFormMaterialSlot);
     if (auto* picker = XBoostQualityUpSelectLayer::create()) {
         picker->setSelectGoods(std::move(candidates), goods, slot);
@@ -216,15 +225,44 @@ void XEquipBoostQualityUpPage::onBagItemSelect(int slot) {
     }
 }
 
+std::vector<proto::p_goods> XEquipBoostQualityUpPage::GetEnSelectGoods(int slot) const {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= _slots.size()) return {};
+    return slotCandidates(_data, _slots, static_cast<std::size_t>(slot));
+}
+
+bool XEquipBoostQualityUpPage::calcSuccRate() const {
+    for (const auto& m : _data.materials) {
+        if (isEquipment(m.m_type) && m.m_level < levelCap(m)) return false;
+    }
+    return true;
+}
+
 void XEquipBoostQualityUpPage::OnButtonClickQuilityUp() {
     auto& host = itemsHost();
     if (XBagCache::Instance()->IsInGroups(_chosen.m_id) && host.isRoleTooHeavy(_chosen, false)) {
         return host.toast({kTooHeavy.value, {}});
     }
+    send_equip_quality_up(qualityUpMaterialIds(_slots));
+}
+
+void XEquipBoostQualityUpPage::send_equip_quality_up(const std::vector<int>& materials) {
     proto::m_equip_quality_up_tos request;
     request.m_goods_id = _chosen.m_id;
-    request.m_materials = qualityUpMaterialIds(_slots);
-    host.send(request);
+    request.m_materials = materials;
+    itemsHost().send(request);
+}
+
+void XEquipBoostQualityUpPage::OnButtonClickUpLx() {
+    if (_chosen.m_id == 0) return;
+    if (auto* route = XBoostQualityUpLineLayer::create()) {
+        route->setSelectGoods(_chosen);
+        route->push();
+    }
+}
+
+void XEquipBoostQualityUpPage::ExpFlyEffect(engine::Vec2 from, engine::Vec2 to, const std::string& animation,
+                                            float scale) {
+    items::ExpFlyEffect(this, from, to, animation, scale);
 }
 
 // ---- The slot picker ----

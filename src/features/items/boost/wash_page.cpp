@@ -1,5 +1,6 @@
 #include "features/items/boost/wash_page.h"
 
+#include "data/game_config.h"
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
@@ -34,18 +35,21 @@ XEquipBoostWashPage* XEquipBoostWashPage::create() {
 }
 
 XEquipBoostWashPage::XEquipBoostWashPage() {
-    listen("m_equip_xilian_toc", [this](void* data) {
-        if (const auto* reply = static_cast<const proto::m_equip_xilian_toc*>(data)) UpDataUI(reply->m_goods);
-    });
-    listen("m_equip_xilian_save_toc", [this](void* data) {
-        const auto* reply = static_cast<const proto::m_equip_xilian_save_toc*>(data);
-        if (!reply) return;
-        const auto goods = XBagCache::Instance()->GetBagGoodInfo(reply->m_goods_id);
-        UpDataUI(goods);
-        if (auto* panel = dynamic_cast<XEquipBoost*>(LayerManager::Instance()->getDialogByTag(XEquipBoost::kTag))) {
-            panel->SetBagItem(goods);
-        }
-    });
+    listen(&XEquipBoostWashPage::recv_m_equip_xilian);
+    listen(&XEquipBoostWashPage::recv_m_equip_xilian_save2);
+}
+
+void XEquipBoostWashPage::recv_m_equip_xilian(const proto::m_equip_xilian_toc& reply) {
+    UpDataUI(reply.m_goods);
+}
+
+void XEquipBoostWashPage::recv_m_equip_xilian_save2(const proto::m_equip_xilian_save_toc& reply) {
+    const auto goods = XBagCache::Instance()->GetBagGoodInfo(reply.m_goods_id);
+    UpDataUI(goods);
+    if (auto* panel = dynamic_cast<XEquipBoost*>(LayerManager::Instance()->getDialogByTag(XEquipBoost::kTag))) {
+        panel->SetBagItem(goods);
+    }
+    if (_keep) playItemEffect(data::XGameConfigXml::Instance()->uiEffect.Washsuc);
 }
 
 XEquipBoostWashPage::~XEquipBoostWashPage() {
@@ -102,7 +106,7 @@ bool XEquipBoostWashPage::init() {
     _keepButton = addButton({"data/equipboost/wash/baoliu1.png", "data/equipboost/wash/baoliu2.png", ""}, {742, 120},
                             &XEquipBoostWashPage::OnButtonClickRetaion);
     _rewash = addButton({"data/maid/maid/btn_rewash1.png", "data/maid/maid/btn_rewash2.png", ""}, {742, 40},
-                        &XEquipBoostWashPage::OnButtonClickXiLian);
+                        &XEquipBoostWashPage::OnButtonClickReXilian);
     _keepButton->setVisible(false);
     _rewash->setVisible(false);
     addButton({"data/commonui/help1.png", "data/commonui/help2.png", ""}, {860, 540}, [] {});
@@ -229,18 +233,30 @@ void XEquipBoostWashPage::OnButtonClickGold() {
 
 void XEquipBoostWashPage::OnButtonClickXiLian() {
     // The server decides whether the money suffices.
+    send_m_equip_xilian(_currency);
+}
+
+void XEquipBoostWashPage::OnButtonClickReXilian() {
+    send_m_equip_xilian(_currency);
+}
+
+void XEquipBoostWashPage::OnButtonClickRetaion() {
+    _keep = true;
+    send_m_equip_xilian_save(true);
+}
+
+void XEquipBoostWashPage::send_m_equip_xilian(int currency) {
     proto::m_equip_xilian_tos request;
     request.m_goods_id = _stored.m_id;
-    request.m_currency = _currency;
+    request.m_currency = currency;
     request.m_locked = _locked;
     itemsHost().send(request);
 }
 
-void XEquipBoostWashPage::OnButtonClickRetaion() {
+void XEquipBoostWashPage::send_m_equip_xilian_save(bool keep) {
     proto::m_equip_xilian_save_tos request;
     request.m_goods_id = _stored.m_id;
-    request.m_save = true;
-    _keep = true;
+    request.m_save = keep;
     itemsHost().send(request);
 }
 

@@ -9,6 +9,11 @@
 
 class XCheckBox;
 
+namespace proto {
+class m_equip_xilian_toc;
+class m_equip_xilian_save_toc;
+}  // namespace proto
+
 // The wash page of the boost panel: the equipment's wash lines with their locks, the new lines of the last wash
 // beside the current ones, the cost in silver or gold with its shortage blink, and the wash and keep requests.
 
@@ -31,7 +36,14 @@ public:
     void OnButtonClickSilver();
     void OnButtonClickGold();
     void OnButtonClickXiLian();
+    void OnButtonClickReXilian();
     void OnButtonClickRetaion();
+    void send_m_equip_xilian(int currency);
+    void send_m_equip_xilian_save(bool keep);
+    /// The new lines of a wash, beside the current ones.
+    void recv_m_equip_xilian(const proto::m_equip_xilian_toc& reply);
+    /// The kept lines, as the bag now holds the equipment.
+    void recv_m_equip_xilian_save2(const proto::m_equip_xilian_save_toc& reply);
 
     const std::vector<int>& locked() const { return _locked; }
     int cost() const { return _cost; }

@@ -1,0 +1,199 @@
+// A role's life in the local server's world beyond the fight itself: the money it picks up joins what the bag and
+// the shops keep, a monster lets go of a foe that walked off, revival on the spot or at home, and the skills the
+// server names, which the client can only play with their table rows.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/skill_effect_table.h"
+#include "data/skill_tree_suit_tables.h"
+#include "protocol/messages/map_fight.h"
+#include "protocol/messages/role.h"
+#include "server/capture_session.h"
+#include "server/core/world.h"
+#include "server/handler_call.h"
+#include "server/handlers/item_store.h"
+#include "server/handlers/play_road.h"
+#include "server/handlers/world_state.h"
+
+namespace {
+
+using server::world_sim::Tile;
+
+class WorldLife : public ::testing::Test {
+protected:
+    WorldLife() {
+        server_testing::useSampleTables();
+        world.setClock([this] { return clock; });
+        server::FeatureHandlers::installAll(handlers);
+        roleId = world.createRole("ann", "Ann");
+        world.updateRole(roleId, [](server::Role& role) {
+            role.numbers["level"] = 3;
+            role.numbers["map"] = 10102;
+            role.numbers["tx"] = 10;
+            role.numbers["ty"] = 10;
+        });
+        session.account = "ann";
+        session.roleId = roleId;
+        proto::m_map_enter_tos entry;
+        entry.m_map_id = 10102;
+        request(entry);
+    }
+
+    void request(const nudol::Message& message) { server_testing::callHandler(handlers, world, session, message); }
+    void stepTo(Tile tile) {
+        proto::m_move_walk_tos walk;
+        walk.m_pos.m_tx = tile.x;
+        walk.m_pos.m_ty = tile.y;
+        request(walk);
+    }
+    /// The first living monster of the type.
+    server::world_sim::Monster monster(int type) {
+        auto& w = server::world_sim::mapWorld(world);
+        std::lock_guard lock(w.mutex);
+        for (const auto& [id, m] : w.monsters)
+            if (m.type == type && !m.dead) return m;
+        ADD_FAILURE() << "no monster of type " << type;
+        return {};
+    }
+    proto::m_fight_attack_tos hitOn(int monsterId) {
+        proto::m_fight_attack_tos hit;
+        hit.m_dest_id = monsterId;
+        hit.m_dest_type = server::world_sim::kActorMonster;
+        return hit;
+    }
+    void changeStore(const std::function<void(server::ItemStore&)>& change) {
+        world.updateRole(roleId, [&](server::Role& role) {
+            auto store = server::ItemStore::load(role);
+            change(store);
+            store.save(role);
+        });
+    }
+    server::ItemStore store() const { return server::ItemStore::load(*world.role(roleId)); }
+    void die() {
+        auto& w = server::world_sim::mapWorld(world);
+        std::lock_guard lock(w.mutex);
+        auto& p = w.players.at(roleId);
+        p.dead = true;
+        p.hp = 0;
+    }
+
+    std::int64_t clock = 1'772'874'300;
+    server::World world;
+    server_testing::CaptureSession session;
+    server::HandlerSet handlers;
+    int roleId = 0;
+};
+
+TEST_F(WorldLife, MoneyPickedUpJoinsWhatTheBagKeepsAndAMapChangeLosesNone) {
+    changeStore([](server::ItemStore& s) { s.silver = 100; });
+    const auto boar = monster(5001);
+    stepTo({boar.tile.x + 1, boar.tile.y});
+    for (int blows = 0; blows < 20 && !session.sent(proto::m_monster_dead_toc::kName); ++blows) request(hitOn(boar.id));
+    const auto drop = session.last<proto::m_map_dropthing_enter_toc>().m_dropthings.at(0);
+
+    // Money earned elsewhere (a sale) after the map entry.
+    changeStore([](server::ItemStore& s) { s.silver += 50; });
+    proto::m_map_dropthing_pick_tos pick;
+    pick.m_drop_id = drop.m_drop_id;
+    request(pick);
+    ASSERT_TRUE(session.last<proto::m_map_dropthing_pick_toc>().m_succ);
+    const auto shown = session.last<proto::m_role2_attr_change_toc>();
+    ASSERT_EQ(shown.m_changes.size(), 1u);
+    EXPECT_EQ(shown.m_changes[0].m_value, 150 + drop.m_money);
+    EXPECT_EQ(store().silver, 150 + drop.m_money);
+
+    // Going through a jump saves the role's place, and only its place.
+    stepTo({2, 22});
+    proto::m_map_change_map_tos change;
+    change.m_map_id = 10101;
+    change.m_tx = 1;
+    change.m_ty = 22;
+    request(change);
+    ASSERT_TRUE(session.last<proto::m_map_change_map_toc>().m_succ);
+    EXPECT_EQ(store().silver, 150 + drop.m_money);
+}
+
+TEST_F(WorldLife, AMonsterLetsGoOfAFoeThatWalkedOffAndGoesHomeHealed) {
+    const auto bandit = monster(5002);
+    stepTo({bandit.tile.x + 1, bandit.tile.y});
+    request(hitOn(bandit.id));
+    ASSERT_LT(session.last<proto::m_map_update_actor_mapinfo_toc>().m_monster.m_hp, bandit.maxHp);
+
+    stepTo({bandit.tile.x + 3, bandit.tile.y});  // still within its reach: it keeps the fight
+    EXPECT_FALSE(session.sent(proto::m_map_update_actor_mapinfo_toc::kName));
+    stepTo({bandit.tile.x + 12, bandit.tile.y});
+    stepTo({bandit.tile.x + 12, bandit.tile.y});  // the world moves before a request's own work
+    const auto bar = session.last<proto::m_map_update_actor_mapinfo_toc>();
+    EXPECT_EQ(bar.m_actor_id, bandit.id);
+    EXPECT_EQ(bar.m_monster.m_hp, bandit.maxHp);
+    EXPECT_EQ(bar.m_monster.m_pos.m_tx, bandit.home.x);
+    EXPECT_EQ(bar.m_monster.m_pos.m_ty, bandit.home.y);
+}
+
+TEST_F(WorldLife, RevivalOnTheSpotCostsMoreGoldEachTimeAndAtHomeIsFreeAtTheWayIn) {
+    changeStore([](server::ItemStore& s) {
+        s.gold = 8;
+        s.goldBind = 4;
+    });
+    stepTo({30, 12});
+    struct Case {
+        int kind;
+        bool revives;
+        Tile at;
+        std::int64_t gold, goldBind;
+    };
+    const std::vector<Case> cases{
+        {1, true, {30, 12}, 7, 0},   // 5: the bound gold first
+        {1, false, {30, 12}, 7, 0},  // 10 the second time
+        {3, true, {3, 22}, 7, 0},    // at the way in from the village, for nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        die();
+        proto::m_role2_relive_tos relive;
+        relive.m_type = c.kind;
+        request(relive);
+        const auto reply = session.last<proto::m_role2_relive_toc>();
+        EXPECT_EQ(reply.m_succ, c.revives) << reply.m_reason;
+        if (c.revives) {
+            EXPECT_GT(reply.m_hp, 0);
+            EXPECT_EQ(reply.m_pos.m_tx, c.at.x);
+            EXPECT_EQ(reply.m_pos.m_ty, c.at.y);
+        }
+        EXPECT_EQ(store().gold, c.gold);
+        EXPECT_EQ(store().goldBind, c.goldBind);
+    }
+    EXPECT_EQ(world.role(roleId)->number("tx"), 3);  // the new place is kept
+}
+
+// An attack ends only with its animation, and its numbers show only through the effect's actions: every skill the
+// server hands out or strikes with needs its level-1 row and an effect with an action of the attacker and one on
+// the targets.
+TEST(WorldContent, EverySkillTheServerNamesHasItsRowAndAnEffectThatAnimatesAndHits) {
+    server_testing::useSampleTables();
+    data::XSkillTreeXml::Instance()->loadXml();
+    data::XSkillEffectXml::Instance()->loadXml();
+    std::vector<int> named{server::world_sim::kMonsterSkill};
+    for (const int school : {1, 2, 3})
+        for (const int skill : server::schoolSkills(school)) named.push_back(skill);
+    for (const int skill : named) {
+        SCOPED_TRACE(skill);
+        EXPECT_NE(data::XSkillTreeXml::Instance()->skillTreeData(skill, 1), nullptr);
+        const auto* effect = data::XSkillEffectXml::Instance()->GetEffectData(skill);
+        ASSERT_NE(effect, nullptr);
+        const auto acts = [&](bool onTargets) {
+            return std::any_of(effect->actions.begin(), effect->actions.end(), [&](const data::XActionsItem& a) {
+                return (a.target_type == 1 || a.target_type == 2) == onTargets;
+            });
+        };
+        EXPECT_TRUE(acts(false)) << "no action of the attacker";
+        EXPECT_TRUE(acts(true)) << "no action on the targets";
+    }
+}
+
+}  // namespace
