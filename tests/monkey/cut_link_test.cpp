@@ -4,6 +4,7 @@
 
 #include "app/shell/game.h"
 #include "journeys/journey_fixture.h"
+#include "monkey/content_problems.h"
 #include "monkey/road.h"
 
 namespace mirewood_test {
@@ -17,6 +18,7 @@ TEST(MonkeyRoad, AfterTheServerDropsTheLinkTheOkOfItsBoxLeadsToLoginAndBackIntoP
     ASSERT_TRUE(journey.waitForScene(XGameScene_Login, 24 * 600));
     journey.pointServicesAtServer();
     driver.step(2);
+    ContentProblems problems;
     RoadIntoPlay road(journey);
     ASSERT_TRUE(road.walk());
     driver.step(48);
@@ -33,6 +35,7 @@ TEST(MonkeyRoad, AfterTheServerDropsTheLinkTheOkOfItsBoxLeadsToLoginAndBackIntoP
         ASSERT_TRUE(road.walk()) << "back into play after cut " << cut + 1;
         driver.step(48);
     }
+    problems.print();
 }
 
 }  // namespace

@@ -10,17 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "app/shell/game.h"
 #include "journeys/journey_fixture.h"
+#include "monkey/content_problems.h"
 #include "monkey/monkey.h"
 #include "monkey/road.h"
 #include "platform/engine/director.h"
-#include "platform/engine/texture.h"
-#include "ui/language_manager.h"
-#include "ui/text_format.h"
 
 namespace mirewood_test {
 namespace {
@@ -75,39 +72,6 @@ private:
     long _count = 0;
     std::string _last = "the start";
     std::thread _thread;
-};
-
-/// Collects, once each, the missing pictures, sounds and text ids and the formats that don't fit their arguments
-/// that the monkey comes upon. Other tests fail on each of them; the monkey is after crashes, hangs and leaks, so it
-/// lists them at the end and plays on.
-class ContentProblems {
-public:
-    ContentProblems() {
-        engine::setMissingAssetReporter(
-            [this](engine::AssetKind, const std::string& name) { add("missing picture, sound or font: " + name); });
-        XLanguageManager::setMissingTextReporter([this](int id) { add("missing text id " + std::to_string(id)); });
-        setFormatMismatchReporter([this](std::string_view format, std::string_view problem) {
-            add("the format \"" + std::string(format) + "\" doesn't fit its arguments: " + std::string(problem));
-        });
-    }
-    ~ContentProblems() {
-        engine::setMissingAssetReporter(nullptr);
-        XLanguageManager::setMissingTextReporter(nullptr);
-        setFormatMismatchReporter(nullptr);
-    }
-    void print() const {
-        std::lock_guard lock(_mutex);
-        for (const auto& problem : _seen) std::printf("monkey came upon: %s\n", problem.c_str());
-    }
-
-private:
-    void add(std::string problem) {
-        std::lock_guard lock(_mutex);
-        _seen.insert(std::move(problem));
-    }
-
-    mutable std::mutex _mutex;
-    std::set<std::string> _seen;
 };
 
 class MonkeyRun {
