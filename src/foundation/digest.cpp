@@ -9,10 +9,10 @@ int formatMD5(char* out, const char* text) {
     unsigned int length = 0;
     EVP_Digest(text, std::strlen(text), digest, &length, EVP_md5(), nullptr);
     constexpr char kHex[] = "0123456789abcdef";
-    for (unsigned int i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < length; ++i) {
         out[2 * i] = kHex[digest[i] >> 4];
         out[2 * i + 1] = kHex[digest[i] & 0x0f];
     }
-    out[2 * length] = '\0';
+    out[std::size_t{2} * length] = '\0';
     return 1;
 }

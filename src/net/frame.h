@@ -19,7 +19,7 @@ inline constexpr std::size_t kCompressAbove = 512;
 /// No message of the game comes near this; a larger length field means the stream is damaged.
 inline constexpr std::int32_t kMaxFrameLength = 4 * 1024 * 1024;
 /// The most that one compressed body may inflate to.
-inline constexpr std::size_t kMaxInflatedSize = 1024 * 1024;
+inline constexpr std::size_t kMaxInflatedSize = std::size_t{1024} * 1024;
 
 struct MessageFrame {
     std::uint8_t flags = 0;

@@ -8,7 +8,7 @@
 namespace {
 
 // A header block longer than this is not a reply of the services this client talks to.
-constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+constexpr std::size_t kMaxHeaderBytes = std::size_t{64} * 1024;
 constexpr std::size_t kMaxChunkLine = 1024;
 constexpr std::string_view kHeaderEnd = "\r\n\r\n";
 

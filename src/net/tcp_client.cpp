@@ -52,7 +52,8 @@ bool familyMatches(const asio::ip::address& address, bool ipv4) {
 
 iClient::iClient() = default;
 
-iClient::~iClient() {
+// Joining throws only for the calling thread or one not joinable, which stopAndWait leaves alone.
+iClient::~iClient() {  // NOLINT(bugprone-exception-escape)
     stopAndWait();
 }
 

@@ -19,7 +19,7 @@ public:
     static constexpr std::size_t kReceiveChunk = 10240;
 
     iClient();
-    ~iClient() override;
+    ~iClient() override;  // NOLINT(bugprone-exception-escape): see the definition
     iClient(const iClient&) = delete;
     iClient& operator=(const iClient&) = delete;
 

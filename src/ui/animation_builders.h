@@ -14,7 +14,7 @@ class Animate;
 
 /// For each animation stored by the functions below, the number of numbered sheets it keeps loaded; 0 for one
 /// stored from its single sheet.
-extern std::map<std::string, int> __aniPlistCache;
+extern std::map<std::string, int> __aniPlistCache;  // NOLINT(bugprone-reserved-identifier): its known name
 
 /// The animation stored in the animation cache under `name`; null when there is none.
 engine::Animate* XCreateAnimate(const std::string& name);

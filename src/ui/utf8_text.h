@@ -7,6 +7,7 @@
 // UTF-8 as the toolkit counts and cuts it. Texts come from players and from downloaded tables, so every function
 // takes any bytes and never cuts a character in two.
 
+// NOLINTBEGIN(bugprone-reserved-identifier): the names every input check of the screens calls them by
 /// The weighted character count of every input limit and name check: 1 per ASCII character, 2 per character of
 /// several bytes; continuation bytes count nothing.
 int __calcCharCount(const char* utf8);
@@ -14,6 +15,7 @@ int __calcCharCount(const char* utf8);
 bool __hasChChar(const char* utf8);
 /// True when the text holds a character of four or more bytes.
 bool __hasEmojiChar(const char* utf8);
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace utf8 {
 

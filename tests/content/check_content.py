@@ -194,7 +194,7 @@ class Checker:
 
     def check_generator(self):
         """The build stops on a text id used twice, a file made by two features or a broken manifest line (naming
-        its place), and a changed manifest removes what it no longer makes."""
+        its place), and a changed manifest removes what it no longer makes, unless another feature makes it too."""
         gen = self.source / "tools/content/generate.py"
         with tempfile.TemporaryDirectory() as tmp:
             tmp = Path(tmp)
@@ -220,8 +220,14 @@ class Checker:
                 self.fail(f"a file made by two features was not refused: {r.stderr.strip()!r}")
             (tmp / "content/a/pictures.manifest").write_text("data/a/dot.png icon 24x24 icon=shape:dot\n")
             run("feature", tmp / "content/a", "--out", tmp / "out", "--stamp", tmp / "stamps/a.stamp")
-            if (tmp / "out/data/x/star.png").exists() or "star" in (tmp / "stamps/a.stamp").read_text():
-                self.fail("a file that the changed manifest no longer makes was left behind")
+            if "star" in (tmp / "stamps/a.stamp").read_text():
+                self.fail("a file that the changed manifest no longer makes is still listed as its feature's")
+            if not (tmp / "out/data/x/star.png").is_file():
+                self.fail("a file dropped from one manifest was removed although another feature makes it")
+            (tmp / "content/b/pictures.manifest").write_text("data/b/dot.png icon 24x24 icon=shape:dot\n")
+            run("feature", tmp / "content/b", "--out", tmp / "out", "--stamp", tmp / "stamps/b.stamp")
+            if (tmp / "out/data/x/star.png").exists():
+                self.fail("a file that no changed manifest makes any longer was left behind")
             if not (tmp / "out/data/a/dot.png").is_file():
                 self.fail("the changed manifest's picture was not made")
             with Image.open(tmp / "out/data/a/dot.png") as img:

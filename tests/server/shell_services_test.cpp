@@ -172,9 +172,9 @@ TEST_F(ShellServicesTest, GivesALineKeyThatOpensTheGameLinkToRolesAndTheirCreati
         proto::m_login_create_role_tos create;
         create.m_role_name = c.name;
         create.m_sex = c.sex;
-        create.m_field3 = 1;
+        create.m_create_flag = 1;
         create.m_category = c.category;
-        create.m_field5 = c.category;
+        create.m_category_again = c.category;
         link.sendBody(clientBody(create));
         const auto created = reply<proto::m_login_create_role_toc>(link.nextBody());
         EXPECT_EQ(created.m_succ, c.succ) << c.name;

@@ -121,13 +121,28 @@ def cmd_feature(args):
     if overlap:
         raise manifest.ManifestError(f"content/{name}: files/ holds {sorted(overlap)[0]}, which the manifest makes")
     made += copied
-    # Remove what the previous run made and this one does not.
+    # Remove what the previous run made and this one does not, unless another feature makes it now: a picture that
+    # moved from one manifest to another is listed in the other feature's stamp, or, while that feature is being
+    # built beside this one, was written after this feature's last run.
     if stamp.exists():
+        last_run = stamp.stat().st_mtime_ns
+        others = _made_by_others(stamp)
         for rel in stamp.read_text().splitlines()[1:]:
-            if rel and rel not in made and not rel.startswith("/") and ".." not in rel.split("/"):
-                (root / rel).unlink(missing_ok=True)
+            if rel and rel not in made and rel not in others and not rel.startswith("/") and ".." not in rel.split("/"):
+                path = root / rel
+                if path.exists() and path.stat().st_mtime_ns <= last_run:
+                    path.unlink()
     stamp.parent.mkdir(parents=True, exist_ok=True)
     stamp.write_text(f"# {name}: {len(made)} files in {time.monotonic() - started:.1f} s\n" + "\n".join(made) + "\n")
+
+
+def _made_by_others(stamp):
+    """The files that the stamps beside this one list: those the other features made in their last run."""
+    made = set()
+    for other in stamp.parent.glob("*.stamp"):
+        if other != stamp:
+            made.update(other.read_text().splitlines()[1:])
+    return made
 
 
 def cmd_texts(args):

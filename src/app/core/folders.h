@@ -16,4 +16,4 @@ struct XXFile {
     void set(const std::string& writableFolder, const std::string& cacheFolder, const std::string& externalFolder);
 };
 
-extern XXFile __xxfile;
+extern XXFile __xxfile;  // NOLINT(bugprone-reserved-identifier): the name its callers use

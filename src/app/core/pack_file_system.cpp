@@ -17,7 +17,7 @@ namespace game {
 
 namespace {
 
-constexpr std::size_t kPiece = 64 * 1024;
+constexpr std::size_t kPiece = std::size_t{64} * 1024;
 constexpr int kCopyEstimate = 12000;
 
 struct FileCloser {

@@ -27,7 +27,7 @@ constexpr TextId kSelectedCount{11000310};
 constexpr TextId kGateClosed{12000002};
 constexpr TextId kBagFull{11002100};
 constexpr TextId kStaminaLeft{17000005};
-constexpr TextId kAmountLine{11000047};
+[[maybe_unused]] constexpr TextId kAmountLine{11000047};  // not shown yet
 constexpr TextId kOwned{11000318};
 constexpr int kKeepScrollFrom = 17;
 const engine::Rect kGridArea{{40, 156}, {436, 375}};

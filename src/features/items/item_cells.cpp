@@ -198,6 +198,7 @@ void XGoodsCell::draw(std::uint64_t options) {
     const auto stars = [&](int count) {
         for (int i = 0; i < count; ++i) {
             auto* star = engine::Sprite::create("data/commonui/itemstar.png");
+            // NOLINTNEXTLINE(bugprone-integer-division): whole pixels
             add(star, {static_cast<float>(50 - (17 * count) / 2 + 17 * i), 75 + up});
             _stars.push_back(star);
         }
@@ -453,7 +454,7 @@ void XBagItem4::setup(int id, int typeId, int amount, int level, int quality, in
             place(label, {85, e + 8}, {1, 0});
             addChild(label);
         }
-    } else if (item->type == kSpecialAmountGoods) {
+    } else if (item->type == kSpecialAmountGoods) {  // NOLINT(bugprone-branch-clone): fragments come first below
         amountLabel();
     } else if (item->type == kFragment) {
         if (auto* piece = frameSprite("data_uiframe_item_piece.png")) {

@@ -42,6 +42,7 @@ std::string amountText(int typeId, int amount);
 /// The shared drawing of the grid and pick-list cells.
 class XGoodsCell : public XLayer {
 public:
+    using XLayer::draw;
     using XLayer::init;
     bool init(float width, float height);
 

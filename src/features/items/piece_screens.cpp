@@ -352,6 +352,7 @@ bool XPieceDecompose::init() {
     _universal = addLabel("0", {648, 475}, {.size = 30});
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         _slots[i] = XBagItem2::create(100, 120);
+        // NOLINTNEXTLINE(bugprone-integer-division): rows of four
         _slots[i]->setPosition({475 + 110.0f * static_cast<float>(i % 4), 315 - 145.0f * static_cast<float>(i / 4)});
         _slots[i]->setTarget([this](XBagItem2* cell) {
             onBagItemSelect2(cell);
@@ -453,6 +454,7 @@ bool XPieceSplit::init() {
     addPicture("data/piece/chaifenwenzi.png", {475, 335});
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         _slots[i] = XBagItem::create(100, 100);
+        // NOLINTNEXTLINE(bugprone-integer-division): rows of four
         _slots[i]->setPosition({475 + 110.0f * static_cast<float>(i % 4), 220 - 120.0f * static_cast<float>(i / 4)});
         _slots[i]->setTarget([this](XBagItem* cell) {
             onBagItemSelect(cell);

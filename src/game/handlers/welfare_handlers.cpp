@@ -172,8 +172,9 @@ void g_recv_m_phone_info_toc(m_phone_info_toc* m) {
     for (const auto& [id, invite] : data::XFriendPushInviteXml::Instance()->all()) {
         if (holds(claimed, id)) continue;
         const auto& progress = m->m_invite_progress;
-        if (std::any_of(progress.begin(), progress.end(),
-                        [&](const auto& p) { return p.m_id == id && p.m_num >= invite.pross; })) {
+        if (std::any_of(progress.begin(), progress.end(), [&, id = id, &invite = invite](const auto& p) {
+                return p.m_id == id && p.m_num >= invite.pross;
+            })) {
             r._tipPhoneInviteReward = true;
             break;
         }

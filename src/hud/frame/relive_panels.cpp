@@ -168,7 +168,7 @@ XFYZQReliveLayer::XFYZQReliveLayer() {
 }
 
 bool XFYZQReliveLayer::init() {
-    if (!XPanel::init()) return false;
+    if (!XPanel::init()) return false;  // NOLINT(bugprone-parent-virtual-call): the common layer is built below
     buildCommon(50, 185);
     _progress = addRichEdit({33, 140, 400, 42}, 18, 0xFFFFFF);
     return true;

@@ -4,7 +4,9 @@
 #include <charconv>
 
 std::vector<int> hookSlots(const std::vector<int>& stored) {
-    std::vector<int> slots(stored.begin(), stored.begin() + std::min<std::ptrdiff_t>(stored.size(), kHookSkillSlots));
+    std::vector<int> slots(
+        stored.begin(),
+        stored.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(stored.size()), kHookSkillSlots));
     slots.resize(kHookSkillSlots, 0);
     return slots;
 }

@@ -8,5 +8,6 @@ struct XGridPoint {
 };
 
 inline XGridPoint mainMenuGridPoint(int index) {
+    // NOLINTNEXTLINE(bugprone-integer-division): rows of four
     return {230.0f + 130.0f * static_cast<float>(index % 4), 420.0f - 150.0f * static_cast<float>(index / 4)};
 }

@@ -98,7 +98,7 @@ XMapSize XMapFrame::mapSize() const {
 }
 
 bool XMapFrame::init() {
-    XControl::init();
+    XControl::init();  // NOLINT(bugprone-parent-virtual-call): takes no touches of its own layer
     setContentSize({kMapPictureWidth, kMapPictureHeight});
     _picture = engine::Sprite::create();
     _picture->setAnchorPoint({0, 0});
@@ -349,7 +349,7 @@ XMapChangeSplashView::~XMapChangeSplashView() {
 }
 
 bool XMapChangeSplashView::init() {
-    XControl::init();
+    XControl::init();  // NOLINT(bugprone-parent-virtual-call): takes no touches of its own layer
     setContentSize(engine::Director::getInstance()->getWinSize());
     setAnchorPoint({0, 0});
     return true;

@@ -224,7 +224,7 @@ XShortcutWidget::~XShortcutWidget() {
 }
 
 bool XShortcutWidget::init() {
-    XControl::init();
+    XControl::init();  // NOLINT(bugprone-parent-virtual-call): takes no touches of its own layer
     loadHudSheets();
     setContentSize({307, 307});
     for (int slot = 1; slot <= kShortcutSlots; ++slot) {

@@ -96,7 +96,7 @@ void DrawNode::draw(Renderer& renderer, const AffineTransform& transform) {
         }
     }
     // Large drawings go in pieces that fit 16-bit indices.
-    constexpr std::size_t kChunk = 3 * 20000;
+    constexpr std::size_t kChunk = std::size_t{3} * 20000;
     for (std::size_t start = 0; start < _indices.size(); start += kChunk) {
         const std::size_t n = std::min(kChunk, _indices.size() - start);
         std::vector<std::uint16_t> local(n);

@@ -135,6 +135,7 @@ bool Window::poll(WindowEvent& out) {
 
 // SDL's GL loader and Mesa keep a few allocations until the process ends; under the leak checker those (and only
 // those) are not counted as leaks.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the hook the leak checker looks for
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libEGL_mesa.so\n"
            "leak:libGLX_mesa.so\n"

@@ -33,9 +33,7 @@ void writeBig(ByteArray& out, double v) {
     std::uint64_t m;
     if (std::isnan(v)) {
         m = 0;
-    } else if (v >= 9223372036854775807.0) {
-        m = std::uint64_t{1} << 63;
-    } else if (v <= -9223372036854775808.0) {
+    } else if (std::abs(v) >= 9223372036854775808.0) {
         m = std::uint64_t{1} << 63;
     } else {
         const auto i = static_cast<std::int64_t>(v);

@@ -90,6 +90,7 @@ bool readRecordHead(nudol::ByteArray& in);
 }  // namespace proto
 
 /// The members that every protocol class defines the same way; the generated sources use it once per class.
+// NOLINTBEGIN(bugprone-macro-parentheses): Name is a class name, which cannot stand in parentheses
 #define MIREWOOD_PROTOCOL_CLASS(Name, MethodName)               \
     Name::Name() = default;                                     \
     Name::Name(const Name&) = default;                          \
@@ -117,3 +118,4 @@ bool readRecordHead(nudol::ByteArray& in);
     Name* g_create_##Name() {                                   \
         return new Name();                                      \
     }
+// NOLINTEND(bugprone-macro-parentheses)

@@ -258,7 +258,7 @@ void XAutoBattle::transfer(MyCharacter& c, int map, int x, int y, int kind) {
     request.m_map_id = map;
     request.m_tx = x;
     request.m_ty = y;
-    request.m_field4 = kind;
+    request.m_kind = kind;
     features::sendMessage(request);
     clearRoute(c);
     c.setHook(false);

@@ -199,7 +199,7 @@ void FightCase::excAction(proto::m_fight_attack_toc* m, const data::XActionsItem
                 effects->showDamageEffect(FT_Dodge, 0, action.delay, p.x, p.y - kNumberRaise, FE_Dodge, ownUnit);
                 continue;
             }
-            const FightEvent event = r.m_field4 ? FE_Critical : r.m_field5 ? FE_Third : FE_Normal;
+            const FightEvent event = r.m_critical ? FE_Critical : r.m_third ? FE_Third : FE_Normal;
             long long hp = 0;
             long long mp = 0;
             for (const auto& v : r.m_values) {

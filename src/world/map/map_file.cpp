@@ -16,8 +16,8 @@ const XMapSurroundings* g_surroundings = nullptr;
 constexpr int kSafeBits = 9;
 constexpr int kRingLimit = 99;
 constexpr std::size_t kNameBytes = 32;
-constexpr std::size_t kElementBytes = 5 * 4;
-constexpr std::size_t kJumpBytes = 12 * 4;
+constexpr std::size_t kElementBytes = std::size_t{5} * 4;
+constexpr std::size_t kJumpBytes = std::size_t{12} * 4;
 
 // Reads the inflated content front to back; a read past its end marks the content damaged.
 class ContentReader {
@@ -116,7 +116,7 @@ bool XMapMCM::parse(std::span<const unsigned char> content) {
     XMapMCM map;
     map._mapId = in.integer();
     const auto kind = in.bytes(4);
-    map._kind = kind.empty() ? 0 : static_cast<std::int8_t>(kind[3]);
+    map._kind = kind.empty() ? std::int8_t{0} : static_cast<std::int8_t>(kind[3]);
     map._firstName = in.text(kNameBytes);
     map._secondName = in.text(kNameBytes);
     map._nx = in.integer();

@@ -184,6 +184,7 @@ void XRoleAnimation::build(Family family, int id, int dir, XAction action, const
         case Family::Collect: {
             _animation = animate;
             // Identical units start at a random offset so that they do not move in step.
+            // NOLINTNEXTLINE(bugprone-integer-division): whole milliseconds
             const float wait = static_cast<float>(static_cast<long long>(lrand48()) * 1000 / 2147483648LL) / 1000.0f;
             engine::Sprite* sprite = _sprite;
             runAction(
@@ -223,7 +224,7 @@ int XRoleAnimation::GetRoleSkinPlist(const proto::p_skin& skin, std::string& eff
     return body != 0 ? body : skin.m_category;
 }
 
-void XRoleAnimation::SetColor(const engine::Color3B& color) {
+void XRoleAnimation::SetColor(const engine::Color3B& color) {  // NOLINT(bugprone-virtual-near-miss)
     if (_sprite != nullptr) _sprite->setColor(color);
 }
 

@@ -32,7 +32,8 @@ public:
     static int GetRoleSkinPlist(const proto::p_skin& skin, std::string& effect, float& scale, int& offsetY,
                                 int& frameMs);
 
-    void SetColor(const engine::Color3B& color);
+    /// Tints the inner sprite; the node's own colour stays.
+    void SetColor(const engine::Color3B& color);  // NOLINT(bugprone-virtual-near-miss)
     void SetAlpha(float alpha);
 
     int frameWidth() const { return _frameWidth; }

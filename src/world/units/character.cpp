@@ -87,7 +87,7 @@ void XCharacter::takeRecord(const proto::p_map_role& role, XDir dir) {
     _maxMana = record->m_max_mp;
     _speed = speedFromMoveTime(record->m_move_speed);
     _buffs = record->m_buffs;
-    _field30 = record->m_field30;
+    _sex = record->m_sex;
     _stallName = record->m_stall_name;
     _familyName = record->m_family_name;
     _familyId = record->m_family_id;
@@ -102,7 +102,7 @@ void XCharacter::reset(proto::p_map_role* record) {
     _lastTile = _tile;
     if (record->m_titles != _titles) updateParts();
     _titles = record->m_titles;
-    _field27 = record->m_field27;
+    _keptValue = record->m_kept_value;
     if (record->m_pk_mode != _pkMode || record->m_pk_point != _pkValue) updateParts();
     _pkMode = record->m_pk_mode;
     _pkValue = record->m_pk_point;

@@ -61,12 +61,12 @@ protected:
     /// Removes a plate of the name node, when it exists.
     static void dropPlate(engine::Node*& plate);
 
-    int _field30 = 0;
+    int _sex = 0;  // 1 and 3 male, 2 female
     std::string _stallName;
     std::string _familyName;
     std::string _spareText;
     int _familyId = 0;
-    int _field27 = 0;
+    int _keptValue = 0;  // kept from the record as it came; nothing reads it yet
     int _pkMode = 0;
     int _pkValue = -1;
     int _country = 0;

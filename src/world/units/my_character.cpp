@@ -111,7 +111,8 @@ bool MyCharacter::isShowName() {
 }
 
 void MyCharacter::showName(int dy) {
-    XGSprite::showName(dy);
+    // The own name has a colour of its own rather than the PK colour of the other roles.
+    XGSprite::showName(dy);  // NOLINT(bugprone-parent-virtual-call)
     _nameLabel->setColor({117, 234, 255});
 }
 
@@ -233,7 +234,7 @@ void MyCharacter::changeTile(const XPoint2D& tile) {
 
     if (_status != kStatusDead && _status != kStatusStalling && _status != kStatusStallSitting && !isHeld()) {
         proto::m_move_walk_tos message;
-        message.m_field1 = 0;
+        message.m_unit_kind = 0;
         message.m_pos.m_tx = tile.x;
         message.m_pos.m_ty = tile.y;
         message.m_pos.m_px = _mapPos.x;
@@ -321,7 +322,7 @@ void MyCharacter::reset(proto::p_map_role* record) {
     _familyPost = record->m_family_post;
     _titles = record->m_titles;
     _teamId = record->m_team_id;
-    _field27 = record->m_field27;
+    _keptValue = record->m_kept_value;
     _country = record->m_faction_id;
     _head = record->m_skin.m_head;
     _brick = record->m_brick;
@@ -352,7 +353,7 @@ void MyCharacter::setDeading() {
     autoFightActive = false;
     _hp = 0;
     if (auto* role = unitContext().ownRole()) role->m_base.m_hp = 0;
-    const int sex = _field30;
+    const int sex = _sex;
     if (sex == 1 || sex == 3) unitContext().playEffect("audio/role/dead/dead_man.mp3");
     if (sex == 2) unitContext().playEffect("audio/role/dead/dead_woman.mp3");
 }

@@ -5,6 +5,7 @@
 
 #include "data/game_config.h"
 #include "data/item_table.h"
+#include "foundation/byte_array.h"
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
 #include "world/units/avatar_part.h"
@@ -61,12 +62,15 @@ bool isAttack(XAction action) {
     return action >= A_ATTACK1 && action <= A_ATTACK5;
 }
 
+// Compared in their wire form, so that every field of the look counts, those without a known meaning too.
 bool sameSkinButHead(const proto::p_skin& a, const proto::p_skin& b) {
-    return a.m_category == b.m_category && a.m_field3 == b.m_field3 && a.m_field4 == b.m_field4 &&
-           a.m_weapon == b.m_weapon && a.m_cloth == b.m_cloth && a.m_trousers == b.m_trousers &&
-           a.m_shoes == b.m_shoes && a.m_ring == b.m_ring && a.m_hand_guard == b.m_hand_guard && a.m_belt == b.m_belt &&
-           a.m_field12 == b.m_field12 && a.m_field13 == b.m_field13 && a.m_fashion == b.m_fashion &&
-           a.m_field15 == b.m_field15 && a.m_field16 == b.m_field16;
+    auto wire = [](proto::p_skin skin) {
+        skin.m_head = 0;
+        nudol::ByteArray out;
+        skin.encode(&out);
+        return out.toString();
+    };
+    return wire(a) == wire(b);
 }
 
 }  // namespace
@@ -245,7 +249,7 @@ void XGSprite::initSkin(const proto::p_skin* skin) {
     _partValues[kPartBody] = XRoleAnimation::GetRoleSkinPlist(_skin, effect, scale, offsetY, frameMs);
     const auto* items = data::XItemXml::Instance();
     _partValues[7] = _skin.m_weapon != 0 ? items->GetItemPlist(_skin.m_weapon, _skin.m_category) : 0;
-    if (_skin.m_field15 != 0) _partValues[3] = items->GetItemPlist(_skin.m_field15, _skin.m_category);
+    if (_skin.m_second_item != 0) _partValues[3] = items->GetItemPlist(_skin.m_second_item, _skin.m_category);
     updateAvatar(_status);
     updateParts();
     const int tag = data::XGameConfigXml::Instance()->equipSkinTag;

@@ -58,8 +58,10 @@ void XCamera::update(float dt) {
     }
     if (_shakeAmplitude != 0) {
         const int a = _shakeAmplitude;
+        // NOLINTBEGIN(bugprone-integer-division): whole pixels
         x += static_cast<float>(randomBelow(a) - a / 2);
         y += static_cast<float>(randomBelow(a) - a / 2);
+        // NOLINTEND(bugprone-integer-division)
         if (_elapsed > _shakeDuration) _shakeAmplitude = 0;
     }
     if (_root) _root->setPosition(x, y);

@@ -15,7 +15,7 @@ TEST(SystemConfig, TakesTheServersRecordWithItsSubstitutions) {
 
     proto::p_sys_config record;  // volumes and zoom -1, field 44 the old value, no skills
     record.m_pick_equip_quality = {true, true, true};
-    record.m_field39 = 75;
+    record.m_option39 = 75;
     SystemConfig config;
     config.reset(&record);
     EXPECT_EQ(config.musicVolume, 55);
@@ -37,16 +37,16 @@ TEST(SystemConfig, SendsItsOwnValuesAndNothingInTheFieldsItDoesNotUse) {
     config.option40 = 61.9;
     config.hookSkills = {7, 8};
     proto::p_sys_config record;
-    record.m_field48 = 5;
+    record.m_unused48 = 5;
     config.fill(record);
     EXPECT_EQ(record.m_pick_general_quality, (std::vector<bool>{true, true}));
-    EXPECT_EQ(record.m_field40, 61);
+    EXPECT_EQ(record.m_option40, 61);
     EXPECT_EQ(record.m_hook_skills, (std::vector<int>{7, 8}));
     EXPECT_EQ(record.m_music_volume, 30);
-    EXPECT_EQ(record.m_field44, SystemConfig::kOption44);
-    EXPECT_FALSE(record.m_field20);
-    EXPECT_FALSE(record.m_field22);
-    for (int v : {record.m_field48, record.m_field49, record.m_field51, record.m_field52, record.m_field53}) {
+    EXPECT_EQ(record.m_option44, SystemConfig::kOption44);
+    EXPECT_FALSE(record.m_unused20);
+    EXPECT_FALSE(record.m_unused22);
+    for (int v : {record.m_unused48, record.m_unused49, record.m_unused51, record.m_unused52, record.m_unused53}) {
         EXPECT_EQ(v, 0);
     }
 }

@@ -21,6 +21,7 @@
 #include "net/game_link.h"
 #include "net/link_host.h"
 #include "platform/engine/http/http_client.h"
+#include "platform/engine/progress_timer.h"
 #include "server/core/local_server.h"
 #include "support/driver.h"
 #include "ui/language_manager.h"
@@ -239,6 +240,19 @@ TEST_F(LoginScreens, TheResourceCheckRunsWithoutTipsOrPortraits) {
     auto* screen = put<XResChecker>();
     driver.step(24);
     EXPECT_EQ(screen->statusLabel()->getString(), textOf(TextId{10000120})) << "no update address";
+}
+
+TEST_F(LoginScreens, TheResourceCheckShowsItsPercentOverTheBars) {
+    auto* screen = put<XResChecker>();
+    const engine::Node* percent = screen->percentLabel();
+    ASSERT_EQ(percent->getParent(), screen);
+    int bars = 0;
+    for (const auto& child : screen->getChildren()) {
+        if (dynamic_cast<engine::ProgressTimer*>(child.get()) == nullptr) continue;
+        ++bars;
+        EXPECT_GT(percent->getLocalZOrder(), child->getLocalZOrder()) << "a bar would hide the percent";
+    }
+    EXPECT_EQ(bars, 2);
 }
 
 TEST_F(LoginScreens, TheResumeFlagLastsAboutASecond) {

@@ -38,7 +38,7 @@ XSelectServerListItem* XSelectServerListItem::create() {
 
 bool XSelectServerListItem::init() {
     // Rows are touched through their list; they take no touches of their own.
-    if (!engine::Node::init()) return false;
+    if (!engine::Node::init()) return false;  // NOLINT(bugprone-parent-virtual-call): no touch handling
     setContentSize(kRowSize);
     _background = engine::Sprite::create(kRowNormal);
     _background->setAnchorPoint({0, 0});

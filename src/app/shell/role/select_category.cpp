@@ -219,9 +219,9 @@ void XSelectCategory::onButtonEnter() {
     proto::m_login_create_role_tos message;
     message.m_role_name = name;
     message.m_sex = _sex;
-    message.m_field3 = 1;
+    message.m_create_flag = 1;
     message.m_category = _category;
-    message.m_field5 = _category;
+    message.m_category_again = _category;
     proto::send(&message);
     _create->setState(XButtonState::Disabled);
     _create->setEnable(false);

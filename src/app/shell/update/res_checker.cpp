@@ -116,6 +116,7 @@ void XResChecker::begin() {
     _percent = addLabel("", centre(480 * sx, 30), systemFont(18, {0.5f, 0.5f}));
     _size = addLabel("", centre(480 * sx, 47), systemFont(18, {0.5f, 0.5f}));
     _size->setVisible(false);
+    for (XTextNode* onBar : {_percent, _size}) onBar->setLocalZOrder(4);  // over the bars
     _status = addLabel("", engine::Vec2{50, 65}, systemFont(18, {0, 0}));
     addPicture("update.png", engine::Vec2{80 * sx, 100}, 0);
     for (auto*& tip : _tip) {

@@ -15,7 +15,7 @@ constexpr int kApplyTipsLevel = 3;
 XFamilyEvents g_noEvents;
 
 signed char firstByte(const std::string& name) {
-    return name.empty() ? 0 : static_cast<signed char>(name.front());
+    return name.empty() ? static_cast<signed char>(0) : static_cast<signed char>(name.front());
 }
 
 }  // namespace

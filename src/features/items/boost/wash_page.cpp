@@ -86,7 +86,7 @@ bool XEquipBoostWashPage::init() {
     addPicture("data/equipboost/wash/cur.png", {536, 447});
     addPicture("data/equipboost/wash/new.png", {773, 447});
     addPicture("data/equipboost/wash/right.png", {690, 290});
-    for (std::size_t i = 0; i < kRows * 2; ++i) {
+    for (std::size_t i = 0; i < std::size_t{kRows} * 2; ++i) {
         const float x = i < kRows ? 505 : 745;
         const float y = 400 - 40.0f * static_cast<float>(i % kRows);
         _compareNames[i] = addLabel("", {x, y}, {.size = 20});
@@ -160,7 +160,7 @@ void XEquipBoostWashPage::updateTiaoMu() {
 }
 
 void XEquipBoostWashPage::UpDataUI(const proto::p_goods& goods) {
-    for (std::size_t i = 0; i < kRows * 2; ++i) {
+    for (std::size_t i = 0; i < std::size_t{kRows} * 2; ++i) {
         _compareNames[i]->setString("");
         _compareValues[i]->setString("");
     }

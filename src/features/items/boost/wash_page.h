@@ -66,7 +66,7 @@ private:
     engine::Node* _stars = nullptr;
     std::array<XCheckBox*, kRows> _locks{};
     std::array<XTextNode*, kRows> _lineNames{}, _lineValues{}, _lineMax{};
-    std::array<XTextNode*, kRows * 2> _compareNames{}, _compareValues{};
+    std::array<XTextNode*, std::size_t{kRows} * 2> _compareNames{}, _compareValues{};
     XButton* _wash = nullptr;
     XButton* _keepButton = nullptr;
     XButton* _rewash = nullptr;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kChatPanelTag = 10012;
-
 // Refusals of a send.
 constexpr int kTextWrongChannel = 11000158;
 constexpr int kTextWorldLevel = 11000153;

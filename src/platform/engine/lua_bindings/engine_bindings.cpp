@@ -268,6 +268,7 @@ void actionClass(lua_State* L, const char* name, Make make) {
 }
 
 void bindActions(lua_State* L) {
+    // NOLINTNEXTLINE(bugprone-unused-raii): registers the base type with its collector, and nothing else
     LuaClass(L, kAction, lua_types::kObject, collectAction);
     actionClass(L, "MoveTo", [](lua_State* L) {
         pushAction(L, MoveTo::create(number(L, 2), {number(L, 3), number(L, 4)}));
