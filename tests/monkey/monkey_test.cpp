@@ -36,7 +36,7 @@ constexpr int kRoadShare = 2;
 /// The monkey is after the frames' logic; drawing them all would take most of its time.
 constexpr int kDrawInterval = 24;
 
-/// Aborts the program, with the seed and the last acts, when the client makes no progress for a minute: a hang.
+/// Aborts the program, naming the seed and the last act, when the client makes no progress for a minute: a hang.
 class Watchdog {
 public:
     explicit Watchdog(std::uint64_t seed) : _seed(seed), _thread([this] { watch(); }) {}
@@ -72,6 +72,15 @@ private:
     long _count = 0;
     std::string _last = "the start";
     std::thread _thread;
+};
+
+/// Draws one frame in `frames` while it lives.
+class SparseDrawing {
+public:
+    explicit SparseDrawing(int frames) { engine::Director::getInstance()->setDrawInterval(frames); }
+    ~SparseDrawing() { engine::Director::getInstance()->setDrawInterval(1); }
+    SparseDrawing(const SparseDrawing&) = delete;
+    SparseDrawing& operator=(const SparseDrawing&) = delete;
 };
 
 class MonkeyRun {
@@ -143,7 +152,7 @@ TEST(Monkey, RandomTouchesKeysAndCutLinksNeitherCrashNorHang) {
     journey.pointServicesAtServer();
     driver.step(2);
 
-    engine::Director::getInstance()->setDrawInterval(kDrawInterval);
+    SparseDrawing drawing(kDrawInterval);
     ContentProblems problems;
     MonkeyRun run(journey, seed);
     Watchdog watchdog(seed);
@@ -159,12 +168,14 @@ TEST(Monkey, RandomTouchesKeysAndCutLinksNeitherCrashNorHang) {
             break;
         }
     }
-    engine::Director::getInstance()->setDrawInterval(1);
     problems.print();
     std::printf("monkey: %d acts, %d in play, %d entries into play, %d cuts of the link\n", acts, run.actsInPlay,
                 run.entries, run.cuts);
     EXPECT_GT(run.actsInPlay, acts / 4) << "the monkey spent too little of its run in play";
-    EXPECT_GT(run.entries, 1) << "the monkey never came back into play after a cut; its last acts:\n" << run.recent();
+    if (run.cuts > 0) {
+        EXPECT_GT(run.entries, 1) << "the monkey never came back into play after a cut; its last acts:\n"
+                                  << run.recent();
+    }
 }
 
 }  // namespace
