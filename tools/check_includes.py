@@ -53,10 +53,7 @@ SUBLAYERS = {
 OPEN_HEADERS = {"game/navigation.h"}
 
 # Includes that break the order today and are known; each names the file that includes and the header.
-KNOWN = {
-    # The empty twins of the HUD's widgets are made here until the HUD frame makes the real ones.
-    ("features/unbuilt.cpp", "hud/frame/hud_widgets.h"),
-}
+KNOWN: set[tuple[str, str]] = set()
 
 SYSTEM_LIBRARIES = re.compile(r"(SDL2?/|SDL[_.]|GLES\d?/|GL/|EGL/|KHR/|curl/)")
 SYSTEM_LIBRARY_LAYERS = {"platform", "desktop"}

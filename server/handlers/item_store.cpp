@@ -77,6 +77,7 @@ const ItemTables& ItemTables::get() {
         g_tables->resolve.loadXml();
         g_tables->split.loadXml();
         g_tables->config.loadXml();
+        g_tables->drops.loadXml();
     }
     return *g_tables;
 }
@@ -163,6 +164,16 @@ int ItemStore::held(int typeId) const {
         if (g.m_type_id == typeId && inCell(g.m_id)) sum += g.m_amount;
     }
     return sum;
+}
+
+int ItemStore::cellsFor(int typeId, int amount) const {
+    if (amount <= 0) return 0;
+    const auto* item = ItemTables::get().items.getData(typeId);
+    if (item && items::isEquipment(item->type)) return amount;
+    if (item && item->type == items::kFragment) return 0;
+    const bool stacked =
+        std::any_of(goods.begin(), goods.end(), [&](const auto& g) { return g.m_type_id == typeId && inCell(g.m_id); });
+    return stacked ? 0 : 1;
 }
 
 proto::p_goods ItemStore::make(int typeId, int amount) {

@@ -9,6 +9,7 @@
 #include "data/piece_tables.h"
 #include "data/reward_price_tables.h"
 #include "protocol/messages/shared_records.h"
+#include "server/handlers/monster_drops.h"
 
 // What the local server keeps of a role's goods: every goods (in the bag and worn), the bag cells, the depot, the
 // worn equipment and the four amounts of money, saved with the role. Other features hand out goods through
@@ -32,6 +33,7 @@ struct ItemTables {
     data::XPieceResolveXml resolve;
     data::XPieceSplitXml split;
     data::XGameConfigXml config;
+    MonsterDropXml drops;
 
     static const ItemTables& get();
     /// Reads every table again (tests that write their own).
@@ -63,6 +65,9 @@ struct ItemStore {
     bool hasRoom(int cellsWanted = 1) const { return usedCells() + cellsWanted <= maxCells; }
     /// Summed amount of an item type in bag cells.
     int held(int typeId) const;
+    /// The bag cells that grant() of the goods would take up: one per piece of equipment, one for a new stack, none
+    /// for goods that join a held stack or for fragments.
+    int cellsFor(int typeId, int amount) const;
 
     /// A new goods of the item type as the tables describe it, not yet held.
     proto::p_goods make(int typeId, int amount);

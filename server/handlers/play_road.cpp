@@ -188,6 +188,7 @@ proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
     base.m_mp = shown.m_mp;
     base.m_max_mp = shown.m_max_mp;
     base.m_move_speed = shown.m_move_speed;
+    base.m_load_weight = world_sim::loadWeightOfLevel(p.level);
 
     auto& attr = record.m_attr;
     attr.m_role_id = p.roleId;

@@ -1,10 +1,11 @@
 // The fight module and what follows from it: the own role's attacks on monsters, their HP bars, the monsters
-// striking back, death with its drop and experience (levels included), picking drops up, the own role's death and
-// revival, gathering, and where to find monsters.
+// striking back, death with its drops (money and goods) and experience (levels included), picking drops up into the
+// bag, the own role's death and revival, gathering, and where to find monsters.
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "protocol/messages/items.h"
 #include "protocol/messages/map_fight.h"
 #include "protocol/messages/role.h"
 #include "server/core/game_server.h"
@@ -36,6 +37,7 @@ constexpr const char* kNotYours = "That is not yours.";
 constexpr const char* kNothingThere = "There is nothing there.";
 constexpr const char* kNotDead = "You are alive.";
 constexpr const char* kNoGold = "Not enough gold.";
+constexpr const char* kBagFull = "Your bag is full.";
 
 bool near(const Tile& a, const Tile& b, int reach) {
     return std::abs(a.x - b.x) <= reach && std::abs(a.y - b.y) <= reach;
@@ -57,19 +59,71 @@ void kill(Request& r, MapWorld& w, Monster& m, Player& killer) {
     proto::m_monster_dead_toc dead;
     dead.m_monster_id = m.id;
     broadcast(r, w, m.map, dead);
-    Drop drop;
-    drop.id = ++w.nextDrop;
-    drop.map = m.map;
-    drop.tile = m.tile;
-    drop.money = m.money;
-    drop.owner = killer.roleId;
-    w.drops[drop.id] = drop;
     proto::m_map_dropthing_enter_toc dropped;
-    dropped.m_dropthings.push_back(dropRecord(drop));
+    const auto leave = [&](Drop drop) {
+        drop.id = ++w.nextDrop;
+        drop.map = m.map;
+        drop.owner = killer.roleId;
+        w.drops[drop.id] = drop;
+        dropped.m_dropthings.push_back(dropRecord(drop));
+    };
+    leave({.tile = m.tile, .money = m.money});
+    // The goods lie round the money, so that each can be seen.
+    constexpr Tile kAround[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    const auto& tables = ItemTables::get();
+    if (const auto* list = tables.drops.getData(m.type)) {
+        const auto goods = drawDrops(*list, killer.category, tables.items, [&w](int bound) { return w.random(bound); });
+        for (std::size_t i = 0; i < goods.size(); ++i) {
+            const Tile& offset = kAround[i % std::size(kAround)];
+            leave({.tile = {std::max(0, m.tile.x + offset.x), std::max(0, m.tile.y + offset.y)},
+                   .typeId = goods[i].first,
+                   .amount = goods[i].second});
+        }
+    }
     broadcast(r, w, m.map, dropped);
     gainExperience(r, killer, m.exp);
     persist(r, killer);
     missions::monsterKilled(r, killer.roleId, killer.session, m.type);
+}
+
+/// Puts a goods drop into the bag: the goods and bag updates go out before the reply, since the bag is read again
+/// when it comes. A full bag refuses, and the drop stays where it lies.
+bool pickGoods(Request& r, const Player& p, const Drop& drop) {
+    std::vector<proto::p_goods> changed;
+    std::vector<int> newCells;
+    bool fits = false;
+    r.world.updateRole(p.roleId, [&](Role& role) {
+        auto store = ItemStore::load(role);
+        if (!store.hasRoom(store.cellsFor(drop.typeId, drop.amount))) return;
+        fits = true;
+        const auto before = store.cells;
+        changed = store.grant(drop.typeId, drop.amount);
+        for (const auto& g : changed) {
+            if (std::find(before.begin(), before.end(), g.m_id) == before.end()) newCells.push_back(g.m_id);
+        }
+        store.save(role);
+    });
+    proto::m_map_dropthing_pick_toc reply;
+    if (!fits || changed.empty()) {
+        reply.m_succ = false;
+        reply.m_reason = kBagFull;
+        r.session.push(reply);
+        return false;
+    }
+    proto::m_goods_update_toc goods;
+    goods.m_goods = changed;
+    r.session.push(goods);
+    if (!newCells.empty()) {
+        proto::m_bag_update_toc bag;
+        bag.m_add_ids = newCells;
+        r.session.push(bag);
+    }
+    reply.m_drop_id = drop.id;
+    reply.m_num = drop.amount;
+    reply.m_goods = changed.back();
+    reply.m_goods_num = drop.amount;
+    r.session.push(reply);
+    return true;
 }
 
 /// Takes the price of a revival on the spot, bound gold first: the configured price once more for every revival
@@ -180,19 +234,23 @@ void install(HandlerSet& set) {
             return;
         }
         const Drop picked = drop->second;
-        w.drops.erase(drop);
-        // The money goes where the bag and the shops keep it.
-        std::int64_t silver = 0;
-        r.world.updateRole(p->roleId, [&](Role& role) {
-            auto store = ItemStore::load(role);
-            store.silver += picked.money;
-            silver = store.silver;
-            store.save(role);
-        });
-        reply.m_money = picked.money;
-        reply.m_drop_id = picked.id;
-        r.session.push(reply);
-        sendAttribute(r, *p, kKindSilver, static_cast<double>(silver));
+        if (picked.typeId != 0) {
+            if (!pickGoods(r, *p, picked)) return;
+        } else {
+            // The money goes where the bag and the shops keep it.
+            std::int64_t silver = 0;
+            r.world.updateRole(p->roleId, [&](Role& role) {
+                auto store = ItemStore::load(role);
+                store.silver += picked.money;
+                silver = store.silver;
+                store.save(role);
+            });
+            reply.m_money = picked.money;
+            reply.m_drop_id = picked.id;
+            r.session.push(reply);
+            sendAttribute(r, *p, kKindSilver, static_cast<double>(silver));
+        }
+        w.drops.erase(picked.id);
         proto::m_map_dropthing_quit_toc gone;
         gone.m_drop_ids.push_back(picked.id);
         broadcast(r, w, picked.map, gone);

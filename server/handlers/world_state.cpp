@@ -12,6 +12,7 @@ namespace server::world_sim {
 
 namespace {
 
+constexpr int kKindLoadWeight = 16;
 constexpr int kKindExp = 30;
 constexpr int kKindNextLevelExp = 31;
 constexpr int kKindHp = 33;
@@ -157,6 +158,11 @@ int maxHpOfLevel(int level) {
     return 200 + 40 * (level - 1);
 }
 
+int loadWeightOfLevel(int level) {
+    // A whole set of the plainest pieces weighs 70, of the finest 140.
+    return 80 + 2 * (std::max(level, 1) - 1);
+}
+
 proto::p_map_role roleRecord(const Player& p) {
     proto::p_map_role r;
     r.m_role_id = p.roleId;
@@ -193,10 +199,16 @@ proto::p_map_monster monsterRecord(const Monster& m) {
 proto::p_map_dropthing dropRecord(const Drop& d) {
     proto::p_map_dropthing r;
     r.m_drop_id = d.id;
-    r.m_is_money = true;
+    r.m_is_money = d.typeId == 0;
     r.m_owner_ids = {d.owner};
     fillPos(r.m_pos, d.tile);
-    r.m_money = d.money;
+    if (d.typeId == 0) {
+        r.m_money = d.money;
+    } else {
+        r.m_type_id = d.typeId;
+        r.m_num = d.amount;
+        r.m_bind = false;
+    }
     return r;
 }
 
@@ -268,6 +280,7 @@ void gainExperience(Request& r, Player& p, int amount) {
     up.m_exp = p.exp;
     up.m_next_level_exp = nextLevelExp(p.level);
     sendTo(r, p, up);
+    sendAttribute(r, p, kKindLoadWeight, loadWeightOfLevel(p.level));
 }
 
 void strike(Request& r, MapWorld& w, Monster& m, Player& p) {

@@ -10,8 +10,8 @@
 #include "server/core/handlers.h"
 
 // The local server's living world: who stands on which map and tile, the monsters that wander, fight back, die,
-// drop money and return, the gather points and the drops. It lives beside the lasting state of `World` (which keeps
-// each role's map, tile, level and experience between runs) and advances lazily: every request first brings it up
+// drop money and goods and return, the gather points and the drops. It lives beside the lasting state of `World` (which
+// keeps each role's map, tile, level and experience between runs) and advances lazily: every request first brings it up
 // to the server's clock. Role, monster, drop and gather-point ids come from ranges of their own, so that no id of
 // one kind is ever taken for another.
 
@@ -77,11 +77,14 @@ struct Monster {
     int foe = 0;  // the role it fights, 0 none
 };
 
+/// Money, or goods of an item type.
 struct Drop {
     int id = 0;
     int map = 0;
     Tile tile;
     int money = 0;
+    int typeId = 0;  // 0: money
+    int amount = 0;
     int owner = 0;
 };
 
@@ -129,6 +132,8 @@ Tile revivePoint(int map);
 /// The experience a level needs.
 double nextLevelExp(int level);
 int maxHpOfLevel(int level);
+/// The weight of worn equipment a role of the level can carry.
+int loadWeightOfLevel(int level);
 
 // Records as the client reads them.
 proto::p_map_role roleRecord(const Player& player);
@@ -147,8 +152,8 @@ void advance(Request& r, MapWorld& w);
 Player* playerOf(Request& r, MapWorld& w);
 /// Stores the player's map, tile, level and experience in the lasting state (money is the item store's).
 void persist(Request& r, const Player& player);
-/// Adds experience with the levels it reaches (a level fills the hit points) and tells the player's client; the
-/// caller keeps the result.
+/// Adds experience with the levels it reaches (a level fills the hit points and raises the carrying limit) and tells
+/// the player's client; the caller keeps the result.
 void gainExperience(Request& r, Player& player, int amount);
 /// A monster hits the player: the attack, the new HP and perhaps the death.
 void strike(Request& r, MapWorld& w, Monster& monster, Player& player);

@@ -1,5 +1,6 @@
 #include "assembly/game_assembly.h"
 
+#include "app/shell/game.h"
 #include "assembly/hud_world_port.h"
 #include "assembly/items_port.h"
 #include "assembly/logout_clearers.h"
@@ -12,6 +13,7 @@
 #include "features/services/game_services.h"
 #include "game/handlers/game_ports.h"
 #include "game/handlers/handler_table.h"
+#include "game/navigation.h"
 #include "hud/frame/game_scene.h"
 #include "net/receive_queue.h"
 #include "world/core/world.h"
@@ -50,11 +52,13 @@ GameAssembly::GameAssembly(const Options& /*options*/) : _parts(std::make_unique
     setUnitContext(&parts.units);
 
     parts.events = std::make_unique<ModelEvents>();
+    XGame::setRatePrompt({.mapType = [] { return XWorld::Instance()->_mapType; }, .show = [] { nav::openRate(); }});
     addLogoutClearers();
 }
 
 GameAssembly::~GameAssembly() {
     auto& parts = *_parts;
+    XGame::setRatePrompt({});
     parts.events.reset();
     setUnitContext(parts.worldUnits);
     XHudWorld::install(nullptr);

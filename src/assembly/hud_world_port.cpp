@@ -104,6 +104,10 @@ void HudWorldPort::runToNpc(int npcId) {
     if (auto* character = own()) character->runToNpc(npcId, -1);
 }
 
+void HudWorldPort::attackWith(int skillId) {
+    if (auto* character = own()) character->dpadAttack(skillId);
+}
+
 void HudWorldPort::goToStall(int stallMap) {
     auto* character = own();
     if (character == nullptr) return;

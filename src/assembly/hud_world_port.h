@@ -26,6 +26,7 @@ public:
     void setHook(bool on) override;
     void moveTo(XHudTile tile) override;
     void runToNpc(int npcId) override;
+    void attackWith(int skillId) override;
     void goToStall(int stallMap) override;
 
     XHudTarget target() const override;

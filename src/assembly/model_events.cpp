@@ -1,16 +1,23 @@
 #include "assembly/model_events.h"
 
 #include "app/shell/game.h"
+#include "data/daily_activity_table.h"
+#include "data/game_config.h"
+#include "data/tutorial_tables.h"
 #include "features/character/growth/needle_store.h"
 #include "features/character/role_cache.h"
 #include "features/companions/maid_cache.h"
 #include "features/family/family/family_cache.h"
 #include "features/items/bag_cache.h"
+#include "features/missions/mission_cache.h"
 #include "features/social/chat/chat_manager.h"
 #include "features/social/friends/friend_cache.h"
+#include "game/navigation.h"
 #include "hud/frame/goods_effect_layer.h"
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
+#include "hud/frame/top_layer.h"
+#include "world/core/world.h"
 #include "world/tutorial/tutorial.h"
 #include "world/units/combat_effect.h"
 #include "world/units/monster.h"
@@ -76,8 +83,30 @@ public:
             character->updateSmallHpPct();
         }
     }
-    void levelUpShown(int /*level*/) override {
-        if (auto* hud = XMainUI::instance) hud->updateWidgetVisable();
+    void levelUpShown(int level) override {
+        const auto* config = data::XGameConfigXml::Instance();
+        data::XDailyActivityXml::Instance()->refreshOpenTimeData();
+        auto* hud = XMainUI::instance;
+        if (hud != nullptr) hud->updateWidgetVisable();
+        if (auto* top = XTopLayer::instance) {
+            const auto& effect = config->uiEffect.Levelup;
+            top->Effect(effect.particle.empty() ? "" : "plist/particle/" + effect.particle + ".plist", effect.ani,
+                        "data/uiframe/lihuaevent/" + effect.png + ".png", effect.scale);
+        }
+        if (auto* character = own()) {
+            const auto& e = config->levelupRole;
+            character->addEffect(e.plist, e.delay, e.scale, e.offset_y, e.loop_time, e.frame_time, e.is_rotation,
+                                 e.behind_sprite, e.tag);
+        }
+        if (hud != nullptr && hud->_taskInfoLayer != nullptr) {
+            hud->_taskInfoLayer->setTipVisible(level <= config->openUI.TaskBlink.level);
+        }
+        const auto& pk = config->openUI.pkmode;
+        if (level == pk.level && XMissionCache::Instance()->mainMissionID() >= pk.taskid &&
+            !XWorld::Instance()->_isInstance && !XGame::Instance()->_storyMode) {
+            nav::openPkMode();
+        }
+        if (const int id = data::XNewFuncXml::Instance()->getNewFuncDataID(level, 0); id > 0) nav::showNewFunction(id);
     }
     void refreshRoleHead(bool /*scoreChanged*/) override {
         if (auto* head = roleHead()) head->reset();

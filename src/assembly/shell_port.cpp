@@ -105,7 +105,7 @@ void ShellPort::setVolumes(double music, double effect) {
 }
 
 bool ShellPort::autoPlayMapVoice() const {
-    return SystemConfig::Instance()->voiceMap;
+    return SystemConfig::Instance()->voiceAutoPlayMap;
 }
 
 void ShellPort::stopMusic() {

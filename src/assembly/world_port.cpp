@@ -2,7 +2,11 @@
 
 #include "app/core/system_config.h"
 #include "app/shell/game.h"
+#include "data/escort_vip_tables.h"
+#include "data/game_config.h"
 #include "data/npc_tables.h"
+#include "features/activities/dungeons/current_dungeon.h"
+#include "features/character/role_cache.h"
 #include "features/family/country/country_cache.h"
 #include "features/family/family/family_cache.h"
 #include "features/missions/mission_cache.h"
@@ -63,6 +67,24 @@ int UnitContextPort::familyMemberLevel() const {
     return XFamilyCache::Instance()->getMyMemberLevel();
 }
 
+bool UnitContextPort::showJoinFaction() const {
+    return XMissionCache::Instance()->showJoinFaction();
+}
+
+bool UnitContextPort::isChapterOpen(int chapter) const {
+    return XFBData::Instance()->isChapterOpen(chapter) != 0;
+}
+
+bool UnitContextPort::escortOpen() const {
+    return XMissionCache::Instance()->isOpen(data::XGameConfigXml::Instance()->openUI.yabiao);
+}
+
+int UnitContextPort::escortTargetNpc() const {
+    // A running escort is handed in at the second escort NPC of the record for the own level.
+    const auto* record = data::XYaBiaoXml::Instance()->getYaBiaoData(XRoleCache::Instance()->_role.m_attr.m_level);
+    return record && record->biaoshi.size() > 1 ? record->biaoshi[1] : 0;
+}
+
 bool UnitContextPort::addToHud(engine::Node* node) {
     auto* hud = XMainUI::instance;
     if (hud == nullptr || node == nullptr) return false;
@@ -93,6 +115,7 @@ void UnitContextPort::openNpcDialog(XNpc& npc, const std::vector<int>& offeredAc
     const auto* base = data::XNpcXml::Instance()->getNpcBase(npc.id());
     if (base == nullptr) return;
     LayerManager::Instance()->closeAllPanel({XTipsLayer::kTag});
+    XMissionCache::curMissionNpcID = npc.id();
     ::openNpcDialog(*base, npc.missions, offeredActions);
 }
 

@@ -25,6 +25,10 @@ public:
     bool hideOthers() const override;
     const proto::m_faction_info_toc* factionInfo() const override;
     int familyMemberLevel() const override;
+    bool showJoinFaction() const override;
+    bool isChapterOpen(int chapter) const override;
+    bool escortOpen() const override;
+    int escortTargetNpc() const override;
     bool addToHud(engine::Node* node) override;
     void showStallButton(bool shown) override;
     void showDropListButton(bool shown) override;

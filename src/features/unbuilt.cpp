@@ -1,12 +1,10 @@
-// The screens that the game cannot open yet. A request by the player is answered with a toast that says so;
-// what the HUD asks for on its own (guidance overlay, pop-ups, the role head's signal) is left undone quietly.
+// The screens that the game cannot open yet. A request by the player is answered with a toast that says so.
 // A screen that gets built moves its function out of this file into its own folder.
 
 #include <string>
 
 #include "features/services/game_services.h"
 #include "game/navigation.h"
-#include "hud/frame/hud_widgets.h"
 
 namespace nav {
 
@@ -20,32 +18,6 @@ void notYet() {
 
 }  // namespace
 
-void playStoryScript(const std::string& script) {
-    if (XHudRoutes::playStory) return XHudRoutes::playStory(script);
-    notYet();
-}
-void openTasks() {
-    notYet();
-}
-void showNewFunction(int) {}
-void showTaskLink(int, int, const std::string&, const std::string&) {
-    notYet();
-}
-void showWelcome() {
-    if (XHudRoutes::showWelcome) XHudRoutes::showWelcome();
-}
-void showTutorialStep(int id) {
-    if (XHudRoutes::showTutorialStep) XHudRoutes::showTutorialStep(id);
-}
-void clearTutorialTips() {
-    if (XHudRoutes::clearTutorialTips) XHudRoutes::clearTutorialTips();
-}
-void closeHudAttributes() {
-    if (XHudRoutes::closeAttributes) XHudRoutes::closeAttributes();
-}
-void stopCountryBlink() {
-    if (XHudRoutes::stopCountryBlink) XHudRoutes::stopCountryBlink();
-}
 void openTeam() {
     notYet();
 }
@@ -59,16 +31,6 @@ void openDropList() {
     notYet();
 }
 void openBigFace(std::function<void(const std::string&)>) {
-    notYet();
-}
-
-void openBag() {
-    notYet();
-}
-void openPiece(int) {
-    notYet();
-}
-void openEquipBoost(int) {
     notYet();
 }
 
@@ -114,9 +76,6 @@ void openEscortFromNpc(int) {
     notYet();
 }
 void openUnderPalace() {
-    notYet();
-}
-void openDepot() {
     notYet();
 }
 void openPkMode() {
@@ -193,24 +152,3 @@ void showMaidLink(int) {
 }
 
 }  // namespace nav
-
-// --- Widgets of the HUD that are not built yet: empty layers -----------------------------------------------------
-
-XRoleheadLayer* XRoleheadLayer::create() {
-    return createScreen<XRoleheadLayer>();
-}
-XTaskInfoLayer* XTaskInfoLayer::create() {
-    return createScreen<XTaskInfoLayer>();
-}
-XShortcutLayer* XShortcutLayer::create() {
-    return createScreen<XShortcutLayer>();
-}
-XIconLinksLayer* XIconLinksLayer::create() {
-    return createScreen<XIconLinksLayer>();
-}
-XVoiceLayer* XVoiceLayer::create() {
-    return createScreen<XVoiceLayer>();
-}
-XMapChangeSplashLayer* XMapChangeSplashLayer::create() {
-    return createScreen<XMapChangeSplashLayer>();
-}

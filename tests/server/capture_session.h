@@ -2,7 +2,7 @@
 
 // A game link without a socket for the handler tests: it keeps what the server sent since the last request, and
 // everything it ever sent, and reads the bodies back into their classes. The search paths point at the sample
-// tables, which the mission and item features read.
+// tables, which the mission and item features read, and at the server's own (the monsters' drops).
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,8 @@ public:
 /// Points the search paths at the sample tables and has the server read them again.
 inline void useSampleTables() {
     engine::FileUtils::Instance()->setResourceRoot(MIREWOOD_SAMPLE_TABLES);
-    engine::FileUtils::Instance()->setSearchPaths({std::string(MIREWOOD_SAMPLE_TABLES) + "/"});
+    engine::FileUtils::Instance()->setSearchPaths(
+        {std::string(MIREWOOD_SAMPLE_TABLES) + "/", std::string(MIREWOOD_SERVER_TABLES) + "/"});
     server::missions::reloadTables();
     server::ItemTables::reload();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -235,9 +236,11 @@ TEST_F(WorldHandlersTest, AMonsterStrikesBackDiesDropsGivesExperienceAndReturns)
 
     // The drop is the killer's: picked up beside it, gone for everyone.
     const auto onMap = ann.enter(10102);
-    ASSERT_EQ(onMap.m_dropthings.size(), 1u);
+    const auto money =
+        std::find_if(onMap.m_dropthings.begin(), onMap.m_dropthings.end(), [](const auto& d) { return d.m_is_money; });
+    ASSERT_NE(money, onMap.m_dropthings.end());
     proto::m_map_dropthing_pick_tos pick;
-    pick.m_drop_id = onMap.m_dropthings[0].m_drop_id;
+    pick.m_drop_id = money->m_drop_id;
     ann.send(pick);
     const auto picked = ann.next<proto::m_map_dropthing_pick_toc>();
     EXPECT_TRUE(picked.m_succ);

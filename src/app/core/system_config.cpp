@@ -10,7 +10,7 @@ SystemConfig* SystemConfig::Instance() {
 }
 
 SystemConfig::SystemConfig() {
-    hookInScreen = cameraShake = musicOn = effectOn = voiceMap = true;
+    hookInScreen = cameraShake = musicOn = effectOn = voiceAutoPlayMap = true;
     hideOthers = false;
     musicVolume = effectVolume = 30;
     reset();
@@ -18,12 +18,12 @@ SystemConfig::SystemConfig() {
 
 void SystemConfig::reset() {
     option4 = false;
-    sceneZoom = 0;
-    rated = voiceWorld = voiceFamily = voiceTeam = false;
+    sceneScalePct = 0;
+    rated = voiceAutoPlayWorld = voiceAutoPlayFamily = voiceAutoPlayTeam = false;
     autoPickEquip = autoPickGeneral = autoSkill = autoUseHp = autoUseMp = false;
-    pickEquipQuality = pickGeneralQuality = 0;
+    autoPickEquipQuality = autoPickGeneralQuality = 0;
     hookSkills.assign(6, 0);
-    hpPercent = hpItemType = option25 = 0;
+    autoUseHpPercent = autoUseHpTypeId = option25 = 0;
     option47 = false;
     option29 = option30 = true;
     option9 = option10 = option14 = option16 = option18 = option19 = option21 = false;
@@ -42,15 +42,15 @@ void SystemConfig::reset(const proto::p_sys_config* r) {
     effectOn = r->m_effect_on;
     hideOthers = r->m_hide_roles;
     option4 = r->m_option4;
-    hpPercent = r->m_auto_hp_percent;
+    autoUseHpPercent = r->m_auto_hp_percent;
     musicVolume = r->m_music_volume == -1 ? config.sound.music : r->m_music_volume;
     effectVolume = r->m_effect_volume == -1 ? config.sound.effect : r->m_effect_volume;
-    sceneZoom = r->m_scene_scale == -1 ? config.device.scale_pct : r->m_scene_scale;
+    sceneScalePct = r->m_scene_scale == -1 ? config.device.scale_pct : r->m_scene_scale;
     option9 = r->m_option9;
     option10 = r->m_option10;
-    voiceFamily = r->m_voice_family;
-    voiceWorld = r->m_voice_world;
-    voiceTeam = r->m_voice_team;
+    voiceAutoPlayFamily = r->m_voice_family;
+    voiceAutoPlayWorld = r->m_voice_world;
+    voiceAutoPlayTeam = r->m_voice_team;
     option14 = r->m_option14;
     cameraShake = r->m_camera_shake;
     option16 = r->m_option16;
@@ -67,8 +67,8 @@ void SystemConfig::reset(const proto::p_sys_config* r) {
     option29 = r->m_option29;
     option30 = r->m_option30;
     autoPickGeneral = r->m_pick_general;
-    pickEquipQuality = static_cast<int>(r->m_pick_equip_quality.size());
-    pickGeneralQuality = static_cast<int>(r->m_pick_general_quality.size());
+    autoPickEquipQuality = static_cast<int>(r->m_pick_equip_quality.size());
+    autoPickGeneralQuality = static_cast<int>(r->m_pick_general_quality.size());
     autoSkill = r->m_auto_skill;
     hookSkills = r->m_hook_skills.empty() ? std::vector<int>(6, 0) : r->m_hook_skills;
     option36 = r->m_option36;
@@ -78,7 +78,7 @@ void SystemConfig::reset(const proto::p_sys_config* r) {
     option40 = r->m_option40;
     option41 = r->m_option41;
     option42 = r->m_option42;
-    hpItemType = r->m_hp_item_id;
+    autoUseHpTypeId = r->m_hp_item_id;
     option44 = r->m_option44 == kOldOption44 ? kOption44 : r->m_option44;
     option45 = r->m_option45;
     option46 = r->m_option46;
@@ -91,15 +91,15 @@ void SystemConfig::fill(proto::p_sys_config& r) const {
     r.m_effect_on = effectOn;
     r.m_hide_roles = hideOthers;
     r.m_option4 = option4;
-    r.m_auto_hp_percent = hpPercent;
+    r.m_auto_hp_percent = autoUseHpPercent;
     r.m_music_volume = musicVolume;
     r.m_effect_volume = effectVolume;
-    r.m_scene_scale = sceneZoom;
+    r.m_scene_scale = sceneScalePct;
     r.m_option9 = option9;
     r.m_option10 = option10;
-    r.m_voice_family = voiceFamily;
-    r.m_voice_world = voiceWorld;
-    r.m_voice_team = voiceTeam;
+    r.m_voice_family = voiceAutoPlayFamily;
+    r.m_voice_world = voiceAutoPlayWorld;
+    r.m_voice_team = voiceAutoPlayTeam;
     r.m_option14 = option14;
     r.m_camera_shake = cameraShake;
     r.m_option16 = option16;
@@ -116,8 +116,8 @@ void SystemConfig::fill(proto::p_sys_config& r) const {
     r.m_option29 = option29;
     r.m_option30 = option30;
     r.m_pick_general = autoPickGeneral;
-    r.m_pick_equip_quality.assign(static_cast<std::size_t>(std::max(0, pickEquipQuality)), true);
-    r.m_pick_general_quality.assign(static_cast<std::size_t>(std::max(0, pickGeneralQuality)), true);
+    r.m_pick_equip_quality.assign(static_cast<std::size_t>(std::max(0, autoPickEquipQuality)), true);
+    r.m_pick_general_quality.assign(static_cast<std::size_t>(std::max(0, autoPickGeneralQuality)), true);
     r.m_auto_skill = autoSkill;
     r.m_hook_skills = hookSkills;
     r.m_option36 = option36;
@@ -127,7 +127,7 @@ void SystemConfig::fill(proto::p_sys_config& r) const {
     r.m_option40 = static_cast<int>(option40);
     r.m_option41 = option41;
     r.m_option42 = option42;
-    r.m_hp_item_id = hpItemType;
+    r.m_hp_item_id = autoUseHpTypeId;
     r.m_option44 = option44;
     r.m_option45 = option45;
     r.m_option46 = option46;

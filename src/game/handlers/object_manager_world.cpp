@@ -5,6 +5,7 @@
 #include "world/box9/box9_manager.h"
 #include "world/core/world.h"
 #include "world/links/command_link.h"
+#include "world/tutorial/tutorial.h"
 #include "world/units/my_character.h"
 #include "world/units/object_manager.h"
 #include "world/view/map_tile_layer.h"
@@ -369,8 +370,11 @@ void ObjectManagerWorld::queueWalkToNpc(int npcId) {
     if (!own) return;
     own->autoFightActive = false;
     MyCharacter::_lockMonsterTypeID = 0;
-    // The tutorial's action queue joins with the world's map layer; until then the walk starts at once.
-    own->runToNpc(npcId, -1);
+    // The walk waits its turn in the guidance's queue, which runs while the HUD does; the character of the moment
+    // walks, should the map have changed meanwhile.
+    Tutorial::Instance()->pushActionFunc([npcId] {
+        if (auto* character = objects().getMyCharacter()) character->runToNpc(npcId, -1);
+    });
 }
 
 void ObjectManagerWorld::runToCollect(int collectId, int x, int y) {

@@ -1,6 +1,7 @@
 #include "hud/frame/hud_ports.h"
 
 #include "app/shell/game.h"
+#include "app/shell/logo/logo_scenes.h"
 #include "features/items/bag_cache.h"
 #include "features/missions/mission_cache.h"
 #include "features/social/team/team_cache.h"
@@ -8,6 +9,9 @@
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
 #include "hud/frame/top_layer.h"
+#include "hud/panels/main_menu.h"
+#include "hud/panels/new_func_tips.h"
+#include "hud/panels/task_panel.h"
 #include "protocol/messages/team_ranking.h"
 #include "ui/layer_manager.h"
 #include "ui/tips.h"
@@ -32,10 +36,18 @@ public:
         if (auto* splash = mapSplash()) splash->updateChangeMapSplash(percent);
     }
     void splashReload() override {
-        if (auto* splash = mapSplash()) splash->reload();
+        if (auto* splash = mapSplash()) {
+            splash->unloadChangeMapSplash();
+            splash->loadChangeMapSplash();
+            splash->updateChangeMapSplash(0);
+            splash->setVisible(true);
+        }
     }
     void splashDone() override {
-        if (auto* splash = mapSplash()) splash->done();
+        if (auto* splash = mapSplash()) {
+            splash->unloadChangeMapSplash();
+            splash->setVisible(false);
+        }
     }
 
     void setTeamInfo() override { _hud.setTeamInfo(); }
@@ -100,7 +112,7 @@ public:
     XLockLayer* lockLayer() const { return sibling<XLockLayer>(); }
 
 private:
-    XMapChangeSplashLayer* mapSplash() const { return sibling<XMapChangeSplashLayer>(); }
+    static XMapChangeSplashLayer* mapSplash() { return XMapChangeSplashLayer::instance; }
 
     template <class T>
     T* sibling() const {
@@ -143,10 +155,7 @@ public:
     bool hudExists() const override { return true; }
     // Potions share the cool-down of effect type 1, the first slot of the bag cache.
     bool hpPotionReady() const override { return XBagCache::Instance()->coolRemaining(1) <= 0; }
-    void useHpPotion() override {
-        const int type = _hud._shortcutLayer != nullptr ? _hud._shortcutLayer->_showHPTypeID : 0;
-        XBagCache::Instance()->useHp(type, true);
-    }
+    void useHpPotion() override { XBagCache::Instance()->useHp(XShortcutLayer::_showHPTypeID, true); }
 
 private:
     XMainUI& _hud;
@@ -168,6 +177,9 @@ struct XMainUIPorts::Parts {
 
 XMainUIPorts::XMainUIPorts(XMainUI& hud) : _parts(std::make_unique<Parts>(hud)) {
     g_installed = _parts.get();
+    // The launch flags that the HUD's menus read: the settings button and the sharing icon.
+    XMainMenu::guideBook = XPreLogo::_guideBook;
+    XIconLinksLayer::wxShared = XPreLogo::_wxshared;
     game::setHud(&_parts->handlers);
     XTeamCache::Instance()->setEvents(&_parts->team);
     setWorldHud(&_parts->world);
@@ -177,6 +189,17 @@ XMainUIPorts::XMainUIPorts(XMainUI& hud) : _parts(std::make_unique<Parts>(hud)) 
     XHudRoutes::clearTutorialTips = [this] {
         if (auto* lock = _parts->handlers.lockLayer()) lock->clearTips();
     };
+    XHudRoutes::openTasks = [] {
+        if (auto* tasks = XTask::create()) tasks->push();
+    };
+    XHudRoutes::showTaskLink = [](int missionId, int number, const std::string& sharer,
+                                  const std::string& description) {
+        if (auto* card = XTaskInfoLink::create()) {
+            card->setup(missionId, number, sharer, description);
+            card->show();
+        }
+    };
+    XHudRoutes::showNewFunction = [](int id) { showNewFuncTips(id); };
 }
 
 XMainUIPorts::~XMainUIPorts() {
@@ -184,6 +207,9 @@ XMainUIPorts::~XMainUIPorts() {
     g_installed = nullptr;
     XHudRoutes::showTutorialStep = nullptr;
     XHudRoutes::clearTutorialTips = nullptr;
+    XHudRoutes::openTasks = nullptr;
+    XHudRoutes::showTaskLink = nullptr;
+    XHudRoutes::showNewFunction = nullptr;
     setWorldHud(nullptr);
     XTeamCache::Instance()->setEvents(nullptr);
     game::setHud(nullptr);

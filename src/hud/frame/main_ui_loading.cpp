@@ -368,7 +368,7 @@ void XMainUI::onLoadingOver() {
     updateForNewDay();
 
     if (_roleHeadLayer != nullptr) _roleHeadLayer->reset();
-    if (_shortcutLayer != nullptr) _shortcutLayer->setupHpTypeID(SystemConfig::Instance()->hpItemType);
+    if (_shortcutLayer != nullptr) _shortcutLayer->setupHpTypeID(SystemConfig::Instance()->autoUseHpTypeId);
     if (_taskInfoLayer != nullptr) {
         const int level = XRoleCache::Instance()->_role.m_attr.m_level;
         _taskInfoLayer->setTipVisible(level <= data::XGameConfigXml::Instance()->openUI.TaskBlink.level);

@@ -53,13 +53,14 @@ XCheckBox* XConfig::addSwitch(const std::string& picture, engine::Vec2 at, engin
 void XConfig::buildSwitches() {
     auto* config = SystemConfig::Instance();
     addPicture("data/setting/config/split.png", {15, 280});
-    _world = addSwitch("data/setting/config/world.png", {60, 240}, {210, 240}, config->voiceWorld,
+    _world = addSwitch("data/setting/config/world.png", {60, 240}, {210, 240}, config->voiceAutoPlayWorld,
                        &XConfig::onCheckBoxWorld);
-    _map = addSwitch("data/setting/config/map.png", {380, 240}, {530, 240}, config->voiceMap, &XConfig::onCheckBoxMap);
-    _family = addSwitch("data/setting/config/family.png", {60, 175}, {210, 175}, config->voiceFamily,
+    _map = addSwitch("data/setting/config/map.png", {380, 240}, {530, 240}, config->voiceAutoPlayMap,
+                     &XConfig::onCheckBoxMap);
+    _family = addSwitch("data/setting/config/family.png", {60, 175}, {210, 175}, config->voiceAutoPlayFamily,
                         &XConfig::onCheckBoxFamily);
-    _team =
-        addSwitch("data/setting/config/team.png", {380, 175}, {530, 175}, config->voiceTeam, &XConfig::onCheckBoxTeam);
+    _team = addSwitch("data/setting/config/team.png", {380, 175}, {530, 175}, config->voiceAutoPlayTeam,
+                      &XConfig::onCheckBoxTeam);
 }
 
 XValueSlider* XConfig::addSlider(const std::string& picture, engine::Vec2 at, XTextNode*& label,
@@ -88,8 +89,8 @@ void XConfig::buildSliders() {
     const auto range = zoomRange(device.scale_min, device.scale_max, device.scroll_value);
     _zoom = addSlider("data/setting/config/scenescale.png", {60, 350}, _zoomLabel, &XConfig::sceneScaleChangedCallback);
     _zoom->setRange(static_cast<float>(range.minimum), static_cast<float>(range.maximum));
-    _zoom->setValue(static_cast<float>(zoomSteps(config->sceneZoom, range)));
-    _zoomLabel->setString(zoomLabel(config->sceneZoom));
+    _zoom->setValue(static_cast<float>(zoomSteps(config->sceneScalePct, range)));
+    _zoomLabel->setString(zoomLabel(config->sceneScalePct));
 }
 
 void XConfig::buildIdentity() {
@@ -112,25 +113,25 @@ void XConfig::buildIdentity() {
 }
 
 void XConfig::onCheckBoxWorld() {
-    auto& on = SystemConfig::Instance()->voiceWorld;
+    auto& on = SystemConfig::Instance()->voiceAutoPlayWorld;
     on = !on;
     _world->setSelected(on);
 }
 
 void XConfig::onCheckBoxMap() {
-    auto& on = SystemConfig::Instance()->voiceMap;
+    auto& on = SystemConfig::Instance()->voiceAutoPlayMap;
     on = !on;
     _map->setSelected(on);
 }
 
 void XConfig::onCheckBoxFamily() {
-    auto& on = SystemConfig::Instance()->voiceFamily;
+    auto& on = SystemConfig::Instance()->voiceAutoPlayFamily;
     on = !on;
     _family->setSelected(on);
 }
 
 void XConfig::onCheckBoxTeam() {
-    auto& on = SystemConfig::Instance()->voiceTeam;
+    auto& on = SystemConfig::Instance()->voiceAutoPlayTeam;
     on = !on;
     _team->setSelected(on);
 }
@@ -153,7 +154,7 @@ void XConfig::sceneScaleChangedCallback(float value) {
     const auto& device = data::XGameConfigXml::Instance()->device;
     const int percent = zoomPercent(value, zoomRange(device.scale_min, device.scale_max, device.scroll_value));
     _zoomLabel->setString(zoomLabel(percent));
-    SystemConfig::Instance()->sceneZoom = percent;
+    SystemConfig::Instance()->sceneScalePct = percent;
     auto& zoom = XSceneZoom::current();
     zoom.userScale = userSceneScale(percent, zoom.sceneScale, zoom.minLimit);
     if (zoom.apply) zoom.apply(zoom.userScale);

@@ -133,7 +133,7 @@ void XGuideBook::onButtonLilian() {
 }
 
 void XGuideBook::fill(bool cheats) {
-    _list->resetList();
+    _list->reset();
     const auto* table = data::XGuideBookXml::Instance();
     for (const auto& [id, topic] : cheats ? table->miji() : table->lilian()) {
         _list->addItem(XTextRow::create(topic.name, kRowSize, id));

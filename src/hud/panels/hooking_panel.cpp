@@ -244,13 +244,13 @@ void XHooking::buildChecks() {
 void XHooking::reset() {
     auto* config = SystemConfig::Instance();
     _working = {.pickEquip = config->autoPickEquip,
-                .equipQuality = config->pickEquipQuality,
+                .equipQuality = config->autoPickEquipQuality,
                 .pickGeneral = config->autoPickGeneral,
-                .generalQuality = config->pickGeneralQuality,
+                .generalQuality = config->autoPickGeneralQuality,
                 .inScreen = config->hookInScreen,
                 .useHp = config->autoUseHp,
-                .hpPercent = config->hpPercent,
-                .hpType = config->hpItemType,
+                .hpPercent = config->autoUseHpPercent,
+                .hpType = config->autoUseHpTypeId,
                 .autoSkill = config->autoSkill,
                 .skills = hookSlots(config->hookSkills)};
     _pickEquip->setSelected(_working.pickEquip);
@@ -266,7 +266,7 @@ void XHooking::reset() {
     const auto* item = data::XItemXml::Instance()->getData(_working.hpType);
     if (!item || items::XBagCache::Instance()->GetBagGoodNumByTypeId(_working.hpType) <= 0) {
         _working.hpType = 0;
-        config->hpItemType = 0;
+        config->autoUseHpTypeId = 0;
     }
     showPotion();
     for (int i = 0; i < kHookSkillSlots; ++i)
@@ -349,14 +349,14 @@ void XHooking::onEquipHookSkill(int skillId, int slot) {
 void XHooking::onButtonSave() {
     auto* config = SystemConfig::Instance();
     config->autoPickEquip = _working.pickEquip;
-    config->pickEquipQuality = _working.equipQuality;
+    config->autoPickEquipQuality = _working.equipQuality;
     config->autoPickGeneral = _working.pickGeneral;
-    config->pickGeneralQuality = _working.generalQuality;
+    config->autoPickGeneralQuality = _working.generalQuality;
     config->hookInScreen = _working.inScreen;
     config->autoUseHp = _working.useHp;
     _working.hpPercent = hookHpPercent(_percent->getText());
-    config->hpPercent = _working.hpPercent;
-    config->hpItemType = _working.hpType;
+    config->autoUseHpPercent = _working.hpPercent;
+    config->autoUseHpTypeId = _working.hpType;
     config->autoSkill = _working.autoSkill;
     config->hookSkills = _working.skills;
     if (setupHpPotion) setupHpPotion(_working.hpType);

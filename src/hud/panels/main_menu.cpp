@@ -30,9 +30,40 @@ constexpr int kStallingStates[] = {5, 9};
 constexpr engine::Vec2 kDotOffset{64, 50};
 constexpr const char* kDot = "data/commonui/info.png";
 
-std::string face(const char* name, int state) {
-    return std::string("data_uiframe_mainui_ui") + name + std::to_string(state) + ".png";
-}
+constexpr XMenuFaces kFaceRole{"data_uiframe_mainui_uirole1.png", "data_uiframe_mainui_uirole2.png",
+                               "data_uiframe_mainui_uirole3.png"};
+constexpr XMenuFaces kFaceBag{"data_uiframe_mainui_uibag1.png", "data_uiframe_mainui_uibag2.png",
+                              "data_uiframe_mainui_uibag3.png"};
+constexpr XMenuFaces kFaceShopsm{"data_uiframe_mainui_uishopsm1.png", "data_uiframe_mainui_uishopsm2.png",
+                                 "data_uiframe_mainui_uishopsm3.png"};
+constexpr XMenuFaces kFaceShop{"data_uiframe_mainui_uishop1.png", "data_uiframe_mainui_uishop2.png",
+                               "data_uiframe_mainui_uishop3.png"};
+constexpr XMenuFaces kFaceFamily{"data_uiframe_mainui_uifamily1.png", "data_uiframe_mainui_uifamily2.png",
+                                 "data_uiframe_mainui_uifamily3.png"};
+constexpr XMenuFaces kFaceStall{"data_uiframe_mainui_uistall1.png", "data_uiframe_mainui_uistall2.png",
+                                "data_uiframe_mainui_uistall3.png"};
+constexpr XMenuFaces kFaceTask{"data_uiframe_mainui_uitask1.png", "data_uiframe_mainui_uitask2.png",
+                               "data_uiframe_mainui_uitask3.png"};
+constexpr XMenuFaces kFaceSkill{"data_uiframe_mainui_uiskill1.png", "data_uiframe_mainui_uiskill2.png",
+                                "data_uiframe_mainui_uiskill3.png"};
+constexpr XMenuFaces kFaceMaid{"data_uiframe_mainui_uimaid1.png", "data_uiframe_mainui_uimaid2.png",
+                               "data_uiframe_mainui_uimaid3.png"};
+constexpr XMenuFaces kFaceFight{"data_uiframe_mainui_uifight1.png", "data_uiframe_mainui_uifight2.png",
+                                "data_uiframe_mainui_uifight3.png"};
+constexpr XMenuFaces kFaceNeigong{"data_uiframe_mainui_uineigong1.png", "data_uiframe_mainui_uineigong2.png",
+                                  "data_uiframe_mainui_uineigong3.png"};
+constexpr XMenuFaces kFacePiece{"data_uiframe_mainui_uipiece1.png", "data_uiframe_mainui_uipiece2.png",
+                                "data_uiframe_mainui_uipiece3.png"};
+constexpr XMenuFaces kFaceRank{"data_uiframe_mainui_uirank1.png", "data_uiframe_mainui_uirank2.png",
+                               "data_uiframe_mainui_uirank3.png"};
+constexpr XMenuFaces kFaceTitle{"data_uiframe_mainui_uititle1.png", "data_uiframe_mainui_uititle2.png",
+                                "data_uiframe_mainui_uititle3.png"};
+constexpr XMenuFaces kFaceYabiao{"data_uiframe_mainui_uiyabiao1.png", "data_uiframe_mainui_uiyabiao2.png",
+                                 "data_uiframe_mainui_uiyabiao3.png"};
+constexpr XMenuFaces kFaceHooking{"data_uiframe_mainui_uihooking1.png", "data_uiframe_mainui_uihooking2.png",
+                                  "data_uiframe_mainui_uihooking3.png"};
+constexpr XMenuFaces kFaceSetting{"data_uiframe_mainui_uisetting1.png", "data_uiframe_mainui_uisetting2.png",
+                                  "data_uiframe_mainui_uisetting3.png"};
 }  // namespace
 
 XMainMenu::XMainMenu() {
@@ -48,12 +79,13 @@ bool XMainMenu::gateOpen(const data::FeatureGate& gate, bool tips) const {
     return XMissionCache::Instance()->getFunIsOpenByMission(_mainMission, gate, tips);
 }
 
-XButton* XMainMenu::addMenuButton(const char* name, engine::Vec2 at, const data::FeatureGate* gate,
+XButton* XMainMenu::addMenuButton(const XMenuFaces& faces, engine::Vec2 at, const data::FeatureGate* gate,
                                   std::function<void()> action) {
     auto* button = XButton::create();
     // A locked button stays enabled: pressing it tells why it is locked.
     const bool locked = gate && !gateOpen(*gate, false);
-    button->setup(at, face(name, locked ? 3 : 1), face(name, locked ? 3 : 2), face(name, 3), XTextureResType::Frame);
+    button->setup(at, locked ? faces.locked : faces.normal, locked ? faces.locked : faces.pressed, faces.locked,
+                  XTextureResType::Frame);
     button->_callback = [this, gate, action = std::move(action)](engine::Node*) {
         if (gate && !gateOpen(*gate, true)) return true;
         action();
@@ -74,29 +106,29 @@ bool XMainMenu::init() {
     const auto& gates = data::XGameConfigXml::Instance()->openUI;
 
     // The fixed buttons down the two sides.
-    addMenuButton("role", {50, 480}, nullptr, [] { nav::openRoleScreen(); });
-    addMenuButton("bag", {50, 360}, nullptr, [] { nav::openBag(); });
-    addMenuButton("shopsm", {50, 240}, &gates.shenmiShop, [] { nav::openMysteryShop(); });
-    _shop = addMenuButton("shop", {805, 360}, &gates.Shop, [] { nav::openShop(1); });
-    _family = addMenuButton("family", {805, 240}, &gates.Group, [this] { onButtonFamily(); });
-    addMenuButton("stall", {805, 120}, &gates.Stall, [this] { onButtonStall(); });
+    addMenuButton(kFaceRole, {50, 480}, nullptr, [] { nav::openRoleScreen(); });
+    addMenuButton(kFaceBag, {50, 360}, nullptr, [] { nav::openBag(); });
+    addMenuButton(kFaceShopsm, {50, 240}, &gates.shenmiShop, [] { nav::openMysteryShop(); });
+    _shop = addMenuButton(kFaceShop, {805, 360}, &gates.Shop, [] { nav::openShop(1); });
+    _family = addMenuButton(kFaceFamily, {805, 240}, &gates.Group, [this] { onButtonFamily(); });
+    addMenuButton(kFaceStall, {805, 120}, &gates.Stall, [this] { onButtonStall(); });
 
     // The grid, in its order.
-    _task = addMenuButton("task", {}, nullptr, [this] { onButtonTask(); });
-    _skill = addMenuButton("skill", {}, &gates.Skill, [] { nav::openSkills(); });
-    _maid = addMenuButton("maid", {}, &gates.Maid, [] { nav::openMaids(); });
-    _fight = addMenuButton("fight", {}, &gates.dungeon, [this] { onButtonFight(); });
-    _roleBoost = addMenuButton("neigong", {}, &gates.roleboost, [] { nav::openRoleBoost(3); });
-    auto* piece = addMenuButton("piece", {}, &gates.Piece, [] { nav::openPiece(1); });
-    auto* rank = addMenuButton("rank", {}, &gates.Rank, [] { nav::openRank(); });
-    auto* title = addMenuButton("title", {}, &gates.Title, [] { nav::openTitles(); });
-    _yabiao = addMenuButton("yabiao", {}, &gates.yabiao, [] { nav::openEscort(); });
-    _hooking = addMenuButton("hooking", {}, nullptr, [] {
+    _task = addMenuButton(kFaceTask, {}, nullptr, [this] { onButtonTask(); });
+    _skill = addMenuButton(kFaceSkill, {}, &gates.Skill, [] { nav::openSkills(); });
+    _maid = addMenuButton(kFaceMaid, {}, &gates.Maid, [] { nav::openMaids(); });
+    _fight = addMenuButton(kFaceFight, {}, &gates.dungeon, [this] { onButtonFight(); });
+    _roleBoost = addMenuButton(kFaceNeigong, {}, &gates.roleboost, [] { nav::openRoleBoost(3); });
+    auto* piece = addMenuButton(kFacePiece, {}, &gates.Piece, [] { nav::openPiece(1); });
+    auto* rank = addMenuButton(kFaceRank, {}, &gates.Rank, [] { nav::openRank(); });
+    auto* title = addMenuButton(kFaceTitle, {}, &gates.Title, [] { nav::openTitles(); });
+    _yabiao = addMenuButton(kFaceYabiao, {}, &gates.yabiao, [] { nav::openEscort(); });
+    _hooking = addMenuButton(kFaceHooking, {}, nullptr, [] {
         if (auto* panel = XHooking::create()) panel->push();
     });
     _grid = {_task, _skill, _maid, _fight, _roleBoost, piece, rank, title, _yabiao, _hooking};
     if (guideBook) {
-        _grid.push_back(addMenuButton("setting", {}, nullptr, [] {
+        _grid.push_back(addMenuButton(kFaceSetting, {}, nullptr, [] {
             if (auto* panel = XSetting::create()) panel->push();
         }));
     }

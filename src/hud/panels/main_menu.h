@@ -9,6 +9,13 @@ namespace data {
 struct FeatureGate;
 }
 
+/// The three faces of a main-menu button: normal, pressed, and locked or disabled.
+struct XMenuFaces {
+    const char* normal;
+    const char* pressed;
+    const char* locked;
+};
+
 // The full-screen function menu of the game scene: one large button per character, growth, commerce, social and
 // activity screen. A function not yet unlocked shows its locked face and, when pressed, the gate's reason; a red dot
 // shows where something waits. It sends nothing itself.
@@ -36,7 +43,7 @@ public:
 private:
     /// A button of the menu's faces; a gate that is closed gives it its locked face. The action runs only when the
     /// gate (tested again, with its reason shown) is open.
-    XButton* addMenuButton(const char* name, engine::Vec2 at, const data::FeatureGate* gate,
+    XButton* addMenuButton(const XMenuFaces& faces, engine::Vec2 at, const data::FeatureGate* gate,
                            std::function<void()> action);
     bool gateOpen(const data::FeatureGate& gate, bool tips) const;
 

@@ -4,10 +4,13 @@
 
 #include "data/country_tables.h"
 #include "data/game_config.h"
+#include "data/item_table.h"
 #include "data/mission_tables.h"
 #include "data/npc_tables.h"
 #include "features/character/role_cache.h"
+#include "features/family/family/family_cache.h"
 #include "features/items/bag_cache.h"
+#include "features/items/item_cells.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
 #include "game/navigation.h"
@@ -28,6 +31,11 @@ constexpr TextId kBagIsFull{11002100};
 constexpr TextId kFirstMarker{12000020};
 constexpr TextId kNextMarker{17000017};
 constexpr TextId kFamilyInvite{11000730};
+constexpr TextId kCommitLimitReached{11005332};
+constexpr int kFamilyInviteCode = 1006, kFamilyInviteCode2 = 1012;
+constexpr int kGoldGoods = 91000002;
+constexpr int kRewardCells = 3;
+constexpr std::uint64_t kCellOptions = 0x1000;
 constexpr float kWalkCheck = 1.0f;
 constexpr float kWidth = 420;
 
@@ -190,6 +198,46 @@ void XNPCTaskContentItem::setMissionInfo(int missionId, const std::string& line)
         addPicture("data/npc/funds.png", {220, _cursor});
         addLabel(formatText("%d", reward.funds), {280, _cursor + 9}, style);
     }
+    if (mission->type == XMT_Group && mission->big_group >= 3 && mission->big_group <= 5) {
+        addButton({"data/commonui/familytip1.png", "data/commonui/familytip2.png"}, {180, 2},
+                  &XNPCTaskContentItem::onButtonFamilyTip);
+    }
+    if (goods.empty() && reward.gold <= 0) return;
+    _cursor -= 110;
+    int cells = 0;
+    const auto addCell = [&](int typeId, int amount, int quality, bool bound) {
+        auto* cell = items::XBagItem4::create();
+        cell->setup(0, typeId, amount, 1, quality, -1, bound, kCellOptions);
+        cell->setScale(0.7f);
+        cell->setPosition({80.0f * static_cast<float>(cells), _cursor});
+        addChild(cell, 1);
+        ++cells;
+    };
+    for (const auto& prop : goods) {
+        if (cells == kRewardCells) break;
+        const auto* item = data::XItemXml::Instance()->getData(prop.prop_id);
+        if (!item) continue;
+        addCell(prop.prop_id, prop.prop_num, item->quality, false);
+    }
+    if (cells < kRewardCells && static_cast<int>(goods.size()) < kRewardCells && reward.gold > 0) {
+        addCell(kGoldGoods, reward.gold, -1, true);
+    }
+}
+
+void XNPCTaskContentItem::onButtonFamilyTip() {
+    messageBox(familySkillTip(XFamilyCache::Instance()->record()));
+}
+
+void XNPCTaskContentItem::familyInvite() {
+    proto::m_family_member_invite_tos invite;
+    invite.m_notice_type = kFamilyInviteCode;
+    send(std::move(invite));
+}
+
+void XNPCTaskContentItem::familyInvite2() {
+    proto::m_family_member_invite_tos invite;
+    invite.m_notice_type = kFamilyInviteCode2;
+    send(std::move(invite));
 }
 
 void XNPCTaskContentItem::onButtonSelect(int tag) {
@@ -211,16 +259,14 @@ void XNPCTaskContentItem::onButtonSelect(int tag) {
         case 1005:
             nav::openDepot();
             break;
-        case 1006:
-        case 1012: {
-            const int code = row.action;
-            messageBox(kFamilyInvite, [code] {
-                proto::m_family_member_invite_tos invite;
-                invite.m_notice_type = code;
-                send(std::move(invite));
-            });
+        case kFamilyInviteCode:
+            messageBox(
+                kFamilyInvite, [] { familyInvite(); }, [] {});
             break;
-        }
+        case kFamilyInviteCode2:
+            messageBox(
+                kFamilyInvite, [] { familyInvite2(); }, [] {});
+            break;
         case 1007:
             nav::openCountrySelect(1);
             break;
@@ -243,6 +289,11 @@ void XNPCTaskContentItem::onButtonSelect(int tag) {
             if (auto* loop = XLoopTask::create()) loop->push();
             break;
         case 1013:
+            // The country's daily hand-in count is full: the dialog stays for another choice.
+            if (XRoleCache::Instance()->_role.m_attr.m_country_collect >=
+                data::XCountryXml::Instance()->tmbz_limit_count_everyday) {
+                return toast(kCommitLimitReached);
+            }
             send(proto::m_faction_commit_reward_tos{});
             break;
         case 2000:
@@ -303,7 +354,7 @@ void XNPCTaskLayer::speaker(const std::string& line, TextId marker) {
 }
 
 void XNPCTaskLayer::refill(std::function<void(XNPCTaskContentItem&)> fill) {
-    _list->resetList();
+    _list->reset();
     _item = XNPCTaskContentItem::create(this);
     fill(*_item);
     _list->setItemSize(_item->getContentSize());

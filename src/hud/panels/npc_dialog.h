@@ -53,6 +53,11 @@ public:
                                  const std::vector<int>& missions, const std::vector<int>& actions);
     void setMissionInfo(int missionId, const std::string& line);
     void onButtonSelect(int tag);
+    /// The family-skill tip of a family mission, in a message box.
+    void onButtonFamilyTip();
+    /// The replies of the family invitations of actions 1006 and 1012.
+    static void familyInvite();
+    static void familyInvite2();
 
     struct Row {
         int action = 0;

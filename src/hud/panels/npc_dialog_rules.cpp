@@ -1,6 +1,16 @@
 #include "hud/panels/npc_dialog_rules.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "data/pk_family_tables.h"
+#include "protocol/messages/family_country.h"
+#include "ui/text_format.h"
+
+namespace {
+constexpr TextId kNoFamilySkillTip{11005060};
+constexpr int kTipSkillType = 2;
+}  // namespace
 
 XButtonPictures missionButtonPictures(bool moreLines, int status) {
     if (moreLines) return {"data/npc/jixu1.png", "data/npc/jixu2.png"};
@@ -18,4 +28,18 @@ int talkLineIndex(std::size_t count, double r) {
     if (count == 0) return -1;
     const auto index = static_cast<std::size_t>(static_cast<double>(count) * r);
     return static_cast<int>(index < count ? index : count - 1);
+}
+
+std::string familySkillTip(const proto::m_family_info_toc* family) {
+    if (family != nullptr && family->m_summary.m_family_id != 0) {
+        const int familyLevel = family->m_summary.m_level;
+        for (const auto& learned : family->m_self_info.m_skills) {
+            const auto* skill =
+                data::XFamilySkillXml::Instance()->getData(learned.m_skill_id, std::min(learned.m_level, familyLevel));
+            if (skill == nullptr || skill->addtype != kTipSkillType) continue;
+            const std::string desc = skill->desc.substr(0, skill->desc.find('&'));
+            return "[" + skill->name + "]:" + desc;
+        }
+    }
+    return textOf(kNoFamilySkillTip);
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "data/game_config.h"
 #include "data/item_table.h"
 #include "data/mission_tables.h"
+#include "data/table_context.h"
 #include "features/character/role_cache.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
@@ -23,7 +25,8 @@ constexpr TextId kLevelRange{11000500};
 constexpr TextId kNoWalkInDungeon{11000175};
 constexpr TextId kNoCancelInDungeon{11000088};
 constexpr TextId kCancelAsk{11000089};
-constexpr int kKindNames = 16000000;
+constexpr TextId kKindMain{16000001}, kKindBranch{16000002}, kKindDaily{16000003}, kKindHunt{16000004},
+    kKindFamily{16000005}, kKindLoop{16000006}, kKindCountry{16000007};
 constexpr engine::Size kRowSize{249, 96};
 constexpr int kRewardCells = 6;
 constexpr int kExpGoods = 91000000, kSilverGoods = 91000001, kGoldGoods = 91000002, kFamilyScoreGoods = 91000009,
@@ -32,14 +35,22 @@ constexpr int kExpGoods = 91000000, kSilverGoods = 91000001, kGoldGoods = 910000
 constexpr TextId kSharedBy{16000204};
 
 std::string kindText(const data::XMissionData& mission, const proto::p_mission_info& record) {
-    if (mission.type == 1) return textOf(TextId{kKindNames + 1});
-    if (mission.type == 2) return textOf(TextId{kKindNames + 2});
+    if (mission.type == 1) return textOf(kKindMain);
+    if (mission.type == 2) return textOf(kKindBranch);
     const int group = mission.big_group;
-    if (group == 1) return textOf(TextId{kKindNames + 3});
-    if (group == 2) return textOf(TextId{kKindNames + 4});
-    if (group >= 3 && group <= 5) return textOf(TextId{kKindNames + 5});
-    if (group == 6) return formatText(TextId{kKindNames + 6}, record.m_times + 1);
-    return textOf(TextId{kKindNames + 7});
+    if (group == 1) return textOf(kKindDaily);
+    if (group == 2) return textOf(kKindHunt);
+    if (group >= 3 && group <= 5) return textOf(kKindFamily);
+    if (group == 6) return formatText(kKindLoop, record.m_times + 1);
+    return textOf(kKindCountry);
+}
+
+/// Family missions pay double in the configured hours of the server's day.
+bool doubleRewardNow(const data::XMissionData& mission) {
+    if (mission.type != 3 || mission.big_group < 3 || mission.big_group > 5) return false;
+    const auto& family = data::XGameConfigXml::Instance()->family;
+    const int hour = data::tableContext().localTime(XHudWorld::current().serverTime()).tm_hour;
+    return hour >= family.activity_wzsj_doubletime_start && hour < family.activity_wzsj_doubletime_end;
 }
 
 const char* statePicture(int status, bool tooLow) {
@@ -97,6 +108,13 @@ XTaskItem* XTaskItem::create(const proto::p_mission_info& record) {
     kind->setAnchorPoint({0, 0.5f});
     kind->setPosition({40, 73});
     row->addChild(kind, 2);
+    if (doubleRewardNow(*mission)) {
+        if (auto* mark = engine::Sprite::create("data/task/doubel.png")) {
+            mark->setAnchorPoint({0, 0});
+            mark->setPosition({10, 5});
+            row->addChild(mark, 3);
+        }
+    }
     auto* state = engine::Sprite::create(statePicture(record.m_status, roleLevel() < mission->min_level));
     if (state) {
         state->setAnchorPoint({0, 0});
@@ -149,7 +167,7 @@ bool XTask::init() {
 }
 
 void XTask::reset() {
-    _list->resetList();
+    _list->reset();
     _selected = 0;
     auto* list = XMissionCache::Instance()->list();
     if (!list) return;

@@ -329,26 +329,26 @@ void XMap::onButtonGoto() {
     }
 }
 
-// --- XMapChangeSplashView -----------------------------------------------------------------------------------------
+// --- XMapChangeSplashLayer -----------------------------------------------------------------------------------------
 
-XMapChangeSplashView::Lists& XMapChangeSplashView::lists() {
+XMapChangeSplashLayer::Lists& XMapChangeSplashLayer::lists() {
     static Lists startUp;
     return startUp;
 }
 
-XMapChangeSplashView* XMapChangeSplashView::create() {
-    return createScreen<XMapChangeSplashView>();
+XMapChangeSplashLayer* XMapChangeSplashLayer::create() {
+    return createScreen<XMapChangeSplashLayer>();
 }
 
-XMapChangeSplashView::XMapChangeSplashView() {
+XMapChangeSplashLayer::XMapChangeSplashLayer() {
     instance = this;
 }
 
-XMapChangeSplashView::~XMapChangeSplashView() {
+XMapChangeSplashLayer::~XMapChangeSplashLayer() {
     if (instance == this) instance = nullptr;
 }
 
-bool XMapChangeSplashView::init() {
+bool XMapChangeSplashLayer::init() {
     XControl::init();  // NOLINT(bugprone-parent-virtual-call): takes no touches of its own layer
     setContentSize(engine::Director::getInstance()->getWinSize());
     setAnchorPoint({0, 0});
@@ -372,7 +372,7 @@ std::string splashTips(const std::vector<std::string>& tips, const std::function
     return text;
 }
 
-void XMapChangeSplashView::loadChangeMapSplash() {
+void XMapChangeSplashLayer::loadChangeMapSplash() {
     if (_splash) return;
     const auto window = engine::Director::getInstance()->getWinSize();
     const float ui = uiEnvironment().uiScale;
@@ -426,7 +426,7 @@ void XMapChangeSplashView::loadChangeMapSplash() {
     _splash->addChild(loading, 4);
 }
 
-void XMapChangeSplashView::unloadChangeMapSplash() {
+void XMapChangeSplashLayer::unloadChangeMapSplash() {
     if (!_splash) return;
     _splash->removeFromParent();
     _splash = nullptr;

@@ -83,9 +83,9 @@ private:
 
 // The splash that covers the game while a map change loads: a backdrop, a random bust with its name, two random
 // tips and the loading line.
-class XMapChangeSplashView : public XLayer {
+class XMapChangeSplashLayer : public XLayer {
 public:
-    static inline XMapChangeSplashView* instance = nullptr;
+    static inline XMapChangeSplashLayer* instance = nullptr;
     /// The busts, their names and the tips of the start-up configuration; the shell fills them at launch.
     struct Lists {
         std::vector<int> busts;
@@ -94,9 +94,9 @@ public:
     };
     static Lists& lists();
 
-    static XMapChangeSplashView* create();
-    XMapChangeSplashView();
-    ~XMapChangeSplashView() override;
+    static XMapChangeSplashLayer* create();
+    XMapChangeSplashLayer();
+    ~XMapChangeSplashLayer() override;
     bool init() override;
     void loadChangeMapSplash();
     void updateChangeMapSplash(int) {}

@@ -23,31 +23,27 @@
 namespace {
 constexpr TextId kInDungeon{11000175};
 
-std::string frameOf(const char* name, int state) {
-    return std::string("data_uiframe_mainui_") + name + std::to_string(state) + ".png";
-}
-
 engine::Size window() {
     return engine::Director::getInstance()->getWinSize();
 }
 }  // namespace
 
-XIconLinksWidget* XIconLinksWidget::create() {
-    return createScreen<XIconLinksWidget>();
+XIconLinksLayer* XIconLinksLayer::create() {
+    return createScreen<XIconLinksLayer>();
 }
 
-XIconLinksWidget::XIconLinksWidget() {
+XIconLinksLayer::XIconLinksLayer() {
     instance = this;
-    listen(&XIconLinksWidget::recv_system_reward_online_reward_panel);
+    listen(&XIconLinksLayer::recv_system_reward_online_reward_panel);
 }
 
-XIconLinksWidget::~XIconLinksWidget() {
+XIconLinksLayer::~XIconLinksLayer() {
     if (instance == this) instance = nullptr;
 }
 
-XAniButton* XIconLinksWidget::addIcon(const char* name, std::function<void()> action, bool aura) {
+XAniButton* XIconLinksLayer::addIcon(const XButtonPictures& frames, std::function<void()> action, bool aura) {
     auto* button = XAniButton::create();
-    button->setup(engine::Vec2{0, 0}, frameOf(name, 1), frameOf(name, 2), "", XTextureResType::Frame);
+    button->setup(engine::Vec2{0, 0}, frames.normal, frames.pressed, "", XTextureResType::Frame);
     button->setAnchorPoint({0.5f, 0.5f});
     button->setScale(uiEnvironment().uiScale);
     button->_callback = [action = std::move(action)](engine::Node*) {
@@ -61,7 +57,7 @@ XAniButton* XIconLinksWidget::addIcon(const char* name, std::function<void()> ac
     return button;
 }
 
-bool XIconLinksWidget::init() {
+bool XIconLinksLayer::init() {
     XLayer::init();
     loadHudSheets();
     const auto size = window();
@@ -83,20 +79,20 @@ bool XIconLinksWidget::init() {
     addChild(_toggle, 2);
 
     _icons[IconMap] = addIcon(
-        "map",
+        {"data_uiframe_mainui_map1.png", "data_uiframe_mainui_map2.png"},
         [] {
             if (auto* map = XMap::create()) map->push();
         },
         false);
     _icons[IconMail] = addIcon(
-        "mail",
+        {"data_uiframe_mainui_mail1.png", "data_uiframe_mainui_mail2.png"},
         [this] {
             _icons[IconMail]->showAni(false);
             nav::openMail(1);
         },
         true);
     _icons[IconRecharge] = addIcon(
-        "charge",
+        {"data_uiframe_mainui_charge1.png", "data_uiframe_mainui_charge2.png"},
         [this] {
             XRoleCache::Instance()->_tipRechargeIcon = false;
             updateIAPTips();
@@ -104,24 +100,25 @@ bool XIconLinksWidget::init() {
         },
         true);
     _icons[IconDaily] = addIcon(
-        "daily",
+        {"data_uiframe_mainui_daily1.png", "data_uiframe_mainui_daily2.png"},
         [this] {
             _icons[IconDaily]->showAni(false);
             nav::openDaily();
         },
         true);
     _icons[IconGuide] = addIcon(
-        "guide",
+        {"data_uiframe_mainui_guide1.png", "data_uiframe_mainui_guide2.png"},
         [] {
             if (auto* book = XGuideBook::create()) book->push();
         },
         true);
     _icons[IconActivity] = addIcon(
-        "activy", [] { nav::openActivity(0); }, true);
+        {"data_uiframe_mainui_activy1.png", "data_uiframe_mainui_activy2.png"}, [] { nav::openActivity(0); }, true);
     _icons[IconTomorrow] = addIcon(
-        "tomorrow", [] { nav::openTomorrowReward(); }, true);
+        {"data_uiframe_mainui_tomorrow1.png", "data_uiframe_mainui_tomorrow2.png"}, [] { nav::openTomorrowReward(); },
+        true);
     _icons[IconShare] = addIcon(
-        "shared", [] { nav::openSharedReward(); }, true);
+        {"data_uiframe_mainui_shared1.png", "data_uiframe_mainui_shared2.png"}, [] { nav::openSharedReward(); }, true);
     _onlineLabel = XTextNode::create("", XFontManager::TTFFont(), 16);
     _onlineLabel->setTextColor({0, 255, 0, 255});
     _onlineLabel->setAnchorPoint({0.5f, 0.5f});
@@ -129,7 +126,7 @@ bool XIconLinksWidget::init() {
     _icons[IconActivity]->addChild(_onlineLabel, 5);
 
     _adventure = addIcon(
-        "jhll",
+        {"data_uiframe_mainui_jhll1.png", "data_uiframe_mainui_jhll2.png"},
         [] {
             const auto& link = data::XGameConfigXml::Instance()->jhll.icon_event;
             if (!link.empty()) return XHudWorld::current().runEvent(link);
@@ -138,10 +135,10 @@ bool XIconLinksWidget::init() {
         false);
     _adventure->setPosition({size.width - 110 * s, size.height - 170 * s});
     _worldBoss = addIcon(
-        "fyzq", [this] { onButtonFYZQ(); }, true);
+        {"data_uiframe_mainui_fyzq1.png", "data_uiframe_mainui_fyzq2.png"}, [this] { onButtonFYZQ(); }, true);
     _worldBoss->setPosition({size.width - 375 * s, size.height - 145 * s});
     _escort = addIcon(
-        "yabiao", [] { nav::openEscort(); }, true);
+        {"data_uiframe_mainui_yabiao1.png", "data_uiframe_mainui_yabiao2.png"}, [] { nav::openEscort(); }, true);
 
     updateActivyTips();
     updateIAPTips();
@@ -151,7 +148,7 @@ bool XIconLinksWidget::init() {
     return true;
 }
 
-void XIconLinksWidget::reset() {
+void XIconLinksLayer::reset() {
     const bool e = _expanded;
     auto* missions = XMissionCache::Instance();
     const auto& gates = data::XGameConfigXml::Instance()->openUI;
@@ -185,20 +182,20 @@ void XIconLinksWidget::reset() {
     }
 }
 
-void XIconLinksWidget::updateIAPTips() {
+void XIconLinksLayer::updateIAPTips() {
     const auto* role = XRoleCache::Instance();
     _icons[IconRecharge]->showAni(role->_tipRechargeIcon || role->_tipRechargeReward || role->_tipVipReward ||
                                   role->_tipDraw);
 }
 
-void XIconLinksWidget::updateActivyTips() {
+void XIconLinksLayer::updateActivyTips() {
     const auto* role = XRoleCache::Instance();
     _icons[IconActivity]->showAni(role->_tipLevelGift || role->_tipSignIn || role->_tipStamina ||
                                   role->_tipOnlineReward || role->_tipPhoneInviteReward || role->_tipPhoneBindReward ||
                                   role->_tipPhoneReceiveReward);
 }
 
-void XIconLinksWidget::resetOnlineReward() {
+void XIconLinksLayer::resetOnlineReward() {
     auto* role = XRoleCache::Instance();
     const auto* panel = role->_onlineRewardPanel.get();
     std::optional<int> needTime;
@@ -212,12 +209,12 @@ void XIconLinksWidget::resetOnlineReward() {
     if (_countdown.ready) updateActivyTips();
 }
 
-void XIconLinksWidget::recv_system_reward_online_reward_panel(const proto::m_system_reward_online_reward_panel_toc&) {
+void XIconLinksLayer::recv_system_reward_online_reward_panel(const proto::m_system_reward_online_reward_panel_toc&) {
     resetOnlineReward();
     reset();
 }
 
-void XIconLinksWidget::update(float dt) {
+void XIconLinksLayer::update(float dt) {
     if (_countdown.secondsLeft == 0) return;
     _accumulator += dt;
     if (_accumulator <= 1.0f) return;
@@ -233,7 +230,7 @@ void XIconLinksWidget::update(float dt) {
     }
 }
 
-void XIconLinksWidget::onButtonIconLinks() {
+void XIconLinksLayer::onButtonIconLinks() {
     _expanded = !_expanded;
     const char* look = _expanded ? "data_uiframe_mainui_hide1.png" : "data_uiframe_mainui_hide2.png";
     _toggle->setTexture(XButtonState::Normal, look, XTextureResType::Frame);
@@ -242,7 +239,7 @@ void XIconLinksWidget::onButtonIconLinks() {
     reset();
 }
 
-void XIconLinksWidget::onButtonFYZQ() {
+void XIconLinksLayer::onButtonFYZQ() {
     if (XHudWorld::current().inDungeon()) return toast(kInDungeon);
     nav::openDungeonHub(3);
 }

@@ -12,16 +12,16 @@ class m_system_reward_online_reward_panel_toc;
 // The foldable row of function icons in the HUD's top-right corner: map, mail, recharge, daily tasks, guide book,
 // activities with the online-reward countdown, tomorrow's reward and sharing, plus the adventure-event icon. The
 // shown icons are packed into a fixed grid in a fixed order; an icon plays its green aura while something waits.
-class XIconLinksWidget : public XLayer {
+class XIconLinksLayer : public XLayer {
 public:
     /// The live widget; null outside the game scene.
-    static inline XIconLinksWidget* instance = nullptr;
+    static inline XIconLinksLayer* instance = nullptr;
     /// The launch flag that offers sharing; the shell copies its own flag here at launch.
     static inline bool wxShared = false;
 
-    static XIconLinksWidget* create();
-    XIconLinksWidget();
-    ~XIconLinksWidget() override;
+    static XIconLinksLayer* create();
+    XIconLinksLayer();
+    ~XIconLinksLayer() override;
     bool init() override;
 
     void reset();
@@ -41,7 +41,7 @@ public:
     XTextNode* countdownLabel() const { return _onlineLabel; }
 
 private:
-    XAniButton* addIcon(const char* name, std::function<void()> action, bool aura);
+    XAniButton* addIcon(const XButtonPictures& frames, std::function<void()> action, bool aura);
 
     bool _expanded = true;
     XOnlineCountdown _countdown;

@@ -83,21 +83,21 @@ void fillBuffs(engine::Node* node, const std::vector<proto::p_actor_buf>& buffs)
 }
 }  // namespace
 
-XRoleheadWidget* XRoleheadWidget::create() {
-    return createScreen<XRoleheadWidget>();
+XRoleheadLayer* XRoleheadLayer::create() {
+    return createScreen<XRoleheadLayer>();
 }
 
-XRoleheadWidget::XRoleheadWidget() {
+XRoleheadLayer::XRoleheadLayer() {
     setTag(kTag);
     instance = this;
-    listen(&XRoleheadWidget::recv_role2_pkmodemodify);
+    listen(&XRoleheadLayer::recv_role2_pkmodemodify);
 }
 
-XRoleheadWidget::~XRoleheadWidget() {
+XRoleheadLayer::~XRoleheadLayer() {
     if (instance == this) instance = nullptr;
 }
 
-bool XRoleheadWidget::init() {
+bool XRoleheadLayer::init() {
     XLayer::init();
     loadHudSheets();
     setContentSize({600, 190});
@@ -106,7 +106,7 @@ bool XRoleheadWidget::init() {
     return true;
 }
 
-void XRoleheadWidget::buildOwn() {
+void XRoleheadLayer::buildOwn() {
     addChild(frameSprite("data_uiframe_mainui_role.png", {0, 0}), -1);
     _head = engine::Sprite::create();
     _head->setAnchorPoint({0, 0});
@@ -165,7 +165,7 @@ void XRoleheadWidget::buildOwn() {
     addChild(touch, 5);
 }
 
-void XRoleheadWidget::buildTarget() {
+void XRoleheadLayer::buildTarget() {
     _target = engine::Node::create();
     addChild(_target, 1);
     _target->addChild(frameSprite("data_uiframe_mainui_target.png", {340, 90}));
@@ -181,12 +181,12 @@ void XRoleheadWidget::buildTarget() {
     SetTargetVisible(false);
 }
 
-void XRoleheadWidget::showBar(engine::ProgressTimer* bar, XTextNode* text, std::int64_t value, std::int64_t max) {
+void XRoleheadLayer::showBar(engine::ProgressTimer* bar, XTextNode* text, std::int64_t value, std::int64_t max) {
     bar->setPercentage(static_cast<float>(barPercent(value, max)));
     text->setString(formatText("%d/%d", value, max));
 }
 
-void XRoleheadWidget::reset() {
+void XRoleheadLayer::reset() {
     const auto& role = XRoleCache::Instance()->_role;
     const auto& base = role.m_base;
     const auto& attr = role.m_attr;
@@ -228,13 +228,13 @@ void XRoleheadWidget::reset() {
     updateTips();
 }
 
-void XRoleheadWidget::prossAction(float) {
+void XRoleheadLayer::prossAction(float) {
     if (!_ring.step(_targetLevel, _targetExp, _neededExp)) unschedule("ring");
     _expRing->setPercentage(_ring.percent);
     _level->setString(formatText("%d", _ring.shownLevel));
 }
 
-void XRoleheadWidget::UpdateWidget(float) {
+void XRoleheadLayer::UpdateWidget(float) {
     auto& world = XHudWorld::current();
     if (auto* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
             wifiFrame(world.heartbeatDelay(), data::XGameConfigXml::Instance()->network.wifi))) {
@@ -243,7 +243,7 @@ void XRoleheadWidget::UpdateWidget(float) {
     showTarget(world.target());
 }
 
-void XRoleheadWidget::showTarget(const XHudTarget& target) {
+void XRoleheadLayer::showTarget(const XHudTarget& target) {
     switch (target.kind) {
         case 0:
         case 9:
@@ -268,18 +268,18 @@ void XRoleheadWidget::showTarget(const XHudTarget& target) {
     SetTargetVisible(true);
 }
 
-void XRoleheadWidget::SetTargetVisible(bool visible) {
+void XRoleheadLayer::SetTargetVisible(bool visible) {
     _target->setVisible(visible);
 }
 
-void XRoleheadWidget::updateTips() {
+void XRoleheadLayer::updateTips() {
     const auto* role = XRoleCache::Instance();
     _dot->setVisible(role->_tipRechargeReward || role->_tipVipReward || role->_tipDraw || role->_tipFamilyApply ||
                      role->_tipArena || role->_tipMaid || role->_tipFriendMaid ||
                      XSkillCache::Instance()->hasNewSkill());
 }
 
-void XRoleheadWidget::setCountryBlink(bool on, bool chat) {
+void XRoleheadLayer::setCountryBlink(bool on, bool chat) {
     const int faction = XRoleCache::Instance()->_role.m_base.m_faction_id;
     if (faction == 0) return _country->setVisible(false);
     _country->setVisible(true);
@@ -290,7 +290,7 @@ void XRoleheadWidget::setCountryBlink(bool on, bool chat) {
     _country->setSwitchBlink(on);
 }
 
-void XRoleheadWidget::onButtonCountry() {
+void XRoleheadLayer::onButtonCountry() {
     const int faction = XRoleCache::Instance()->_role.m_base.m_faction_id;
     _country->setTexture(XButtonState::Normal, factionFrame(faction, 1), XTextureResType::Frame);
     _country->setTexture(XButtonState::Pressed, factionFrame(faction, 2), XTextureResType::Frame);
@@ -303,7 +303,7 @@ void XRoleheadWidget::onButtonCountry() {
     _country->setSwitchBlink(false);
 }
 
-void XRoleheadWidget::recv_role2_pkmodemodify(const proto::m_role2_pkmodemodify_toc& reply) {
+void XRoleheadLayer::recv_role2_pkmodemodify(const proto::m_role2_pkmodemodify_toc& reply) {
     _pkMode->setTexture(XButtonState::Normal, pkFrame(reply.m_pk_mode), XTextureResType::Frame);
     _pkMode->setTexture(XButtonState::Pressed, pkFrame(reply.m_pk_mode), XTextureResType::Frame);
     XRoleCache::Instance()->_role.m_base.m_pk_mode = reply.m_pk_mode;
@@ -319,6 +319,6 @@ void XRoleheadWidget::recv_role2_pkmodemodify(const proto::m_role2_pkmodemodify_
     }
 }
 
-void XRoleheadWidget::onButtonRole() {
+void XRoleheadLayer::onButtonRole() {
     openMainMenu();
 }

@@ -17,15 +17,15 @@ class m_role2_pkmodemodify_toc;
 // energy bars, battle power, buffs, the PK-mode and country buttons, the network mark and the red dot of waiting
 // rewards; to its right the head, level, name, HP and buffs of the current target. Touching the head opens the main
 // menu. The HUD calls `reset` when the role changes and `UpdateWidget` every frame.
-class XRoleheadWidget : public XLayer {
+class XRoleheadLayer : public XLayer {
 public:
     static constexpr int kTag = 12080;
     /// The live widget; null outside the game scene.
-    static inline XRoleheadWidget* instance = nullptr;
+    static inline XRoleheadLayer* instance = nullptr;
 
-    static XRoleheadWidget* create();
-    XRoleheadWidget();
-    ~XRoleheadWidget() override;
+    static XRoleheadLayer* create();
+    XRoleheadLayer();
+    ~XRoleheadLayer() override;
     bool init() override;
 
     void reset();

@@ -33,6 +33,14 @@ constexpr int kPlaceableKind = 1;
 constexpr int kDungeonCooldown = 8999;
 
 constexpr engine::Vec2 kSlotPlaces[] = {{60, 5}, {95, 124}, {210, 172}};
+/// The frames of the three groups of slots: 1 to 3, 4 to 6, 7 to 9.
+struct XRingFrames {
+    const char* normal;
+    const char* pressed;
+};
+constexpr std::array<XRingFrames, 3> kRingFrames{{{"data/skill/frame1_1.png", "data/skill/frame1_2.png"},
+                                                  {"data/skill/frame2_1.png", "data/skill/frame2_2.png"},
+                                                  {"data/skill/frame3_1.png", "data/skill/frame3_2.png"}}};
 constexpr engine::Vec2 kMarkerPlaces[] = {{185, 95}, {203, 135}, {233, 153}};
 
 engine::ProgressTimer* sweepOver(engine::Node* parent, engine::Vec2 at, float start) {
@@ -206,32 +214,31 @@ void XShortcutItem::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
     world.attackWith(_id);
 }
 
-// --- XShortcutWidget ----------------------------------------------------------------------------------------------
+// --- XShortcutLayer ----------------------------------------------------------------------------------------------
 
-XShortcutWidget* XShortcutWidget::create() {
-    return createScreen<XShortcutWidget>();
+XShortcutLayer* XShortcutLayer::create() {
+    return createScreen<XShortcutLayer>();
 }
 
-XShortcutWidget::XShortcutWidget() {
+XShortcutLayer::XShortcutLayer() {
     instance = this;
-    listen(&XShortcutWidget::recv_shortcut_init);
+    listen(&XShortcutLayer::recv_shortcut_init);
     listen("event_equip_skill", [this](void*) { refreshGroups(); });
 }
 
-XShortcutWidget::~XShortcutWidget() {
+XShortcutLayer::~XShortcutLayer() {
     if (instance == this) instance = nullptr;
     if (XHooking::setupHpPotion) XHooking::setupHpPotion = nullptr;
 }
 
-bool XShortcutWidget::init() {
+bool XShortcutLayer::init() {
     XControl::init();  // NOLINT(bugprone-parent-virtual-call): takes no touches of its own layer
     loadHudSheets();
     setContentSize({307, 307});
     for (int slot = 1; slot <= kShortcutSlots; ++slot) {
-        const int ring = (slot - 1) / 3 + 1;
+        const auto& frames = kRingFrames[static_cast<std::size_t>((slot - 1) / 3)];
         auto* item = XShortcutItem::create();
-        item->setup("data/skill/frame" + std::to_string(ring) + "_1.png",
-                    "data/skill/frame" + std::to_string(ring) + "_2.png", slot);
+        item->setup(frames.normal, frames.pressed, slot);
         item->setPosition(kSlotPlaces[(slot - 1) % 3]);
         item->setVisible(false);
         addChild(item, 1);
@@ -243,7 +250,7 @@ bool XShortcutWidget::init() {
     }
     _hint = addPicture("data/skill/slidertips.png", {190, 0}, 2);
     _hint->setVisible(false);
-    _hp = addButton({"data/skill/hp1.png", "data/skill/hp2.png"}, {220, 10}, &XShortcutWidget::onButtonHp);
+    _hp = addButton({"data/skill/hp1.png", "data/skill/hp2.png"}, {220, 10}, &XShortcutLayer::onButtonHp);
     _hpIcon = engine::Sprite::create();
     _hpIcon->setAnchorPoint({0, 0});
     _hpIcon->setPosition({2, 12});
@@ -258,11 +265,11 @@ bool XShortcutWidget::init() {
     return true;
 }
 
-void XShortcutWidget::recv_shortcut_init(const proto::m_shortcut_init_toc&) {
+void XShortcutLayer::recv_shortcut_init(const proto::m_shortcut_init_toc&) {
     refreshGroups();
 }
 
-void XShortcutWidget::refreshGroups() {
+void XShortcutLayer::refreshGroups() {
     const auto& role = XRoleCache::Instance()->_role;
     auto* tree = data::XSkillTreeXml::Instance();
     int placeable = 0;
@@ -278,7 +285,7 @@ void XShortcutWidget::refreshGroups() {
     setup(_group);
 }
 
-void XShortcutWidget::setup(int group) {
+void XShortcutLayer::setup(int group) {
     _group = group;
     for (auto* item : _items) {
         item->setVisible(false);
@@ -304,7 +311,7 @@ void XShortcutWidget::setup(int group) {
     }
 }
 
-void XShortcutWidget::setupHpTypeID(int typeId) {
+void XShortcutLayer::setupHpTypeID(int typeId) {
     auto* bag = items::XBagCache::Instance();
     auto* items = data::XItemXml::Instance();
     int shown = 0;
@@ -328,7 +335,11 @@ void XShortcutWidget::setupHpTypeID(int typeId) {
     setGrey(_hpIcon, slowInDungeon);
 }
 
-void XShortcutWidget::onButtonHp() {
+engine::Node* XShortcutLayer::subPanel() const {
+    return _hp;
+}
+
+void XShortcutLayer::onButtonHp() {
     const auto& base = XRoleCache::Instance()->_role.m_base;
     auto& world = XHudWorld::current();
     if (base.m_status == kDeadState || world.actionLocked()) return;
@@ -337,11 +348,11 @@ void XShortcutWidget::onButtonHp() {
     items::XBagCache::Instance()->useHp(_showHPTypeID, false);
 }
 
-void XShortcutWidget::update(float) {
+void XShortcutLayer::update(float) {
     _hpSweep->setPercentage(items::XBagCache::Instance()->GetCoolTimePerByEffectType(kPotionEffect));
 }
 
-bool XShortcutWidget::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
+bool XShortcutLayer::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!isVisible() || !isAncestorsVisible(this)) return false;
     const auto local = convertToNodeSpace(touch->getLocation());
     if (local.x < 0 || local.y < 0 || local.x > getContentSize().width || local.y > getContentSize().height)
@@ -351,7 +362,7 @@ bool XShortcutWidget::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
 }
 
-void XShortcutWidget::ccxTouchMoved(engine::Touch* touch, engine::Event*) {
+void XShortcutLayer::ccxTouchMoved(engine::Touch* touch, engine::Event*) {
     if (_latch) return;
     const engine::Vec2 pivot{320, 0};
     const auto from = convertToNodeSpace(touch->getPreviousLocation());
@@ -367,6 +378,6 @@ void XShortcutWidget::ccxTouchMoved(engine::Touch* touch, engine::Event*) {
     setup(group);
 }
 
-void XShortcutWidget::ccxTouchEnded(engine::Touch*, engine::Event*) {
+void XShortcutLayer::ccxTouchEnded(engine::Touch*, engine::Event*) {
     _latch = false;
 }

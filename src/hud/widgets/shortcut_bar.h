@@ -44,16 +44,16 @@ private:
     engine::Vec2 _start{-1, -1};
 };
 
-class XShortcutWidget : public XLayer {
+class XShortcutLayer : public XLayer {
 public:
     /// The live bar; null outside the game scene.
-    static inline XShortcutWidget* instance = nullptr;
+    static inline XShortcutLayer* instance = nullptr;
     /// The item type on the HP button; 0 for none.
     static inline int _showHPTypeID = 0;
 
-    static XShortcutWidget* create();
-    XShortcutWidget();
-    ~XShortcutWidget() override;
+    static XShortcutLayer* create();
+    XShortcutLayer();
+    ~XShortcutLayer() override;
     bool init() override;
 
     void recv_shortcut_init(const proto::m_shortcut_init_toc& message);
@@ -71,6 +71,8 @@ public:
     int currentGroup() const { return _group; }
     XShortcutItem* item(int slot) const { return _items[static_cast<std::size_t>(slot - 1)]; }
     XButton* hpButton() const { return _hp; }
+    /// The part that the arena screens hide: the HP button.
+    engine::Node* subPanel() const;
 
 private:
     std::array<XShortcutItem*, kShortcutSlots> _items{};

@@ -89,25 +89,25 @@ void XTaskInfoItem::onEditClick(XRichEdit*, XEditElement* element) {
     if (element && !element->link.empty()) XHudWorld::current().runEvent(element->link);
 }
 
-// --- XTaskInfoWidget ----------------------------------------------------------------------------------------------
+// --- XTaskInfoLayer ----------------------------------------------------------------------------------------------
 
-XTaskInfoWidget* XTaskInfoWidget::create() {
-    return createScreen<XTaskInfoWidget>();
+XTaskInfoLayer* XTaskInfoLayer::create() {
+    return createScreen<XTaskInfoLayer>();
 }
 
-XTaskInfoWidget::XTaskInfoWidget() {
+XTaskInfoLayer::XTaskInfoLayer() {
     setTag(kTag);
     instance = this;
-    listen(&XTaskInfoWidget::recv_mission_listener);
-    listen(&XTaskInfoWidget::recv_mission_list);
-    listen(&XTaskInfoWidget::recv_mission_update);
+    listen(&XTaskInfoLayer::recv_mission_listener);
+    listen(&XTaskInfoLayer::recv_mission_list);
+    listen(&XTaskInfoLayer::recv_mission_update);
 }
 
-XTaskInfoWidget::~XTaskInfoWidget() {
+XTaskInfoLayer::~XTaskInfoLayer() {
     if (instance == this) instance = nullptr;
 }
 
-bool XTaskInfoWidget::init() {
+bool XTaskInfoLayer::init() {
     XLayer::init();
     addBackground("data/mainui/renwu.png");
     _tip = addPicture("data/mainui/renwu2.png", {100, 44}, 1);
@@ -121,7 +121,7 @@ bool XTaskInfoWidget::init() {
     return true;
 }
 
-void XTaskInfoWidget::setTipVisible(bool visible) {
+void XTaskInfoLayer::setTipVisible(bool visible) {
     _tipVisible = visible;
     _tip->setVisible(visible);
     _tip->stopAllActions();
@@ -131,12 +131,12 @@ void XTaskInfoWidget::setTipVisible(bool visible) {
     }
 }
 
-XTaskInfoItem* XTaskInfoWidget::shown() const {
+XTaskInfoItem* XTaskInfoLayer::shown() const {
     return _list->size() > 0 ? dynamic_cast<XTaskInfoItem*>(_list->getItem(0)) : nullptr;
 }
 
-void XTaskInfoWidget::reset() {
-    _list->resetList();
+void XTaskInfoLayer::reset() {
+    _list->reset();
     const auto* list = XMissionCache::Instance()->list();
     if (!list) return;
     const auto& role = XRoleCache::Instance()->_role;
@@ -175,7 +175,7 @@ void XTaskInfoWidget::reset() {
     _list->addItem(item);
 }
 
-void XTaskInfoWidget::recv_mission_listener(const proto::m_mission_listener_toc& progress) {
+void XTaskInfoLayer::recv_mission_listener(const proto::m_mission_listener_toc& progress) {
     auto* item = shown();
     if (!item || !item->_hasRecord || item->_record.m_id != progress.m_mission_id) return;
     for (auto& listener : item->_record.m_listeners) {

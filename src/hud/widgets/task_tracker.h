@@ -43,14 +43,14 @@ private:
     XRichEdit* _text = nullptr;
 };
 
-class XTaskInfoWidget : public XLayer {
+class XTaskInfoLayer : public XLayer {
 public:
     static constexpr int kTag = 10005;
-    static inline XTaskInfoWidget* instance = nullptr;
+    static inline XTaskInfoLayer* instance = nullptr;
 
-    static XTaskInfoWidget* create();
-    XTaskInfoWidget();
-    ~XTaskInfoWidget() override;
+    static XTaskInfoLayer* create();
+    XTaskInfoLayer();
+    ~XTaskInfoLayer() override;
     bool init() override;
     void reset();
     void setTipVisible(bool visible);

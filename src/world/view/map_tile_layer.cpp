@@ -107,6 +107,8 @@ void XMapTileLayer::layOut(int mapId, int width, int height, int rows, int cols,
     _height = std::max(height, 0);
     _rows = std::max(rows, 0);
     _cols = std::max(cols, 0);
+    // The layer's origin is the map's lower-left corner: with the map's size as its content it is anchored there.
+    setAnchorPoint({0, 0});
     setContentSize({static_cast<float>(_width), static_cast<float>(_height)});
     setPosition(0, 0);
 

@@ -20,20 +20,20 @@ TEST(SystemConfig, TakesTheServersRecordWithItsSubstitutions) {
     config.reset(&record);
     EXPECT_EQ(config.musicVolume, 55);
     EXPECT_EQ(config.effectVolume, 66);
-    EXPECT_EQ(config.sceneZoom, 90);
+    EXPECT_EQ(config.sceneScalePct, 90);
     EXPECT_EQ(config.option44, SystemConfig::kOption44);
     EXPECT_EQ(config.hookSkills, std::vector<int>(6, 0));
-    EXPECT_EQ(config.pickEquipQuality, 3);
+    EXPECT_EQ(config.autoPickEquipQuality, 3);
     EXPECT_DOUBLE_EQ(config.option39, 75);
     // The device's own choices are not the server's.
-    config.voiceMap = false;
+    config.voiceAutoPlayMap = false;
     config.reset(&record);
-    EXPECT_FALSE(config.voiceMap);
+    EXPECT_FALSE(config.voiceAutoPlayMap);
 }
 
 TEST(SystemConfig, SendsItsOwnValuesAndNothingInTheFieldsItDoesNotUse) {
     SystemConfig config;
-    config.pickGeneralQuality = 2;
+    config.autoPickGeneralQuality = 2;
     config.option40 = 61.9;
     config.hookSkills = {7, 8};
     proto::p_sys_config record;

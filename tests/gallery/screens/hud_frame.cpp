@@ -1,10 +1,12 @@
-// The game scene's HUD: its loading screen, the HUD in play with a team and the map's name, a dungeon alarm with the
-// fight-start count, the battle-power counter, and the three revive panels.
+// The game scene's HUD: its loading screen, the HUD in play with its widgets, a team, missions and skills, a dungeon
+// alarm with the fight-start count, the battle-power counter, and the three revive panels.
 
 #include "data/game_config.h"
 #include "features/character/role_cache.h"
 #include "features/social/team/team_cache.h"
 #include "gallery/gallery.h"
+#include "gallery/screens/hud_sample.h"
+#include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
 #include "hud/frame/relive_panels.h"
 #include "hud/frame/top_layer.h"
@@ -14,11 +16,13 @@ namespace {
 using mirewood_test::Driver;
 using mirewood_test::registerScreen;
 
-/// The HUD in play: the loading runs to its end in the settling frames.
+/// The HUD in play, its loading screen gone within the settling frames.
 XMainUI* playingHud(engine::Scene& scene) {
-    data::XGameConfigXml::Instance()->loadXml();
+    hud_sample::fill(scene);
     auto* hud = XMainUI::assemble(scene);
     hud->changeState(XMainUIState_Playing);
+    hud->_loadingStep = 96;  // the tables are loaded: the last loading steps end the loading screen at once
+    hud->_spriteMapName->setVisible(false);  // the HUD script leaves the corner to the icon row
     return hud;
 }
 
@@ -48,9 +52,11 @@ void relive(int kind, int killerKind, const char* killer) {
     .build =
         [](Driver&, engine::Scene& scene) {
             sampleTeam();
+            hud_sample::holdMissions();
+            hud_sample::holdShortcuts();
             auto* hud = playingHud(scene);
+            hud->_shortcutLayer->refreshGroups();  // as the layout that arrives after the HUD was made does
             hud->setChatLine("[World] 林清: Anyone for the boar hunt?");
-            hud->showMapName("Pine Village");
         },
     .settleFrames = 104,
 });

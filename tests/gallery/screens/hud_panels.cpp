@@ -86,7 +86,7 @@ GALLERY_SCREEN(hud_auto_battle) {
 
 GALLERY_SCREEN(hud_role_head) {
     hud_sample::fill(scene);
-    auto* head = XRoleheadWidget::create();
+    auto* head = XRoleheadLayer::create();
     head->setPosition({10, 440});
     scene.addChild(head);
     head->reset();
@@ -103,7 +103,7 @@ GALLERY_SCREEN(hud_icon_bar) {
     panel->m_next_time = 60;
     XRoleCache::Instance()->_onlineRewardPanel = panel;
     XRoleCache::Instance()->_tipSignIn = true;
-    scene.addChild(XIconLinksWidget::create());
+    scene.addChild(XIconLinksLayer::create());
 }
 
 GALLERY_SCREEN(hud_world_map) {
@@ -118,67 +118,36 @@ GALLERY_SCREEN(hud_guide_book) {
 
 GALLERY_SCREEN(hud_map_change_splash) {
     hud_sample::fill(scene);
-    XMapChangeSplashView::lists() = {.busts = {1, 2, 3},
-                                     .names = {"Lin Feng", "Su Yao", "Old Qiu"},
-                                     .tips = {"Escort carts pay double at noon.", "Potions cool down after use.",
-                                              "Join a family to learn its skills.", "The map screen walks you there."}};
-    auto* splash = XMapChangeSplashView::create();
+    XMapChangeSplashLayer::lists() = {
+        .busts = {1, 2, 3},
+        .names = {"Lin Feng", "Su Yao", "Old Qiu"},
+        .tips = {"Escort carts pay double at noon.", "Potions cool down after use.",
+                 "Join a family to learn its skills.", "The map screen walks you there."}};
+    auto* splash = XMapChangeSplashLayer::create();
     scene.addChild(splash, 100);
     splash->loadChangeMapSplash();
 }
 
 GALLERY_SCREEN(hud_shortcut_bar) {
     hud_sample::fill(scene);
-    boost::intrusive_ptr<proto::m_skill_getskills_toc> skills(new proto::m_skill_getskills_toc());
-    for (int id : {1101, 1102}) {
-        proto::p_role_skill skill;
-        skill.m_skill_id = id;
-        skill.m_level = 1;
-        skills->m_skills.push_back(skill);
-    }
-    XSkillCache::Instance()->recv_skill_getskills(skills);
-    boost::intrusive_ptr<proto::m_shortcut_init_toc> layout(new proto::m_shortcut_init_toc());
-    for (auto [id, slot] : {std::pair{1101, 1}, std::pair{1102, 2}}) {
-        proto::p_shortcut entry;
-        entry.m_kind = ShortcutSkill;
-        entry.m_skill_id = id;
-        entry.m_slot = slot;
-        layout->m_shortcuts.push_back(entry);
-    }
-    XShortcutCache::Instance()->recv_shortcut_init(layout);
-    auto* bar = XShortcutWidget::create();
+    hud_sample::holdShortcuts();
+    auto* bar = XShortcutLayer::create();
     bar->setPosition({960 - 320, 0});
     scene.addChild(bar);
     bar->refreshGroups();
 }
 
-namespace {
-proto::p_mission_info missionRecord(int id, int status, int step) {
-    proto::p_mission_info record;
-    record.m_id = id;
-    record.m_type = 1;
-    record.m_status = status;
-    record.m_step = step;
-    return record;
-}
-
-void holdMissions() {
-    boost::intrusive_ptr<proto::m_mission_list_toc> list(new proto::m_mission_list_toc());
-    list->m_missions = {missionRecord(1001, 3, 1), missionRecord(1002, 2, 0), missionRecord(1004, 1, 0)};
-    XMissionCache::Instance()->setMissionList(list);
-}
-}  // namespace
-
 GALLERY_SCREEN(hud_npc_mission_lines) {
     hud_sample::fill(scene);
     const auto* npc = data::XNpcXml::Instance()->getNpcBase(1010101);
-    openNpcDialog(*npc, {{1001, missionRecord(1001, 1, 0)}}, {});
+    openNpcDialog(*npc, {{1001, hud_sample::missionRecord(1001, 1, 0)}}, {});
 }
 
 GALLERY_SCREEN(hud_npc_mission_list) {
     hud_sample::fill(scene);
     const auto* npc = data::XNpcXml::Instance()->getNpcBase(1010101);
-    openNpcDialog(*npc, {{1001, missionRecord(1001, 1, 0)}, {1002, missionRecord(1002, 2, 0)}}, {1, 2});
+    openNpcDialog(*npc, {{1001, hud_sample::missionRecord(1001, 1, 0)}, {1002, hud_sample::missionRecord(1002, 2, 0)}},
+                  {1, 2});
 }
 
 GALLERY_SCREEN(hud_npc_talk) {
@@ -188,7 +157,7 @@ GALLERY_SCREEN(hud_npc_talk) {
 
 GALLERY_SCREEN(hud_task_panel) {
     hud_sample::fill(scene);
-    holdMissions();
+    hud_sample::holdMissions();
     XTask::create()->push();
 }
 
@@ -199,8 +168,8 @@ GALLERY_SCREEN(hud_loop_task) {
 
 GALLERY_SCREEN(hud_task_tracker) {
     hud_sample::fill(scene);
-    holdMissions();
-    auto* tracker = XTaskInfoWidget::create();
+    hud_sample::holdMissions();
+    auto* tracker = XTaskInfoLayer::create();
     tracker->setPosition({10, 300});
     scene.addChild(tracker);
 }

@@ -11,10 +11,31 @@
 #include "data/skill_tree_suit_tables.h"
 #include "data/tutorial_tables.h"
 #include "features/character/role_cache.h"
+#include "features/character/skills/skill_cache.h"
+#include "features/items/ui_host.h"
+#include "features/missions/mission_cache.h"
+#include "features/services/game_services.h"
+#include "hud/widgets/shortcut_cache.h"
+#include "protocol/messages/growth.h"
+#include "protocol/messages/login_system.h"
 #include "protocol/messages/shared_records.h"
 #include "ui/layer.h"
+#include "ui/text_format.h"
 
 namespace hud_sample {
+
+namespace {
+
+/// The texts and formats of the text table, as the game has them; nothing is sent.
+class SampleServices : public features::GameServices {
+public:
+    std::string text(int id) const override { return textOf(TextId{id}); }
+    std::string format(std::string_view format, const std::vector<features::TextArg>& args) const override {
+        return formatTextArgs(format, args);
+    }
+};
+
+}  // namespace
 
 SampleWorld& world() {
     static SampleWorld sample;
@@ -24,6 +45,9 @@ SampleWorld& world() {
 void fill(engine::Scene& scene) {
     world() = SampleWorld();
     XHudWorld::install(&world());
+    static SampleServices services;
+    features::setGameServices(&services);
+    items::loadItemSheets();  // the staged loading has them in the game
     data::XGameConfigXml::Instance()->loadXml();
     data::XNewFuncXml::Instance()->loadXml();
     data::XMapXml::Instance()->loadXml();
@@ -49,13 +73,48 @@ void fill(engine::Scene& scene) {
     role.m_attr.m_max_energy = 2000;
     world().path = {{21, 24}, {22, 23}, {23, 22}, {24, 21}, {25, 20}, {26, 19}, {27, 18}};
     XLoginInfo::Instance()->_server.name = "Misty Vale 3";
-    SystemConfig::Instance()->sceneZoom = 100;
-    SystemConfig::Instance()->voiceWorld = true;
+    SystemConfig::Instance()->sceneScalePct = 100;
+    SystemConfig::Instance()->voiceAutoPlayWorld = true;
     auto* backdrop = engine::Sprite::create("loading.jpg");
     if (backdrop) {
         backdrop->setAnchorPoint({0, 0});
         scene.addChild(backdrop, -10);
     }
+}
+
+proto::p_mission_info missionRecord(int id, int status, int step) {
+    proto::p_mission_info record;
+    record.m_id = id;
+    record.m_type = 1;
+    record.m_status = status;
+    record.m_step = step;
+    return record;
+}
+
+void holdMissions() {
+    boost::intrusive_ptr<proto::m_mission_list_toc> list(new proto::m_mission_list_toc());
+    list->m_missions = {missionRecord(1001, 3, 2), missionRecord(1002, 2, 0), missionRecord(1004, 1, 0)};
+    XMissionCache::Instance()->setMissionList(list);
+}
+
+void holdShortcuts() {
+    boost::intrusive_ptr<proto::m_skill_getskills_toc> skills(new proto::m_skill_getskills_toc());
+    for (int id : {1101, 1102}) {
+        proto::p_role_skill skill;
+        skill.m_skill_id = id;
+        skill.m_level = 1;
+        skills->m_skills.push_back(skill);
+    }
+    XSkillCache::Instance()->recv_skill_getskills(skills);
+    boost::intrusive_ptr<proto::m_shortcut_init_toc> layout(new proto::m_shortcut_init_toc());
+    for (auto [id, slot] : {std::pair{1101, 1}, std::pair{1102, 2}}) {
+        proto::p_shortcut entry;
+        entry.m_kind = ShortcutSkill;
+        entry.m_skill_id = id;
+        entry.m_slot = slot;
+        layout->m_shortcuts.push_back(entry);
+    }
+    XShortcutCache::Instance()->recv_shortcut_init(layout);
 }
 
 }  // namespace hud_sample

@@ -4,6 +4,7 @@
 
 #include "hud/panels/hud_world.h"
 #include "platform/engine/scene.h"
+#include "protocol/messages/mission_welfare.h"
 
 // The sample game behind the HUD's gallery screens: the tables loaded, a role of level 32 in a party of two on
 // map 10001, a world that answers with them, and a backdrop.
@@ -34,5 +35,12 @@ public:
 
 SampleWorld& world();
 void fill(engine::Scene& scene);
+
+/// A main-line mission record of the sample line.
+proto::p_mission_info missionRecord(int id, int status, int step);
+/// Three missions of the sample line: one to hand in, one under way, one to take.
+void holdMissions();
+/// Two learned skills on the first two slots of the shortcut bar.
+void holdShortcuts();
 
 }  // namespace hud_sample

@@ -9,10 +9,12 @@
 #include "features/social/team/team_cache.h"
 #include "foundation/message_dispatcher.h"
 #include "game/handlers/game_ports.h"
+#include "game/navigation.h"
 #include "hud/frame/goods_effect_layer.h"
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
 #include "hud/frame/top_layer.h"
+#include "hud/panels/task_panel.h"
 #include "net/game_link.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/director.h"
@@ -37,6 +39,7 @@ class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         XRoleCache::Instance()->_role = {};
+        XRoleCache::Instance()->_role.m_attr.m_category = 1;  // a role always has a class, whose head the HUD shows
         XTeamCache::Instance()->clearData();
     }
     void enter() { driver.run(XMainUI::scene()); }
@@ -167,24 +170,10 @@ TEST_F(GameSceneTest, OnlyTheBossAlarmLightsAFireAndOnlyItsEndPutsItOut) {
     hud().AlarmOff();
 }
 
-/// A shortcut bar with a potion sub-panel, as the built bar has.
-class BarWithPotion : public XShortcutLayer {
-public:
-    bool init() override {
-        _sub = engine::Node::create();
-        addChild(_sub);
-        return true;
-    }
-    engine::Node* subPanel() const override { return _sub; }
-    engine::Node* _sub = nullptr;
-};
-
 TEST_F(GameSceneTest, LeavingTheArenaBringsThePotionButtonBackAndEmptiesTheSidePanels) {
     enter();
-    auto* bar = createScreen<BarWithPotion>();
-    hud()._shortcutLayer->removeFromParent();
-    hud().addChild(bar);
-    hud()._shortcutLayer = bar;
+    auto* bar = hud()._shortcutLayer;
+    ASSERT_NE(bar->subPanel(), nullptr);
     hud()._fightPanelLayer->addChild(engine::Node::create(), 0, XMainUI::kAttrPopupTag);
     hud()._fightPanelLayer->setVisible(true);
 
@@ -236,6 +225,38 @@ Counts countsOf(const Driver& driver) {
     return {driver.findAll({.shownOnly = false}).size(), engine::TextureCache::getInstance()->textureCount(),
             engine::Director::getInstance()->getScheduler().timerCount(),
             CMessageDispatcher::Instance()->registrationCount()};
+}
+
+TEST_F(GameSceneTest, TheHandlersAndTheLinksReachTheRealWidgetsWhileTheHudLives) {
+    enter();
+    EXPECT_EQ(hud()._roleHeadLayer, XRoleheadLayer::instance);
+    EXPECT_EQ(hud()._taskInfoLayer, XTaskInfoLayer::instance);
+    EXPECT_EQ(hud()._shortcutLayer, XShortcutLayer::instance);
+    EXPECT_EQ(hud()._iconLinksLayer, XIconLinksLayer::instance);
+    auto* splash = XMapChangeSplashLayer::instance;
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getParent(), hud().getParent());
+
+    // A map change covers the game with the splash until the entry is done.
+    ASSERT_NE(game::hud(), nullptr);
+    game::hud()->splashReload();
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->loaded());
+    game::hud()->splashDone();
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_FALSE(splash->loaded());
+
+    nav::openTasks();
+    EXPECT_NE(LayerManager::Instance()->getDialogByTag(XTask::kTag), nullptr);
+    nav::showTaskLink(1001, 0, "Su Yao", "Talk to the Elder.");
+    EXPECT_NE(LayerManager::Instance()->getDialogByTag(XTaskInfoLink::kTag), nullptr);
+    LayerManager::Instance()->closeAllPanel();
+
+    leave();
+    EXPECT_EQ(game::hud(), nullptr);
+    EXPECT_EQ(XRoleheadLayer::instance, nullptr);
+    EXPECT_EQ(XMapChangeSplashLayer::instance, nullptr);
+    EXPECT_FALSE(XHudRoutes::openTasks);
 }
 
 TEST_F(GameSceneTest, EnteringAndLeavingTenTimesLeavesNothingBehind) {

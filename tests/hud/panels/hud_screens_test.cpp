@@ -8,26 +8,34 @@
 #include "data/game_config.h"
 #include "data/mission_tables.h"
 #include "data/npc_tables.h"
+#include "data/pk_family_tables.h"
 #include "data/reward_price_tables.h"
 #include "data/tutorial_tables.h"
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
+#include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
 #include "foundation/message.h"
+#include "foundation/message_dispatcher.h"
 #include "hud/panels/config_page.h"
 #include "hud/panels/feedback_page.h"
 #include "hud/panels/hud_world.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/panels/npc_dialog.h"
+#include "hud/panels/npc_dialog_rules.h"
 #include "hud/panels/settings_panel.h"
+#include "hud/panels/task_panel.h"
 #include "hud/panels/value_slider.h"
 #include "hud/widgets/icon_links.h"
+#include "hud/widgets/task_tracker.h"
 #include "platform/engine/http/http_client.h"
+#include "protocol/messages/family_country.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/login_system.h"
 #include "support/driver.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
+#include "ui/text_format.h"
 #include "ui/tips.h"
 
 namespace {
@@ -154,7 +162,7 @@ TEST_F(HudScreens, AMissionOfOneLineIsHandedInByOnePressEvenAfterTheNpcIsGone) {
 
 // Off until it follows the sample mission line's talk: with the first mission's three lines the Continue button
 // doesn't move on under the driver's tap.
-TEST_F(HudScreens, DISABLED_LinesShowContinueThenAcceptAndWalkingAwayCloses) {
+TEST_F(HudScreens, LinesShowContinueThenAcceptAndWalkingAwayCloses) {
     const auto* npc = data::XNpcXml::Instance()->getNpcBase(1010101);
     ASSERT_NE(npc, nullptr);
     int x = 0, y = 0;
@@ -162,10 +170,14 @@ TEST_F(HudScreens, DISABLED_LinesShowContinueThenAcceptAndWalkingAwayCloses) {
     world.tile = {x + 3, y + 4};
     // The sample's first mission opens with three lines of talk.
     driver.show([&](engine::Scene&) { openNpcDialog(*npc, {{1001, record(1001, 1, 0)}}, {}); });
-    for (int line = 0; line < 5 && driver.findPicture("data/npc/jixu1.png") != nullptr; ++line) {
+    // A button takes one tap a second, as a player reads a line before the next.
+    int continues = 0;
+    for (; continues < 5 && driver.findPicture("data/npc/jixu1.png") != nullptr; ++continues) {
         EXPECT_EQ(driver.findPicture("data/npc/linqu1.png"), nullptr);
         driver.tapPicture("data/npc/jixu1.png");
+        driver.step(24);
     }
+    EXPECT_EQ(continues, 2);
     EXPECT_NE(driver.findPicture("data/npc/linqu1.png"), nullptr);
     EXPECT_TRUE(services.missionDone.empty());
     driver.step(30);
@@ -173,6 +185,51 @@ TEST_F(HudScreens, DISABLED_LinesShowContinueThenAcceptAndWalkingAwayCloses) {
     world.tile = {x + 6, y};
     EXPECT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag) == nullptr; },
                                30, "the walk-away close"));
+}
+
+TEST_F(HudScreens, TheFamilyTipNamesTheFirstRewardSkillAtMostAtTheFamilysLevel) {
+    data::XFamilySkillXml::Instance()->loadXml();
+    const std::string none = textOf(TextId{11005060});
+    ASSERT_FALSE(none.empty());
+    EXPECT_EQ(familySkillTip(nullptr), none);
+
+    proto::m_family_info_toc family;
+    EXPECT_EQ(familySkillTip(&family), none);  // the shell of a family left
+    family.m_summary.m_family_id = 7;
+    proto::p_family_skill_info attack, reward;
+    attack.m_skill_id = 1;  // a skill of another kind comes first and is passed over
+    attack.m_level = 1;
+    reward.m_skill_id = 3;
+    reward.m_level = 1;
+    family.m_self_info.m_skills = {attack, reward};
+    EXPECT_EQ(familySkillTip(&family), "[Kin Rewards]:Family missions pay a little more.");  // level 0 is the first
+    family.m_summary.m_level = 2;
+    EXPECT_EQ(familySkillTip(&family), "[Kin Rewards]:Family missions pay a tenth more.");
+}
+
+TEST_F(HudScreens, TheTrackerShowsTheMissionAsItIsNowAndOnlyOnce) {
+    boost::intrusive_ptr<proto::m_mission_list_toc> list(new proto::m_mission_list_toc());
+    list->m_missions = {record(1001, 1, 0)};
+    XMissionCache::Instance()->setMissionList(list);
+    XTaskInfoLayer* tracker = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        tracker = XTaskInfoLayer::create();
+        scene.addChild(tracker);
+    });
+    ASSERT_NE(tracker->shown(), nullptr);
+    EXPECT_EQ(tracker->shown()->_record.m_status, 1);
+    const engine::Ptr<engine::Node> before(tracker->shown());
+
+    // Taken and done at once: the same mission comes back ready to hand in.
+    proto::m_mission_update_toc update;
+    update.m_missions = {record(1001, 3, 2)};
+    XMissionCache::Instance()->updateMission(update);
+    CMessageDispatcher::Instance()->dispatchMsg(proto::m_mission_update_toc::kName, &update);
+    driver.step();
+    ASSERT_NE(tracker->shown(), nullptr);
+    EXPECT_EQ(tracker->shown()->_record.m_status, 3);
+    EXPECT_FALSE(before->isRunning());  // the old line went; it is not left behind the new one
+    XMissionCache::Instance()->setMissionList(nullptr);
 }
 
 TEST_F(HudScreens, AFullBagHoldsTheMissionButton) {
@@ -244,9 +301,9 @@ TEST_F(HudScreens, ALongFrameMovesTheOnlineCountdownOneSecondOnly) {
     panel->m_next_time = 0;
     XRoleCache::Instance()->_onlineRewardPanel = panel;
     data::XOnlineRewardXml::Instance()->loadXml();
-    XIconLinksWidget* bar = nullptr;
+    XIconLinksLayer* bar = nullptr;
     driver.show([&](engine::Scene& scene) {
-        bar = XIconLinksWidget::create();
+        bar = XIconLinksLayer::create();
         scene.addChild(bar);
     });
     const int before = bar->secondsLeft();

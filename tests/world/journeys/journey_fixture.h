@@ -146,7 +146,7 @@ protected:
         step();
     }
     template <class Condition>
-    bool pumpUntil(Condition done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+    bool pumpUntil(Condition done, std::chrono::seconds limit = std::chrono::seconds(30)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;

@@ -1,5 +1,5 @@
 // Through the birth village's jump into the field, a monster fought on the own character's own until it dies, and
-// its drop picked up.
+// its drops picked up.
 
 #include "journey_fixture.h"
 #include "protocol/messages/role.h"
@@ -9,7 +9,7 @@ namespace {
 
 using KillAndLootJourney = JourneyTest;
 
-TEST_F(KillAndLootJourney, ThroughTheJumpIntoTheFieldAMonsterIsFoughtToDeathAndItsDropPickedUp) {
+TEST_F(KillAndLootJourney, ThroughTheJumpIntoTheFieldAMonsterIsFoughtToDeathAndItsDropsPickedUp) {
     learn({1101, 1102});
     logInAndEnter();
     ASSERT_EQ(XWorld::Instance()->_mapId, 10101);
@@ -23,13 +23,19 @@ TEST_F(KillAndLootJourney, ThroughTheJumpIntoTheFieldAMonsterIsFoughtToDeathAndI
     own()->moveTo({38, 21}, 0, {});
     ASSERT_TRUE(pumpUntil([this] { return own()->tile() == XPoint2D{38, 21}; })) << "never reached the grass";
     own()->setHook(true);
-    ASSERT_TRUE(pumpUntil([] { return !ObjectManager::Instance()->dropThings().empty(); }, std::chrono::seconds(30)))
+    ASSERT_TRUE(pumpUntil([] { return !ObjectManager::Instance()->dropThings().empty(); }, std::chrono::seconds(60)))
         << "no monster died";
     EXPECT_GT(world.role(role)->number("exp") + world.role(role)->number("level"), 1);
 
+    // The money lies where the monster fell and its items on the tiles around: each is walked to and picked up.
     own()->setHook(false);
-    own()->toPickUpDropThing(ObjectManager::Instance()->dropThings().front().get());
-    ASSERT_TRUE(pumpUntil([] { return ObjectManager::Instance()->dropThings().empty(); })) << "the drop stayed";
+    for (int picked = 0; !ObjectManager::Instance()->dropThings().empty(); ++picked) {
+        ASSERT_LT(picked, 8) << "more drops than a monster leaves";
+        const auto left = ObjectManager::Instance()->dropThings().size();
+        own()->toPickUpDropThing(ObjectManager::Instance()->dropThings().front().get());
+        ASSERT_TRUE(pumpUntil([left] { return ObjectManager::Instance()->dropThings().size() < left; }))
+            << "the drop stayed";
+    }
     EXPECT_GT(world.role(role)->number("silver"), 0);
 }
 

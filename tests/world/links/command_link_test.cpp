@@ -2,6 +2,7 @@
 
 #include "data/game_config.h"
 #include "features/character/role_cache.h"
+#include "ui/layer_manager.h"
 #include "world/links/command_link.h"
 #include "world_fixture.h"
 
@@ -127,7 +128,7 @@ TEST_F(CommandLinkTest, ALinkThatLeadsBackToItselfStops) {
 
 TEST_F(CommandLinkTest, ScreensThatAreNotBuiltSaySo) {
     enterMap(10102, 3, 22);
-    for (const char* link : {"event:openui,bag", "event:openui,shop_shop", "event:openui,maidgrowup,3"}) {
+    for (const char* link : {"event:openui,skill", "event:openui,shop_shop", "event:openui,maidgrowup,3"}) {
         recorder.clear();
         EXPECT_TRUE(event::parse(link)) << link;
         EXPECT_EQ(recorder.toasts, std::vector<std::string>{kNotOpen}) << link;
@@ -137,6 +138,23 @@ TEST_F(CommandLinkTest, ScreensThatAreNotBuiltSaySo) {
     EXPECT_FALSE(event::parse("event:openui,no_such_screen"));
     EXPECT_FALSE(event::parse("event:openui,family_shop"));
     EXPECT_EQ(recorder.toasts, std::vector<std::string>{"11000743"});
+}
+
+TEST_F(CommandLinkTest, TheItemScreensOpenAsPages) {
+    enterMap(10102, 3, 22);
+    auto& wash = data::XGameConfigXml::Instance()->openUI.wash;
+    const auto savedGate = wash;
+    wash = {};
+    const std::pair<const char*, int> screens[] = {
+        {"event:openui,bag", 12001}, {"event:openui,piece", 32500}, {"event:openui,boost_wash", 15020}};
+    for (const auto& [link, tag] : screens) {
+        recorder.clear();
+        EXPECT_TRUE(event::parse(link)) << link;
+        EXPECT_NE(LayerManager::Instance()->getDialogByTag(tag), nullptr) << link;
+        EXPECT_TRUE(recorder.toasts.empty()) << link;
+        LayerManager::Instance()->closePanel(tag);
+    }
+    wash = savedGate;
 }
 
 TEST_F(CommandLinkTest, AWalkToAnNpcTwoMapsAwayGoesThroughTheField) {

@@ -164,7 +164,7 @@ TEST_F(Objects, ATouchPrefersNpcsToMonsters) {
     auto* manager = ObjectManager::Instance();
     enterMap(10, 10);
     // The game's loading screen loads the NPC sheets.
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("plist/npc/2001.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("plist/npc/npc_0.plist");
     manager->createNpc(1010101, 20, 20);
     auto record = monsterRecord(100, 5001, 20, 20);
     manager->createMonster(&record, false);

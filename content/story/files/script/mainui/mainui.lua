@@ -24,6 +24,8 @@ show(hud._roleHeadLayer, true)
 show(hud._taskInfoLayer, true)
 show(hud._shortcutLayer, true)
 show(hud._iconLinksLayer, true)
+-- The icon row covers the corner of the map-name plate; the name comes as the banner that fades instead.
+show(hud._spriteMapName, false)
 show(hud._buttonHook, true)
 show(hud._buttonTeam, true)
 show(hud._buttonFriend, true)

@@ -1,0 +1,5 @@
+#include "hud/frame/voice_layer.h"
+
+XVoiceLayer* XVoiceLayer::create() {
+    return createScreen<XVoiceLayer>();
+}

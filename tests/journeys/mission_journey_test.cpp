@@ -1,0 +1,267 @@
+// A new player's first steps in the game with the local server: the first mission from its giver to its hand-in
+// and the level-up, a story played and skipped, a walk from the map screen and settings that come back at the next
+// login.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "app/core/system_config.h"
+#include "app/shell/game.h"
+#include "app/shell/login/login_layer.h"
+#include "app/shell/login/login_mirewood.h"
+#include "app/shell/role/select_category.h"
+#include "features/character/role_cache.h"
+#include "features/missions/mission_cache.h"
+#include "hud/frame/hud_widgets.h"
+#include "hud/frame/main_ui.h"
+#include "hud/panels/config_page.h"
+#include "hud/panels/main_menu.h"
+#include "hud/panels/npc_dialog.h"
+#include "hud/panels/settings_panel.h"
+#include "hud/panels/value_slider.h"
+#include "hud/panels/world_map.h"
+#include "hud/widgets/task_tracker.h"
+#include "journeys/journey_fixture.h"
+#include "server/core/game_server.h"
+#include "ui/layer_manager.h"
+#include "ui/rich_edit.h"
+#include "ui/tips.h"
+#include "world/links/command_link.h"
+#include "world/units/my_character.h"
+#include "world/units/object_manager.h"
+
+namespace mirewood_test {
+namespace {
+
+constexpr int kUpdateFrames = 24 * 600;
+constexpr int kReplyFrames = 24 * 60;
+
+/// A new player: quick registration, a new role, the opening story skipped, and the game scene playing.
+bool enterWithNewRole(JourneyFixture& journey) {
+    Driver& driver = journey.driver();
+    journey.launch();
+    if (!journey.waitForScene(XGameScene_Login, kUpdateFrames)) return false;
+    journey.pointServicesAtServer();
+    driver.step(2);
+    if (!driver.tapPicture("register1.png") || !driver.tapPicture("fastenter1.png")) return false;
+    if (!driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XTipsLayer::kTag) != nullptr; },
+                        kReplyFrames, "the saved account"))
+        return false;
+    if (!driver.tapPicture("data/commonui/askok1.png")) return false;
+    const auto serverPanel = [] {
+        auto* login = dynamic_cast<XLogin_Mirewood*>(XLogin::instance);
+        return login != nullptr && login->serverNode()->isVisible();
+    };
+    if (!driver.waitFor(serverPanel, kReplyFrames, "the server panel")) return false;
+    if (!driver.tapPicture("regenter1.png")) return false;
+    if (!journey.waitForScene(XGameScene_CreateRole, kReplyFrames)) return false;
+    if (!driver.tapPicture("data/loginui/create1.png")) return false;
+    if (!driver.waitFor([] { return XSelectCategory::instance == nullptr; }, kReplyFrames, "the opening story"))
+        return false;
+    if (!driver.tapPicture("data/mainui/skipall1.png")) return false;
+    return driver.waitFor([] { return XMainUI::instance != nullptr && XMainUI::instance->_loadingStep > 100; },
+                          kReplyFrames, "the game in play");
+}
+
+bool storyMode() {
+    return XGame::Instance()->_storyMode;
+}
+
+bool dialogOpen() {
+    return LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag) != nullptr;
+}
+
+/// Taps the first link of the tracker's line, the one that walks to the mission's target.
+bool tapTrackerLink(Driver& driver) {
+    auto* item = XTaskInfoLayer::instance ? XTaskInfoLayer::instance->shown() : nullptr;
+    auto* link = item ? item->text()->getLinkElement(0) : nullptr;
+    auto* node = link ? dynamic_cast<engine::Node*>(link->node.get()) : nullptr;
+    if (node == nullptr) return false;
+    driver.tap(*node);
+    return true;
+}
+
+/// Reads a mission's lines one tap a second, then takes the last button (accept or hand in).
+bool talkThrough(Driver& driver, const char* lastButton) {
+    for (int line = 0; line < 5 && driver.findPicture("data/npc/jixu1.png") != nullptr; ++line) {
+        if (!driver.tapPicture("data/npc/jixu1.png")) return false;
+        driver.step(24);
+    }
+    return driver.tapPicture(lastButton);
+}
+
+const proto::p_mission_info* held(int id) {
+    const auto* list = XMissionCache::Instance()->list();
+    if (list == nullptr) return nullptr;
+    for (const auto& record : list->m_missions) {
+        if (record.m_id == id) return &record;
+    }
+    return nullptr;
+}
+
+/// The first mission from its giver to its hand-in; the role is at level 2 with its reward after it.
+void playTheFirstMission(JourneyFixture& journey) {
+    Driver& driver = journey.driver();
+
+    // The new role's first mission is on the tracker, and the walk to its giver opens his dialog.
+    ASSERT_TRUE(driver.waitFor([] { return held(1001) != nullptr; }, kReplyFrames, "the first mission"));
+    ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames, "the elder's dialog"));
+    EXPECT_EQ(XRoleCache::Instance()->_role.m_attr.m_level, 1);
+
+    // Its three lines, then Accept.
+    ASSERT_TRUE(driver.tapText("[Main]A New Road(new)"));
+    driver.step(24);
+    ASSERT_TRUE(talkThrough(driver, "data/npc/linqu1.png"));
+    ASSERT_TRUE(driver.waitFor([] { return held(1001) != nullptr && held(1001)->m_status == 3; }, kReplyFrames,
+                               "the mission ready to hand in"));
+    EXPECT_FALSE(dialogOpen());
+
+    // Taking the mission plays its story, when the game has it; skipping it gives the HUD back.
+    driver.step(24);
+    if (storyMode()) {
+        ASSERT_TRUE(driver.tapPicture("data/mainui/skipall1.png"));
+        driver.step(2);
+    }
+
+    // The tracker now leads to the smith; his dialog hands the mission in.
+    ASSERT_TRUE(tapTrackerLink(driver));
+    ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames * 2, "the smith's dialog"));
+    driver.step(24);
+    if (driver.findPicture("data/npc/tijiao1.png") == nullptr) {
+        ASSERT_TRUE(driver.tapText("[Main]A New Road(done)"));  // the smith has other business too
+    }
+    driver.step(24);
+    ASSERT_TRUE(talkThrough(driver, "data/npc/tijiao1.png"));
+    ASSERT_TRUE(
+        driver.waitFor([] { return XRoleCache::Instance()->_role.m_attr.m_level >= 2; }, kReplyFrames, "the level-up"));
+    EXPECT_TRUE(journey.server().game().waitForReceived([](const std::vector<server::Received>& received) {
+        return std::count_if(received.begin(), received.end(),
+                             [](const server::Received& m) { return m.name == "m_mission_do_tos"; }) == 2;
+    }));
+    ASSERT_TRUE(driver.waitFor([] { return held(1002) != nullptr; }, kReplyFrames, "the next mission"));
+}
+
+TEST(MissionJourney, TheFirstMissionFromItsGiverToItsHandInLevelsTheRoleUp) {
+    JourneyFixture journey;
+    ASSERT_TRUE(enterWithNewRole(journey));
+    playTheFirstMission(journey);
+}
+
+/// Closes the dialog that the walk to the first mission's giver opened, so that the HUD is free.
+void closeTheGiversDialog(Driver& driver) {
+    ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames, "the elder's dialog"));
+    LayerManager::Instance()->closePanel(XNPCTaskLayer::kTag);
+    driver.step(2);
+}
+
+TEST(MissionJourney, AStoryLinkPlaysToItsEndAndASkippedOneGivesTheHudBackAtOnce) {
+    JourneyFixture journey;
+    ASSERT_TRUE(enterWithNewRole(journey));
+    Driver& driver = journey.driver();
+    closeTheGiversDialog(driver);
+    const auto hudShown = [] {
+        return XMainUI::instance->_roleHeadLayer->isVisible() && XMainUI::instance->_taskInfoLayer->isVisible();
+    };
+    ASSERT_TRUE(hudShown());
+
+    // Played: story mode hides the HUD until the last event, which gives it back.
+    ASSERT_TRUE(event::parse("event:dostory,script/story/mire_gate.lua"));
+    driver.step();
+    ASSERT_TRUE(storyMode());
+    EXPECT_FALSE(XMainUI::instance->_roleHeadLayer->isVisible());
+    ASSERT_TRUE(driver.waitFor([] { return !storyMode(); }, 24 * 20, "the story's end"));
+    EXPECT_TRUE(hudShown());
+
+    // Skipped: the skip button runs the clean-up of the last event at once, and nothing of the story comes later.
+    ASSERT_TRUE(event::parse("event:dostory,script/story/mire_gate.lua"));
+    driver.step(30);
+    ASSERT_TRUE(storyMode());
+    ASSERT_TRUE(driver.tapPicture("data/mainui/skipall1.png"));
+    EXPECT_FALSE(storyMode());
+    EXPECT_TRUE(hudShown());
+    driver.step(24 * 12);
+    EXPECT_FALSE(storyMode());
+}
+
+TEST(MissionJourney, TheMapScreensGoButtonWalksToTheChosenExit) {
+    JourneyFixture journey;
+    ASSERT_TRUE(enterWithNewRole(journey));
+    Driver& driver = journey.driver();
+    closeTheGiversDialog(driver);
+    const auto walks = [&journey] {
+        const auto received = journey.server().game().received();
+        return std::count_if(received.begin(), received.end(),
+                             [](const server::Received& m) { return m.name == "m_move_walk_path_tos"; });
+    };
+    driver.step(24 * 3);
+    const auto before = walks();
+    const auto* own = ObjectManager::Instance()->getMyCharacter();
+    ASSERT_NE(own, nullptr);
+    const XPoint2D start = own->tile();
+
+    ASSERT_TRUE(driver.tapPicture("data_uiframe_mainui_map1.png"));
+    ASSERT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XMap::kTag) != nullptr; }, 24,
+                               "the map screen"));
+    ASSERT_TRUE(driver.tapPicture("data/mapui/goto1.png"));  // the first row, an exit, is chosen as the map opens
+    EXPECT_NE(LayerManager::Instance()->getDialogByTag(XMap::kTag), nullptr) << "the screen stays open";
+    ASSERT_TRUE(driver.waitFor([&] { return walks() > before; }, kReplyFrames, "the walk sent to the server"));
+    ASSERT_TRUE(driver.waitFor([&] { return ObjectManager::Instance()->getMyCharacter()->tile() != start; }, 24 * 10,
+                               "the character on its way"));
+}
+
+TEST(MissionJourney, SettingsChangedInTheGameComeBackAtTheNextLogin) {
+    JourneyFixture journey;
+    ASSERT_TRUE(enterWithNewRole(journey));
+    Driver& driver = journey.driver();
+    closeTheGiversDialog(driver);
+    const int before = SystemConfig::Instance()->musicVolume;
+    ASSERT_GT(before, 0);
+
+    // The role head opens the main menu, its settings button the settings, whose first page has the music slider.
+    const float s = XGame::_uiScale;
+    driver.tap(engine::Vec2{(10 + 15 + 40) * s, 640 - (181 - 80 - 40) * s});
+    ASSERT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XMainMenu::kTag) != nullptr; }, 24,
+                               "the main menu"));
+    ASSERT_TRUE(driver.tapPicture("data_uiframe_mainui_uisetting1.png"));
+    auto* settings = dynamic_cast<XSetting*>(LayerManager::Instance()->getDialogByTag(XSetting::kTag));
+    ASSERT_NE(settings, nullptr);
+    auto* config = dynamic_cast<XConfig*>(settings->page());
+    ASSERT_NE(config, nullptr);
+    const auto at = Driver::centreOf(*config->musicSlider());
+    driver.drag(at, {at.x - 400, at.y});
+    EXPECT_EQ(SystemConfig::Instance()->musicVolume, 0);
+
+    // Closing the settings sends them; the server keeps them for the role.
+    LayerManager::Instance()->closeAllPanel();
+    driver.step(2);
+    ASSERT_TRUE(journey.server().game().waitForReceived([](const std::vector<server::Received>& received) {
+        return std::any_of(received.begin(), received.end(),
+                           [](const server::Received& m) { return m.name == "m_system_config_change_tos"; });
+    }));
+
+    // Logged out and in again with the remembered account: the settings are the role's again.
+    g_game_error("The link was lost.", true);
+    driver.step();
+    ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
+    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, 24));
+    journey.pointServicesAtServer();
+    driver.step(2);
+    SystemConfig::Instance()->musicVolume = before;  // what a fresh start would show
+    driver.step(25);
+    ASSERT_TRUE(driver.tapPicture("start1.png"));
+    const auto serverPanel = [] {
+        auto* login = dynamic_cast<XLogin_Mirewood*>(XLogin::instance);
+        return login != nullptr && login->serverNode()->isVisible();
+    };
+    ASSERT_TRUE(driver.waitFor(serverPanel, kReplyFrames, "the server panel"));
+    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
+    ASSERT_TRUE(journey.waitForScene(XGameScene_Game, kReplyFrames));
+    ASSERT_TRUE(driver.waitFor([] { return XMainUI::instance != nullptr && XMainUI::instance->_loadingStep > 100; },
+                               kReplyFrames, "the game in play again"));
+    EXPECT_EQ(SystemConfig::Instance()->musicVolume, 0);
+}
+
+}  // namespace
+}  // namespace mirewood_test
