@@ -307,7 +307,9 @@ void Director::stepFrame(float dt) {
     }
     TextureCache::getInstance()->pumpAsync();
     switchScene();
-    if (_renderer) {
+    if (_renderer && _frames % _drawInterval != 0 && _captures.empty()) {
+        // A frame left undrawn: its logic has run, its picture would only be overdrawn by the next one's.
+    } else if (_renderer) {
         drawScene();
         auto captures = std::move(_captures);
         _captures.clear();

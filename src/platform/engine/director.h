@@ -82,6 +82,10 @@ public:
     void startAnimation() { _animating = true; }
     bool isAnimating() const { return _animating; }
 
+    /// Draws one frame in `frames` (at least 1; every frame by default), and every frame that a capture waits for.
+    /// A long headless run that needs the frames' logic more than their pictures draws fewer.
+    void setDrawInterval(int frames) { _drawInterval = frames < 1 ? 1 : static_cast<std::uint64_t>(frames); }
+
     /// One frame of time `dt`: events, scheduler, hooks, scene switch, drawing, pool.
     void stepFrame(float dt);
     /// Runs frames at the animation interval until end() or the window closes.
@@ -147,6 +151,7 @@ private:
     double _interval = 1.0 / 24;
     bool _animating = true, _quit = false;
     std::uint64_t _frames = 0;
+    std::uint64_t _drawInterval = 1;
     float _dt = 0;
 
     struct Hook {

@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+
+#include "platform/engine/gl.h"
 
 namespace engine {
 
@@ -40,6 +43,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config) {
         return nullptr;
     }
     window->_context = context;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    window->_offscreen = driver && std::strcmp(driver, "offscreen") == 0;
     SDL_GL_SetSwapInterval(0);  // the loop keeps its own pace
     SDL_StopTextInput();
     return window;
@@ -60,6 +65,10 @@ Size Window::pixelSize() const {
 
 void Window::swap() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+    // Nothing shows an offscreen surface, so its swap never waits for a frame's drawing to end; the software
+    // rasteriser then keeps every frame's queued work and every deleted texture, hundreds of megabytes in a few
+    // minutes. Each frame is finished here instead.
+    if (_offscreen) glFinish();
 }
 
 void Window::setTextInput(bool on) {

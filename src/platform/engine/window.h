@@ -34,6 +34,7 @@ private:
     void* _window = nullptr;
     void* _context = nullptr;
     bool _mouseDown = false;
+    bool _offscreen = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +13,11 @@
 #include "platform/engine/progress_timer.h"
 #include "platform/engine/renderer.h"
 #include "platform/engine/sprite.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' own count of the heap in use (their header comes with clang only).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace engine::testing {
 namespace {
@@ -72,6 +79,57 @@ TEST_F(RenderTest, SameTextureSpritesDrawInOneCall) {
     scene->addChild(other);
     step();
     EXPECT_EQ(Director::getInstance()->getDrawCalls(), 2u);
+}
+
+TEST_F(RenderTest, ADrawIntervalSkipsFramesButNeverOneThatACaptureWaitsFor) {
+    struct Counted : Node {
+        void draw(Renderer&, const AffineTransform&) override { ++draws; }
+        int draws = 0;
+    };
+    auto* counted = make<Counted>();
+    scene->addChild(counted);
+    auto* director = Director::getInstance();
+    director->setDrawInterval(4);
+    step(0);  // the frame that adds it may or may not be drawn: count from here
+    counted->draws = 0;
+    for (int i = 0; i < 8; ++i) step();
+    EXPECT_EQ(counted->draws, 2);
+
+    bool captured = false;
+    const mirewood_test::TempFolder folder("engine_draw_interval");
+    director->captureScreen([&](bool ok, const std::string&) { captured = ok; }, (folder / "shot.png").string());
+    const int before = counted->draws;
+    step();
+    EXPECT_TRUE(captured);
+    EXPECT_EQ(counted->draws, before + 1) << "a capture's frame is drawn";
+    director->setDrawInterval(1);
+}
+
+/// Bytes the program holds on its heap now (not counting what a sanitizer keeps back from reuse).
+std::size_t liveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+TEST_F(RenderTest, FramesOfTheOffscreenWindowLeaveNothingBehindThem) {
+    // A new picture drawn each frame and let go the next: the software rasteriser frees each one only once the
+    // frames that drew it have finished.
+    const auto frame = [this](int i) {
+        auto texture = solid(256, 256, Color4B{static_cast<std::uint8_t>(i), 0, 0, 255});
+        auto* sprite = Sprite::createWithTexture(texture.get());
+        sprite->setPosition(480, 320);
+        scene->addChild(sprite);
+        step();
+        sprite->removeFromParent(true);
+    };
+    for (int i = 0; i < 20; ++i) frame(i);
+    const std::size_t before = liveHeapBytes();
+    for (int i = 0; i < 200; ++i) frame(i);
+    // 200 pictures of 256 KiB each: 50 MiB if they were kept.
+    EXPECT_LT(liveHeapBytes(), before + (8u << 20));
 }
 
 TEST_F(RenderTest, TheGrayProgramIgnoresColourAndOpacity) {

@@ -1,0 +1,108 @@
+// Resident memory of the assembled game over many map changes against the local server: after 50 changes between
+// the birth village and the field it stays within 5 % of what it was after 5, once the caches have filled.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/shell/game.h"
+#include "journeys/journey_fixture.h"
+#include "monkey/content_problems.h"
+#include "monkey/road.h"
+#include "net/send.h"
+#include "protocol/messages/map_fight.h"
+#include "world/core/world.h"
+#include "world/units/object_manager.h"
+
+namespace mirewood_test {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// A sanitizer holds freed memory back and keeps shadow memory of its own: the figure only means something without.
+constexpr bool kMeasures = false;
+#else
+constexpr bool kMeasures = true;
+#endif
+
+constexpr int kVillage = 10101;
+constexpr int kField = 10102;
+/// The jump points of the two maps; each one's arrival lies within reach of the way back.
+struct Tile {
+    int x;
+    int y;
+};
+constexpr Tile kVillageToField{34, 14};
+constexpr Tile kFieldToVillage{1, 22};
+constexpr int kChangeFrames = 24 * 30;
+/// Frames on each map after its entry: the tiles, the units' sheets and the HUD's splash settle.
+constexpr int kSettleFrames = 48;
+
+long residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+bool standsOn(int map) {
+    return XWorld::Instance()->_mapId == map && XWorld::Instance()->_mapReady &&
+           ObjectManager::Instance()->getMyCharacter() != nullptr;
+}
+
+/// Puts the own role on a tile as the server knows it, without walking it there on this side.
+void stepTo(int x, int y) {
+    proto::m_move_walk_tos step;
+    step.m_pos.m_tx = x;
+    step.m_pos.m_ty = y;
+    proto::send(&step);
+}
+
+TEST(Memory, FiftyMapChangesKeepResidentMemoryWithinFivePercentOfFive) {
+    ::setenv("LP_NUM_THREADS", "1", 0);
+    JourneyFixture journey;
+    journey.launch();
+    Driver& driver = journey.driver();
+    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, 24 * 600));
+    journey.pointServicesAtServer();
+    driver.step(2);
+    ContentProblems problems;
+    RoadIntoPlay road(journey);
+    ASSERT_TRUE(road.walk());
+    ASSERT_TRUE(driver.waitFor([] { return standsOn(kVillage); }, kChangeFrames, "the birth village"));
+    driver.step(kSettleFrames);
+
+    long afterFive = 0;
+    long afterFifty = 0;
+    for (int change = 1; change <= 50; ++change) {
+        const bool toField = XWorld::Instance()->_mapId == kVillage;
+        const auto& jump = toField ? kVillageToField : kFieldToVillage;
+        // The own character may be walking somewhere of its own accord; the server hears it stand by the jump.
+        stepTo(jump.x + (toField ? -1 : 1), jump.y);
+        proto::m_map_change_map_tos request;
+        request.m_map_id = toField ? kField : kVillage;
+        request.m_tx = jump.x;
+        request.m_ty = jump.y;
+        proto::send(&request);
+        ASSERT_TRUE(driver.waitFor([&] { return standsOn(request.m_map_id); }, kChangeFrames,
+                                   "map " + std::to_string(request.m_map_id) + " at change " + std::to_string(change)));
+        driver.step(kSettleFrames);
+        if (change == 5) afterFive = residentBytes();
+        if (change == 50) afterFifty = residentBytes();
+    }
+
+    const double growth = double(afterFifty - afterFive) / double(afterFive);
+    std::printf("resident memory after 5 map changes %.1f MiB, after 50 %.1f MiB (%+.2f %%)\n",
+                double(afterFive) / (1 << 20), double(afterFifty) / (1 << 20), growth * 100);
+    problems.print();
+    RecordProperty("resident_after_5", std::to_string(afterFive));
+    RecordProperty("resident_after_50", std::to_string(afterFifty));
+    if (kMeasures) {
+        EXPECT_LE(growth, 0.05);
+    }
+}
+
+}  // namespace
+}  // namespace mirewood_test

@@ -1,0 +1,182 @@
+// Soak test of play: a seeded random player taps, drags, types and presses keys through the whole client against
+// the local server, while the server's game side now and then drops every link and stays away for a while. The
+// client must neither crash, hang nor leak; the seed is printed, and MIREWOOD_MONKEY_SEED replays a run.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "app/shell/game.h"
+#include "journeys/journey_fixture.h"
+#include "monkey/content_problems.h"
+#include "monkey/monkey.h"
+#include "monkey/road.h"
+#include "platform/engine/director.h"
+
+namespace mirewood_test {
+namespace {
+
+#if defined(__SANITIZE_THREAD__)
+// The thread sanitizer runs the program some ten times slower; its run looks at the threads, not at length.
+constexpr int kActs = 2'000;
+#else
+constexpr int kActs = 20'000;
+#endif
+constexpr int kUpdateFrames = 24 * 600;
+/// About one act in this many cuts the link.
+constexpr int kActsPerCut = 400;
+/// Out of play, one act in two is a step on the road back in.
+constexpr int kRoadShare = 2;
+/// The monkey is after the frames' logic; drawing them all would take most of its time.
+constexpr int kDrawInterval = 24;
+
+/// Aborts the program, naming the seed and the last act, when the client makes no progress for a minute: a hang.
+class Watchdog {
+public:
+    explicit Watchdog(std::uint64_t seed) : _seed(seed), _thread([this] { watch(); }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(_mutex);
+            _done = true;
+        }
+        _wake.notify_one();
+        _thread.join();
+    }
+    void progress(std::string last) {
+        std::lock_guard lock(_mutex);
+        _last = std::move(last);
+        ++_count;
+    }
+
+private:
+    void watch() {
+        std::unique_lock lock(_mutex);
+        for (long seen = -1; !_done; seen = _count) {
+            if (_wake.wait_for(lock, std::chrono::seconds(60), [&] { return _done || _count != seen; })) continue;
+            std::fprintf(stderr, "monkey: no progress for 60 s after \"%s\"; replay with MIREWOOD_MONKEY_SEED=%llu\n",
+                         _last.c_str(), static_cast<unsigned long long>(_seed));
+            std::abort();
+        }
+    }
+
+    std::uint64_t _seed;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _done = false;
+    long _count = 0;
+    std::string _last = "the start";
+    std::thread _thread;
+};
+
+/// Draws one frame in `frames` while it lives.
+class SparseDrawing {
+public:
+    explicit SparseDrawing(int frames) { engine::Director::getInstance()->setDrawInterval(frames); }
+    ~SparseDrawing() { engine::Director::getInstance()->setDrawInterval(1); }
+    SparseDrawing(const SparseDrawing&) = delete;
+    SparseDrawing& operator=(const SparseDrawing&) = delete;
+};
+
+class MonkeyRun {
+public:
+    MonkeyRun(JourneyFixture& journey, std::uint64_t seed)
+        : _journey(journey), _monkey(journey.driver(), seed), _road(journey) {}
+
+    /// Cuts the link now and then and brings the server back later.
+    void maybeCutTheLink() {
+        auto& game = _journey.server().game();
+        if (_downFor > 0) {
+            if (--_downFor == 0) {
+                ASSERT_EQ(game.start({.port = _port}), _port) << "the game server does not come back on its port";
+            }
+            return;
+        }
+        if (!_monkey.oneIn(kActsPerCut)) return;
+        _port = game.port();
+        game.stop();
+        ++cuts;
+        _downFor = _monkey.oneIn(3) ? 1 : _monkey.below(200) + 1;
+        _monkey.note("the link cut for " + std::to_string(_downFor) + " acts");
+    }
+
+    void act() {
+        const bool playing = inPlay();
+        if (playing) {
+            ++actsInPlay;
+            if (!_wasPlaying) ++entries;
+        }
+        _wasPlaying = playing;
+        if (!playing && _monkey.oneIn(kRoadShare)) {
+            if (const char* button = _road.step()) return _monkey.note(std::string("road: ") + button);
+        }
+        _monkey.act();
+    }
+
+    /// The road into play walked alone, from the login scene's first panel.
+    bool walkIn() { return _road.walk(); }
+    std::string recent() const { return _monkey.recent(); }
+
+    int cuts = 0;
+    int entries = 0;
+    int actsInPlay = 0;
+
+private:
+    JourneyFixture& _journey;
+    Monkey _monkey;
+    RoadIntoPlay _road;
+    std::uint16_t _port = 0;
+    int _downFor = 0;
+    bool _wasPlaying = false;
+};
+
+TEST(Monkey, RandomTouchesKeysAndCutLinksNeitherCrashNorHang) {
+    const std::uint64_t seed = monkeySeed();
+    const int acts = monkeyActs(kActs);
+    std::printf("monkey seed %llu, %d acts (MIREWOOD_MONKEY_SEED=%llu replays it)\n",
+                static_cast<unsigned long long>(seed), acts, static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
+    RecordProperty("seed", std::to_string(seed));
+
+    // The software rasteriser's worker threads only slow a headless run down on a busy machine.
+    ::setenv("LP_NUM_THREADS", "1", 0);
+    JourneyFixture journey;
+    journey.launch();
+    Driver& driver = journey.driver();
+    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, kUpdateFrames));
+    journey.pointServicesAtServer();
+    driver.step(2);
+
+    SparseDrawing drawing(kDrawInterval);
+    ContentProblems problems;
+    MonkeyRun run(journey, seed);
+    Watchdog watchdog(seed);
+    // The road in is walked by the road steps alone first: quick registration, a role, the story skipped.
+    ASSERT_TRUE(run.walkIn()) << "the road into play does not lead there";
+
+    for (int i = 0; i < acts && !::testing::Test::HasFatalFailure(); ++i) {
+        run.maybeCutTheLink();
+        run.act();
+        watchdog.progress(std::to_string(i));
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "at act " << i << " of seed " << seed << ", after:\n" << run.recent();
+            break;
+        }
+    }
+    problems.print();
+    std::printf("monkey: %d acts, %d in play, %d entries into play, %d cuts of the link\n", acts, run.actsInPlay,
+                run.entries, run.cuts);
+    EXPECT_GT(run.actsInPlay, acts / 4) << "the monkey spent too little of its run in play";
+    if (run.cuts > 0) {
+        EXPECT_GT(run.entries, 1) << "the monkey never came back into play after a cut; its last acts:\n"
+                                  << run.recent();
+    }
+}
+
+}  // namespace
+}  // namespace mirewood_test
