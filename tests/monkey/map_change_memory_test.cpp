@@ -61,6 +61,11 @@ void stepTo(int x, int y) {
 }
 
 TEST(Memory, FiftyMapChangesKeepResidentMemoryWithinFivePercentOfFive) {
+#if defined(__SANITIZE_THREAD__)
+    // The soak run plays the map changes' threads under the thread checker; here it would take minutes to measure
+    // nothing.
+    GTEST_SKIP() << "measured in the release build, checked for leaks in the address-sanitizer build";
+#endif
     ::setenv("LP_NUM_THREADS", "1", 0);
     JourneyFixture journey;
     journey.launch();
