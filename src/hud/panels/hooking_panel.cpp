@@ -334,7 +334,11 @@ void XHooking::onButtonBlood() {
 void XHooking::onHookingItem(XHookingItem* item) {
     auto* picker = createScreen<XEquipHookSkill>();
     if (!picker) return;
-    picker->setup(item->slot(), _working.skills, [this](int skillId, int slot) { onEquipHookSkill(skillId, slot); });
+    // The picker stands on the dialog stack of its own and may outlive this panel: it keeps the panel alive, and a
+    // choice made after the panel has closed goes nowhere.
+    picker->setup(item->slot(), _working.skills, [self = engine::Ptr<XHooking>(this)](int skillId, int slot) {
+        if (self->isRunning()) self->onEquipHookSkill(skillId, slot);
+    });
     picker->_showPos = {78, 230};
     picker->show();
 }
