@@ -108,29 +108,52 @@ void XEquipSuitItem::SetSuitItem(const data::XSuitData* suit, int link) {
 
 // ---- Material rows ----
 
-XLayer* materialRow(const MaterialRow& row, const MaterialRowLook& look) {
-    auto* layer = XLayer::create();
-    if (!look.background.empty()) layer->addBackground(look.background);
+bool XMaterialRow::init() {
+    if (!XLayer::init()) return false;
+    if (!_look.background.empty()) addBackground(_look.background);
+    _go = addButton(_look.go, _look.goAt, [this] { goTo(); });
+    _go->setScale(_look.goScale);
+    _go->setVisible(false);
+    return true;
+}
+
+void XMaterialRow::SetInfo(const data::XEquipQualityupNeedItem& need, bool hideCount) {
     auto* cell = XBagItem::create(100, 100);
-    cell->setGoodsData(row.typeId, 0, row.quality, row.subQuality, false, kCellQualityAnimation);
-    cell->setScale(look.cellScale);
-    cell->setPosition(look.cell);
-    layer->addChild(cell, 2);
-    const auto* item = data::XItemXml::Instance()->getData(row.typeId);
-    if (!item) return layer;
-    addText(layer, item->name, look.name, look.nameSize, rgb(XBagCache::qualityColor(item->quality)));
-    const auto& links = linksOf(row.typeId);
-    if (links.empty()) return layer;
+    cell->setGoodsData(need.type_id, 0, need.quality, need.sub_quality, false, kCellQualityAnimation);
+    cell->setScale(_look.cellScale);
+    cell->setPosition(_look.cell);
+    addChild(cell, 2);
+    const auto* item = data::XItemXml::Instance()->getData(need.type_id);
+    if (!item) return;
+    addText(this, item->name, _look.name, _look.nameSize, rgb(XBagCache::qualityColor(item->quality)));
+    const auto& links = linksOf(need.type_id);
+    if (links.empty()) return;
     const auto& link = links.front();
     if (link.event != "event") {
-        const std::string event = link.event;
-        layer->addButton(look.go, look.goAt, [event] { itemsHost().runLink(event); });
+        _event = link.event;
+        _go->setVisible(true);
+        _go->setEnable(true);
+        _go->setState(XButtonState::Normal);
     }
-    addText(layer, link.desc, look.desc, 16);
-    if (link.hard != 0) layer->addPicture("data/bag/hard_" + std::to_string(link.hard) + ".png", look.hard, 3);
-    if (!row.hideCount) addText(layer, formatText(kNeeds, row.count), look.count, 20);
-    return layer;
+    addText(this, link.desc, _look.desc, 16);
+    if (link.hard != 0) {
+        auto* hard = addPicture("data/bag/hard_" + std::to_string(link.hard) + ".png", _look.hard, 3);
+        hard->setScale(_look.hardScale);
+    }
+    if (!hideCount) addText(this, formatText(kNeeds, need.count), _look.count, 20);
 }
+
+void XMaterialRow::goTo() const {
+    if (!_event.empty()) itemsHost().runLink(_event);
+}
+
+XEquipQualitylineItem* XEquipQualitylineItem::create() {
+    return engine::makeInit<XEquipQualitylineItem>();
+}
+
+XEquipQualitylineItem::XEquipQualitylineItem()
+    : XMaterialRow(
+          {.background = "data/bag/item_get1.png", .cellScale = 0.8f, .hardScale = 0.8f, .go = kGo, .goScale = 0.8f}) {}
 
 // ---- The quality line ----
 
@@ -142,6 +165,8 @@ bool XEquipQualityline::init() {
     if (!XPanel::init()) return false;
     sidePanel(this);
     setContentSize({418, 489});
+    _decoration = engine::Node::create();
+    addChild(_decoration);
     _list = addList({{7, 50}, {426, 430}}, {426, 102}, 1, {0, 5});
     _list->setScale(0.95f);
     return true;
@@ -149,9 +174,19 @@ bool XEquipQualityline::init() {
 
 void XEquipQualityline::ShowConsumeItem(const proto::p_goods& goods) {
     _list->reset();
-    for (const auto& row : consumedRows(goods)) {
-        _list->addItem(materialRow(row, {.background = "data/bag/item_get1.png", .cellScale = 0.8f, .go = kGo}));
+    SetGoodsQuality(_decoration, goods);
+    const auto rows = consumedRows(goods);
+    _needs = rows.needs;
+    for (const auto& need : _needs) {
+        auto* row = XEquipQualitylineItem::create();
+        row->SetInfo(need, rows.hideCount);
+        _list->addItem(row);
     }
+    SetGoodsQuality(_decoration, goods);
+}
+
+void XEquipQualityline::SetGoodsQuality(engine::Node* node, const proto::p_goods& /*goods*/) {
+    if (node) node->removeAllChildren();
 }
 
 // ---- Where to get ----

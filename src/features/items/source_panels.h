@@ -40,7 +40,8 @@ public:
 };
 
 /// One material row: the goods cell, its name in its quality's colour, the first where-to-get link's text and
-/// difficulty, the needed count and the go button. The quality line and the route screen draw their rows with it.
+/// difficulty, the needed count and the go button. The quality line's rows and the route screen's rows differ only
+/// in where these stand.
 struct MaterialRowLook {
     std::string background;
     engine::Vec2 cell{15, 8};
@@ -50,20 +51,52 @@ struct MaterialRowLook {
     engine::Vec2 count{110, 11};
     engine::Vec2 desc{110, 40};
     engine::Vec2 hard{240, 65};
+    float hardScale = 1;
     XButtonPictures go;
     engine::Vec2 goAt{310, 20};
+    float goScale = 1;
 };
-XLayer* materialRow(const MaterialRow& row, const MaterialRowLook& look);
+
+class XMaterialRow : public XLayer {
+public:
+    bool init() override;
+    /// Fills the row for one need; the count stays empty with hideCount.
+    void SetInfo(const data::XEquipQualityupNeedItem& need, bool hideCount);
+    /// The go button, shown only when the material's first link leads somewhere.
+    XButton* goButton() const { return _go; }
+
+protected:
+    explicit XMaterialRow(MaterialRowLook look) : _look(std::move(look)) {}
+    /// Runs the material's first where-to-get link.
+    void goTo() const;
+
+private:
+    MaterialRowLook _look;
+    XButton* _go = nullptr;
+    std::string _event;
+};
+
+/// A row of the quality line.
+class XEquipQualitylineItem : public XMaterialRow {
+public:
+    static XEquipQualitylineItem* create();
+    XEquipQualitylineItem();
+    void onButtonClickGo() const { goTo(); }
+};
 
 class XEquipQualityline : public XPanel {
 public:
     static XEquipQualityline* create();
     bool init() override;
     void ShowConsumeItem(const proto::p_goods& goods);
+    /// Empties the decoration node, which is all it does.
+    void SetGoodsQuality(engine::Node* node, const proto::p_goods& goods);
     CCXList* list() const { return _list; }
 
 private:
+    engine::Node* _decoration = nullptr;
     CCXList* _list = nullptr;
+    std::vector<data::XEquipQualityupNeedItem> _needs;
 };
 
 class XItemGetWay : public XPanel {

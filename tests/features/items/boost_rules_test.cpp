@@ -217,12 +217,13 @@ TEST_F(BoostRulesTest, TopOfQualityThreeAddsSpecialItemsAndWantsCappedMaterials)
 TEST_F(BoostRulesTest, ConsumedRowsOfTheFirstAndLaterSteps) {
     const auto first = equip(1, 100, 1, 0, 1);
     const auto rows = consumedRows(first);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_TRUE(rows[0].hideCount);
+    ASSERT_EQ(rows.needs.size(), 1u);
+    EXPECT_TRUE(rows.hideCount);
     const auto later = consumedRows(equip(1, 100, 1, 1, 1));
-    ASSERT_EQ(later.size(), 2u);  // the silver row has no line
-    EXPECT_EQ(later[0].typeId, 100);
-    EXPECT_EQ(later[1].count, 3);
+    EXPECT_FALSE(later.hideCount);
+    ASSERT_EQ(later.needs.size(), 2u);  // the silver row has no line
+    EXPECT_EQ(later.needs[0].type_id, 100);
+    EXPECT_EQ(later.needs[1].count, 3);
 }
 
 TEST_F(BoostRulesTest, WashColoursAndCosts) {

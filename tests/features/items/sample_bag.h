@@ -36,7 +36,10 @@ public:
         }
     }
 
+    void runLink(const std::string& link) override { links.push_back(link); }
+
     std::vector<proto::p_equip_info> worn;
+    std::vector<std::string> links;
     std::vector<std::string> sent;
     std::vector<int> sold;
 };

@@ -5,10 +5,12 @@
 #include "features/items/bag_screen.h"
 #include "features/items/boost/equip_boost.h"
 #include "features/items/boost/level_up_page.h"
+#include "features/items/boost/quality_route.h"
 #include "features/items/details_popups.h"
 #include "features/items/item_cells.h"
 #include "features/items/piece_screens.h"
 #include "features/items/sample_bag.h"
+#include "features/items/source_panels.h"
 #include "platform/engine/caches.h"
 #include "support/driver.h"
 #include "ui/layer_manager.h"
@@ -160,6 +162,42 @@ TEST_F(ItemScreensTest, TheSellDialogsCountIsTypedOrSteppedWithinTheStack) {
     EXPECT_EQ(dialog->count(), 1);
     ASSERT_TRUE(driver.tapPicture("data/bag/sell1.png"));
     EXPECT_EQ(host.sent, std::vector<std::string>{"m_bag_sell_tos"});
+}
+
+TEST_F(ItemScreensTest, MaterialRowsShowTheirGoButtonOnlyForALinkThatLeadsSomewhere) {
+    XEquipQualitylineItem* linked = nullptr;
+    XBoostQualityUpLineItem* unlinked = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        setItemsHost(&host);
+        linked = XEquipQualitylineItem::create();
+        linked->SetInfo({.type_id = 40010001, .quality = 1, .sub_quality = 0, .count = 4}, false);
+        scene.addChild(linked);
+        unlinked = XBoostQualityUpLineItem::create();
+        unlinked->SetInfo({.type_id = 20010001, .quality = 1, .sub_quality = 0, .count = 2}, true);
+        unlinked->setPosition({0, 300});
+        scene.addChild(unlinked);
+    });
+    driver.step(1);
+    EXPECT_TRUE(linked->goButton()->isVisible());
+    EXPECT_FALSE(unlinked->goButton()->isVisible());  // the item has no where-to-get link
+    EXPECT_NE(driver.findText("Drops in Misty Cave"), nullptr);
+    ASSERT_TRUE(driver.tapPicture("data/bag/goto1.png"));
+    EXPECT_EQ(host.links, std::vector<std::string>{"event:fb_jiang_hu"});
+}
+
+TEST_F(ItemScreensTest, TheQualityRouteListsTheStepMaterialsAsRouteRows) {
+    XBoostQualityUpLineLayer* route = nullptr;
+    driver.show([&](engine::Scene&) {
+        items_sample::fillSampleBag(host);
+        route = XBoostQualityUpLineLayer::create();
+        route->setSelectGoods(XBagCache::Instance()->GetBagGoodInfo(3));
+        route->push();
+    });
+    driver.step(2);
+    ASSERT_GT(route->materials()->size(), 0);
+    for (int i = 0; i < route->materials()->size(); ++i) {
+        EXPECT_NE(dynamic_cast<XBoostQualityUpLineItem*>(route->materials()->getItem(i)), nullptr) << i;
+    }
 }
 
 }  // namespace

@@ -252,8 +252,12 @@ void XEquipBoostLevelUpPage::OnButtonClickAutoSelect() {
     auto& host = itemsHost();
     if (_chosen.m_id == 0) return host.toast({kAutoNoEquipment.value, {}});
     if (_chosen.m_level >= _cap) return host.toast({kAtCap.value, {}});
+    autoSelect();
+}
+
+void XEquipBoostLevelUpPage::autoSelect() {
     const auto placed = autoSelectUnits(_chosen, _cap, autoSelectCandidates(_chosen));
-    if (placed.empty()) return host.messageBox({kNothingToFeed.value, {}}, {});
+    if (placed.empty()) return itemsHost().messageBox({kNothingToFeed.value, {}}, {});
     fillCells(autoSelectClears(_feed, placed) ? std::vector<proto::p_goods>{} : placed);
     UpdateUI();
 }

@@ -36,6 +36,8 @@ public:
     /// Fills the feed cells from the selection screen's picked list.
     void UpdataCarials(const std::vector<proto::p_goods>& picked);
     void OnButtonClickAutoSelect();
+    /// Fills the cells with the feed that reaches the cap, or empties them when they already hold exactly that.
+    void autoSelect();
     void OnButtonClickLevelup();
     void onBagItemSelect(int cell);
 

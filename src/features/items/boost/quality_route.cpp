@@ -24,6 +24,21 @@ void showBoostPanel(bool shown) {
 
 }  // namespace
 
+XBoostQualityUpLineItem* XBoostQualityUpLineItem::create() {
+    return engine::makeInit<XBoostQualityUpLineItem>();
+}
+
+XBoostQualityUpLineItem::XBoostQualityUpLineItem()
+    : XMaterialRow({.background = "data/equipboost/qualityup/itembg.png",
+                    .name = {140, 75},
+                    .nameSize = 30,
+                    .count = {140, 16},
+                    .desc = {160, 50},
+                    .hard = {380, 50},
+                    .go = {"data/equipboost/qualityup/goto1.png", "data/equipboost/qualityup/goto2.png",
+                           "data/equipboost/qualityup/goto3.png"},
+                    .goAt = {479, 17}}) {}
+
 XBoostQualityUpLineLayer* XBoostQualityUpLineLayer::create() {
     return createScreen<XBoostQualityUpLineLayer>();
 }
@@ -54,6 +69,8 @@ bool XBoostQualityUpLineLayer::init() {
     addPicture("data/commonui/lanmu.png", {140, 339});
     _header = addLabel(kStepMaterials, {150, 345}, {.size = 22, .color = engine::Color3B::BLACK});
     addPicture("data/equipboost/qualityup/down.png", {456, 29});
+    _decoration = engine::Node::create();
+    addChild(_decoration);
     return true;
 }
 
@@ -107,21 +124,20 @@ void XBoostQualityUpLineLayer::onListItemSelected(XBagItem* cell) {
 
 void XBoostQualityUpLineLayer::ShowConsumeItem(const proto::p_goods& step) {
     _materials->reset();
+    SetGoodsQuality(_decoration, step);
     const auto rows = consumedRows(step);
-    const bool first = rows.size() == 1 && rows.front().hideCount;
-    _header->setString(textOf(first ? kFirstStep : kStepMaterials));
-    for (const auto& row : rows) {
-        _materials->addItem(
-            materialRow(row, {.background = "data/equipboost/qualityup/itembg.png",
-                              .name = {140, 75},
-                              .nameSize = 30,
-                              .count = {140, 16},
-                              .desc = {160, 50},
-                              .hard = {380, 50},
-                              .go = {"data/equipboost/qualityup/goto1.png", "data/equipboost/qualityup/goto2.png",
-                                     "data/equipboost/qualityup/goto3.png"},
-                              .goAt = {479, 17}}));
+    _header->setString(textOf(rows.hideCount ? kFirstStep : kStepMaterials));
+    _needs = rows.needs;
+    for (const auto& need : _needs) {
+        auto* row = XBoostQualityUpLineItem::create();
+        row->SetInfo(need, rows.hideCount);
+        _materials->addItem(row);
     }
+    SetGoodsQuality(_decoration, step);
+}
+
+void XBoostQualityUpLineLayer::SetGoodsQuality(engine::Node* node, const proto::p_goods& /*goods*/) {
+    if (node) node->removeAllChildren();
 }
 
 }  // namespace items

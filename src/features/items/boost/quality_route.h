@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/items/source_panels.h"
 #include "protocol/messages/shared_records.h"
 #include "ui/panel.h"
 
@@ -10,6 +11,14 @@
 namespace items {
 
 class XBagItem;
+
+/// A material row of the route screen.
+class XBoostQualityUpLineItem : public XMaterialRow {
+public:
+    static XBoostQualityUpLineItem* create();
+    XBoostQualityUpLineItem();
+    void onButtonGoTo() const { goTo(); }
+};
 
 class XBoostQualityUpLineLayer : public XPanel {
 public:
@@ -22,6 +31,8 @@ public:
     void setSelectGoods(const proto::p_goods& goods);
     void onListItemSelected(XBagItem* cell);
     void ShowConsumeItem(const proto::p_goods& step);
+    /// Empties the decoration node, which is all it does.
+    void SetGoodsQuality(engine::Node* node, const proto::p_goods& goods);
 
     CCXList* route() const { return _route; }
     CCXList* materials() const { return _materials; }
@@ -29,6 +40,8 @@ public:
 
 private:
     proto::p_goods _goods;
+    std::vector<data::XEquipQualityupNeedItem> _needs;
+    engine::Node* _decoration = nullptr;
     CCXList* _route = nullptr;
     CCXList* _materials = nullptr;
     XTextNode* _header = nullptr;

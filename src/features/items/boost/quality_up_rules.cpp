@@ -188,22 +188,26 @@ std::vector<int> qualityUpMaterialIds(const std::vector<proto::p_goods>& slots) 
     return ids;
 }
 
-std::vector<MaterialRow> consumedRows(const proto::p_goods& goods) {
+ConsumedRows consumedRows(const proto::p_goods& goods) {
     const auto* item = data::XItemXml::Instance()->getData(goods.m_type_id);
     if (!item) return {};
     const int first = steps().getMinSubQuality(goods.m_quality);
     if (item->quality == goods.m_quality && goods.m_sub_quality == first) {
-        return {{goods.m_type_id, item->quality, first, 1, true}};
+        return {.needs = {{.type_id = goods.m_type_id, .quality = item->quality, .sub_quality = first, .count = 1}},
+                .hideCount = true};
     }
     auto back = goods;
     const auto step = previousStep(goods);
     back.m_quality = step.quality;
     back.m_sub_quality = step.subQuality;
     const auto data = XEquipBoostData::Instance()->GetUpQuilityData(back);
-    std::vector<MaterialRow> rows;
+    ConsumedRows rows;
     for (std::size_t row = 0; row < data.materials.size(); ++row) {
         const auto& m = data.materials[row];
-        rows.push_back({m.m_type_id, m.m_quality, m.m_sub_quality, data.needed[row], false});
+        rows.needs.push_back({.type_id = m.m_type_id,
+                              .quality = m.m_quality,
+                              .sub_quality = m.m_sub_quality,
+                              .count = data.needed[row]});
     }
     return rows;
 }

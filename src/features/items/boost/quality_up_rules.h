@@ -69,15 +69,12 @@ bool qualityUpEnabled(const proto::p_goods& goods, const XUpQuilityData& data);
 /// The ids sent with a quality-up: the equipment among the slot goods, in slot order.
 std::vector<int> qualityUpMaterialIds(const std::vector<proto::p_goods>& slots);
 
-/// One row of a material list (quality line, route screen).
-struct MaterialRow {
-    int typeId = 0;
-    int quality = 0;
-    int subQuality = 0;
-    int count = 0;
+/// The rows of a material list (quality line, route screen); at an item's first step the one row's count is hidden.
+struct ConsumedRows {
+    std::vector<data::XEquipQualityupNeedItem> needs;
     bool hideCount = false;
 };
 /// What reaching the goods' step consumed: the item itself at its first step, else the previous step's materials.
-std::vector<MaterialRow> consumedRows(const proto::p_goods& goods);
+ConsumedRows consumedRows(const proto::p_goods& goods);
 
 }  // namespace items
