@@ -319,15 +319,21 @@ def frame(spec):
     radius = min(min(w, h) // 2, int(spec.get("radius", "14")) * st.SCALE)
     edge = spec.get("border", "gold")
     if mode == "none":
-        img = canvas(w, h)
+        # margin=X,Y leaves a clear band round the border: a rim drawn round a cell that the picture overhangs.
+        mx, my = (int(v) * st.SCALE for v in spec.get("margin", "0,0").split(","))
+        iw, ih = w - 2 * mx, h - 2 * my
+        radius = min(min(iw, ih) // 2, radius)
+        rim = canvas(iw, ih)
         t = max(3 * st.SCALE, int(spec.get("width", "6")) * st.SCALE)
-        outer = rounded_mask(w, h, radius)
-        fill(img, ring(outer, rounded_mask(w, h, radius, t)), _edge_gradient(w, h, edge))
-        fill(img, ring(rounded_mask(w, h, radius, t), rounded_mask(w, h, radius, t + st.SCALE)), (40, 22, 8))
-        fill(img, ring(rounded_mask(w, h, radius, t + 3 * st.SCALE), rounded_mask(w, h, radius, t + 4 * st.SCALE))
+        outer = rounded_mask(iw, ih, radius)
+        fill(rim, ring(outer, rounded_mask(iw, ih, radius, t)), _edge_gradient(iw, ih, edge))
+        fill(rim, ring(rounded_mask(iw, ih, radius, t), rounded_mask(iw, ih, radius, t + st.SCALE)), (40, 22, 8))
+        fill(rim, ring(rounded_mask(iw, ih, radius, t + 3 * st.SCALE), rounded_mask(iw, ih, radius, t + 4 * st.SCALE))
              .point(lambda v: v * 120 // 255), GOLD)
         if spec.get("gems", "yes") != "no":
-            corner_gems(img, t // 2 + 2 * st.SCALE, max(10 * st.SCALE, min(w, h) // 20))
+            corner_gems(rim, t // 2 + 2 * st.SCALE, max(10 * st.SCALE, min(iw, ih) // 20))
+        img = canvas(w, h)
+        img.alpha_composite(rim, (mx, my))
     elif mode in ("dark", "solid", "light"):
         alpha = {"dark": 200, "solid": 255, "light": 255}[mode]
         top, bottom = ((PARCHMENT, (190, 160, 112)) if mode == "light" else (NAVY_LIGHT, NAVY_DEEP))

@@ -23,6 +23,16 @@ namespace items {
 
 namespace {
 
+// Moves a widget just built on the pop-up into its attribute area, which an open side panel hides.
+template <class T>
+T* intoArea(engine::Node* area, T* widget) {
+    const engine::Ptr<T> keep(widget);
+    const int z = widget->getLocalZOrder();
+    widget->removeFromParent(false);
+    area->addChild(widget, z);
+    return widget;
+}
+
 constexpr TextId kWeightLine{11000220};
 constexpr TextId kPowerLine{11000221};
 constexpr TextId kLevelTitle{11000365};
@@ -120,8 +130,8 @@ bool XEquipDetails::init() {
     _arrow = addPicture("data/bag/details/tipup.png", {230, 410});
     _arrow->setVisible(false);
     _hint = addLabel("", {280, 405});
-    addPicture("data/commonui/line2.png", {15, 300});
-    addPicture("data/commonui/lanmu.png", {15, 248});
+    intoArea(_attributes, addPicture("data/commonui/line2.png", {15, 300}));
+    intoArea(_attributes, addPicture("data/commonui/lanmu.png", {15, 248}));
     addText(_attributes, textOf(kBaseHeading), {25, 253}, 22, engine::Color3B::BLACK);
     for (std::size_t i = 0; i < 3; ++i) {
         const float x = 39 + 125.0f * static_cast<float>(i);
@@ -431,12 +441,12 @@ bool XGeneralDetails::init() {
     _plateName = addLabel("name", {170, 425});
     _amountLabel = addLabel("count", {170, 380});
     addPicture("data/bag/details/line.png", {15, 350});
-    addPicture("data/bag/details/lanmu.png", {15, 320});
+    intoArea(_attributes, addPicture("data/bag/details/lanmu.png", {15, 320}));
     addText(_attributes, textOf(kEffectHeading), {28, 325}, 20, kGreen);
-    _effect = addRichEdit({{18, 230}, {390, 84}}, 22);
-    addPicture("data/bag/details/lanmu.png", {15, 195});
+    _effect = intoArea(_attributes, addRichEdit({{18, 230}, {390, 84}}, 22));
+    intoArea(_attributes, addPicture("data/bag/details/lanmu.png", {15, 195}));
     addText(_attributes, textOf(kAboutHeading), {28, 200}, 20, kGreen);
-    _desc = addRichEdit({{18, 100}, {390, 84}}, 22);
+    _desc = intoArea(_attributes, addRichEdit({{18, 100}, {390, 84}}, 22));
     return true;
 }
 

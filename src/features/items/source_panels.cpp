@@ -25,6 +25,9 @@ constexpr TextId kLeaveDungeon{11000175};
 const engine::Color3B kOrange{255, 114, 0};
 const engine::Color3B kYellow{255, 230, 0};
 const XButtonPictures kGo{"data/bag/goto1.png", "data/bag/goto2.png", ""};
+// In a details pop-up a side panel takes the place of the attribute area, below the pop-up's name, cell and level
+// lines, which stay in view.
+constexpr engine::Rect kDetailsArea{{7, 10}, {426, 330}};
 
 const std::vector<data::XItemSuperLinkData>& linksOf(int typeId) {
     static const std::vector<data::XItemSuperLinkData> kNone;
@@ -58,7 +61,8 @@ bool XEquipSuit::init() {
 void XEquipSuit::setInfo(int typeId, int link) {
     _list->reset();
     if (!data::XItemXml::Instance()->getData(typeId)) return;
-    if (link == kLinkDetails) _list->setup({{8, 50}, {402, 420}}, 1, {402, 143}, 0, 0);
+    if (link == kLinkDetails)
+        _list->setup({{8, kDetailsArea.origin.y}, {402, kDetailsArea.size.height}}, 1, {402, 143}, 0, 0);
     for (const int suitId : usableSuits(typeId)) {
         auto* row = XEquipSuitItem::create();
         row->SetSuitItem(data::XSuitXml::Instance()->GetSuitData(suitId), link);
@@ -167,7 +171,7 @@ bool XEquipQualityline::init() {
     setContentSize({418, 489});
     _decoration = engine::Node::create();
     addChild(_decoration);
-    _list = addList({{7, 50}, {426, 430}}, {426, 102}, 1, {0, 5});
+    _list = addList(kDetailsArea, {426, 102}, 1, {0, 5});
     _list->setScale(0.95f);
     return true;
 }
@@ -213,7 +217,7 @@ bool XItemGetWay::init() {
 
 void XItemGetWay::setInfo(int typeId, int link) {
     _list->reset();
-    if (link == kLinkDetails) _list->setup({{7, 50}, {426, 430}}, 1, {426, 102}, 0, 5);
+    if (link == kLinkDetails) _list->setup(kDetailsArea, 1, {426, 102}, 0, 5);
     if (link == kLinkBagInfo) {
         const auto* item = data::XItemXml::Instance()->getData(typeId);
         if (!item) return;

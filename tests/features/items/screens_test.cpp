@@ -168,7 +168,7 @@ TEST_F(ItemScreensTest, MaterialRowsShowTheirGoButtonOnlyForALinkThatLeadsSomewh
     XEquipQualitylineItem* linked = nullptr;
     XBoostQualityUpLineItem* unlinked = nullptr;
     driver.show([&](engine::Scene& scene) {
-        setItemsHost(&host);
+        items_sample::fillSampleBag(host);
         linked = XEquipQualitylineItem::create();
         linked->SetInfo({.type_id = 40010001, .quality = 1, .sub_quality = 0, .count = 4}, false);
         scene.addChild(linked);
@@ -198,6 +198,27 @@ TEST_F(ItemScreensTest, TheQualityRouteListsTheStepMaterialsAsRouteRows) {
     for (int i = 0; i < route->materials()->size(); ++i) {
         EXPECT_NE(dynamic_cast<XBoostQualityUpLineItem*>(route->materials()->getItem(i)), nullptr) << i;
     }
+}
+
+TEST_F(ItemScreensTest, AHowToObtainPanelTakesThePlaceOfTheAttributesBelowTheHeader) {
+    XGeneralDetails* popup = nullptr;
+    driver.show([&](engine::Scene&) {
+        items_sample::fillSampleBag(host);
+        popup = XGeneralDetails::create();
+        popup->setup(7, 40010001, 30, kFormMaterialSlot);
+        popup->show();
+    });
+    driver.step(2);
+    ASSERT_NE(driver.findText("Feeds the forge."), nullptr);
+    popup->onButtonGetWay();
+    driver.step(2);
+    EXPECT_EQ(driver.findText("Feeds the forge."), nullptr);  // the description is part of the attributes
+    EXPECT_EQ(driver.findAll({.picture = "data/bag/details/lanmu.png"}).size(), 0u);
+    const auto* row = driver.findText("Sold in the mall");
+    const auto* amount = driver.findText("Amount: 30");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(amount, nullptr);
+    EXPECT_LT(row->convertToWorldSpace({0, row->getContentSize().height}).y, amount->convertToWorldSpace({0, 0}).y);
 }
 
 }  // namespace
