@@ -344,7 +344,23 @@ def frame(spec):
         raise ManifestError(f"unknown frame fill '{mode}'")
     if spec.caption:
         caption(img, spec.caption, top=CREAM, outline=NAVY_DEEP)
+    _notes(img, spec)
     return [(spec.path, finish(img, spec.size))]
+
+
+def _notes(img, spec):
+    """notes="X,Y,text;...": captions printed into a frame beside the widgets that a panel lays over it, each
+    starting at X and centred on Y, in points from the picture's lower left corner (as the panel places widgets)."""
+    notes = spec.get("notes")
+    if not notes:
+        return
+    w, h = img.size
+    font = st.text_font(int(spec.get("note_size", "22")) * st.SCALE)
+    for note in notes.split(";"):
+        x, y, text = note.split(",", 2)
+        at = (int(x) * st.SCALE, h - int(y) * st.SCALE)
+        img.alpha_composite(text_layer((w, h), text, font, CREAM, outline=NAVY_DEEP, stroke=st.SCALE, center=at,
+                                       anchor="lm"))
 
 
 def _edge_colour(edge):
