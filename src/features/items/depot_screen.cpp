@@ -61,11 +61,12 @@ bool XWareHouseLayer::init() {
                     if (index == 0) return OnButtonClickEquip();
                     OnButtonClickGeneral();
                 });
-    addPicture("data/bag/warehouse/warehousets.png", {40, 515});
+    // The titles stand over the counters: the lists reach up to the tabs.
+    addPicture("data/bag/warehouse/warehousets.png", {40, 100});
     _depotCount = addLabel("", {80, 40}, {.size = 30});
     addButton({"data/bag/warehouse/sort1.png", "data/bag/warehouse/sort2.png", ""}, {300, 30},
               &XWareHouseLayer::OnButtonClickWareHouseSort);
-    addPicture("data/bag/warehouse/bagts.png", {500, 515});
+    addPicture("data/bag/warehouse/bagts.png", {500, 100});
     _bagCount = addLabel("", {544, 40}, {.size = 30});
     addButton({"data/bag/warehouse/sort1.png", "data/bag/warehouse/sort2.png", ""}, {764, 30},
               &XWareHouseLayer::OnButtonClickBagSort);
