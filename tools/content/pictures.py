@@ -148,6 +148,7 @@ def panel(spec):
         tp = plate(pw, ph)
         caption(tp, title, top=GOLD_LIGHT, bottom=GOLD, outline=BROWN_INK)
         img.alpha_composite(tp, ((w - pw) // 2, inset + 2 * st.SCALE))
+    _notes(img, spec)
     return [(spec.path, finish(img, spec.size))]
 
 
