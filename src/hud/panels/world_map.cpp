@@ -70,7 +70,8 @@ void XMapItem::setup(const std::string& text, int kind, int id) {
             break;
         case KindExit:
             _label->setString(formatText("%s %s", textOf(kExitWord), text));
-            _label->setTextColor({200, 150, 0, 255});
+            // A deep gold: the rows are light parchment.
+            _label->setTextColor({165, 105, 0, 255});
             break;
         default:
             _label->setString(text);
