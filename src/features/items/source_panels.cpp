@@ -177,15 +177,8 @@ bool XEquipQualityline::init() {
 }
 
 void XEquipQualityline::ShowConsumeItem(const proto::p_goods& goods) {
-    _list->reset();
     SetGoodsQuality(_decoration, goods);
-    const auto rows = consumedRows(goods);
-    _needs = rows.needs;
-    for (const auto& need : _needs) {
-        auto* row = XEquipQualitylineItem::create();
-        row->SetInfo(need, rows.hideCount);
-        _list->addItem(row);
-    }
+    _needs = listConsumedRows<XEquipQualitylineItem>(*_list, goods).needs;
     SetGoodsQuality(_decoration, goods);
 }
 

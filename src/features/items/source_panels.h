@@ -4,6 +4,7 @@
 
 #include "features/items/boost/quality_up_rules.h"
 #include "protocol/messages/shared_records.h"
+#include "ui/list.h"
 #include "ui/panel.h"
 
 namespace data {
@@ -75,6 +76,20 @@ private:
     XButton* _go = nullptr;
     std::string _event;
 };
+
+/// Fills the list with one row of the given class for each material that reaching the goods' step consumed
+/// (list emptied first), and returns those materials.
+template <class Row>
+ConsumedRows listConsumedRows(CCXList& list, const proto::p_goods& goods) {
+    list.reset();
+    auto rows = consumedRows(goods);
+    for (const auto& need : rows.needs) {
+        auto* row = Row::create();
+        row->SetInfo(need, rows.hideCount);
+        list.addItem(row);
+    }
+    return rows;
+}
 
 /// A row of the quality line.
 class XEquipQualitylineItem : public XMaterialRow {

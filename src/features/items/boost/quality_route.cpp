@@ -123,16 +123,10 @@ void XBoostQualityUpLineLayer::onListItemSelected(XBagItem* cell) {
 }
 
 void XBoostQualityUpLineLayer::ShowConsumeItem(const proto::p_goods& step) {
-    _materials->reset();
     SetGoodsQuality(_decoration, step);
-    const auto rows = consumedRows(step);
+    const auto rows = listConsumedRows<XBoostQualityUpLineItem>(*_materials, step);
     _header->setString(textOf(rows.hideCount ? kFirstStep : kStepMaterials));
     _needs = rows.needs;
-    for (const auto& need : _needs) {
-        auto* row = XBoostQualityUpLineItem::create();
-        row->SetInfo(need, rows.hideCount);
-        _materials->addItem(row);
-    }
     SetGoodsQuality(_decoration, step);
 }
 
