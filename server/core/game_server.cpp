@@ -56,11 +56,25 @@ public:
     }
 
     void end() {
+        // A broken read and a broken write may both end the link; its end is told once.
+        if (_ended) return;
+        _ended = true;
         boost::system::error_code ignored;
         _socket.close(ignored);
-        std::lock_guard lock(_server._impl->mutex);
-        _server._impl->sessions.erase(id());
-        _server._impl->changed.notify_all();
+        auto& impl = *_server._impl;
+        std::vector<Handler> handlers;
+        {
+            std::lock_guard lock(impl.mutex);
+            handlers = impl.handlers.linkEndHandlers();
+        }
+        nudol::ByteArray body;
+        for (const auto& handler : handlers) {
+            Request request{*this, _server._world, {}, body, &_server};
+            handler(request);
+        }
+        std::lock_guard lock(impl.mutex);
+        impl.sessions.erase(id());
+        impl.changed.notify_all();
     }
 
 private:
@@ -140,6 +154,7 @@ private:
     std::size_t _preludeLeft = net::kPreludeSize;
     net::FrameCutter _cutter;
     std::deque<std::string> _outgoing;
+    bool _ended = false;
 };
 
 void Session::push(const nudol::Message& message) {
@@ -254,6 +269,11 @@ bool GameServer::waitForReceived(const std::function<bool(const std::vector<Rece
                                  std::chrono::milliseconds timeout) const {
     std::unique_lock lock(_impl->mutex);
     return _impl->changed.wait_for(lock, timeout, [&] { return done(_impl->received); });
+}
+
+bool GameServer::waitForNoSessions(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(_impl->mutex);
+    return _impl->changed.wait_for(lock, timeout, [&] { return _impl->sessions.empty(); });
 }
 
 std::vector<int> GameServer::sessions() const {

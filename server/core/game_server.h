@@ -85,6 +85,8 @@ public:
     bool waitForReceived(const std::function<bool(const std::vector<Received>&)>& done,
                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     std::vector<int> sessions() const;
+    /// Waits until no client is connected, each ended link's end handlers done.
+    bool waitForNoSessions(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
     World& world() { return _world; }
 

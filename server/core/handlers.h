@@ -40,6 +40,10 @@ public:
         _followers[requestName].push_back(std::move(handler));
         compose(requestName);
     }
+    /// Runs when a link ends (the client closed it, it broke, or the server stops), before the server forgets the
+    /// link; the request has no name and an empty body.
+    void onLinkEnd(Handler handler) { _linkEnd.push_back(std::move(handler)); }
+    const std::vector<Handler>& linkEndHandlers() const { return _linkEnd; }
     const Handler* find(const std::string& requestName) const {
         const auto it = _handlers.find(requestName);
         return it == _handlers.end() ? nullptr : &it->second;
@@ -64,6 +68,7 @@ private:
     std::map<std::string, Handler> _own;
     std::map<std::string, std::vector<Handler>> _followers;
     std::map<std::string, Handler> _handlers;
+    std::vector<Handler> _linkEnd;
 };
 
 /// A feature's handler file declares one of these at namespace scope; every server made afterwards installs it.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "protocol/messages/mission_welfare.h"
 #include "server/core/handlers.h"
 
@@ -14,6 +17,7 @@
 namespace server {
 
 class World;
+struct Role;
 
 namespace missions {
 
@@ -28,6 +32,16 @@ void monsterKilled(Request& r, int roleId, int session, int monsterType);
 void gathered(Request& r, int roleId, int session, int gatherType);
 /// The role stands on the map now (after a jump, a transfer or a login).
 void mapReached(Request& r, int roleId, int session, int mapId);
+
+/// What handing a mission in pays a role: silver, experience, and the reward goods that the item table knows and
+/// the role may have (equipment of the other sex or of another class is left out, as the client leaves it out).
+struct Payment {
+    int silver = 0;
+    int exp = 0;
+    std::vector<std::pair<int, int>> goods;  // type id, amount
+};
+/// Nothing for a mission that the table doesn't know.
+Payment paymentFor(int missionId, const Role& role);
 
 /// The role's missions as the list reply carries them.
 proto::m_mission_list_toc missionList(World& world, int roleId);

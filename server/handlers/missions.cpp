@@ -266,15 +266,20 @@ void grantExperience(Request& r, int roleId, int amount) {
     }
 }
 
-int cellsFor(const data::XMissionReward& reward) {
-    int cells = 0;
-    for (const auto& prop : reward.props)
-        if (prop.prop_num > 0 && ItemTables::get().items.getData(prop.prop_id)) cells += 1;
-    return cells;
+/// The reward goods a role receives: those the item table knows and the role may have, as the client shows them.
+std::vector<data::XMissionProp> goodsFor(const data::XMissionReward& reward, const Role& role) {
+    const int sex = static_cast<int>(role.number("sex", 1));
+    const int category = static_cast<int>(role.number("category", 1));
+    std::vector<data::XMissionProp> goods;
+    for (const auto& prop : reward.props) {
+        const auto* item = ItemTables::get().items.getData(prop.prop_id);
+        if (prop.prop_num > 0 && item && item->suitsRole(sex, category)) goods.push_back(prop);
+    }
+    return goods;
 }
 
-/// Puts the reward goods that the item table knows and the reward money into the bag and tells the client.
-void grantGoods(Request& r, const data::XMissionReward& reward) {
+/// Puts the reward goods and the reward money into the bag and tells the client.
+void grantGoods(Request& r, const data::XMissionReward& reward, const std::vector<data::XMissionProp>& goods) {
     std::vector<proto::p_goods> changed;
     std::vector<int> newCells;
     std::int64_t silver = 0, gold = 0;
@@ -284,8 +289,7 @@ void grantGoods(Request& r, const data::XMissionReward& reward) {
         store.gold += std::max(0, reward.gold);
         silver = store.silver;
         gold = store.gold;
-        for (const auto& prop : reward.props) {
-            if (prop.prop_num <= 0 || !ItemTables::get().items.getData(prop.prop_id)) continue;
+        for (const auto& prop : goods) {
             const auto before = store.cells;
             for (const auto& g : store.grant(prop.prop_id, prop.prop_num)) {
                 changed.push_back(g);
@@ -300,10 +304,6 @@ void grantGoods(Request& r, const data::XMissionReward& reward) {
     owner.session = r.session.id();
     if (reward.silver > 0) world_sim::sendAttribute(r, owner, kKindSilver, static_cast<double>(silver));
     if (reward.gold > 0) world_sim::sendAttribute(r, owner, kKindGold, static_cast<double>(gold));
-}
-
-bool bagHasRoomFor(const Role& role, const data::XMissionReward& reward) {
-    return ItemStore::load(role).hasRoom(cellsFor(reward));
 }
 
 void accept(Request& r, const data::XMissionData& mission, int npc) {
@@ -350,7 +350,8 @@ void handIn(Request& r, const data::XMissionData& mission, int npc) {
     if (!role) return;
     const int stepNpc = npcOfStep(mission, stepOf(mission, kToHandIn));
     if (stepNpc > 0 && npc != stepNpc) return toast(r, kWrongNpc);
-    if (!bagHasRoomFor(*role, mission.reward)) return toast(r, kBagFull);
+    const auto goods = goodsFor(mission.reward, *role);
+    if (!ItemStore::load(*role).hasRoom(static_cast<int>(goods.size()))) return toast(r, kBagFull);
 
     std::vector<proto::p_mission_info> next;
     bool handedIn = false;
@@ -373,12 +374,12 @@ void handIn(Request& r, const data::XMissionData& mission, int npc) {
     });
     if (!handedIn) return toast(r, kNotDoneYet);
 
-    grantGoods(r, mission.reward);
+    grantGoods(r, mission.reward, goods);
     proto::m_mission_do_toc done;
     done.m_mission_id = mission.id;
     done.m_status = kDoneHandedIn;
     done.m_reward.m_bonus = mission.reward.exp;
-    for (const auto& prop : mission.reward.props) {
+    for (const auto& prop : goods) {
         proto::p_mission_prop p;
         p.m_prop_id = prop.prop_id;
         p.m_prop_num = prop.prop_num;
@@ -480,6 +481,16 @@ proto::m_mission_list_toc missionList(World& world, int roleId) {
     for (const Held& h : loadHeld(*role))
         if (const auto* mission = missionData(h.id)) list.m_missions.push_back(infoOf(*mission, h));
     return list;
+}
+
+Payment paymentFor(int missionId, const Role& role) {
+    Payment payment;
+    const auto* mission = missionData(missionId);
+    if (!mission) return payment;
+    payment.silver = std::max(0, mission->reward.silver);
+    payment.exp = std::max(0, mission->reward.exp);
+    for (const auto& prop : goodsFor(mission->reward, role)) payment.goods.emplace_back(prop.prop_id, prop.prop_num);
+    return payment;
 }
 
 void reloadTables() {

@@ -1,6 +1,6 @@
 // The map module: entering a map (the own role, the others, the monsters, drops and gather points on it), going
-// through jump points and transfers, walking (others see the path at once; a step is never answered) and the
-// nine-box grid of the capitals, which this server leaves empty.
+// through jump points and transfers, walking (others see the path at once; a step is never answered), the place a
+// role keeps when its link ends, and the nine-box grid of the capitals, which this server leaves empty.
 
 #include <cstdlib>
 
@@ -180,6 +180,16 @@ void install(HandlerSet& set) {
     });
 
     set.on(proto::m_dummy_info_tos::kName, [](Request& r) { r.session.push(proto::m_dummy_info_toc{}); });
+
+    // A role keeps where it stood when its link ends: steps live only in the living world, so the place is stored
+    // now, for the next login after a restart.
+    set.onLinkEnd([](Request& r) {
+        if (r.session.roleId == 0) return;
+        MapWorld& w = mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        const auto it = w.players.find(r.session.roleId);
+        if (it != w.players.end() && it->second.map != 0) persist(r, it->second);
+    });
 }
 
 const FeatureHandlers registered(install);

@@ -1,5 +1,7 @@
 #include "data/item_table.h"
 
+#include <algorithm>
+
 #include "data/table_reader.h"
 
 namespace data {
@@ -58,6 +60,13 @@ void XItemXml::loadXml() {
     for (const auto& [typeId, item] : _items) {
         if (item.type == kHealingPotion) hpItems[item.sort] = typeId;
     }
+}
+
+bool XItemData::suitsRole(int roleSex, int roleCategory) const {
+    if (type < 1 || type > 99) return true;
+    if (sex != 0 && sex != roleSex) return false;
+    return category.empty() || category.front() == 0 ||
+           std::find(category.begin(), category.end(), roleCategory) != category.end();
 }
 
 const XItemData* XItemXml::getData(int type_id) const {

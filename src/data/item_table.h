@@ -48,6 +48,10 @@ struct XItemData {
     int is_box = 0;
     std::string protagonist_suit_desc;
     int cd = 0;
+
+    /// Whether a role of that sex and class may have it as a reward: anything but equipment, and equipment made
+    /// for both sexes or the role's, for every class (a list led by 0) or one that names the role's.
+    bool suitsRole(int roleSex, int roleCategory) const;
 };
 
 class XItemXml {

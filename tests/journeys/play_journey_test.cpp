@@ -15,6 +15,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scheduler.h"
+#include "server/core/world.h"
 #include "ui/panel.h"
 #include "world/core/world.h"
 #include "world/units/my_character.h"
@@ -174,6 +175,32 @@ TEST_F(PlayJourney, TenReturnsToTheWorldLeaveNothingBehind) {
         left.push_back(leftovers());
     }
     for (int i = 4; i < kReturns; ++i) EXPECT_EQ(left[i], left[i - 2]) << "return " << i + 1;
+}
+
+TEST_F(PlayJourney, AReturningRoleStandsWhereItWalkedBeforeItLoggedOut) {
+    ASSERT_NO_FATAL_FAILURE(registerAndCreate());
+    constexpr XHudTile kAway{22, 12};
+    ASSERT_NO_FATAL_FAILURE(walkTo(kAway));
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    ASSERT_NO_FATAL_FAILURE(returnToPlay());
+    EXPECT_EQ(XWorld::Instance()->_mapId, 10101);
+    const XHudTile here = XHudWorld::current().ownTile();
+    EXPECT_EQ(here.x, kAway.x);
+    EXPECT_EQ(here.y, kAway.y);
+    // The saved state holds the place too, so that it outlives a restart of the server.
+    const auto savedTile = [&] {
+        server::World saved(journey.server().world().path());
+        if (!saved.load()) return XHudTile{};
+        const auto roles = saved.rolesOf("ramblerA1");
+        if (roles.empty()) return XHudTile{};
+        return XHudTile{static_cast<int>(roles[0].number("tx")), static_cast<int>(roles[0].number("ty"))};
+    };
+    EXPECT_TRUE(driver.waitFor(
+        [&] {
+            const XHudTile tile = savedTile();
+            return tile.x == kAway.x && tile.y == kAway.y;
+        },
+        kReplyFrames, "the stored place"));
 }
 
 TEST_F(PlayJourney, TheJumpPointLeadsToTheFieldAndItsMonsters) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "data/mission_tables.h"
 #include "net/message_factory.h"
 #include "protocol/encode/body_writer.h"
 #include "protocol/messages/items.h"
@@ -407,6 +408,62 @@ TEST_F(MissionCounters, HandsInWithTheRewardMoneyAddedToWhatTheBagHolds) {
             shown = shown || (change.m_type == 37 && change.m_value == 100);
     }
     EXPECT_TRUE(shown);
+}
+
+TEST_F(MissionCounters, HandsInTheSampleLinesRewardsAsTheyArePaidToEachClass) {
+    data::XMissionXml missions;
+    missions.loadXml();
+    struct School {
+        int category;
+        int sex;
+        int weapon;  // the first mission's weapon for the school
+    };
+    const std::vector<School> schools{{1, 1, 10010001}, {2, 2, 10012101}, {3, 1, 10013101}};
+    const std::vector<int> weapons{10010001, 10012101, 10013101};
+    for (const School& school : schools) {
+        for (int id = 1001; id <= 1010; ++id) {
+            SCOPED_TRACE(testing::Message() << "class " << school.category << ", mission " << id);
+            const auto* mission = missions.getData(id);
+            ASSERT_NE(mission, nullptr);
+            ASSERT_FALSE(mission->statuses.empty());
+            world.updateRole(roleId, [&](server::Role& role) {
+                role = server::Role{.id = roleId, .account = "ann", .name = "Ann"};
+                role.texts["missions"] = std::to_string(id) + ":3:2:1:9";
+                role.numbers["level"] = 5;
+                role.numbers["category"] = school.category;
+                role.numbers["sex"] = school.sex;
+            });
+            const auto payment = server::missions::paymentFor(id, *world.role(roleId));
+            EXPECT_GT(payment.silver, 0);
+            EXPECT_EQ(payment.exp, mission->reward.exp);
+
+            proto::m_mission_do_tos handIn;
+            handIn.m_mission_id = id;
+            handIn.m_npc_id = mission->statuses.back().npc_id;
+            request(handIn);
+            const auto store = server::ItemStore::load(*world.role(roleId));
+            EXPECT_EQ(store.silver, payment.silver);
+            std::vector<std::pair<int, int>> listed, inBag;
+            for (const auto& body : session.bodies) {
+                if (nameOf(body) != proto::m_mission_do_toc::kName) continue;
+                const auto done = read<proto::m_mission_do_toc>(body);
+                EXPECT_EQ(done.m_reward.m_bonus, payment.exp);
+                for (const auto& prop : done.m_reward.m_props) listed.emplace_back(prop.m_prop_id, prop.m_prop_num);
+            }
+            for (const auto& goods : store.goods) inBag.emplace_back(goods.m_type_id, goods.m_amount);
+            std::sort(inBag.begin(), inBag.end());
+            auto paid = payment.goods;
+            std::sort(paid.begin(), paid.end());
+            EXPECT_EQ(listed, payment.goods);
+            EXPECT_EQ(inBag, paid);
+            // Of the weapons only the school's own, and only from the first mission.
+            for (const int weapon : weapons) {
+                const bool got =
+                    std::any_of(inBag.begin(), inBag.end(), [&](const auto& g) { return g.first == weapon; });
+                EXPECT_EQ(got, id == 1001 && weapon == school.weapon) << weapon;
+            }
+        }
+    }
 }
 
 // The feedback service and the launch flags.

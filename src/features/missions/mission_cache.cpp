@@ -464,14 +464,7 @@ std::vector<data::XMissionProp> XMissionCache::getRewardChoose(const data::XMiss
     const int category = role().m_attr.m_category;
     for (const auto& prop : mission.reward.props) {
         const auto* item = data::XItemXml::Instance()->getData(prop.prop_id);
-        if (item && item->type >= 1 && item->type <= 99) {
-            if (item->sex != 0 && item->sex != sex) continue;
-            const auto& classes = item->category;
-            if (!classes.empty() && classes.front() != 0 &&
-                std::find(classes.begin(), classes.end(), category) == classes.end()) {
-                continue;
-            }
-        }
+        if (item && !item->suitsRole(sex, category)) continue;
         chosen.push_back(prop);
     }
     return chosen;

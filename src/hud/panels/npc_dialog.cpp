@@ -11,6 +11,7 @@
 #include "features/family/family/family_cache.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
+#include "features/items/item_host.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
 #include "game/navigation.h"
@@ -189,7 +190,7 @@ void XNPCTaskContentItem::setMissionInfo(int missionId, const std::string& line)
     const XLabelStyle style{.size = 22, .font = XFontManager::SystemFont()};
     if (reward.silver > 0 || reward.exp > 0) {
         addPicture("data/npc/silver.png", {20, _cursor});
-        addLabel(formatText("%d", reward.silver), {80, _cursor + 9}, style);
+        addLabel(items::itemsHost().formatSilver(reward.silver), {80, _cursor + 9}, style);
         addPicture("data/npc/exp.png", {220, _cursor});
         addLabel(formatText("%d", reward.exp), {280, _cursor + 9}, style);
     } else if (reward.family_score > 0 || reward.funds > 0) {

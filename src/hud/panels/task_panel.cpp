@@ -212,8 +212,13 @@ void XTask::showRewards(const proto::p_mission_info& record) {
         if (taken++ >= kRewardCells) break;
         const auto* item = data::XItemXml::Instance()->getData(prop.prop_id);
         if (!item || (item->sex != 0 && item->sex != role.m_base.m_sex)) continue;
-        if (prop.category == 0 || prop.category == role.m_attr.m_category)
+        // The item's classes decide, as they decide what the role receives; goods the role may have get one cell
+        // however many of their classes allow it.
+        const auto& classes = item->category;
+        if (classes.empty() || std::find(classes.begin(), classes.end(), 0) != classes.end() ||
+            std::find(classes.begin(), classes.end(), role.m_attr.m_category) != classes.end()) {
             goods.emplace_back(prop.prop_id, prop.prop_num);
+        }
     }
     const auto& reward = mission->reward;
     for (auto [type, amount] :

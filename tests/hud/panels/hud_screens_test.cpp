@@ -1,11 +1,14 @@
 // The HUD's panels through the driver: the feedback form's wait and its dropped replies, the NPC dialog's lines
 // and its own copy of the missions, the card of an unknown new function, the configuration page's sliders and the
-// online-reward countdown.
+// online-reward countdown; the rewards the dialog and the task panel show beside what the local server pays.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/core/system_config.h"
 #include "data/game_config.h"
+#include "data/item_table.h"
 #include "data/mission_tables.h"
 #include "data/npc_tables.h"
 #include "data/pk_family_tables.h"
@@ -13,6 +16,9 @@
 #include "data/tutorial_tables.h"
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
+#include "features/items/item_cells.h"
+#include "features/items/item_host.h"
+#include "features/items/ui_host.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
 #include "foundation/message.h"
@@ -32,7 +38,10 @@
 #include "protocol/messages/family_country.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/login_system.h"
+#include "server/core/world.h"
+#include "server/handlers/mission_progress.h"
 #include "support/driver.h"
+#include "support/node_finder.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
 #include "ui/text_format.h"
@@ -315,4 +324,85 @@ TEST_F(HudScreens, ALongFrameMovesTheOnlineCountdownOneSecondOnly) {
     bar->resetOnlineReward();
     EXPECT_EQ(bar->secondsLeft(), 0);
     EXPECT_EQ(bar->countdownLabel()->getString(), "");
+}
+
+// Each mission of the sample line, for each school: the NPC dialog's reward row and the task panel's reward cells
+// show the silver, experience and goods that the local server pays on its hand-in.
+TEST_F(HudScreens, TheRewardsShownForTheSampleLineAreWhatTheServerPaysEachSchool) {
+    data::XItemXml::Instance()->loadXml();
+    items::loadItemSheets();
+    struct School {
+        int category;
+        int sex;
+    };
+    for (const School school : {School{1, 1}, School{2, 2}, School{3, 1}}) {
+        auto& role = XRoleCache::Instance()->_role;
+        role.m_attr.m_category = school.category;
+        role.m_base.m_sex = school.sex;
+        role.m_attr.m_level = 5;
+        server::Role paid{.id = 1, .account = "ann", .name = "Ann"};
+        paid.numbers = {{"category", school.category}, {"sex", school.sex}};
+        for (int id = 1001; id <= 1010; ++id) {
+            SCOPED_TRACE(testing::Message() << "school " << school.category << ", mission " << id);
+            const auto payment = server::missions::paymentFor(id, paid);
+            ASSERT_GT(payment.silver + payment.exp, 0);
+            const auto* mission = data::XMissionXml::Instance()->getData(id);
+            ASSERT_NE(mission, nullptr);
+            const auto* giver = data::XNpcXml::Instance()->getNpcBase(mission->statuses.front().npc_id);
+            ASSERT_NE(giver, nullptr);
+
+            // The dialog: silver and experience beside their icons, then a cell for each of the goods.
+            driver.show([&](engine::Scene&) { openNpcDialog(*giver, {{id, record(id, 1, 0)}}, {}); });
+            auto* dialog = LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag);
+            ASSERT_NE(dialog, nullptr);
+            const auto shows = [](engine::Node& root, const std::string& text) {
+                return !mirewood_test::findNodes(root, {.text = text}).empty();
+            };
+            EXPECT_TRUE(shows(*dialog, items::itemsHost().formatSilver(payment.silver)));
+            EXPECT_TRUE(shows(*dialog, std::to_string(payment.exp)));
+            std::vector<std::pair<int, int>> cells;
+            mirewood_test::forEachNode(*dialog, [&](engine::Node& node) {
+                if (auto* cell = dynamic_cast<items::XBagItem4*>(&node)) cells.emplace_back(cell->typeId(), 0);
+            });
+            std::vector<std::pair<int, int>> goods;
+            for (const auto& [type, amount] : payment.goods) goods.emplace_back(type, 0);
+            EXPECT_EQ(cells, goods);
+            LayerManager::Instance()->closeAllPanel();
+            driver.step();
+
+            // The task panel: a cell with the picture and the amount of each of the goods, the experience and the
+            // silver.
+            boost::intrusive_ptr<proto::m_mission_list_toc> list(new proto::m_mission_list_toc());
+            list->m_missions = {record(id, 1, 0)};
+            XMissionCache::Instance()->setMissionList(list);
+            XTask* panel = nullptr;
+            driver.show([&](engine::Scene&) {
+                panel = XTask::create();
+                panel->push();
+            });
+            auto expected = payment.goods;
+            expected.emplace_back(91000000, payment.exp);
+            expected.emplace_back(91000001, payment.silver);
+            for (const auto& [type, amount] : expected) {
+                if (amount <= 0) continue;
+                const auto* item = data::XItemXml::Instance()->getData(type);
+                ASSERT_NE(item, nullptr) << type;
+                EXPECT_FALSE(
+                    mirewood_test::findNodes(*panel, {.picture = "data_uiframe_item_" + item->ico + ".png"}).empty())
+                    << type;
+                EXPECT_TRUE(shows(*panel, std::to_string(amount))) << type;
+            }
+            for (const auto& prop : mission->reward.props) {
+                const bool isPaid = std::any_of(payment.goods.begin(), payment.goods.end(),
+                                                [&](const auto& g) { return g.first == prop.prop_id; });
+                const auto* item = data::XItemXml::Instance()->getData(prop.prop_id);
+                if (isPaid || !item) continue;
+                EXPECT_TRUE(
+                    mirewood_test::findNodes(*panel, {.picture = "data_uiframe_item_" + item->ico + ".png"}).empty())
+                    << prop.prop_id;
+            }
+            LayerManager::Instance()->closeAllPanel();
+            driver.step();
+        }
+    }
 }
