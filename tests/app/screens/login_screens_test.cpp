@@ -345,4 +345,27 @@ TEST_F(LoginScreens, ChoosingAClassSetsItsSexAndRollsANameOfItsPool) {
     EXPECT_TRUE(screen->createButton()->isEnabled());
 }
 
+TEST_F(LoginScreens, TheClassFigureStaysOverItsPortraitWhateverTheWindowsShape) {
+    struct DesignSizeBack {
+        ~DesignSizeBack() {
+            engine::Director::getInstance()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
+            XGame::_uiScale = 1.0f;
+        }
+    } back;
+    // Where the figure's middle stands from the portrait's, in design units: the same at 960 x 640 and at 1280 x 720,
+    // whose background is stretched wider than high.
+    const auto figureFromPortrait = [this](float width, float height, float uiScale) {
+        engine::Director::getInstance()->setDesignResolutionSize(width, height, engine::ResolutionPolicy::ShowAll);
+        XGame::_uiScale = uiScale;
+        auto* screen = put<XSelectCategory>();
+        const engine::Vec2 offset =
+            mirewood_test::Driver::centreOf(*screen->figure()) - screen->portrait()->convertToWorldSpace({0, 0});
+        return engine::Vec2{offset.x / uiScale, offset.y / uiScale};
+    };
+    const engine::Vec2 design = figureFromPortrait(960, 640, 1.0f);
+    const engine::Vec2 wide = figureFromPortrait(1280, 720, 1.125f);
+    EXPECT_NEAR(wide.x, design.x, 1);
+    EXPECT_NEAR(wide.y, design.y, 1);
+}
+
 }  // namespace
