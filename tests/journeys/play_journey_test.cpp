@@ -203,6 +203,32 @@ TEST_F(PlayJourney, AReturningRoleStandsWhereItWalkedBeforeItLoggedOut) {
         kReplyFrames, "the stored place"));
 }
 
+TEST_F(PlayJourney, ATapOnAPlateOfTheHudStaysOnTheHud) {
+    ASSERT_NO_FATAL_FAILURE(registerAndCreate());
+    ASSERT_NO_FATAL_FAILURE(closeGreeting());
+    auto* own = ObjectManager::Instance()->getMyCharacter();
+    const XPoint2D start = own->tile();
+    // The icon bar's strip and the role head's plate lie over the map and claim no touch themselves; a tap on a bare
+    // part of them (the strip's middle, the plate's lower right corner) walks nowhere.
+    struct Plate {
+        const char* picture;
+        engine::Vec2 at;  // within the picture's window box, 0 to 1 from its lower left corner
+    };
+    for (const Plate& plate : {Plate{"data_uiframe_mainui_activitys.png", {0.5f, 0.5f}},
+                               Plate{"data_uiframe_mainui_role.png", {0.9f, 0.12f}}}) {
+        SCOPED_TRACE(plate.picture);
+        engine::Node* node = driver.findPicture(plate.picture);
+        ASSERT_NE(node, nullptr);
+        const engine::Rect box = node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+        driver.tap(
+            engine::Vec2{box.origin.x + box.size.width * plate.at.x, box.origin.y + box.size.height * plate.at.y});
+        driver.step(24);
+        EXPECT_TRUE(own->getRunPath().empty());
+        EXPECT_TRUE(own->tile().x == start.x && own->tile().y == start.y);
+    }
+    ASSERT_NO_FATAL_FAILURE(walkByTap());  // the ground still takes a tap
+}
+
 TEST_F(PlayJourney, TheJumpPointLeadsToTheFieldAndItsMonsters) {
     ASSERT_NO_FATAL_FAILURE(registerAndCreate());
     ASSERT_NO_FATAL_FAILURE(closeGreeting());

@@ -243,11 +243,22 @@ def icon(spec):
         fill(badge, mi, gradient(side, side, TEAL, NAVY_DEEP))
         paste_center(img, badge, w / 2, h / 2)
         pic = icon_image(spec, int(side * 0.66))
+        if pic is not None and spec.get("crop") == "rim" and not spec.get("icon", "").startswith("shape:"):
+            # A half-length figure fills the badge from its middle down and ends at the rim, as in a portrait.
+            icon = spec.get("icon")
+            inner = side - 2 * (side // 14)
+            figure = fit_into(emoji_image(icon[6:] if icon.startswith("emoji:") else icon), inner * 0.9, inner)
+            body = canvas(side, side)
+            body.alpha_composite(figure, (int((side - figure.width) / 2), side - side // 14 - figure.height))
+            framed = canvas(side, side)
+            fill(framed, mi, body)
+            paste_center(img, framed, w / 2, h / 2)
+            pic = None
     elif bg != "none":
         raise ManifestError(f"unknown icon background '{bg}'")
     else:
         pic = icon_image(spec, int(side * 0.96))
-    if pic is None and not spec.caption:
+    if pic is None and not spec.caption and not spec.get("icon"):
         raise ManifestError("an icon needs icon= or a caption")
     if pic is not None:
         paste_center(img, pic, w / 2, h / 2)

@@ -63,12 +63,22 @@ def _frame_picture(spec, i, name, count):
 
 
 def _posed(spec, icon, anim, i, count):
-    """A frame of a small animation of one icon: bob (walk in place), pulse, spin or flash."""
+    """A frame of a small animation of one icon, bare or on a badge (bg=, ring=, crop=): bob (walk in place), pulse, spin or
+    flash."""
     import math
     w, h = spec.size
     if not icon:
         raise ManifestError(f"{spec.where}: anim= needs icon=")
-    base = pictures.icon_image({"icon": icon}, int(min(w, h) * 0.8))
+    side = int(min(w, h) * 0.8)
+    if spec.get("bg"):
+        # On a badge, like an icon of kind `icon`; with crop=rim a half-length figure ends at the badge's rim. A
+        # badge takes a little more of the frame, so that a picture of the same badge behind it stays hidden.
+        side = int(min(w, h) * 0.85)
+        options = {"icon": icon, "bg": spec.get("bg")}
+        options.update({key: spec.get(key) for key in ("ring", "crop") if spec.get(key)})
+        base = pictures.icon(Entry(spec.path, "icon", f"{side}x{side}", options, None, spec.where))[0][1]
+    else:
+        base = pictures.icon_image({"icon": icon}, side)
     t = i / max(1, count)
     img = canvas(w, h)
     if anim == "bob":

@@ -156,6 +156,7 @@ public:
     // Potions share the cool-down of effect type 1, the first slot of the bag cache.
     bool hpPotionReady() const override { return XBagCache::Instance()->coolRemaining(1) <= 0; }
     void useHpPotion() override { XBagCache::Instance()->useHp(XShortcutLayer::_showHPTypeID, true); }
+    bool coversPoint(engine::Vec2 point) const override { return _hud.coversPoint(point); }
 
 private:
     XMainUI& _hud;

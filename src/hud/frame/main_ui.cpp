@@ -76,6 +76,19 @@ engine::Size window() {
     return engine::Director::getInstance()->getWinSize();
 }
 
+/// A shown, not fully transparent picture in the node's tree holds the window point.
+bool pictureAt(const engine::Node& node, engine::Vec2 point) {
+    if (!node.isVisible()) return false;
+    if (dynamic_cast<const engine::Sprite*>(&node) != nullptr && node.getDisplayedOpacity() > 0) {
+        const engine::Rect box = node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+        if (box.containsPoint(point)) return true;
+    }
+    for (const auto& child : node.getChildren()) {
+        if (pictureAt(*child, point)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 engine::Scene* XMainUI::scene() {
@@ -312,6 +325,23 @@ void XMainUI::addWidgets() {
     _taskInfoLayer->setScale(s);
     _taskInfoLayer->setPosition({0, 230 * s});
     addChild(_taskInfoLayer);
+}
+
+bool XMainUI::coversPoint(engine::Vec2 point) const {
+    // The widgets of the frame and the map-name banner; the world, the pad, the warnings over the map and the
+    // passing effects are not.
+    const engine::Node* widgets[] = {
+        _roleHeadLayer,  _taskInfoLayer, _shortcutLayer, _iconLinksLayer,  _spriteMapName,   _chatStrip,
+        _buttonTeam,     _buttonFriend,  _buttonVoice,   _buttonExit,      _buttonRoleHide,  _buttonStall,
+        _buttonDropDown, _buttonBigFace, _buttonHook,    _fightPanelLayer, _targetPanelLayer};
+    if (!isVisible()) return false;
+    for (const engine::Node* widget : widgets) {
+        if (widget != nullptr && pictureAt(*widget, point)) return true;
+    }
+    for (const auto& child : getChildren()) {
+        if (child->getTag() == kMapNameBannerTag && pictureAt(*child, point)) return true;
+    }
+    return false;
 }
 
 void XMainUI::update(float dt) {

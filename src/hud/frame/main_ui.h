@@ -56,6 +56,8 @@ public:
     static constexpr int kMapSplashZOrder = 1008611000;
     static constexpr int kTopLayerZOrder = 30;
     static constexpr int kMarqueeTag = 11111110;
+    /// The map-name banner that fades when the plate is hidden.
+    static constexpr int kMapNameBannerTag = 58;
 
     /// Builds the game scene with the HUD and the layers around it.
     static engine::Scene* scene();
@@ -109,6 +111,9 @@ public:
     void hideFightJJCPanel();
     void setTargerNvpuNodeVisable(bool visible);
     void closeAttr();
+    /// A shown picture of a HUD widget (a button, plate, bar, tracker or panel holder) lies under the point, in
+    /// window coordinates: a touch there belongs to the HUD and not to the map below it.
+    bool coversPoint(engine::Vec2 point) const;
     /// The last chat line in the strip.
     void setChatLine(const std::string& markup);
 

@@ -125,7 +125,7 @@ void XMainUI::showMapName(const std::string& name) {
     banner->setScale(1.5f * s);
     banner->setPosition({W / 2, H - 100 * s});
     banner->setCascadeOpacityEnabled(true);
-    addChild(banner);
+    addChild(banner, 0, kMapNameBannerTag);
     auto* label = engine::Label::createWithSystemFont(name, "", 26);
     label->setPosition({94, 43});
     banner->addChild(label);

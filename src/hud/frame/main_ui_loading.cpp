@@ -298,15 +298,18 @@ void XMainUI::loadChangeMapSplash() {
         tipsLabel->setPosition({18, 275});
         plate->addChild(tipsLabel);
     }
+    // The spinner with the percent on it stands in the lower right corner, above the bar and clear of the tips'
+    // board, the portrait and its name: in the middle of the window it covered the tips.
+    const engine::Vec2 spinnerPlace{W - 80 * s, 140 * s};
     if (_splashSpinner == nullptr) {
         _splashSpinner = engine::Sprite::create("data/loginui/loading.png");
-        _splashSpinner->setPosition({W / 2, H / 2});
+        _splashSpinner->setPosition(spinnerPlace);
         _splashSpinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(2, 360)));
         _splashLayer->addChild(_splashSpinner);
     }
     if (_splashPercent == nullptr) {
         _splashPercent = ttfLabel("", 22);
-        _splashPercent->setPosition({W / 2, H / 2});
+        _splashPercent->setPosition(spinnerPlace);
         _splashLayer->addChild(_splashPercent, 1001);
     }
     if (_splashBar == nullptr) {

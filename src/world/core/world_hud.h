@@ -2,9 +2,11 @@
 
 #include <vector>
 
-// What the world reads of the game above it: the HUD's loading progress, the shell's story mode, the current main
-// mission for the feature gates and the bag's potions. The HUD installs its own at launch; until then, and in tests,
-// the world sees a finished loading screen, no story mode and no main mission.
+#include "platform/engine/types.h"
+
+// What the world reads of the game above it: the HUD's loading progress and where its widgets lie, the shell's story
+// mode, the current main mission for the feature gates and the bag's potions. The HUD installs its own at launch;
+// until then, and in tests, the world sees a finished loading screen, no widgets, no story mode and no main mission.
 
 class XWorldHud {
 public:
@@ -22,6 +24,8 @@ public:
     virtual bool hpPotionReady() const { return false; }
     /// Uses a potion of the type the shortcut bar shows (XBagCache::useHp (XShortcutLayer::_showHPTypeID, true)).
     virtual void useHpPotion() {}
+    /// A HUD widget lies under the window point, so a touch there is not the map's.
+    virtual bool coversPoint(engine::Vec2) const { return false; }
 };
 
 /// The HUD in use.

@@ -48,6 +48,9 @@ bool WorldTouchEvent::init() {
 bool WorldTouchEvent::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     _touchId = touch->getId();
     if (XWorld::Instance()->_mapId == -1 || worldHud().loadingProgress() < 100) return false;
+    // The HUD's plates, bars and trackers lie over the map without claiming touches of their own; a tap on one of
+    // them stays on the HUD.
+    if (worldHud().coversPoint(touch->getLocation())) return false;
     nav::closeHudAttributes();
     _moved = false;
     if (MyCharacter* own = ObjectManager::Instance()->getMyCharacter()) own->setFollow(false);

@@ -233,6 +233,64 @@ TEST_F(LoginScreens, AReplyForAScreenThatIsGoneIsDropped) {
     local.stop();
 }
 
+TEST_F(LoginScreens, AFailedLoginOrGameKeyTellsThePlayerWhy) {
+    server::LocalServer local({.settingsPath = {}});
+    ASSERT_TRUE(local.start());
+    DeploymentSettings::setCurrent(local.settings());
+    ASSERT_TRUE(local.world().addAccount("wanderer01", "mistwalker"));
+    const std::string service = "http://127.0.0.1:" + std::to_string(local.web().port());
+    const std::string nobody = "http://127.0.0.1:1";  // nothing listens there
+    auto& urls = data::XGameConfigXml::Instance()->mirewood;
+    const auto replied = [this](TextId text) {
+        return driver.waitFor(
+            [this, text] {
+                engine::HttpClient::Instance()->dispatchPending();
+                return driver.findText(textOf(text)) != nullptr;
+            },
+            24 * 20, textOf(text));
+    };
+
+    struct Case {
+        const char* what;
+        std::string url;
+        const char* account;
+        const char* password;
+        TextId shown;
+    };
+    for (const Case& c : {Case{"a wrong password", service, "wanderer01", "mistwalke2", TextId{10000105}},
+                          Case{"an unknown account", service, "stranger01", "mistwalker", TextId{10000103}},
+                          Case{"no account service", nobody, "wanderer01", "mistwalker", TextId{10000106}}}) {
+        SCOPED_TRACE(c.what);
+        urls.login_url = c.url;
+        auto* login = put<XLogin_Mirewood>();
+        login->accountBox()->setText(c.account);
+        login->passwordBox()->setText(c.password);
+        ASSERT_TRUE(driver.tapPicture("start1.png"));
+        EXPECT_TRUE(replied(c.shown));
+        EXPECT_TRUE(login->accountPanel()->isVisible());
+        LayerManager::Instance()->closePanel(XTipsLayer::kTag);
+    }
+
+    // Logged in, a game-key service that does not answer is told, and enter can be pressed again.
+    urls.login_url = service;
+    urls.erlangcheck_url = nobody;
+    auto* login = put<XLogin_Mirewood>();
+    login->accountBox()->setText("wanderer01");
+    login->passwordBox()->setText("mistwalker");
+    ASSERT_TRUE(driver.tapPicture("start1.png"));
+    ASSERT_TRUE(driver.waitFor(
+        [login] {
+            engine::HttpClient::Instance()->dispatchPending();
+            return login->serverNode()->isVisible();
+        },
+        24 * 20, "the server panel"));
+    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
+    EXPECT_TRUE(replied(TextId{10000107}));
+    EXPECT_TRUE(login->enterButton()->isEnabled());
+    EXPECT_EQ(driver.findPicture("data/loginui/loading.png"), nullptr) << "the spinner stops";
+    local.stop();
+}
+
 TEST_F(LoginScreens, TheResourceCheckRunsWithoutTipsOrPortraits) {
     auto* config = XAppConfigXml::Instance();
     *config = XAppConfigXml{};
@@ -285,6 +343,29 @@ TEST_F(LoginScreens, ChoosingAClassSetsItsSexAndRollsANameOfItsPool) {
     EXPECT_EQ(screen->nameBox()->getText(), "");
     EXPECT_NE(driver.findText(textOf(TextId{11000027})), nullptr);
     EXPECT_TRUE(screen->createButton()->isEnabled());
+}
+
+TEST_F(LoginScreens, TheClassFigureStaysOverItsPortraitWhateverTheWindowsShape) {
+    struct DesignSizeBack {
+        ~DesignSizeBack() {
+            engine::Director::getInstance()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
+            XGame::_uiScale = 1.0f;
+        }
+    } back;
+    // Where the figure's middle stands from the portrait's, in design units: the same at 960 x 640 and at 1280 x 720,
+    // whose background is stretched wider than high.
+    const auto figureFromPortrait = [this](float width, float height, float uiScale) {
+        engine::Director::getInstance()->setDesignResolutionSize(width, height, engine::ResolutionPolicy::ShowAll);
+        XGame::_uiScale = uiScale;
+        auto* screen = put<XSelectCategory>();
+        const engine::Vec2 offset =
+            mirewood_test::Driver::centreOf(*screen->figure()) - screen->portrait()->convertToWorldSpace({0, 0});
+        return engine::Vec2{offset.x / uiScale, offset.y / uiScale};
+    };
+    const engine::Vec2 design = figureFromPortrait(960, 640, 1.0f);
+    const engine::Vec2 wide = figureFromPortrait(1280, 720, 1.125f);
+    EXPECT_NEAR(wide.x, design.x, 1);
+    EXPECT_NEAR(wide.y, design.y, 1);
 }
 
 }  // namespace

@@ -282,3 +282,46 @@ TEST_F(GameSceneTest, EnteringAndLeavingTenTimesLeavesNothingBehind) {
 }
 
 }  // namespace
+
+/// The window box of a node's own content.
+engine::Rect windowBox(const engine::Node& node) {
+    return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+}
+
+TEST_F(GameSceneTest, AtBothWindowSizesTheSpinnerAndTheTrackerKeepClearOfTheirNeighbours) {
+    struct Size {
+        float width, height, uiScale;
+    };
+    struct DesignSizeBack {
+        ~DesignSizeBack() {
+            engine::Director::getInstance()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
+            XGame::_uiScale = 1.0f;
+        }
+    } back;
+    for (const Size size : {Size{960, 640, 1.0f}, Size{1280, 720, 1.125f}}) {
+        SCOPED_TRACE(size.width);
+        engine::Director::getInstance()->setDesignResolutionSize(size.width, size.height,
+                                                                 engine::ResolutionPolicy::ShowAll);
+        XGame::_uiScale = size.uiScale;
+        enter();
+        // The loading screen: the spinner and its percent stay off the tips' board and inside the window.
+        const engine::Rect spinner = windowBox(*hud()._splashSpinner);
+        const engine::Rect window({0, 0}, {size.width, size.height});
+        auto* board = hud()._splashLayer->getChildByTag(197);
+        ASSERT_NE(board, nullptr);
+        EXPECT_FALSE(spinner.intersectsRect(windowBox(*board)));
+        EXPECT_TRUE(window.containsPoint(spinner.origin) &&
+                    window.containsPoint({spinner.getMaxX(), spinner.getMaxY()}));
+        EXPECT_EQ(hud()._splashPercent->getPosition(), hud()._splashSpinner->getPosition());
+
+        // The task tracker and the buttons of the left edge.
+        const engine::Rect tracker = windowBox(*hud()._taskInfoLayer);
+        const XButton* buttons[] = {hud()._buttonTeam, hud()._buttonExit, hud()._buttonRoleHide, hud()._buttonFriend,
+                                    hud()._buttonBigFace};
+        for (const XButton* button : buttons) {
+            EXPECT_FALSE(tracker.intersectsRect(windowBox(*button)));
+        }
+        EXPECT_FALSE(tracker.intersectsRect(windowBox(*hud()._roleHeadLayer)));
+        leave();
+    }
+}

@@ -29,6 +29,7 @@
 namespace {
 
 constexpr TextId kServerClosed{10000016};
+constexpr TextId kGameKeyUnreachable{10000107};
 constexpr TextId kOpensIn{10000017};
 constexpr PanelTag kReviveTag = 10018;
 constexpr const char* kLoginMusic = "audio/internal/denglu.mp3";
@@ -236,6 +237,13 @@ void XLogin::startSpinner() {
     _spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(2.0f, 360)));
 }
 
+void XLogin::endWaiting() {
+    _spinner->setVisible(false);
+    _spinner->stopAllActions();
+    _enter->setState(XButtonState::Normal);
+    _enter->setEnable(true);
+}
+
 void XLogin::erlangCheck(const std::string& address, const std::string& body) {
     engine::HttpRequest request;
     request.method = engine::HttpRequest::Method::Post;
@@ -249,7 +257,12 @@ void XLogin::erlangCheck(const std::string& address, const std::string& body) {
 
 void XLogin::onErlangCheckCompleted(const engine::HttpResponse* response) {
     if (response == nullptr) return g_game_error("erlang check error", false);
-    if (!response->succeeded) return;
+    if (!response->succeeded) {
+        // The key service could not be reached, or failed: the player is told and may press enter again.
+        endWaiting();
+        messageBox(kGameKeyUnreachable);
+        return;
+    }
     const GameKeyReply reply = parseGameKeyReply(response->body);
     auto* info = XLoginInfo::Instance();
     switch (reply.kind) {
@@ -297,13 +310,10 @@ void XLogin::onButtonClickServer() {
 
 void XLogin::onButtonBack() {
     _back->setVisible(false);
-    _spinner->setVisible(false);
-    _spinner->stopAllActions();
+    endWaiting();
     _countdown->setVisible(false);
     unschedule("updateTime");
     _serverNode->setVisible(false);
-    _enter->setState(XButtonState::Normal);
-    _enter->setEnable(true);
     engine::HttpClient::Instance()->cancel(this);
     back();
 }

@@ -62,6 +62,8 @@ public:
 protected:
     /// The spinner turns while a request is out.
     void startSpinner();
+    /// The request is over: the spinner stops and hides, and enter can be pressed again.
+    void endWaiting();
     /// The position of a design point on the stretched background.
     engine::Vec2 scaled(float x, float y) const { return {x * _scaleX, y * _scaleY}; }
     /// The x of the corner buttons: `fromRight` before the window's right edge.

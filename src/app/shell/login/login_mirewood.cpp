@@ -20,6 +20,7 @@ namespace {
 constexpr TextId kRememberAccount{10000014};
 constexpr TextId kRememberPassword{10000015};
 constexpr TextId kAccountSaved{11000790};
+constexpr TextId kAccountServiceUnreachable{10000106};
 constexpr const char* kChannel = "mirewood";
 constexpr const char* kAppId = "MOSK";
 constexpr const char* kInputBackground = "shuru.png";
@@ -162,7 +163,11 @@ void XLogin_Mirewood::sendRegisterAccount(const std::string& address, const std:
 
 void XLogin_Mirewood::onLoginAccountCompleted(const engine::HttpResponse* response) {
     if (response == nullptr) return g_game_error("loginAccount error", false);
-    if (!response->succeeded) return;
+    // An account service that cannot be reached, or fails, is told: the player would wait for nothing.
+    if (!response->succeeded) {
+        messageBox(kAccountServiceUnreachable);
+        return;
+    }
     const AccountReply reply = parseAccountReply(response->body);
     if (!reply.succ) return;
     if (*reply.succ == 1) {
@@ -263,7 +268,12 @@ void XLogin_Mirewood::onRegisterAccountCompleted(const engine::HttpResponse* res
         maskPasswords();
         return g_game_error("registerAccount error", false);
     }
-    const AccountReply reply = response->succeeded ? parseAccountReply(response->body) : AccountReply{};
+    if (!response->succeeded) {
+        maskPasswords();
+        messageBox(kAccountServiceUnreachable);
+        return;
+    }
+    const AccountReply reply = parseAccountReply(response->body);
     if (!reply.succ) return maskPasswords();
     if (*reply.succ == 1) {
         auto* info = XLoginInfo::Instance();

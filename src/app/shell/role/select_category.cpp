@@ -25,6 +25,9 @@ constexpr TextId kNameLength{11000027};
 constexpr int kNameLimit = 12;
 constexpr float kFrameTime = 0.1f;
 constexpr int kIdleRepeats = 7;
+// The figure stands over the portrait, (336, 410) and (180, 224) of the design: it keeps that offset unstretched, so
+// that the two stay one picture when the window's shape stretches the screen's places.
+constexpr engine::Vec2 kFigureOverPortrait{336 - 180, 410 - 224};
 // Stored while the screen lives, in the order they are removed again.
 constexpr const char* kAnimations[] = {"loginshaolin",  "loginemei",        "logingaibang",   "loginshaolinwait",
                                        "loginemeiwait", "logingaibangwait", "loginselectrole"};
@@ -186,7 +189,7 @@ void XSelectCategory::onButtonCategory(engine::Node* sender) {
     if (_figure != nullptr) _figure->removeFromParent();
     _figure = engine::Sprite::create();
     _figure->setAnchorPoint({0.5f, 0.5f});
-    _figure->setPosition({336 * _scaleX, 410 * _scaleY});
+    _figure->setPosition(_portrait->getPosition() + kFigureOverPortrait);
     addChild(_figure, 2);
     if (_category >= 1 && _category <= 3) {
         const ClassLook& look = kClasses[_category - 1];

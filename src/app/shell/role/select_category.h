@@ -46,6 +46,8 @@ public:
     int sex() const { return _sex; }
     XEditBox* nameBox() const { return _nameBox; }
     XButton* createButton() const { return _create; }
+    engine::Sprite* figure() const { return _figure; }
+    engine::Sprite* portrait() const { return _portrait; }
 
 private:
     void addClassButtons();
