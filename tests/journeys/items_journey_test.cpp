@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kUpdateFrames = 24 * 600;
 constexpr int kReplyFrames = 24 * 60;
-constexpr int kIronSword = 10010001;
 constexpr int kSmallElixir = 20010001;
 constexpr int kSwordClass = 1;
 constexpr int kFirstMission = 1001;
@@ -89,13 +88,14 @@ TEST(ItemsJourney, InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
                    bagCache->GetBagEquipItems(0, items::kSortNone).size() == 1;
         },
         kReplyFrames, "the reward in the bag"));
-    const auto sword = bagCache->GetBagGoodInfoByTypeId(kIronSword);
+    // The reward is the weapon of the role's own school.
+    const auto weapon = bagCache->GetBagEquipItems(0, items::kSortNone).front();
     // A role of the sword's class that wears no weapon is offered it for wearing at once; the player passes.
     auto* prompt =
         dynamic_cast<XNewHandPutonLayer*>(LayerManager::Instance()->getDialogByTag(XNewHandPutonLayer::kTag));
     if (items::itemsHost().roleCategory() == kSwordClass) {
         ASSERT_NE(prompt, nullptr);
-        EXPECT_EQ(prompt->_goods.m_id, sword.m_id);
+        EXPECT_EQ(prompt->_goods.m_id, weapon.m_id);
     }
     if (prompt != nullptr) prompt->close();
     // The mission line plays the next mission's story, which the player skips, and walks the character on to
@@ -124,14 +124,14 @@ TEST(ItemsJourney, InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
     ASSERT_NE(bag, nullptr);
     bag->show();
     driver.step();
-    ASSERT_NE(cellOf(bag->grid(), sword.m_id), nullptr);
+    ASSERT_NE(cellOf(bag->grid(), weapon.m_id), nullptr);
 
     // Worn from the character screen's form of its details; unbound, so it asks first.
-    items::openItemDetails(sword, items::kFormRoleBag);
+    items::openItemDetails(weapon, items::kFormRoleBag);
     driver.step();
     ASSERT_TRUE(driver.tapPicture("data/bag/details/wear1.png"));
     ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
-    ASSERT_TRUE(driver.waitFor([&] { return bagCache->IsWeared(sword.m_id); }, kReplyFrames, "the sword worn"));
+    ASSERT_TRUE(driver.waitFor([&] { return bagCache->IsWeared(weapon.m_id); }, kReplyFrames, "the weapon worn"));
     driver.step(2);
     EXPECT_FALSE(driver.findAll({.picture = "data/commonui/itemworn.png"}).empty());
 
@@ -159,7 +159,7 @@ TEST(ItemsJourney, InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
 
     const auto role = journey.server().world().rolesOf("trader0101").front();
     const auto store = server::ItemStore::load(role);
-    EXPECT_TRUE(store.isWorn(sword.m_id));
+    EXPECT_TRUE(store.isWorn(weapon.m_id));
     EXPECT_EQ(store.held(kSmallElixir), 2);
     EXPECT_EQ(store.silver, bagCache->silver());
 }
