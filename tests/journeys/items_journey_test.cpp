@@ -42,11 +42,8 @@ items::XBagItem2* cellOf(CCXList* list, int goodsId) {
 
 TEST(ItemsJourney, InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
     JourneyFixture journey;
-    journey.launch();
+    ASSERT_TRUE(journey.launchToLogin());
     Driver& driver = journey.driver();
-    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, kUpdateFrames));
-    journey.pointServicesAtServer();
-    driver.step(2);
     ASSERT_NO_FATAL_FAILURE(registerByHand(driver, "trader0101", "reedpath7"));
     ASSERT_NO_FATAL_FAILURE(createRole(journey));
     ASSERT_TRUE(driver.tapPicture("data/mainui/skipall1.png"));

@@ -92,11 +92,8 @@ TEST(LoginJourney, FirstLaunchInstallsThePacksAndQuickRegistrationReachesTheRole
 
 TEST(LoginJourney, RegistrationByHandThenARoleAndAReturningPlayerEntersTheGame) {
     JourneyFixture journey;
-    journey.launch();
+    ASSERT_TRUE(journey.launchToLogin());
     Driver& driver = journey.driver();
-    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, kUpdateFrames));
-    journey.pointServicesAtServer();
-    driver.step(2);
     // Registration typed by hand; registering logs in at once.
     ASSERT_NO_FATAL_FAILURE(registerByHand(driver, "wanderer01", "mistwalker"));
     EXPECT_EQ(XLoginInfo::Instance()->_account, "wanderer01");

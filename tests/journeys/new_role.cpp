@@ -15,11 +15,8 @@
 namespace mirewood_test {
 
 bool enterWithNewRole(JourneyFixture& journey, const std::function<void(server::Role&)>& prepare) {
+    if (!journey.launchToLogin()) return false;
     Driver& driver = journey.driver();
-    journey.launch();
-    if (!journey.waitForScene(XGameScene_Login, kUpdateFrames)) return false;
-    journey.pointServicesAtServer();
-    driver.step(2);
     if (!driver.tapPicture("register1.png") || !driver.tapPicture("fastenter1.png")) return false;
     if (!driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XTipsLayer::kTag) != nullptr; },
                         kReplyFrames, "the saved account"))
