@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 
 #include "features/items/bag_cache.h"
 #include "features/items/item_types.h"
@@ -558,103 +559,81 @@ std::string split(const proto::m_pieces_split_tos& request, ItemStore& store, Ch
     return {};
 }
 
-void install(HandlerSet& set) {
-    set.on(proto::m_depot_info_tos::kName, [](Request& r) {
-        proto::m_depot_info_toc reply;
-        if (const auto role = r.world.role(r.session.roleId)) {
-            const auto store = ItemStore::load(*role);
-            reply.m_goods = store.depot;
-            reply.m_base_grid = store.depotCells;
+void depotInfo(Request& r) {
+    proto::m_depot_info_toc reply;
+    if (const auto role = r.world.role(r.session.roleId)) {
+        const auto store = ItemStore::load(*role);
+        reply.m_goods = store.depot;
+        reply.m_base_grid = store.depotCells;
+    }
+    r.session.push(reply);
+}
+
+// One goods of the cell is used up; an HP potion heals the role on its map.
+void useGoods(Request& r) {
+    const auto request = requestAs<proto::m_item_use_tos>(r);
+    proto::m_item_use_toc reply;
+    Change change;
+    std::string refusal = kNoRole;
+    r.world.updateRole(r.session.roleId, [&](Role& role) {
+        auto store = ItemStore::load(role);
+        auto* g = store.find(request.m_goods_id);
+        if (!g || !store.inCell(g->m_id) || !items::isGoods(g->m_type)) {
+            refusal = kNotHeld;
+            return;
         }
-        r.session.push(reply);
-    });
-    set.on(proto::m_bag_sell_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_bag_sell_tos>(r);
-        act<proto::m_bag_sell_toc>(r, [&](ItemStore& s, Change& c, auto&) { return sell(request, s, c); });
-    });
-    set.on(proto::m_depot_store_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_depot_store_tos>(r);
-        act<proto::m_depot_store_toc>(
-            r, [&](ItemStore& s, Change& c, auto& reply) { return depotStore(request, s, c, reply); });
-    });
-    set.on(proto::m_depot_out_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_depot_out_tos>(r);
-        act<proto::m_depot_out_toc>(
-            r, [&](ItemStore& s, Change& c, auto& reply) { return depotOut(request, s, c, reply); });
-    });
-    set.on(proto::m_equip_load_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_equip_load_tos>(r);
-        act<proto::m_equip_load_toc>(r,
-                                     [&](ItemStore& s, Change& c, auto& reply) { return wear(request, s, c, reply); });
-    });
-    set.on(proto::m_equip_unload_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_equip_unload_tos>(r);
-        act<proto::m_equip_unload_toc>(
-            r, [&](ItemStore& s, Change& c, auto& reply) { return takeOff(request, s, c, reply); });
-    });
-    set.on(proto::m_equip_level_up_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_equip_level_up_tos>(r);
-        act<proto::m_equip_level_up_toc>(r, [&](ItemStore& s, Change& c, auto&) { return levelUp(request, s, c); });
-    });
-    set.on(proto::m_equip_quality_up_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_equip_quality_up_tos>(r);
-        act<proto::m_equip_quality_up_toc>(r, [&](ItemStore& s, Change& c, auto&) { return qualityUp(request, s, c); });
-    });
-    set.on(proto::m_equip_xilian_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_equip_xilian_tos>(r);
-        act<proto::m_equip_xilian_toc>(
-            r, [&](ItemStore& s, Change& c, auto& reply) { return wash(request, s, c, reply); });
-    });
-    set.on(proto::m_equip_xilian_save_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_equip_xilian_save_tos>(r);
-        act<proto::m_equip_xilian_save_toc>(
-            r, [&](ItemStore& s, Change& c, auto& reply) { return keepWash(request, s, c, reply); });
-    });
-    set.on(proto::m_pieces_compose_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_pieces_compose_tos>(r);
-        act<proto::m_pieces_compose_toc>(r, [&](ItemStore& s, Change& c, auto&) { return compose(request, s, c); });
-    });
-    set.on(proto::m_pieces_decompose_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_pieces_decompose_tos>(r);
-        act<proto::m_pieces_decompose_toc>(r, [&](ItemStore& s, Change& c, auto&) { return decompose(request, s, c); });
-    });
-    set.on(proto::m_pieces_split_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_pieces_split_tos>(r);
-        act<proto::m_pieces_split_toc>(r, [&](ItemStore& s, Change& c, auto&) { return split(request, s, c); });
-    });
-    set.on(proto::m_item_use_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_item_use_tos>(r);
-        proto::m_item_use_toc reply;
-        Change change;
-        std::string refusal = kNoRole;
-        r.world.updateRole(r.session.roleId, [&](Role& role) {
-            auto store = ItemStore::load(role);
-            auto* g = store.find(request.m_goods_id);
-            if (!g || !store.inCell(g->m_id) || !items::isGoods(g->m_type)) {
-                refusal = kNotHeld;
-                return;
-            }
-            refusal.clear();
-            reply.m_type_id = g->m_type_id;
-            if (--g->m_amount > 0) {
-                change.update(*g);
-            } else {
-                change.gone(g->m_id);
-                store.remove(request.m_goods_id);
-            }
-            store.save(role);
-        });
-        if (!refusal.empty()) {
-            reply.m_succ = false;
-            reply.m_tips = {refusal};
+        refusal.clear();
+        reply.m_type_id = g->m_type_id;
+        if (--g->m_amount > 0) {
+            change.update(*g);
         } else {
-            pushChange(r, change);
-            if (const auto* item = itemOf(reply.m_type_id); item && item->type == items::kHpPotion) {
-                world_sim::heal(r, r.session.roleId, item->effect);
-            }
+            change.gone(g->m_id);
+            store.remove(request.m_goods_id);
         }
-        r.session.push(reply);
+        store.save(role);
     });
+    if (!refusal.empty()) {
+        reply.m_succ = false;
+        reply.m_tips = {refusal};
+    } else {
+        pushChange(r, change);
+        if (const auto* item = itemOf(reply.m_type_id); item && item->type == items::kHpPotion) {
+            world_sim::heal(r, r.session.roleId, item->effect);
+        }
+    }
+    r.session.push(reply);
+}
+
+// The handler of a request whose whole work is a rule over the role's store; the rule may fill in the reply.
+template <class Tos, class Toc, auto rule>
+void onStore(HandlerSet& set) {
+    set.on(Tos::kName, [](Request& r) {
+        const auto request = requestAs<Tos>(r);
+        act<Toc>(r, [&](ItemStore& s, Change& c, [[maybe_unused]] Toc& reply) {
+            if constexpr (std::is_invocable_v<decltype(rule), const Tos&, ItemStore&, Change&, Toc&>) {
+                return rule(request, s, c, reply);
+            } else {
+                return rule(request, s, c);
+            }
+        });
+    });
+}
+
+void install(HandlerSet& set) {
+    set.on(proto::m_depot_info_tos::kName, depotInfo);
+    onStore<proto::m_bag_sell_tos, proto::m_bag_sell_toc, sell>(set);
+    onStore<proto::m_depot_store_tos, proto::m_depot_store_toc, depotStore>(set);
+    onStore<proto::m_depot_out_tos, proto::m_depot_out_toc, depotOut>(set);
+    onStore<proto::m_equip_load_tos, proto::m_equip_load_toc, wear>(set);
+    onStore<proto::m_equip_unload_tos, proto::m_equip_unload_toc, takeOff>(set);
+    onStore<proto::m_equip_level_up_tos, proto::m_equip_level_up_toc, levelUp>(set);
+    onStore<proto::m_equip_quality_up_tos, proto::m_equip_quality_up_toc, qualityUp>(set);
+    onStore<proto::m_equip_xilian_tos, proto::m_equip_xilian_toc, wash>(set);
+    onStore<proto::m_equip_xilian_save_tos, proto::m_equip_xilian_save_toc, keepWash>(set);
+    onStore<proto::m_pieces_compose_tos, proto::m_pieces_compose_toc, compose>(set);
+    onStore<proto::m_pieces_decompose_tos, proto::m_pieces_decompose_toc, decompose>(set);
+    onStore<proto::m_pieces_split_tos, proto::m_pieces_split_toc, split>(set);
+    set.on(proto::m_item_use_tos::kName, useGoods);
 }
 
 const FeatureHandlers registered(install);

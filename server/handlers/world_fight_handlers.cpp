@@ -201,135 +201,139 @@ void attack(Request& r) {
     }
 }
 
+void pickDrop(Request& r) {
+    const auto request = requestAs<proto::m_map_dropthing_pick_tos>(r);
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    advance(r, w);
+    Player* p = playerOf(r, w);
+    proto::m_map_dropthing_pick_toc reply;
+    const auto drop = w.drops.find(request.m_drop_id);
+    const char* refusal = nullptr;
+    if (!p || drop == w.drops.end() || drop->second.map != p->map) {
+        refusal = kNothingThere;
+    } else if (drop->second.owner != p->roleId) {
+        refusal = kNotYours;
+    } else if (!near(p->tile, drop->second.tile, kPickReach)) {
+        refusal = kTooFar;
+    }
+    if (refusal) {
+        reply.m_succ = false;
+        reply.m_reason = refusal;
+        r.session.push(reply);
+        return;
+    }
+    const Drop picked = drop->second;
+    if (picked.typeId != 0) {
+        if (!pickGoods(r, *p, picked)) return;
+    } else {
+        // The money goes where the bag and the shops keep it.
+        std::int64_t silver = 0;
+        r.world.updateRole(p->roleId, [&](Role& role) {
+            auto store = ItemStore::load(role);
+            store.silver += picked.money;
+            silver = store.silver;
+            store.save(role);
+        });
+        reply.m_money = picked.money;
+        reply.m_drop_id = picked.id;
+        r.session.push(reply);
+        sendAttribute(r, *p, kKindSilver, static_cast<double>(silver));
+    }
+    w.drops.erase(picked.id);
+    proto::m_map_dropthing_quit_toc gone;
+    gone.m_drop_ids.push_back(picked.id);
+    broadcast(r, w, picked.map, gone);
+    persist(r, *p);
+}
+
+// On the spot for gold; any other kind (at home, the end of a countdown) at the map's way in, for nothing.
+void revive(Request& r) {
+    const auto request = requestAs<proto::m_role2_relive_tos>(r);
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    advance(r, w);
+    Player* p = playerOf(r, w);
+    proto::m_role2_relive_toc reply;
+    const char* refusal = nullptr;
+    if (!p || !p->dead) {
+        refusal = kNotDead;
+    } else if (request.m_type == kReviveOnTheSpot && !payForRevival(r, *p)) {
+        refusal = kNoGold;
+    }
+    if (refusal) {
+        reply.m_succ = false;
+        reply.m_reason = refusal;
+        r.session.push(reply);
+        return;
+    }
+    if (request.m_type != kReviveOnTheSpot) p->tile = revivePoint(p->map);
+    p->dead = false;
+    p->hp = p->maxHp;
+    reply.m_relive_type = request.m_type;
+    reply.m_role_id = p->roleId;
+    reply.m_hp = p->hp;
+    reply.m_mp = 100;
+    reply.m_pos.m_tx = p->tile.x;
+    reply.m_pos.m_ty = p->tile.y;
+    r.session.push(reply);
+    reply.m_is_self = false;
+    broadcast(r, w, p->map, reply, p->roleId);
+    persist(r, *p);
+}
+
+void gatherInfo(Request& r) {
+    const auto request = requestAs<proto::m_collect_get_grafts_info_tos>(r);
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    advance(r, w);
+    Player* p = playerOf(r, w);
+    proto::m_collect_get_grafts_info_toc reply;
+    const auto point = w.gathers.find(request.m_collect_id);
+    if (!p || p->dead || point == w.gathers.end() || point->second.gone || point->second.map != p->map ||
+        !near(p->tile, point->second.tile, kGatherReach)) {
+        reply.m_succ = false;
+        reply.m_reason = kTooFar;
+        r.session.push(reply);
+        return;
+    }
+    reply.m_collect = gatherRecord(point->second);
+    p->gatherId = point->second.id;
+    p->gatherDone = r.world.now() + kGatherSeconds;
+    r.session.push(reply);
+}
+
+void findMonster(Request& r) {
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    advance(r, w);
+    Player* p = playerOf(r, w);
+    if (!p) return;
+    const Monster* best = nullptr;
+    int bestDistance = 0;
+    for (const auto& [id, m] : w.monsters) {
+        if (m.dead) continue;
+        const int d =
+            m.map == p->map ? std::max(std::abs(m.tile.x - p->tile.x), std::abs(m.tile.y - p->tile.y)) : 100000;
+        if (!best || d < bestDistance) {
+            best = &m;
+            bestDistance = d;
+        }
+    }
+    if (!best) return;
+    proto::m_role2_find_monster_toc reply;
+    reply.m_map_id = best->map;
+    reply.m_tx = best->tile.x;
+    reply.m_ty = best->tile.y;
+    r.session.push(reply);
+}
+
 void install(HandlerSet& set) {
     set.on(proto::m_fight_attack_tos::kName, attack);
-
-    set.on(proto::m_map_dropthing_pick_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_map_dropthing_pick_tos>(r);
-        MapWorld& w = mapWorld(r.world);
-        std::lock_guard lock(w.mutex);
-        advance(r, w);
-        Player* p = playerOf(r, w);
-        proto::m_map_dropthing_pick_toc reply;
-        const auto drop = w.drops.find(request.m_drop_id);
-        const char* refusal = nullptr;
-        if (!p || drop == w.drops.end() || drop->second.map != p->map) {
-            refusal = kNothingThere;
-        } else if (drop->second.owner != p->roleId) {
-            refusal = kNotYours;
-        } else if (!near(p->tile, drop->second.tile, kPickReach)) {
-            refusal = kTooFar;
-        }
-        if (refusal) {
-            reply.m_succ = false;
-            reply.m_reason = refusal;
-            r.session.push(reply);
-            return;
-        }
-        const Drop picked = drop->second;
-        if (picked.typeId != 0) {
-            if (!pickGoods(r, *p, picked)) return;
-        } else {
-            // The money goes where the bag and the shops keep it.
-            std::int64_t silver = 0;
-            r.world.updateRole(p->roleId, [&](Role& role) {
-                auto store = ItemStore::load(role);
-                store.silver += picked.money;
-                silver = store.silver;
-                store.save(role);
-            });
-            reply.m_money = picked.money;
-            reply.m_drop_id = picked.id;
-            r.session.push(reply);
-            sendAttribute(r, *p, kKindSilver, static_cast<double>(silver));
-        }
-        w.drops.erase(picked.id);
-        proto::m_map_dropthing_quit_toc gone;
-        gone.m_drop_ids.push_back(picked.id);
-        broadcast(r, w, picked.map, gone);
-        persist(r, *p);
-    });
-
-    // On the spot for gold; any other kind (at home, the end of a countdown) at the map's way in, for nothing.
-    set.on(proto::m_role2_relive_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_role2_relive_tos>(r);
-        MapWorld& w = mapWorld(r.world);
-        std::lock_guard lock(w.mutex);
-        advance(r, w);
-        Player* p = playerOf(r, w);
-        proto::m_role2_relive_toc reply;
-        const char* refusal = nullptr;
-        if (!p || !p->dead) {
-            refusal = kNotDead;
-        } else if (request.m_type == kReviveOnTheSpot && !payForRevival(r, *p)) {
-            refusal = kNoGold;
-        }
-        if (refusal) {
-            reply.m_succ = false;
-            reply.m_reason = refusal;
-            r.session.push(reply);
-            return;
-        }
-        if (request.m_type != kReviveOnTheSpot) p->tile = revivePoint(p->map);
-        p->dead = false;
-        p->hp = p->maxHp;
-        reply.m_relive_type = request.m_type;
-        reply.m_role_id = p->roleId;
-        reply.m_hp = p->hp;
-        reply.m_mp = 100;
-        reply.m_pos.m_tx = p->tile.x;
-        reply.m_pos.m_ty = p->tile.y;
-        r.session.push(reply);
-        reply.m_is_self = false;
-        broadcast(r, w, p->map, reply, p->roleId);
-        persist(r, *p);
-    });
-
-    set.on(proto::m_collect_get_grafts_info_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_collect_get_grafts_info_tos>(r);
-        MapWorld& w = mapWorld(r.world);
-        std::lock_guard lock(w.mutex);
-        advance(r, w);
-        Player* p = playerOf(r, w);
-        proto::m_collect_get_grafts_info_toc reply;
-        const auto point = w.gathers.find(request.m_collect_id);
-        if (!p || p->dead || point == w.gathers.end() || point->second.gone || point->second.map != p->map ||
-            !near(p->tile, point->second.tile, kGatherReach)) {
-            reply.m_succ = false;
-            reply.m_reason = kTooFar;
-            r.session.push(reply);
-            return;
-        }
-        reply.m_collect = gatherRecord(point->second);
-        p->gatherId = point->second.id;
-        p->gatherDone = r.world.now() + kGatherSeconds;
-        r.session.push(reply);
-    });
-
-    set.on(proto::m_role2_find_monster_tos::kName, [](Request& r) {
-        MapWorld& w = mapWorld(r.world);
-        std::lock_guard lock(w.mutex);
-        advance(r, w);
-        Player* p = playerOf(r, w);
-        if (!p) return;
-        const Monster* best = nullptr;
-        int bestDistance = 0;
-        for (const auto& [id, m] : w.monsters) {
-            if (m.dead) continue;
-            const int d =
-                m.map == p->map ? std::max(std::abs(m.tile.x - p->tile.x), std::abs(m.tile.y - p->tile.y)) : 100000;
-            if (!best || d < bestDistance) {
-                best = &m;
-                bestDistance = d;
-            }
-        }
-        if (!best) return;
-        proto::m_role2_find_monster_toc reply;
-        reply.m_map_id = best->map;
-        reply.m_tx = best->tile.x;
-        reply.m_ty = best->tile.y;
-        r.session.push(reply);
-    });
+    set.on(proto::m_map_dropthing_pick_tos::kName, pickDrop);
+    set.on(proto::m_role2_relive_tos::kName, revive);
+    set.on(proto::m_collect_get_grafts_info_tos::kName, gatherInfo);
+    set.on(proto::m_role2_find_monster_tos::kName, findMonster);
 }
 
 const FeatureHandlers registered(install);

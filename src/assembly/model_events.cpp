@@ -115,19 +115,7 @@ public:
         if (auto* head = roleHead()) head->showTips();
         if (auto* icons = iconBar()) icons->updateIAPTips();
     }
-    void moneyStored(XMoneyKind kind, int value) override {
-        auto* bag = items::XBagCache::Instance();
-        switch (kind) {
-            case XMoneyKind::Gold:
-                return bag->setGold(value);
-            case XMoneyKind::GoldBind:
-                return bag->setGoldBind(value);
-            case XMoneyKind::Silver:
-                return bag->SetSilver(value);
-            case XMoneyKind::SilverBind:
-                return bag->SetSilverBind(value);
-        }
-    }
+    void moneyStored(XMoneyKind kind, int value) override { items::XBagCache::Instance()->storeMoney(kind, value); }
     std::string formatSilver(int amount) const override { return XGame::formatSilver(amount); }
     std::optional<proto::p_goods> bagGoods(int goodsId) const override {
         auto goods = items::XBagCache::Instance()->GetBagGoodInfo(goodsId);

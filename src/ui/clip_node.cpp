@@ -9,13 +9,6 @@ XClipRect* XClipRect::create(const engine::Rect& rect) {
     return node;
 }
 
-bool XClipRect::containsLocal(engine::Vec2 point) const {
-    for (const auto& r : _rects) {
-        if (r.containsPoint(point)) return true;
-    }
-    return false;
-}
-
 void XClipRect::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {
     if (!isVisible()) return;
     const engine::AffineTransform transform = parentTransform * getNodeToParentTransform();

@@ -11,8 +11,6 @@ public:
 
     void setClipRect(const engine::Rect& rect) { _rects.assign(1, rect); }
     void addClipRect(const engine::Rect& rect) { _rects.push_back(rect); }
-    /// True when the point of this node's space lies inside the clip.
-    bool containsLocal(engine::Vec2 point) const;
 
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
 

@@ -20,32 +20,6 @@ void XTabButton::setFocus() {
     setState(XButtonState::Pressed);
 }
 
-void XTabButton::bindAni(engine::Animate* animate, bool visible) {
-    bindAni(animate, {}, visible, -1);
-}
-
-void XTabButton::bindAni(engine::Animate* animate, engine::Size size, bool visible, int z) {
-    removeAni();
-    _ani = engine::Sprite::create();
-    _ani->setPosition({getContentSize().width / 2, getContentSize().height / 2});
-    if (size.width > 0 && size.height > 0) {
-        const engine::Size normal = _sprites[0]->getContentSize();
-        _ani->setScale(normal.width / size.width, normal.height / size.height);
-    }
-    if (animate) _ani->runAction(engine::RepeatForever::create(animate));
-    _ani->setVisible(visible);
-    addChild(_ani, z);
-}
-
-void XTabButton::showAni(bool show) {
-    if (_ani && _ani->isVisible() != show) _ani->setVisible(show);
-}
-
-void XTabButton::removeAni() {
-    if (_ani) _ani->removeFromParent();
-    _ani = nullptr;
-}
-
 bool XTabButton::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!acceptsTouch(touch, false)) return false;
     _began = touch->getLocation();

@@ -6,11 +6,12 @@
 #include "ui/button.h"
 
 // Tab buttons tied into a radio group: pressing one selects it, deselects the others and tells the screen once.
+// A tab carries an animation as any animated button does.
 // The tab host builds a row of them in one line.
 
 class XTabButtonGroup;
 
-class XTabButton : public XButton {
+class XTabButton : public XAniButton {
 public:
     static XTabButton* create();
     ~XTabButton() override;
@@ -21,18 +22,12 @@ public:
     void setFocus();
     bool isSelected() const { return getState() == XButtonState::Pressed; }
 
-    void bindAni(engine::Animate* animate, bool visible);
-    void bindAni(engine::Animate* animate, engine::Size size, bool visible, int z);
-    void showAni(bool show);
-    void removeAni();
-
     bool ccxTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void ccxTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
 private:
     engine::Ptr<XTabButtonGroup> _group;
     XButtonState _saved = XButtonState::Normal;
-    engine::Sprite* _ani = nullptr;
 };
 
 /// The radio group of a row of tabs; held by its tabs, it holds none of them.

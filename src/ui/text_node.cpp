@@ -51,10 +51,6 @@ void XTextNode::setAlignment(XTextAlign h, XTextVAlign v) {
     _hAlign = h, _vAlign = v;
 }
 
-void XTextNode::setFontName(const std::string& font) {
-    _font = font;
-}
-
 void XTextNode::setFontSize(float size) {
     _fontSize = size;
     relayout();

@@ -25,7 +25,6 @@ public:
     engine::Size getDimensions() const { return _dimensions; }
     void setAlignment(XTextAlign h, XTextVAlign v);
     const std::string& getFontName() const { return _font; }
-    void setFontName(const std::string& font);
     float getFontSize() const { return _fontSize; }
     void setFontSize(float size);
 

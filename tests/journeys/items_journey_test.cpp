@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/game.h"
-#include "app/shell/login/login_layer.h"
-#include "app/shell/login/login_mirewood.h"
-#include "app/shell/role/select_category.h"
 #include "features/items/bag_cache.h"
 #include "features/items/bag_screen.h"
 #include "features/items/details_popups.h"
@@ -16,7 +13,7 @@
 #include "hud/panels/new_func_tips.h"
 #include "hud/story/story_layer.h"
 #include "hud/tutorial/guide_panels.h"
-#include "journeys/journey_fixture.h"
+#include "journeys/new_role.h"
 #include "net/send.h"
 #include "protocol/messages/mission_welfare.h"
 #include "server/handlers/item_store.h"
@@ -26,8 +23,6 @@
 namespace mirewood_test {
 namespace {
 
-constexpr int kUpdateFrames = 24 * 600;
-constexpr int kReplyFrames = 24 * 60;
 constexpr int kSmallElixir = 20010001;
 constexpr int kSwordClass = 1;
 constexpr int kFirstMission = 1001;
@@ -35,10 +30,6 @@ constexpr int kElder = 1010101;
 constexpr int kSmith = 1010102;
 constexpr int kNpcTalkDialog = 9001;
 constexpr int kNpcMissionDialog = 9002;
-
-XLogin_Mirewood* loginScreen() {
-    return dynamic_cast<XLogin_Mirewood*>(XLogin::instance);
-}
 
 items::XBagItem2* cellOf(CCXList* list, int goodsId) {
     for (int i = 0; i < list->size(); ++i) {
@@ -50,26 +41,10 @@ items::XBagItem2* cellOf(CCXList* list, int goodsId) {
 
 TEST(ItemsJourney, InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
     JourneyFixture journey;
-    journey.launch();
+    ASSERT_TRUE(journey.launchToLogin());
     Driver& driver = journey.driver();
-    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, kUpdateFrames));
-    journey.pointServicesAtServer();
-    driver.step(2);
-    auto* login = loginScreen();
-    ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(driver.tapPicture("register1.png"));
-    for (auto [box, text] : {std::pair{login->accountBox(), "trader0101"}, std::pair{login->passwordBox(), "reedpath7"},
-                             std::pair{login->confirmBox(), "reedpath7"}}) {
-        driver.tap(*box);
-        driver.type(text);
-    }
-    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
-    ASSERT_TRUE(driver.waitFor([] { return loginScreen()->serverNode()->isVisible(); }, kReplyFrames, "servers"));
-    driver.step(25);
-    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
-    ASSERT_TRUE(journey.waitForScene(XGameScene_CreateRole, kReplyFrames));
-    ASSERT_TRUE(driver.tapPicture("data/loginui/create1.png"));
-    ASSERT_TRUE(driver.waitFor([] { return XSelectCategory::instance == nullptr; }, kReplyFrames, "the story"));
+    ASSERT_NO_FATAL_FAILURE(registerByHand(driver, "trader0101", "reedpath7"));
+    ASSERT_NO_FATAL_FAILURE(createRole(journey));
     ASSERT_TRUE(driver.tapPicture("data/mainui/skipall1.png"));
     ASSERT_TRUE(driver.waitFor([] { return XMissionCache::Instance()->mainMissionID() == kFirstMission; }, kReplyFrames,
                                "the mission line at the end of the start-up chain"));

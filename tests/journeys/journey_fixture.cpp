@@ -87,6 +87,15 @@ void JourneyFixture::launch() {
     XSoundManager::setBackend(nullptr);
 }
 
+bool JourneyFixture::launchToLogin() {
+    launch();
+    // The first launch installs every pack: downloads and unpacking in real time.
+    if (::testing::Test::HasFatalFailure() || !waitForScene(XGameScene_Login, 24 * 600)) return false;
+    pointServicesAtServer();
+    _driver->step(2);
+    return true;
+}
+
 bool JourneyFixture::waitForScene(int scene, int maxFrames) {
     return _driver->waitFor([scene] { return XGame::Instance()->currentScene() == scene; }, maxFrames,
                             "scene " + std::to_string(scene));

@@ -23,6 +23,9 @@ public:
 
     /// Launches the app (the logo scene first).
     void launch();
+    /// Launches the app and waits for the login scene, whose services then point at the server; false (and a
+    /// failure) when it does not come.
+    bool launchToLogin();
     /// Steps frames until the shell shows the scene; false (and a failure) when it does not come.
     bool waitForScene(int scene, int maxFrames);
     /// The game configuration read by the login scene names the sample's fixed port; the journey's server has its

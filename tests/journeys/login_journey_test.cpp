@@ -11,7 +11,7 @@
 #include "app/shell/login/login_layer.h"
 #include "app/shell/login/login_mirewood.h"
 #include "app/shell/role/select_category.h"
-#include "journeys/journey_fixture.h"
+#include "journeys/new_role.h"
 #include "server/core/game_server.h"
 #include "ui/layer_manager.h"
 #include "ui/tips.h"
@@ -21,18 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUpdateFrames = 24 * 600;  // the whole first install, downloads and unpacking in real time
-constexpr int kReplyFrames = 24 * 60;
-
 bool sent(const server::GameServer& game, const std::string& name) {
     for (const auto& message : game.received()) {
         if (message.name == name) return true;
     }
     return false;
-}
-
-XLogin_Mirewood* loginScreen() {
-    return dynamic_cast<XLogin_Mirewood*>(XLogin::instance);
 }
 
 TEST(LoginJourney, FirstLaunchInstallsThePacksAndQuickRegistrationReachesTheRoleLogin) {
@@ -99,50 +92,25 @@ TEST(LoginJourney, FirstLaunchInstallsThePacksAndQuickRegistrationReachesTheRole
 
 TEST(LoginJourney, RegistrationByHandThenARoleAndAReturningPlayerEntersTheGame) {
     JourneyFixture journey;
-    journey.launch();
+    ASSERT_TRUE(journey.launchToLogin());
     Driver& driver = journey.driver();
-    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, kUpdateFrames));
-    journey.pointServicesAtServer();
-    driver.step(2);
-    auto* login = loginScreen();
-    ASSERT_NE(login, nullptr);
-
     // Registration typed by hand; registering logs in at once.
-    ASSERT_TRUE(driver.tapPicture("register1.png"));
-    const auto typeInto = [&driver](XEditBox* box, const char* text) {
-        driver.tap(*box);
-        driver.type(text);
-    };
-    typeInto(login->accountBox(), "wanderer01");
-    typeInto(login->passwordBox(), "mistwalker");
-    typeInto(login->confirmBox(), "mistwalker");
-    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
-    ASSERT_TRUE(driver.waitFor([] { return loginScreen()->serverNode()->isVisible(); }, kReplyFrames,
-                               "the server panel after registering"));
+    ASSERT_NO_FATAL_FAILURE(registerByHand(driver, "wanderer01", "mistwalker"));
     EXPECT_EQ(XLoginInfo::Instance()->_account, "wanderer01");
 
     // A role and its first entry.
-    driver.step(25);
-    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
-    ASSERT_TRUE(journey.waitForScene(XGameScene_CreateRole, kReplyFrames));
-    ASSERT_TRUE(driver.tapPicture("data/loginui/create1.png"));
-    ASSERT_TRUE(driver.waitFor([] { return XSelectCategory::instance == nullptr; }, kReplyFrames, "the story"));
+    ASSERT_NO_FATAL_FAILURE(createRole(journey));
     const int roleId = XGame::Instance()->_roleId;
     EXPECT_NE(roleId, 0);
     ASSERT_TRUE(driver.tapPicture("data/mainui/skipall1.png"));
     EXPECT_EQ(XGame::Instance()->currentScene(), XGameScene_Game);
 
     // A fatal error of the link: its OK logs out to the login scene.
-    g_game_error("The link was lost.", true);
-    driver.step();
-    ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
-    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, 24));
-    journey.pointServicesAtServer();
-    driver.step(2);
+    ASSERT_NO_FATAL_FAILURE(logOutByLinkError(journey));
 
     // The returning player: account and password remembered; the role list now leads straight into the game with
     // that role.
-    login = loginScreen();
+    auto* login = loginScreen();
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->accountBox()->getText(), "wanderer01");
     EXPECT_EQ(login->passwordBox()->getText(), "mistwalker");

@@ -11,7 +11,6 @@
 #include "app/shell/game.h"
 #include "app/shell/login/login_layer.h"
 #include "app/shell/login/login_mirewood.h"
-#include "app/shell/role/select_category.h"
 #include "features/character/role_cache.h"
 #include "features/missions/mission_cache.h"
 #include "hud/frame/hud_widgets.h"
@@ -204,12 +203,7 @@ TEST(MissionJourney, SettingsChangedInTheGameComeBackAtTheNextLogin) {
     }));
 
     // Logged out and in again with the remembered account: the settings are the role's again.
-    g_game_error("The link was lost.", true);
-    driver.step();
-    ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
-    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, 24));
-    journey.pointServicesAtServer();
-    driver.step(2);
+    ASSERT_NO_FATAL_FAILURE(logOutByLinkError(journey));
     SystemConfig::Instance()->musicVolume = before;  // what a fresh start would show
     driver.step(25);
     ASSERT_TRUE(driver.tapPicture("start1.png"));

@@ -15,20 +15,14 @@
 namespace mirewood_test {
 
 bool enterWithNewRole(JourneyFixture& journey, const std::function<void(server::Role&)>& prepare) {
+    if (!journey.launchToLogin()) return false;
     Driver& driver = journey.driver();
-    journey.launch();
-    if (!journey.waitForScene(XGameScene_Login, kUpdateFrames)) return false;
-    journey.pointServicesAtServer();
-    driver.step(2);
     if (!driver.tapPicture("register1.png") || !driver.tapPicture("fastenter1.png")) return false;
     if (!driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XTipsLayer::kTag) != nullptr; },
                         kReplyFrames, "the saved account"))
         return false;
     if (!driver.tapPicture("data/commonui/askok1.png")) return false;
-    const auto serverPanel = [] {
-        auto* login = dynamic_cast<XLogin_Mirewood*>(XLogin::instance);
-        return login != nullptr && login->serverNode()->isVisible();
-    };
+    const auto serverPanel = [] { return loginScreen() != nullptr && loginScreen()->serverNode()->isVisible(); };
     if (!driver.waitFor(serverPanel, kReplyFrames, "the server panel")) return false;
     if (!driver.tapPicture("regenter1.png")) return false;
     if (!journey.waitForScene(XGameScene_CreateRole, kReplyFrames)) return false;
@@ -39,6 +33,43 @@ bool enterWithNewRole(JourneyFixture& journey, const std::function<void(server::
     if (!driver.tapPicture("data/mainui/skipall1.png")) return false;
     return driver.waitFor([] { return XMainUI::instance != nullptr && XMainUI::instance->_loadingStep > 100; },
                           kReplyFrames, "the game in play");
+}
+
+XLogin_Mirewood* loginScreen() {
+    return dynamic_cast<XLogin_Mirewood*>(XLogin::instance);
+}
+
+void registerByHand(Driver& driver, const char* account, const char* password) {
+    auto* login = loginScreen();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(driver.tapPicture("register1.png"));
+    for (auto [box, text] :
+         {std::pair{login->accountBox(), account}, {login->passwordBox(), password}, {login->confirmBox(), password}}) {
+        driver.tap(*box);
+        driver.type(text);
+    }
+    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
+    ASSERT_TRUE(
+        driver.waitFor([] { return loginScreen()->serverNode()->isVisible(); }, kReplyFrames, "the server panel"));
+}
+
+void createRole(JourneyFixture& journey) {
+    Driver& driver = journey.driver();
+    driver.step(25);
+    ASSERT_TRUE(driver.tapPicture("regenter1.png"));
+    ASSERT_TRUE(journey.waitForScene(XGameScene_CreateRole, kReplyFrames));
+    ASSERT_TRUE(driver.tapPicture("data/loginui/create1.png"));
+    ASSERT_TRUE(driver.waitFor([] { return XSelectCategory::instance == nullptr; }, kReplyFrames, "the story"));
+}
+
+void logOutByLinkError(JourneyFixture& journey) {
+    Driver& driver = journey.driver();
+    g_game_error("The link was lost.", true);
+    driver.step();
+    ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
+    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, 24));
+    journey.pointServicesAtServer();
+    driver.step(2);
 }
 
 bool welcomeOpen() {

@@ -6,11 +6,10 @@
 #include "app/shell/game.h"
 #include "app/shell/login/login_layer.h"
 #include "app/shell/login/login_mirewood.h"
-#include "app/shell/role/select_category.h"
 #include "foundation/message_dispatcher.h"
 #include "hud/frame/main_ui.h"
 #include "hud/panels/hud_world.h"
-#include "journeys/journey_fixture.h"
+#include "journeys/new_role.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/director.h"
 #include "platform/engine/node.h"
@@ -24,13 +23,7 @@
 namespace mirewood_test {
 namespace {
 
-constexpr int kUpdateFrames = 24 * 600;
-constexpr int kReplyFrames = 24 * 60;
 constexpr int kReturns = 10;
-
-XLogin_Mirewood* loginScreen() {
-    return dynamic_cast<XLogin_Mirewood*>(XLogin::instance);
-}
 
 /// The HUD has finished loading and the own character stands on the map.
 bool playing() {
@@ -72,23 +65,8 @@ protected:
 
     /// A new account and its first role, through the opening story into the world.
     void registerAndCreate() {
-        auto* login = loginScreen();
-        ASSERT_NE(login, nullptr);
-        ASSERT_TRUE(driver.tapPicture("register1.png"));
-        for (auto [box, text] : {std::pair{login->accountBox(), "ramblerA1"},
-                                 {login->passwordBox(), "fenlight7"},
-                                 {login->confirmBox(), "fenlight7"}}) {
-            driver.tap(*box);
-            driver.type(text);
-        }
-        ASSERT_TRUE(driver.tapPicture("regenter1.png"));
-        ASSERT_TRUE(
-            driver.waitFor([] { return loginScreen()->serverNode()->isVisible(); }, kReplyFrames, "the server panel"));
-        driver.step(25);
-        ASSERT_TRUE(driver.tapPicture("regenter1.png"));
-        ASSERT_TRUE(journey.waitForScene(XGameScene_CreateRole, kReplyFrames));
-        ASSERT_TRUE(driver.tapPicture("data/loginui/create1.png"));
-        ASSERT_TRUE(driver.waitFor([] { return XSelectCategory::instance == nullptr; }, kReplyFrames, "the story"));
+        ASSERT_NO_FATAL_FAILURE(registerByHand(driver, "ramblerA1", "fenlight7"));
+        ASSERT_NO_FATAL_FAILURE(createRole(journey));
         ASSERT_TRUE(driver.tapPicture("data/mainui/skipall1.png"));
         ASSERT_TRUE(driver.waitFor(playing, kReplyFrames, "the map"));
     }

@@ -13,11 +13,8 @@ namespace {
 TEST(MonkeyRoad, AfterTheServerDropsTheLinkTheOkOfItsBoxLeadsToLoginAndBackIntoPlay) {
     ::setenv("LP_NUM_THREADS", "1", 0);
     JourneyFixture journey;
-    journey.launch();
+    ASSERT_TRUE(journey.launchToLogin());
     Driver& driver = journey.driver();
-    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, 24 * 600));
-    journey.pointServicesAtServer();
-    driver.step(2);
     ContentProblems problems;
     RoadIntoPlay road(journey);
     ASSERT_TRUE(road.walk());

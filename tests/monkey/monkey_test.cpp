@@ -28,7 +28,6 @@ constexpr int kActs = 2'000;
 #else
 constexpr int kActs = 20'000;
 #endif
-constexpr int kUpdateFrames = 24 * 600;
 /// About one act in this many cuts the link.
 constexpr int kActsPerCut = 400;
 /// Out of play, one act in two is a step on the road back in.
@@ -146,11 +145,7 @@ TEST(Monkey, RandomTouchesKeysAndCutLinksNeitherCrashNorHang) {
     // The software rasteriser's worker threads only slow a headless run down on a busy machine.
     ::setenv("LP_NUM_THREADS", "1", 0);
     JourneyFixture journey;
-    journey.launch();
-    Driver& driver = journey.driver();
-    ASSERT_TRUE(journey.waitForScene(XGameScene_Login, kUpdateFrames));
-    journey.pointServicesAtServer();
-    driver.step(2);
+    ASSERT_TRUE(journey.launchToLogin());
 
     SparseDrawing drawing(kDrawInterval);
     ContentProblems problems;

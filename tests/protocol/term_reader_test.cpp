@@ -15,12 +15,6 @@ using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 // Reads a whole record term into s; returns the bytes left over.
 int readInto(Sample& s, const Bytes& bytes) {
     nudol::ByteArray in = bufferOf(bytes);
@@ -28,7 +22,7 @@ int readInto(Sample& s, const Bytes& bytes) {
     return in.hasMore();
 }
 
-const Bytes kHead = {104, 10, 100, 0, 3, 'p', '_', 's'};
+const Bytes& kHead = kSampleHead;
 const Bytes kScalars = concat({{97, 200}, atomBytes("true"), {97, 0}, {106}, {107, 0, 2, 1, 2}, {106}, {106}});
 
 Bytes innerTerm(unsigned char number) {

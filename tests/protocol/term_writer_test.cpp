@@ -15,12 +15,6 @@ using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 Bytes written(Sample& s, bool asNode) {
     nudol::ByteArray out;
     if (asNode) {
@@ -31,7 +25,7 @@ Bytes written(Sample& s, bool asNode) {
     return bytesOf(out);
 }
 
-const Bytes kHead = {104, 10, 100, 0, 3, 'p', '_', 's'};
+const Bytes& kHead = kSampleHead;
 const Bytes kInnerDefault = concat({{104, 3}, atomBytes("p_in"), {98, 0, 0, 0, 7, 107, 0, 1, 'x'}});
 
 }  // namespace

@@ -12,42 +12,13 @@
 #include "protocol/encode/body_writer.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/login_system.h"
+#include "server/capture_session.h"
 #include "server/core/game_server.h"
 #include "server/core/world.h"
 #include "server/handler_call.h"
 #include "server/handlers/item_store.h"
 
 namespace {
-
-class CapturingSession : public server::Session {
-public:
-    CapturingSession() : Session(1) {}
-    void push(const std::string& body) override { bodies.push_back(body); }
-    void close() override {}
-    std::vector<std::string> bodies;
-
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& body : bodies) {
-            nudol::ByteArray in;
-            in.setData(body.data(), static_cast<int>(body.size()));
-            in.resetIndex();
-            out.push_back(proto::readRecordName(in));
-        }
-        return out;
-    }
-    template <class M>
-    M last() const {
-        const auto& body = bodies.back();
-        nudol::ByteArray in;
-        in.setData(body.data(), static_cast<int>(body.size()));
-        in.resetIndex();
-        proto::readRecordName(in);
-        M m;
-        m.decode(&in);
-        return m;
-    }
-};
 
 class ItemHandlersTest : public ::testing::Test {
 protected:
@@ -93,7 +64,7 @@ protected:
     void request(const nudol::Message& message) { server_testing::callHandler(handlers, world, session, message); }
 
     server::World world;
-    CapturingSession session;
+    server_testing::CaptureSession session{1};
     server::HandlerSet handlers;
 
 private:

@@ -16,12 +16,11 @@
 #include "protocol/messages/login_system.h"
 #include "protocol/messages/map_fight.h"
 #include "protocol/messages/role.h"
-#include "server/capture_session.h"
 #include "server/core/world.h"
-#include "server/handler_call.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/monster_drops.h"
 #include "server/handlers/world_state.h"
+#include "server/role_on_map.h"
 
 namespace {
 
@@ -92,36 +91,10 @@ TEST(MonsterDrops, TheSampleListsNameKnownMonstersAndItemsAndGiveEveryClassEquip
     for (const int school : {1, 2, 3}) EXPECT_TRUE(classes.contains(school)) << school;
 }
 
-class MonsterDropsWorld : public ::testing::Test {
+class MonsterDropsWorld : public server_testing::RoleOnMap {
 protected:
-    MonsterDropsWorld() {
-        server_testing::useSampleTables();
-        world.setClock([this] { return clock; });
-        server::FeatureHandlers::installAll(handlers);
-        roleId = world.createRole("ann", "Ann");
-        world.updateRole(roleId, [](server::Role& role) {
-            role.numbers["category"] = 2;
-            role.numbers["level"] = 1;
-            role.numbers["map"] = 10102;
-            role.numbers["tx"] = 10;
-            role.numbers["ty"] = 10;
-        });
-        session.account = "ann";
-        session.roleId = roleId;
-    }
+    MonsterDropsWorld() : RoleOnMap({{"category", 2}, {"level", 1}}) {}
 
-    void request(const nudol::Message& message) { server_testing::callHandler(handlers, world, session, message); }
-    void enter() {
-        proto::m_map_enter_tos entry;
-        entry.m_map_id = 10102;
-        request(entry);
-    }
-    void stepTo(Tile tile) {
-        proto::m_move_walk_tos walk;
-        walk.m_pos.m_tx = tile.x;
-        walk.m_pos.m_ty = tile.y;
-        request(walk);
-    }
     server::world_sim::MapWorld& live() { return server::world_sim::mapWorld(world); }
     /// Beats the monster down beside it; what it left.
     std::vector<proto::p_map_dropthing> kill(const server::world_sim::Monster& m) {
@@ -165,20 +138,6 @@ protected:
         pick.m_drop_id = dropId;
         request(pick);
     }
-    void changeStore(const std::function<void(server::ItemStore&)>& change) {
-        world.updateRole(roleId, [&](server::Role& role) {
-            auto store = server::ItemStore::load(role);
-            change(store);
-            store.save(role);
-        });
-    }
-    server::ItemStore store() const { return server::ItemStore::load(*world.role(roleId)); }
-
-    std::int64_t clock = 1'772'874'300;
-    server::World world;
-    server_testing::CaptureSession session;
-    server::HandlerSet handlers;
-    int roleId = 0;
 };
 
 TEST_F(MonsterDropsWorld, AKillLeavesItsMoneyAndGoodsFromItsListForTheKillersClass) {

@@ -10,6 +10,7 @@
 #include "protocol/messages/login_system.h"
 #include "protocol/messages/map_fight.h"
 #include "protocol/messages/role.h"
+#include "server/capture_session.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/wire_client.h"
@@ -45,13 +46,7 @@ public:
             if (_unread[i].first != M::kName) continue;
             const std::string body = _unread[i].second;
             _unread.erase(_unread.begin() + static_cast<std::ptrdiff_t>(i));
-            nudol::ByteArray in;
-            in.setData(body.data(), static_cast<int>(body.size()));
-            in.resetIndex();
-            proto::readRecordName(in);
-            M m;
-            m.decode(&in);
-            return m;
+            return server_testing::bodyAs<M>(body);
         }
     }
     void step(int x, int y) {
@@ -85,10 +80,7 @@ private:
     bool readOne() {
         const std::string body = _wire.nextBody();
         if (body.empty()) return false;
-        nudol::ByteArray in;
-        in.setData(body.data(), static_cast<int>(body.size()));
-        in.resetIndex();
-        const std::string name = proto::readRecordName(in);
+        const std::string name = server_testing::nameOfBody(body);
         seen.push_back(name);
         _unread.emplace_back(name, body);
         return true;

@@ -14,44 +14,20 @@
 #include "protocol/messages/items.h"
 #include "protocol/messages/map_fight.h"
 #include "protocol/messages/role.h"
-#include "server/capture_session.h"
 #include "server/core/world.h"
-#include "server/handler_call.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/play_road.h"
 #include "server/handlers/world_state.h"
+#include "server/role_on_map.h"
 
 namespace {
 
 using server::world_sim::Tile;
 
-class WorldLife : public ::testing::Test {
+class WorldLife : public server_testing::RoleOnMap {
 protected:
-    WorldLife() {
-        server_testing::useSampleTables();
-        world.setClock([this] { return clock; });
-        server::FeatureHandlers::installAll(handlers);
-        roleId = world.createRole("ann", "Ann");
-        world.updateRole(roleId, [](server::Role& role) {
-            role.numbers["level"] = 3;
-            role.numbers["map"] = 10102;
-            role.numbers["tx"] = 10;
-            role.numbers["ty"] = 10;
-        });
-        session.account = "ann";
-        session.roleId = roleId;
-        proto::m_map_enter_tos entry;
-        entry.m_map_id = 10102;
-        request(entry);
-    }
+    WorldLife() : RoleOnMap({{"level", 3}}) { enter(); }
 
-    void request(const nudol::Message& message) { server_testing::callHandler(handlers, world, session, message); }
-    void stepTo(Tile tile) {
-        proto::m_move_walk_tos walk;
-        walk.m_pos.m_tx = tile.x;
-        walk.m_pos.m_ty = tile.y;
-        request(walk);
-    }
     /// The first living monster of the type.
     server::world_sim::Monster monster(int type) {
         auto& w = server::world_sim::mapWorld(world);
@@ -67,14 +43,6 @@ protected:
         hit.m_dest_type = server::world_sim::kActorMonster;
         return hit;
     }
-    void changeStore(const std::function<void(server::ItemStore&)>& change) {
-        world.updateRole(roleId, [&](server::Role& role) {
-            auto store = server::ItemStore::load(role);
-            change(store);
-            store.save(role);
-        });
-    }
-    server::ItemStore store() const { return server::ItemStore::load(*world.role(roleId)); }
     void die() {
         auto& w = server::world_sim::mapWorld(world);
         std::lock_guard lock(w.mutex);
@@ -82,12 +50,6 @@ protected:
         p.dead = true;
         p.hp = 0;
     }
-
-    std::int64_t clock = 1'772'874'300;
-    server::World world;
-    server_testing::CaptureSession session;
-    server::HandlerSet handlers;
-    int roleId = 0;
 };
 
 TEST_F(WorldLife, MoneyPickedUpJoinsWhatTheBagKeepsAndAMapChangeLosesNone) {

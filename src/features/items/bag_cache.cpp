@@ -7,6 +7,7 @@
 
 #include "data/item_table.h"
 #include "data/maid_tables.h"
+#include "features/character/role_cache.h"
 #include "features/items/item_types.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/login_system.h"
@@ -270,6 +271,19 @@ void XBagCache::SetSilverBind(int total) {
         itemsHost().toast(moneyText(kTextSilverGained, kTextSilverLost, kNameBoundSilver, total - _silverBind, true));
     }
     _silverBind = total;
+}
+
+void XBagCache::storeMoney(XMoneyKind kind, int total) {
+    switch (kind) {
+        case XMoneyKind::Gold:
+            return setGold(total);
+        case XMoneyKind::GoldBind:
+            return setGoldBind(total);
+        case XMoneyKind::Silver:
+            return SetSilver(total);
+        case XMoneyKind::SilverBind:
+            return SetSilverBind(total);
+    }
 }
 
 void XBagCache::AddGold(int delta) {

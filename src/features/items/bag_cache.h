@@ -16,6 +16,8 @@ class m_shop_buy_toc;
 class m_goods_divide_toc;
 }  // namespace proto
 
+enum class XMoneyKind;
+
 // The client's inventory: every goods it knows (in the bag and worn), which of them lie in bag cells, the bag's
 // size, the four amounts of money and the item cool-downs. Filled at role login, kept up to date by the goods, bag
 // and money messages, asked by the screens for goods lists and counts; it also turns goods changes into the
@@ -61,6 +63,8 @@ public:
     void setGoldBind(int total);
     void SetSilver(int total);
     void SetSilverBind(int total);
+    /// Sets the given money to `total` through its setter above; the own role's attribute changes store theirs here.
+    void storeMoney(XMoneyKind kind, int total);
     void AddGold(int delta);
     void AddGoldBind(int delta);
     void AddSilver(int delta);

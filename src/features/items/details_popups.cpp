@@ -163,59 +163,78 @@ void XEquipDetails::setData(const proto::p_goods& goods, int form) {
     const auto* item = itemOf(goods.m_type_id);
     if (!item || !step) return;
 
-    _name->setString(item->name);
-    const bool worn = XBagCache::Instance()->IsWeared(goods.m_id);
-    _cell->setup(goods, kCellQualityAnimation | (worn ? std::uint64_t{kCellWorn} : 0));
-    _weight->setString(formatText(kWeightLine, step->weight));
-    const bool atCapForm = equipDetailsForm(form).levelAtCap;
-    const int levelShown = atCapForm ? step->max_level : goods.m_level;
-    _level->setString(std::to_string(levelShown));
-    _level->setTextColor(engine::Color4B(levelShown >= step->max_level ? kGreen : engine::Color3B::WHITE));
-    _cap->setPositionX(static_cast<float>(static_cast<int>(_level->getPositionX() + _level->getContentSize().width)));
-    _cap->setString("/" + std::to_string(step->max_level));
-    const bool canRise = (item->quality == 1 && item->is_qualityup) || item->quality == 4;
-    _hint->setString(canRise ? textOf(kCanRise) : "");
-    addSubQualityMark(_content, subQualityPlus(goods), {200, 355});
-    const int stars = detailStarCount(goods, item);
-    addStars(_content, stars, {static_cast<float>(205 - 16 * stars), 310}, {32, 0});
+    const int levelShown = addHeader(*item, *step);
+    addFormButtons(*buttons, *item);
+    placeForForm();
+    addBoostHint();
+    addBaseBlock(*item, levelShown);
+    addLevelUpBlock();
+    _power->setString(formatText(kPowerLine, detailCombatPower(goods)));
+    addWashBlock(step->wash_entry_count);
+}
 
-    const bool mainOpen = LayerManager::Instance()->getDialogByTag(kTag) != nullptr;
-    const bool comparisonOpen = LayerManager::Instance()->getDialogByTag(kComparisonTag) != nullptr;
-    const auto f = equipDetailsForm(form);
+int XEquipDetails::addHeader(const data::XItemData& item, const data::XEquipBoostQualityupData& step) {
+    _name->setString(item.name);
+    const bool worn = XBagCache::Instance()->IsWeared(_goods.m_id);
+    _cell->setup(_goods, kCellQualityAnimation | (worn ? std::uint64_t{kCellWorn} : 0));
+    _weight->setString(formatText(kWeightLine, step.weight));
+    const bool atCapForm = equipDetailsForm(_form).levelAtCap;
+    const int levelShown = atCapForm ? step.max_level : _goods.m_level;
+    _level->setString(std::to_string(levelShown));
+    _level->setTextColor(engine::Color4B(levelShown >= step.max_level ? kGreen : engine::Color3B::WHITE));
+    _cap->setPositionX(static_cast<float>(static_cast<int>(_level->getPositionX() + _level->getContentSize().width)));
+    _cap->setString("/" + std::to_string(step.max_level));
+    const bool canRise = (item.quality == 1 && item.is_qualityup) || item.quality == 4;
+    _hint->setString(canRise ? textOf(kCanRise) : "");
+    addSubQualityMark(_content, subQualityPlus(_goods), {200, 355});
+    const int stars = detailStarCount(_goods, &item);
+    addStars(_content, stars, {static_cast<float>(205 - 16 * stars), 310}, {32, 0});
+    return levelShown;
+}
+
+void XEquipDetails::addFormButtons(XLayer& buttons, const data::XItemData& item) {
+    const auto f = equipDetailsForm(_form);
     if (f.centred) _showPos = PANEL_POS_CENTER;
-    if (f.close) buttons->addButton(kClose, kClosePlace, [this] { close(); });
+    if (f.close) buttons.addButton(kClose, kClosePlace, [this] { close(); });
     if (f.depotOut)
-        buttons->addButton({"data/bag/details/depotout1.png", "data/bag/details/depotout2.png", ""}, kSideButton,
-                           [this] { onButtonDepotOut(); });
+        buttons.addButton({"data/bag/details/depotout1.png", "data/bag/details/depotout2.png", ""}, kSideButton,
+                          [this] { onButtonDepotOut(); });
     if (f.depotIn)
-        buttons->addButton({"data/bag/details/depotin1.png", "data/bag/details/depotin2.png", ""}, kSideButton,
-                           [this] { onButtonDepotIn(); });
+        buttons.addButton({"data/bag/details/depotin1.png", "data/bag/details/depotin2.png", ""}, kSideButton,
+                          [this] { onButtonDepotIn(); });
     if (f.getWay) {
-        _getWayButton = buttons->addButton({"data/bag/details/getway1.png", "data/bag/details/getway2.png", ""},
-                                           form == kFormRanking ? engine::Vec2{414, 105} : kSideButton,
-                                           [this] { onButtonGetWay(); });
+        _getWayButton = buttons.addButton({"data/bag/details/getway1.png", "data/bag/details/getway2.png", ""},
+                                          _form == kFormRanking ? engine::Vec2{414, 105} : kSideButton,
+                                          [this] { onButtonGetWay(); });
     }
     if (f.qualityLine) {
         _qualityLineButton =
-            buttons->addButton({"data/bag/details/qualityline1.png", "data/bag/details/qualityline2.png", ""}, {414, 6},
-                               [this] { onButtonQualityLine(); });
+            buttons.addButton({"data/bag/details/qualityline1.png", "data/bag/details/qualityline2.png", ""}, {414, 6},
+                              [this] { onButtonQualityLine(); });
     }
     if (f.suit) {
-        _suitButton = buttons->addButton({"data/bag/details/suit1.png", "data/bag/details/suit2.png", ""}, {414, 170},
-                                         [this] { onButtonSuit(); });
-        _suitButton->setVisible(!item->suit.empty());
+        _suitButton = buttons.addButton({"data/bag/details/suit1.png", "data/bag/details/suit2.png", ""}, {414, 170},
+                                        [this] { onButtonSuit(); });
+        _suitButton->setVisible(!item.suit.empty());
     }
     if (f.wear) {
-        const bool wornNow = XBagCache::Instance()->IsWeared(goods.m_id);
-        _wear = buttons->addButton({wornNow ? "data/bag/details/drop1.png" : "data/bag/details/wear1.png",
-                                    wornNow ? "data/bag/details/drop2.png" : "data/bag/details/wear2.png", ""},
-                                   {414, 95}, [this] { onButtonWearAndDrop(); });
+        const bool wornNow = XBagCache::Instance()->IsWeared(_goods.m_id);
+        _wear = buttons.addButton({wornNow ? "data/bag/details/drop1.png" : "data/bag/details/wear1.png",
+                                   wornNow ? "data/bag/details/drop2.png" : "data/bag/details/wear2.png", ""},
+                                  {414, 95}, [this] { onButtonWearAndDrop(); });
     }
     if (f.build && itemsHost().roleLevel() >= data::XGameConfigXml::Instance()->openUI.equipboost.level) {
-        buttons->addButton({"data/bag/details/build1.png", "data/bag/details/build2.png", ""}, {414, 6},
-                           [this] { onButtonBuild(); });
+        buttons.addButton({"data/bag/details/build1.png", "data/bag/details/build2.png", ""}, {414, 6},
+                          [this] { onButtonBuild(); });
     }
-    if (form == kFormComparison && !comparisonOpen) {
+}
+
+// Beside the main details: the comparison on the left of it, the role's equipment page on the right with a dim
+// behind.
+void XEquipDetails::placeForForm() {
+    const bool mainOpen = LayerManager::Instance()->getDialogByTag(kTag) != nullptr;
+    const bool comparisonOpen = LayerManager::Instance()->getDialogByTag(kComparisonTag) != nullptr;
+    if (_form == kFormComparison && !comparisonOpen) {
         const auto size = getContentSize();
         _showPos = {(960 - size.width) / 2 - size.width / 2 - 52, (640 - size.height) / 2};
         setTag(kComparisonTag);
@@ -223,7 +242,7 @@ void XEquipDetails::setData(const proto::p_goods& goods, int form) {
             main->setPairResult(_goods);
         }
     }
-    if (form == kFormRoleEquipPage) {
+    if (_form == kFormRoleEquipPage) {
         const auto size = getContentSize();
         if (_dim) _dim->removeFromParent();
         auto* dim = XLayerColor::create(kMaskColor);
@@ -233,19 +252,16 @@ void XEquipDetails::setData(const proto::p_goods& goods, int form) {
         _dim = dim;
         if (!mainOpen) _showPos = {(960 - size.width) / 2 + size.width / 2 - 48, (640 - size.height) / 2};
     }
+}
 
-    if (f.boostHint && gateOpen(data::XGameConfigXml::Instance()->openUI.qualityup)) {
-        const auto& need = XEquipBoostData::Instance()->GetUpQuilityData(goods);
-        if (!need.materialsShort && !need.silverShort && !need.levelShort) {
-            _boostHint->setString(textOf(kReadyToRaise));
-            _boostHint->setTextColor({0, 0, 0, 255});
-            _boostHint->runAction(blinkInForever());
-        }
+void XEquipDetails::addBoostHint() {
+    if (!equipDetailsForm(_form).boostHint || !gateOpen(data::XGameConfigXml::Instance()->openUI.qualityup)) return;
+    const auto& need = XEquipBoostData::Instance()->GetUpQuilityData(_goods);
+    if (!need.materialsShort && !need.silverShort && !need.levelShort) {
+        _boostHint->setString(textOf(kReadyToRaise));
+        _boostHint->setTextColor({0, 0, 0, 255});
+        _boostHint->runAction(blinkInForever());
     }
-    addBaseBlock(*item, levelShown);
-    addLevelUpBlock();
-    _power->setString(formatText(kPowerLine, detailCombatPower(goods)));
-    addWashBlock(step->wash_entry_count);
 }
 
 void XEquipDetails::addBaseBlock(const data::XItemData& item, int levelShown) {

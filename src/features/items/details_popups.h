@@ -13,7 +13,8 @@ class m_equip_unload_toc;
 
 namespace data {
 struct XItemData;
-}
+struct XEquipBoostQualityupData;
+}  // namespace data
 
 class XRichEdit;
 
@@ -54,7 +55,11 @@ public:
     XButton* wearButton() const { return _wear; }
 
 private:
-    void addFormButtons();
+    /// Name, cell, weight, level, stars; the level shown.
+    int addHeader(const data::XItemData& item, const data::XEquipBoostQualityupData& step);
+    void addFormButtons(XLayer& buttons, const data::XItemData& item);
+    void placeForForm();
+    void addBoostHint();
     void addBaseBlock(const data::XItemData& item, int levelShown);
     void addLevelUpBlock();
     void addWashBlock(int washEntries);

@@ -5,7 +5,3 @@
 bool hudGateOpen(const data::FeatureGate& gate) {
     return XMissionCache::Instance()->isOpen(gate);
 }
-
-int hudMainMission() {
-    return XMissionCache::Instance()->mainMissionID();
-}

@@ -5,5 +5,3 @@
 // The feature gates as the HUD tests them: the mission cache's rule against the current main-line mission.
 
 bool hudGateOpen(const data::FeatureGate& gate);
-/// The current main-line mission (0 before the mission list arrived).
-int hudMainMission();

@@ -152,7 +152,6 @@ public:
     int loadingProgress() const override { return _hud._loadingStep; }
     bool storyMode() const override { return XGame::Instance()->_storyMode; }
     int mainMissionId() const override { return XMissionCache::Instance()->mainMissionID(); }
-    bool hudExists() const override { return true; }
     // Potions share the cool-down of effect type 1, the first slot of the bag cache.
     bool hpPotionReady() const override { return XBagCache::Instance()->coolRemaining(1) <= 0; }
     void useHpPotion() override { XBagCache::Instance()->useHp(XShortcutLayer::_showHPTypeID, true); }

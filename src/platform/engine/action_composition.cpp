@@ -8,6 +8,20 @@
 
 namespace engine {
 
+namespace {
+// A composition of copies of the actions; the copies are held until the new composition holds them.
+template <class Composition>
+Ptr<Action> cloneOf(const std::vector<Ptr<FiniteTimeAction>>& actions) {
+    std::vector<Ptr<Action>> copies;
+    std::vector<FiniteTimeAction*> raw;
+    for (const auto& action : actions) {
+        copies.push_back(action->clone());
+        raw.push_back(static_cast<FiniteTimeAction*>(copies.back().get()));
+    }
+    return Composition::create(raw);
+}
+}  // namespace
+
 // --- Sequence ---------------------------------------------------------------------------------------------------
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -28,13 +42,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Ptr<Action> Sequence::clone() const {
-    std::vector<Ptr<Action>> copies;
-    std::vector<FiniteTimeAction*> raw;
-    for (const auto& action : _actions) {
-        copies.push_back(action->clone());
-        raw.push_back(static_cast<FiniteTimeAction*>(copies.back().get()));
-    }
-    return create(raw);
+    return cloneOf<Sequence>(_actions);
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -94,13 +102,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Ptr<Action> Spawn::clone() const {
-    std::vector<Ptr<Action>> copies;
-    std::vector<FiniteTimeAction*> raw;
-    for (const auto& action : _actions) {
-        copies.push_back(action->clone());
-        raw.push_back(static_cast<FiniteTimeAction*>(copies.back().get()));
-    }
-    return create(raw);
+    return cloneOf<Spawn>(_actions);
 }
 
 void Spawn::startWithTarget(Node* target) {

@@ -113,14 +113,6 @@ void TextureCache::cancelAsync(AsyncHandle handle) {
     std::erase_if(a.jobs, [&](const Async::Job& job) { return job.handle == handle; });
 }
 
-void TextureCache::unbindImageAsync(const std::string& file) {
-    std::vector<AsyncHandle> handles;
-    for (const auto& [handle, name] : _async->files) {
-        if (name == file) handles.push_back(handle);
-    }
-    for (auto handle : handles) cancelAsync(handle);
-}
-
 void TextureCache::pumpAsync() {
     auto& a = *_async;
     std::deque<Async::Result> results;
@@ -159,14 +151,6 @@ Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
 
 void TextureCache::addTexture(const std::string& key, Ptr<Texture2D> texture) {
     if (texture) _textures[key] = std::move(texture);
-}
-
-void TextureCache::removeTexture(Texture2D* texture) {
-    std::erase_if(_textures, [&](const auto& entry) { return entry.second.get() == texture; });
-}
-
-void TextureCache::removeTextureForKey(const std::string& file) {
-    _textures.erase(file);
 }
 
 void TextureCache::removeUnusedTextures() {
@@ -365,11 +349,6 @@ void Animation::addSpriteFrameWithName(const std::string& name) {
         return;
     }
     addSpriteFrame(frame);
-}
-
-void Animation::addSpriteFrameWithFile(const std::string& file) {
-    Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (texture) addSpriteFrame(SpriteFrame::create(texture, Rect{{}, texture->getContentSize()}));
 }
 
 float Animation::getTotalDelayUnits() const {

@@ -29,16 +29,12 @@ public:
     AsyncHandle addImageAsync(const std::string& file, std::function<void(Texture2D*)> done);
     /// The callback of that load is never called.
     void cancelAsync(AsyncHandle handle);
-    /// Drops every pending callback for the file.
-    void unbindImageAsync(const std::string& file);
     /// Hands finished background loads over; the director does this once a frame.
     void pumpAsync();
     std::size_t pendingAsyncCount() const;
 
     Texture2D* getTextureForKey(const std::string& file) const;
     void addTexture(const std::string& key, Ptr<Texture2D> texture);
-    void removeTexture(Texture2D* texture);
-    void removeTextureForKey(const std::string& file);
     /// Drops the textures that nothing but the cache holds. Cheap when nothing was released since the last call.
     void removeUnusedTextures();
     void removeAllTextures();

@@ -63,8 +63,6 @@ void Director::shutdown() {
         if (scene->isRunning()) scene->onExit();
         scene->cleanup();
     }
-    for (auto& scene : _sceneStack) scene->cleanup();
-    _sceneStack.clear();
     _eventDispatcher->cancelAllTouches();
     _captures.clear();
     drainAutoreleasePool();
@@ -111,10 +109,6 @@ Vec2 Director::convertToGL(Vec2 p) const {
     return {(p.x - _viewport.origin.x) / _scaleX, (_frameSize.height - p.y - _viewport.origin.y) / _scaleY};
 }
 
-Vec2 Director::convertToUI(Vec2 p) const {
-    return {p.x * _scaleX + _viewport.origin.x, _frameSize.height - (p.y * _scaleY + _viewport.origin.y)};
-}
-
 // --- Scenes -----------------------------------------------------------------------------------------------------
 
 void Director::runWithScene(Scene* scene) {
@@ -134,21 +128,6 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     _nextScene = scene;
-    _sendCleanupToScene = true;
-}
-
-void Director::pushScene(Scene* scene) {
-    if (!scene) return;
-    if (_runningScene) _sceneStack.push_back(_runningScene);
-    _nextScene = scene;
-    _sendCleanupToScene = false;
-    if (!_runningScene) switchScene();
-}
-
-void Director::popScene() {
-    if (_sceneStack.empty()) return;
-    _nextScene = _sceneStack.back();
-    _sceneStack.pop_back();
     _sendCleanupToScene = true;
 }
 

@@ -60,17 +60,14 @@ public:
     /// Pixels per design unit.
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
-    /// Window pixels (y down) to design coordinates (y up), and back.
+    /// Window pixels (y down) to design coordinates (y up).
     Vec2 convertToGL(Vec2 windowPoint) const;
-    Vec2 convertToUI(Vec2 designPoint) const;
     void setClearColor(Color4F color) { _clearColor = color; }
 
     // --- Scenes ---------------------------------------------------------------------------------------------
     void runWithScene(Scene* scene);
     /// The new scene takes over at the start of the next drawing; the old one exits then.
     void replaceScene(Scene* scene);
-    void pushScene(Scene* scene);
-    void popScene();
     Scene* getRunningScene() const { return _runningScene.get(); }
 
     // --- Frames ---------------------------------------------------------------------------------------------
@@ -139,7 +136,6 @@ private:
 
     Ptr<Scene> _runningScene;
     Ptr<Scene> _nextScene;
-    std::vector<Ptr<Scene>> _sceneStack;
     bool _sendCleanupToScene = false;
 
     Size _designSize{960, 640}, _frameSize{960, 640};

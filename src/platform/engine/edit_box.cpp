@@ -116,18 +116,8 @@ void EditBox::setFontColor(Color3B color) {
     refresh();
 }
 
-void EditBox::setPlaceholderFontColor(Color3B color) {
-    _placeholderColor = color;
-    refresh();
-}
-
 void EditBox::setInputFlag(InputFlag flag) {
     _password = flag == InputFlag::Password;
-    refresh();
-}
-
-void EditBox::setMaskCharacter(const std::string& mask) {
-    _mask = mask;
     refresh();
 }
 
@@ -248,18 +238,6 @@ Slider* Slider::create(const std::string& bar, const std::string& progress, cons
 }
 
 Slider::~Slider() = default;
-
-void Slider::setMinimumValue(float value) {
-    _min = value;
-    if (_max < _min) _max = _min;
-    setValue(_value);
-}
-
-void Slider::setMaximumValue(float value) {
-    _max = value;
-    if (_min > _max) _min = _max;
-    setValue(_value);
-}
 
 void Slider::setValue(float value) {
     _value = std::clamp(std::isfinite(value) ? value : _min, _min, _max);

@@ -32,7 +32,6 @@ public:
     const std::string& getPlaceHolder() const { return _placeholder; }
     void setFont(const std::string& fontName, float size);
     void setFontColor(Color3B color);
-    void setPlaceholderFontColor(Color3B color);
     /// In characters; 0 or less: no limit.
     void setMaxLength(int length) { _maxLength = length; }
     int getMaxLength() const { return _maxLength; }
@@ -40,7 +39,6 @@ public:
     InputMode getInputMode() const { return _mode; }
     /// Password shows each character as the mask character.
     void setInputFlag(InputFlag flag);
-    void setMaskCharacter(const std::string& mask);
     void setEnabled(bool enabled) { _enabled = enabled; }
 
     /// Called when typing starts and ends, on every change (with the new text) and on Return.
@@ -91,8 +89,6 @@ public:
     static Slider* create(const std::string& bar, const std::string& progress, const std::string& thumb);
     ~Slider() override;
 
-    void setMinimumValue(float value);
-    void setMaximumValue(float value);
     float getMinimumValue() const { return _min; }
     float getMaximumValue() const { return _max; }
     /// Held between the minimum and the maximum.

@@ -27,14 +27,6 @@ struct Label::Laid {
     Size box;
 };
 
-void Label::setSystemFontFile(std::string path) {
-    systemFont() = std::move(path);
-}
-
-const std::string& Label::getSystemFontFile() {
-    return systemFont();
-}
-
 Label::Label() : _laid(std::make_unique<Laid>()) {
     setCascadeOpacityEnabled(true);
 }
@@ -120,11 +112,6 @@ void Label::setFontSize(float size) {
     relayout();
 }
 
-void Label::setLineSpacing(float spacing) {
-    _lineSpacing = std::isfinite(spacing) ? spacing : 0;
-    relayout();
-}
-
 float Label::getLineHeight() const {
     const text::Font* f = font();
     return f ? f->lineHeight() + _lineSpacing : 0;
@@ -152,12 +139,6 @@ void Label::enableShadow(Color4B color, Size offset, int blur) {
 void Label::enableGlow(Color4B color) {
     _glow = true;
     _glowColor = color;
-    relayout();
-}
-
-void Label::disableEffect() {
-    _shadow = _glow = false;
-    _outline = 0;
     relayout();
 }
 

@@ -35,10 +35,6 @@ public:
     static Label* createWithBMFont(const std::string& fntFile, const std::string& text,
                                    TextHAlignment h = TextHAlignment::Left, float maxLineWidth = 0);
 
-    /// The font file that stands for the system font (fonts-wqy-microhei's by default).
-    static void setSystemFontFile(std::string path);
-    static const std::string& getSystemFontFile();
-
     Label();
     ~Label() override;
 
@@ -59,8 +55,6 @@ public:
     void setFontSize(float size);
     float getFontSize() const { return _fontSize; }
     const std::string& getFontFile() const { return _fontFile; }
-    /// Extra space between lines.
-    void setLineSpacing(float spacing);
     float getLineHeight() const;
 
     /// The colour of the glyphs themselves (the node's colour tints on top).
@@ -69,7 +63,6 @@ public:
     void enableOutline(Color4B color, int size = 1);
     void enableShadow(Color4B color = {0, 0, 0, 128}, Size offset = {2, -2}, int blur = 0);
     void enableGlow(Color4B color);
-    void disableEffect();
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;

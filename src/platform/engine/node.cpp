@@ -90,10 +90,6 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     removeChild(getChildByTag(tag), cleanup);
 }
 
-void Node::removeChildByName(const std::string& name, bool cleanup) {
-    removeChild(getChildByName(name), cleanup);
-}
-
 void Node::removeAllChildren(bool cleanup) {
     auto children = std::move(_children);
     _children.clear();
@@ -146,12 +142,6 @@ Node* Node::getChildByName(const std::string& name) const {
         if (child->_name == name) return child.get();
     }
     return nullptr;
-}
-
-Scene* Node::getScene() const {
-    const Node* node = this;
-    while (node->_parent) node = node->_parent;
-    return dynamic_cast<Scene*>(const_cast<Node*>(node));
 }
 
 // --- Geometry ---------------------------------------------------------------------------------------------------
@@ -242,14 +232,6 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
-}
-
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
-    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2{};
-}
-
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
-    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2{};
 }
 
 // --- Appearance -------------------------------------------------------------------------------------------------
@@ -386,12 +368,6 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAllActions() {
     if (_hasActions) Director::getInstance()->getActionManager().removeAllActionsFromTarget(this);
-}
-
-void Node::stopAction(Action* action) {
-    if (_hasActions && action && action->getTarget() == this) {
-        Director::getInstance()->getActionManager().removeAction(action);
-    }
 }
 
 void Node::stopActionByTag(int tag) {

@@ -46,7 +46,6 @@ public:
     /// Takes the child out. With cleanup its actions and timers (and those of its children) end too.
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
-    void removeChildByName(const std::string& name, bool cleanup = true);
     virtual void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     /// Changes the child's z; it then comes after the other children of that z. Sorting waits until drawing.
@@ -61,8 +60,6 @@ public:
     const std::vector<Ptr<Node>>& getChildren() const { return _children; }
     std::size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
-    /// The scene at the root of this node's tree, or null.
-    Scene* getScene() const;
 
     // --- Geometry -------------------------------------------------------------------------------------------
     virtual void setPosition(const Vec2& position);
@@ -106,9 +103,6 @@ public:
     /// The same, measured from the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
-    /// A touch's location in this node's space.
-    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
-    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
 
     // --- Appearance -----------------------------------------------------------------------------------------
     virtual void setVisible(bool visible) { _visible = visible; }
@@ -172,7 +166,6 @@ public:
     /// Starts the action on this node; it runs while the node is in the running scene, visible or not.
     Action* runAction(Action* action);
     void stopAllActions();
-    void stopAction(Action* action);
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;

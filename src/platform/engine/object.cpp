@@ -24,8 +24,4 @@ void drainAutoreleasePool() {
     objects.clear();
 }
 
-std::size_t autoreleasePoolSize() {
-    return pool().size();
-}
-
 }  // namespace engine

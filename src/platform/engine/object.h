@@ -15,9 +15,6 @@ void autoreleaseObject(iPtr* object);
 /// Lets go of every object in the pool; the director does this at the end of each frame.
 void drainAutoreleasePool();
 
-/// The number of objects waiting in the pool.
-std::size_t autoreleasePoolSize();
-
 /// Makes a T, puts it into the pool and returns it; a plain pointer that is safe until the frame ends.
 template <class T, class... Args>
 T* make(Args&&... args) {

@@ -158,21 +158,10 @@ void ParticleSystem::onEnter() {
     scheduleUpdate(1);
 }
 
-void ParticleSystem::resetSystem() {
-    _active = true;
-    _elapsed = 0;
-    _emitCounter = 0;
-    _particles.clear();
-}
-
 void ParticleSystem::stopSystem() {
     _active = false;
     _elapsed = _duration;
     _emitCounter = 0;
-}
-
-void ParticleSystem::setBlendAdditive(bool additive) {
-    _blend = additive ? BlendFunc{kGlOne, kGlOne} : BlendFunc::ALPHA_PREMULTIPLIED;
 }
 
 bool ParticleSystem::isBlendAdditive() const {

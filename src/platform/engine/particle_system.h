@@ -23,7 +23,6 @@ public:
     static ParticleSystem* create(const std::string& plist);
     bool initWithFile(const std::string& plist);
 
-    void resetSystem();
     /// Emits no more; the living particles run out.
     void stopSystem();
     bool isActive() const { return _active; }
@@ -35,7 +34,6 @@ public:
     /// Removes the system from its parent when it has stopped and its last particle is gone.
     void setAutoRemoveOnFinish(bool remove) { _autoRemove = remove; }
     void setPositionType(PositionType type) { _positionType = type; }
-    void setBlendAdditive(bool additive);
     bool isBlendAdditive() const;
     BlendFunc getBlendFunc() const { return _blend; }
     void setBlendFunc(BlendFunc blend) { _blend = blend; }

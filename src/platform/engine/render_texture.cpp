@@ -116,8 +116,4 @@ Image RenderTexture::newImage() const {
     return image;
 }
 
-bool RenderTexture::saveToFile(const std::string& path) const {
-    return newImage().saveToPNG(path);
-}
-
 }  // namespace engine

@@ -26,7 +26,6 @@ public:
     Texture2D* getTexture() const { return _texture.get(); }
     /// What has been drawn, rows from the top.
     Image newImage() const;
-    bool saveToFile(const std::string& path) const;
 
 private:
     bool initWithSize(int width, int height);

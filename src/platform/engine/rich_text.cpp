@@ -62,23 +62,6 @@ void RichText::pushBackElement(RichElement* element) {
     _dirty = true;
 }
 
-void RichText::insertElement(RichElement* element, std::size_t index) {
-    if (!element) return;
-    _elements.insert(_elements.begin() + std::ptrdiff_t(std::min(index, _elements.size())), Ptr<RichElement>(element));
-    _dirty = true;
-}
-
-void RichText::removeElement(std::size_t index) {
-    if (index >= _elements.size()) return;
-    _elements.erase(_elements.begin() + std::ptrdiff_t(index));
-    _dirty = true;
-}
-
-void RichText::removeAllElements() {
-    _elements.clear();
-    _dirty = true;
-}
-
 void RichText::ignoreContentAdaptWithSize(bool ignore) {
     _ignoreSize = ignore;
     _dirty = true;
@@ -87,11 +70,6 @@ void RichText::ignoreContentAdaptWithSize(bool ignore) {
 void RichText::setContentSize(const Size& size) {
     if (!_ignoreSize) _wrapWidth = size.width;
     Node::setContentSize(size);
-    _dirty = true;
-}
-
-void RichText::setVerticalSpace(float space) {
-    _verticalSpace = space;
     _dirty = true;
 }
 

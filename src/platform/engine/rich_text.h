@@ -57,16 +57,12 @@ public:
     static RichText* create();
 
     void pushBackElement(RichElement* element);
-    void insertElement(RichElement* element, std::size_t index);
-    void removeElement(std::size_t index);
-    void removeAllElements();
     std::size_t elementCount() const { return _elements.size(); }
 
     /// With true (the default) lines are as long as their content and the size follows it; with false lines wrap
     /// at the width given to setContentSize.
     void ignoreContentAdaptWithSize(bool ignore);
     void setContentSize(const Size& size) override;
-    void setVerticalSpace(float space);
     /// Lays the elements out now (done by itself before drawing); the content size is then known.
     void formatText();
     /// The nodes made for the element with this index (pieces of wrapped text, the picture, the custom node).

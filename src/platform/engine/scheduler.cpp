@@ -86,22 +86,9 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     if (!_updating) compact();
 }
 
-void Scheduler::unscheduleAll() {
-    for (auto& timer : _timers) timer.alive = false;
-    for (auto& update : _updates) update.alive = false;
-    _pausedTargets.clear();
-    _dirty = true;
-    if (!_updating) compact();
-}
-
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return std::any_of(_timers.begin(), _timers.end(),
                        [&](const Timer& t) { return t.alive && t.target == target && t.key == key; });
-}
-
-bool Scheduler::isUpdateScheduled(const void* target) const {
-    return std::any_of(_updates.begin(), _updates.end(),
-                       [&](const Update& u) { return u.alive && u.target == target; });
 }
 
 void Scheduler::pauseTarget(const void* target) {

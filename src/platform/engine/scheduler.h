@@ -51,9 +51,7 @@ public:
     void unschedule(const std::string& key, const void* target);
     /// Ends the target's timers and its per-frame update.
     void unscheduleAllForTarget(const void* target);
-    void unscheduleAll();
     bool isScheduled(const std::string& key, const void* target) const;
-    bool isUpdateScheduled(const void* target) const;
 
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);

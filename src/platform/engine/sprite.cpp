@@ -132,12 +132,6 @@ Ptr<SpriteFrame> Sprite::getSpriteFrame() const {
     return SpriteFrame::create(_texture, _rect, _rotated, {}, getContentSize());
 }
 
-bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
-    if (!frame) return false;
-    if (_frame.get() == frame) return true;
-    return frame->getTexture() == _texture.get() && frame->getRect() == _rect;
-}
-
 std::string Sprite::getResourceName() const {
     if (!_frameName.empty()) return _frameName;
     return _texture ? _texture->getPath() : std::string{};

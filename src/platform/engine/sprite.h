@@ -43,7 +43,6 @@ public:
     void setSpriteFrame(const std::string& name);
     /// The frame shown now (made from the texture and rectangle).
     Ptr<SpriteFrame> getSpriteFrame() const;
-    bool isFrameDisplayed(SpriteFrame* frame) const;
     /// The name of the sheet frame the sprite was made or last set from (the name asked for, else the frame's own
     /// name); empty once it shows a texture of its own. It stays after the sheet left the cache.
     const std::string& getFrameName() const { return _frameName; }

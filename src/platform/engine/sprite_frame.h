@@ -53,8 +53,6 @@ public:
     void addSpriteFrame(Ptr<SpriteFrame> frame);
     /// Adds the frame of that name from the sprite-frame cache; a missing one is reported and skipped.
     void addSpriteFrameWithName(const std::string& name);
-    /// Adds a frame showing a whole picture file.
-    void addSpriteFrameWithFile(const std::string& file);
 
     const std::vector<AnimationFrame>& getFrames() const { return _frames; }
     void setDelayPerUnit(float delay) { _delayPerUnit = delay; }

@@ -18,8 +18,6 @@ public:
     virtual bool storyMode() const { return false; }
     /// The id of the current main mission (XMissionCache::mainMissionID).
     virtual int mainMissionId() const { return 0; }
-    /// True when the main HUD exists.
-    virtual bool hudExists() const { return false; }
     /// The bag's potion cool-down slot is clear (XBagCache).
     virtual bool hpPotionReady() const { return false; }
     /// Uses a potion of the type the shortcut bar shows (XBagCache::useHp (XShortcutLayer::_showHPTypeID, true)).

@@ -87,49 +87,7 @@ void XRoleAnimation::build(Family family, int id, int dir, XAction action, const
     _frameCount = 0;
     if (family == Family::Role && action == A_SIT) dir = D_DOWN;
 
-    auto& sheets = XUnitSheets::Instance();
-    const auto& config = data::XGameConfigXml::Instance()->xsprite;
-    const char* name = "role";
-    int frameMs = config.role_frame_time;
-    switch (family) {
-        case Family::Role:
-            sheets.useRole(id, action);
-            break;
-        case Family::Monster:
-            sheets.useMonster(id, action);
-            name = "monster";
-            frameMs = config.monster_frame_time;
-            break;
-        case Family::Trap:
-            sheets.useOther("trap", id);
-            name = "trap";
-            frameMs = config.trap_frame_time;
-            break;
-        case Family::Drop:
-            sheets.useOther("dropthing", id);
-            name = "dropthing";
-            frameMs = config.npc_frame_time;
-            break;
-        case Family::Cart:
-            sheets.useLoadedOnce("biaoche", id);
-            name = "biaoche";
-            frameMs = config.biaoche_frame_time;
-            break;
-        case Family::Collect:
-            sheets.useLoadedOnce("collect", id);
-            name = "collect";
-            frameMs = config.collect_frame_time;
-            break;
-        case Family::Pet:
-            sheets.usePet(id);
-            name = "pet";
-            frameMs = config.npc_frame_time;
-            break;
-        case Family::Npc:
-            name = "npc";
-            frameMs = config.npc_frame_time;
-            break;
-    }
+    const auto [name, frameMs] = useSheets(family, id, action);
 
     auto* cache = engine::SpriteFrameCache::getInstance();
     std::vector<engine::Ptr<engine::SpriteFrame>> frames;
@@ -157,7 +115,52 @@ void XRoleAnimation::build(Family family, int id, int dir, XAction action, const
     addChild(_sprite);
     if (family == Family::Role) _sprite->setPositionY(offsetY);
 
-    auto* animate = engine::Animate::create(animation);
+    play(family, action, engine::Animate::create(animation));
+}
+
+// Loads the sheets of the unit's family that the action needs; the family's frame-name stem and frame time.
+XRoleAnimation::Sheet XRoleAnimation::useSheets(Family family, int id, XAction action) {
+    auto& sheets = XUnitSheets::Instance();
+    const auto& config = data::XGameConfigXml::Instance()->xsprite;
+    Sheet sheet{"role", config.role_frame_time};
+    switch (family) {
+        case Family::Role:
+            sheets.useRole(id, action);
+            break;
+        case Family::Monster:
+            sheets.useMonster(id, action);
+            sheet = {"monster", config.monster_frame_time};
+            break;
+        case Family::Trap:
+            sheets.useOther("trap", id);
+            sheet = {"trap", config.trap_frame_time};
+            break;
+        case Family::Drop:
+            sheets.useOther("dropthing", id);
+            sheet = {"dropthing", config.npc_frame_time};
+            break;
+        case Family::Cart:
+            sheets.useLoadedOnce("biaoche", id);
+            sheet = {"biaoche", config.biaoche_frame_time};
+            break;
+        case Family::Collect:
+            sheets.useLoadedOnce("collect", id);
+            sheet = {"collect", config.collect_frame_time};
+            break;
+        case Family::Pet:
+            sheets.usePet(id);
+            sheet = {"pet", config.npc_frame_time};
+            break;
+        case Family::Npc:
+            sheet = {"npc", config.npc_frame_time};
+            break;
+    }
+    return sheet;
+}
+
+// Players, monsters and pets play one-shot actions once and mark the end, and the dead fade (a player stays down);
+// the rest loop. NPCs and gather points start their loop after a random wait.
+void XRoleAnimation::play(Family family, XAction action, engine::Animate* animate) {
     auto markEnded = engine::CallFunc::create([this] { _ended = true; });
     switch (family) {
         case Family::Role:

@@ -50,6 +50,12 @@ public:
 private:
     enum class Family { Role, Monster, Trap, Drop, Cart, Collect, Pet, Npc };
     void build(Family family, int id, int dir, XAction action, const std::string& prefix, float offsetY);
+    struct Sheet {
+        const char* name;
+        int frameMs;
+    };
+    static Sheet useSheets(Family family, int id, XAction action);
+    void play(Family family, XAction action, engine::Animate* animate);
 
     int _frameWidth = 0;
     int _frameHeight = 0;

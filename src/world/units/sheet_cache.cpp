@@ -123,15 +123,6 @@ void XUnitSheets::usePet(int id) {
     if (std::find(_loaded.begin(), _loaded.end(), key) == _loaded.end()) _loaded.push_back(key);
 }
 
-void XUnitSheets::clearMapCaches() {
-    for (const auto& [key, entry] : _monster) unloadNumbered(roleBase("monster", key), entry.count);
-    _monster.clear();
-    for (const auto& [id, entry] : _other) {
-        unloadNumbered("plist/" + entry.folder + "/" + std::to_string(id), entry.count);
-    }
-    _other.clear();
-}
-
 void XUnitSheets::useEffect(const std::string& name) {
     const long time = now();
     if (auto it = _effect.find(name); it != _effect.end()) {

@@ -40,9 +40,6 @@ public:
     /// Pets: the one sheet, added again on every build.
     void usePet(int id);
 
-    /// The caches emptied on each map entry (monsters and the id-keyed ones).
-    void clearMapCaches();
-
     /// An effect name's sheet "plist/effect/<name>.plist": loaded once, then only stamped.
     void useEffect(const std::string& name);
 

@@ -1,6 +1,7 @@
 // The HUD's panels through the driver: the feedback form's wait and its dropped replies, the NPC dialog's lines
 // and its own copy of the missions, the card of an unknown new function, the configuration page's sliders and the
-// online-reward countdown; the rewards the dialog and the task panel show beside what the local server pays.
+// online-reward countdown, and the auto-battle skill picker that outlives its panel; the rewards the dialog and the
+// task panel show beside what the local server pays.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,10 @@
 #include "data/npc_tables.h"
 #include "data/pk_family_tables.h"
 #include "data/reward_price_tables.h"
+#include "data/skill_tree_suit_tables.h"
 #include "data/tutorial_tables.h"
 #include "features/character/role_cache.h"
+#include "features/character/skills/skill_cache.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
@@ -25,6 +28,8 @@
 #include "foundation/message_dispatcher.h"
 #include "hud/panels/config_page.h"
 #include "hud/panels/feedback_page.h"
+#include "hud/panels/hooking_panel.h"
+#include "hud/panels/hooking_rules.h"
 #include "hud/panels/hud_world.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/panels/npc_dialog.h"
@@ -36,6 +41,7 @@
 #include "hud/widgets/task_tracker.h"
 #include "platform/engine/http/http_client.h"
 #include "protocol/messages/family_country.h"
+#include "protocol/messages/growth.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/login_system.h"
 #include "server/core/world.h"
@@ -403,6 +409,47 @@ TEST_F(HudScreens, TheRewardsShownForTheSampleLineAreWhatTheServerPaysEachSchool
             }
             LayerManager::Instance()->closeAllPanel();
             driver.step();
+        }
+    }
+}
+
+TEST_F(HudScreens, ASkillPickedAfterTheAutoBattlePanelHasClosedGoesNowhere) {
+    // The picker lists learned skills that the table lets auto-battle cast; 1101 is not one of them.
+    data::XSkillTreeXml::Instance()->loadXml();
+    boost::intrusive_ptr<proto::m_skill_getskills_toc> learned(new proto::m_skill_getskills_toc);
+    for (int id : {1101, 1102}) {
+        proto::p_role_skill skill;
+        skill.m_skill_id = id;
+        skill.m_level = 1;
+        learned->m_skills.push_back(skill);
+    }
+    XSkillCache::Instance()->recv_skill_getskills(learned);
+    SystemConfig::Instance()->hookSkills = std::vector<int>(kHookSkillSlots, 0);
+    constexpr const char* kWhirlwind = "data/uiframe/skillicon/1102.png";
+
+    // Kept by the test or by nothing but the picker's choice: either way the late choice changes nothing.
+    for (const bool testHoldsPanel : {true, false}) {
+        SCOPED_TRACE(testHoldsPanel ? "panel held" : "panel let go");
+        XHooking* panel = nullptr;
+        driver.show([&](engine::Scene&) {
+            panel = XHooking::create();
+            panel->push();
+        });
+        const engine::Ptr<XHooking> held(testHoldsPanel ? panel : nullptr);
+        driver.tapPicture("data/setting/hook/frame.png");
+        ASSERT_NE(driver.findPicture(kWhirlwind), nullptr);
+        const engine::Ptr<XEquipHookSkill> picker(
+            dynamic_cast<XEquipHookSkill*>(LayerManager::Instance()->getDialogByTag(XEquipHookSkill::kTag)));
+        auto* cell = dynamic_cast<XHookingItem*>(driver.findPicture(kWhirlwind)->getParent());
+        ASSERT_NE(picker, nullptr);
+        ASSERT_NE(cell, nullptr);
+
+        panel->close();
+        driver.step(2);
+        ASSERT_EQ(LayerManager::Instance()->getDialogByTag(XHooking::kTag), nullptr);
+        cell->onClick(cell);
+        if (held) {
+            EXPECT_EQ(held->working().skills, std::vector<int>(kHookSkillSlots, 0));
         }
     }
 }

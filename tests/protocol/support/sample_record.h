@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -61,5 +62,15 @@ inline std::vector<unsigned char> atomBytes(const std::string& text) {
     out.insert(out.end(), text.begin(), text.end());
     return out;
 }
+
+/// The parts one after the other.
+inline std::vector<unsigned char> concat(std::initializer_list<std::vector<unsigned char>> parts) {
+    std::vector<unsigned char> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+/// The head of the sample's record term: a tuple of ten, the atom p_s first.
+inline const std::vector<unsigned char> kSampleHead = {104, 10, 100, 0, 3, 'p', '_', 's'};
 
 }  // namespace proto::testing

@@ -290,18 +290,4 @@ void AudioEngine::resumeAll() {
     Mix_ResumeMusic();
 }
 
-void AudioEngine::preload(std::string_view file) {
-    if (ensureOpen()) loadChunk(file);
-}
-
-void AudioEngine::uncache(std::string_view file) {
-    const std::string path = FileUtils::Instance()->fullPathForFilename(file);
-    // A sound that still plays keeps its data until it ends.
-    if (!path.empty()) _chunks.erase(path);
-}
-
-void AudioEngine::uncacheAll() {
-    _chunks.clear();
-}
-
 }  // namespace engine

@@ -50,11 +50,6 @@ public:
     void pauseAll();
     void resumeAll();
 
-    /// Decodes an effect ahead of its first play; forgets decoded effects.
-    void preload(std::string_view file);
-    void uncache(std::string_view file);
-    void uncacheAll();
-
     /// Stops everything and closes the audio device; the next play opens it again. The engine calls it before it
     /// shuts SDL down.
     void close();

@@ -245,10 +245,6 @@ void HttpClient::cancel(const void* owner) {
     }
 }
 
-void HttpClient::cancelRequest(RequestId id) {
-    if (_callbacks.erase(id) > 0) _worker->abort(id);
-}
-
 void HttpClient::dispatchPending() {
     ++_dispatches;
     for (auto& done : _worker->takeDone()) _arrived.push_back({done.id, std::move(done.response)});

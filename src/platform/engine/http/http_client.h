@@ -64,7 +64,6 @@ public:
     RequestId send(HttpRequest request, Callback callback);
     /// Drops every request of the owner: their callbacks are never called. Main thread.
     void cancel(const void* owner);
-    void cancelRequest(RequestId id);
 
     /// Hands the replies that have arrived, and whose frame has come, to their callbacks. Called by the engine once
     /// a frame on the main thread.

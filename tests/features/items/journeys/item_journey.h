@@ -92,19 +92,7 @@ public:
         if (goods.m_id <= 0) return std::nullopt;
         return goods;
     }
-    void moneyStored(XMoneyKind kind, int value) override {
-        auto* bag = items::XBagCache::Instance();
-        switch (kind) {
-            case XMoneyKind::Gold:
-                return bag->setGold(value);
-            case XMoneyKind::GoldBind:
-                return bag->setGoldBind(value);
-            case XMoneyKind::Silver:
-                return bag->SetSilver(value);
-            case XMoneyKind::SilverBind:
-                return bag->SetSilverBind(value);
-        }
-    }
+    void moneyStored(XMoneyKind kind, int value) override { items::XBagCache::Instance()->storeMoney(kind, value); }
 };
 
 class ItemJourney : public ::testing::Test {
