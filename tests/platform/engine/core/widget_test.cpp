@@ -47,6 +47,30 @@ TEST_F(WidgetTest, RichTextWrapsTextAroundPicturesAndNodes) {
     EXPECT_EQ(custom->getParent(), rich);
 }
 
+TEST_F(WidgetTest, RichTextKeepsWordsWholeAfterAnElementOnTheRow) {
+    const std::string words = "Mirewood wolves took 3,000 silver from the farmers, don't let them";
+    for (float width = 120; width < 400; width += 9) {
+        auto* rich = RichText::create();
+        rich->ignoreContentAdaptWithSize(false);
+        rich->setContentSize({width, 0});
+        rich->pushBackElement(RichElementText::create(0, Color3B::YELLOW, 255, "Task: ", "", 20));
+        rich->pushBackElement(RichElementText::create(1, Color3B::WHITE, 255, words, "", 20));
+        rich->formatText();
+        std::string joined;
+        for (Node* piece : rich->nodesOfElement(1)) {
+            const std::string& text = static_cast<Label*>(piece)->getString();
+            EXPECT_LE(piece->getBoundingBox().getMaxX(), width + 0.5f);
+            // Each piece is a row's share of the words: it starts and ends with a whole word.
+            const std::size_t at = words.find(text);
+            ASSERT_NE(at, std::string::npos) << width << ": " << text;
+            EXPECT_TRUE(at == 0 || words[at - 1] == ' ') << width << ": " << text;
+            EXPECT_TRUE(at + text.size() == words.size() || words[at + text.size()] == ' ') << width << ": " << text;
+            joined += (joined.empty() ? "" : " ") + text;
+        }
+        EXPECT_EQ(joined, words) << width;
+    }
+}
+
 TEST_F(WidgetTest, EditBoxTakesTypingWithMaskLimitAndChangeCallback) {
     auto* box = EditBox::create({200, 40});
     box->setAnchorPoint({0, 0});
