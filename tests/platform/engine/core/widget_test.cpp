@@ -107,6 +107,39 @@ TEST_F(WidgetTest, EditBoxTakesTypingWithMaskLimitAndChangeCallback) {
     EXPECT_FALSE(box->isEditing());
 }
 
+TEST_F(WidgetTest, EditBoxTextStandsClearOfItsEdges) {
+    auto* box = EditBox::create({200, 40});
+    box->setAnchorPoint({0, 0});
+    box->setPosition(100, 100);
+    box->setFont("", 20);
+    box->setFontColor({255, 0, 0});
+    scene->addChild(box);
+    // Red columns of the box's row: the text is drawn in full blocks.
+    const auto redColumns = [&] {
+        const Image shot = capture();
+        std::vector<int> columns;
+        for (int x = 90; x < 310; ++x) {
+            for (int y = 105; y < 135; ++y) {
+                if (at(shot, float(x) + 0.5f, float(y) + 0.5f).r > 200) {
+                    columns.push_back(x);
+                    break;
+                }
+            }
+        }
+        return columns;
+    };
+    box->setText("\u2588\u2588");
+    auto columns = redColumns();
+    ASSERT_FALSE(columns.empty());
+    EXPECT_GE(columns.front(), 108);  // a margin at the left
+    std::string blocks;
+    for (int i = 0; i < 40; ++i) blocks += "\u2588";
+    box->setText(blocks);
+    columns = redColumns();
+    ASSERT_FALSE(columns.empty());
+    EXPECT_LE(columns.back(), 292);  // and one at the right, where a long text ends
+}
+
 TEST_F(WidgetTest, SliderFollowsTheFinger) {
     const mirewood_test::TempFolder dir("engine_slider");
     Image bar;
