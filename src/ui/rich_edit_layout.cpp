@@ -1,5 +1,7 @@
 #include "ui/rich_edit_layout.h"
 
+#include "foundation/line_break.h"
+#include "platform/engine/text.h"
 #include "ui/utf8_text.h"
 
 int get_next_character_utf8(const std::string& s, int pos, std::string& out) {
@@ -28,6 +30,34 @@ std::string get_substring(std::string& s, int width, int fontSize) {
     s.erase(0, static_cast<std::size_t>(pos));
     return taken;
 }
+
+namespace {
+
+// How many bytes of `all` a line takes when get_substring took its first `taken` bytes for it, so that the line
+// ends before a word rather than inside it; blanks right after those bytes stay on the line. 0 when `all` starts
+// with the word that would be cut.
+std::size_t keepWordsWhole(const std::string& all, std::size_t taken) {
+    std::vector<std::size_t> starts;  // where each character starts, as get_next_character_utf8 steps
+    std::u32string chars;             // up to the first one after the taken bytes and the blanks after them
+    std::size_t fit = 0;
+    std::string ch;
+    int pos = 0;
+    for (int next = 0; (next = get_next_character_utf8(all, pos, ch)) >= 0; pos = next) {
+        const std::u32string decoded = engine::text::decodeUtf8(ch);
+        starts.push_back(static_cast<std::size_t>(pos));
+        chars.push_back(decoded.size() == 1 ? decoded[0] : U'\uFFFD');
+        if (static_cast<std::size_t>(pos) < taken) {
+            ++fit;
+        } else if (!line_break::isBlank(chars.back())) {
+            pos = next;
+            break;
+        }
+    }
+    starts.push_back(static_cast<std::size_t>(pos));
+    return starts[line_break::wrapCut(chars, fit)];
+}
+
+}  // namespace
 
 void parseString(std::vector<std::string>& pieces, const std::string& s) {
     std::size_t start = 0;
@@ -121,6 +151,18 @@ void XEditLayout::buildElement(const XRichOBJ& piece) {
         int avail = W - penX;
         if (avail <= fontSize + 1) avail = W;
         std::string part = get_substring(rest, avail, fontSize);
+        if (!singleLine && !part.empty() && !rest.empty()) {
+            const std::string all = part + rest;
+            const std::size_t keep = keepWordsWhole(all, part.size());
+            if (keep > 0) {
+                part = all.substr(0, keep);
+                rest = all.substr(keep);
+            } else if (penX > 0) {
+                rest = all;
+                newLine();  // the word starting here goes whole on the next line
+                continue;
+            }  // else a word longer than a line, cut between characters
+        }
         if (part.empty()) {
             // A box no wider than its font takes no character by the width rule; give each character a line of
             // its own so that the text still shows and the loop ends.

@@ -146,6 +146,70 @@ TEST(RichEditText, EmoticonsBreaksAndWrapping) {
     }
 }
 
+struct Text : iPtr {
+    std::string text;
+};
+
+// The texts of the labels on each line.
+std::vector<std::string> lineTexts(const XEditLayout& layout) {
+    std::vector<std::string> lines;
+    for (const auto& line : layout.lines) {
+        std::string joined;
+        for (const auto& e : line) joined += static_cast<const Text*>(e.node.get())->text;
+        lines.push_back(joined);
+    }
+    return lines;
+}
+
+// The layout of makeLayout with labels that keep their text.
+XEditLayout makeTextLayout(int width) {
+    XEditLayout layout = makeLayout(width);
+    auto measure = layout.makeLabel;
+    layout.makeLabel = [measure](const XRichOBJ& run, const std::string& text) {
+        auto node = boost::intrusive_ptr<Text>(new Text);
+        node->text = text;
+        return XEditLayout::Made{node, measure(run, text).width};
+    };
+    return layout;
+}
+
+TEST(RichEditText, WordsGoWholeToTheNextLine) {
+    const std::string words = "Kill the wolves near Mirewood for 3,000 silver, then don't forget the";
+    for (int width : {130, 151, 200, 263, 300, 333, 400}) {
+        auto layout = makeTextLayout(width);
+        layout.begin(0);
+        layout.addMarkup("<font color='#FFCC00'>Task:</font> " + words + " <a href='npc'>Elder</a>", "f", 24, kWhite);
+        std::string joined;
+        for (const std::string& line : lineTexts(layout)) {
+            // Every line holds whole words: the text around it is a blank or its edge.
+            const std::string text = line.starts_with(' ') ? line.substr(1) : line;
+            const std::string all = "Task: " + words + " Elder";
+            const std::size_t at = all.find(text);
+            ASSERT_NE(at, std::string::npos) << width << ": " << line;
+            EXPECT_TRUE(at == 0 || all[at - 1] == ' ') << width << ": " << line;
+            EXPECT_TRUE(at + text.size() == all.size() || all[at + text.size()] == ' ' || text.ends_with(' '))
+                << width << ": " << line;
+            joined += line;
+        }
+        EXPECT_EQ(joined, "Task: " + words + " Elder") << width;
+    }
+
+    // Chinese text still fills its lines, and a word longer than a line is still cut.
+    const std::string han = "\xe4\xb8\xad";
+    std::string chinese;
+    for (int i = 0; i < 20; ++i) chinese += han;
+    auto layout = makeTextLayout(200);
+    layout.begin(0);
+    layout.addMarkup("ab " + chinese, "f", 24, kWhite);
+    const auto lines = lineTexts(layout);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].starts_with("ab " + han)) << lines[0];
+    layout.begin(0);
+    layout.addMarkup("ab " + std::string(40, 'x'), "f", 24, kWhite);
+    EXPECT_EQ(lineTexts(layout).front(), "ab ");
+    EXPECT_GT(lineTexts(layout).size(), 3u);
+}
+
 TEST(RichEditText, BoxNoWiderThanItsFontStillEnds) {
     for (int width : {1, 12, 24, 25}) {
         auto layout = makeLayout(width);

@@ -25,6 +25,7 @@
 #include "ui/font_manager.h"
 #include "ui/list.h"
 #include "ui/rich_edit.h"
+#include "ui/text_node.h"
 #include "ui/tips.h"
 
 namespace {
@@ -135,7 +136,14 @@ XButton* XNPCTaskContentItem::rowButton(engine::Vec2 at, int tag) {
 }
 
 void XNPCTaskContentItem::SetMisson(int tag, const std::string& title, int missionId) {
-    addLabel(title, {20, _cursor - 33}, {.size = 24, .box = {320, 26}});
+    const XTitleFit fit = missionTitleFit(
+        [&](float size) { return XTextNode::create(title, XFontManager::TTFFont(), size)->getContentSize().width; });
+    // Both boxes stand centred on the row, 20 points below the cursor.
+    if (fit.wraps) {
+        addLabel(title, {20, _cursor - 43}, {.size = fit.size, .box = {320, 46}});
+    } else {
+        addLabel(title, {20, _cursor - 33}, {.size = fit.size, .box = {320, 26}});
+    }
     rowButton({10, _cursor - 44}, tag);
     _cursor -= 50;
     _rows.push_back({kMissionRow, missionId});

@@ -10,7 +10,15 @@
 namespace {
 constexpr TextId kNoFamilySkillTip{11005060};
 constexpr int kTipSkillType = 2;
+constexpr float kTitleSize = 24, kSmallestTitleSize = 18, kTitleRoom = 320;
 }  // namespace
+
+XTitleFit missionTitleFit(const std::function<float(float size)>& widthAt) {
+    for (float size = kTitleSize; size >= kSmallestTitleSize; --size) {
+        if (widthAt(size) <= kTitleRoom) return {.size = size};
+    }
+    return {.size = kSmallestTitleSize, .wraps = true};
+}
 
 XButtonPictures missionButtonPictures(bool moreLines, int status) {
     if (moreLines) return {"data/npc/jixu1.png", "data/npc/jixu2.png"};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ui/layer.h"
@@ -14,6 +15,15 @@ class m_family_info_toc;
 /// Continue while more lines follow; accept on the last line of a mission that can be taken (status 1); hand in on
 /// the last line of one taken or done (2, 3).
 XButtonPictures missionButtonPictures(bool moreLines, int status);
+/// How a mission row's title is set: its font size and whether it wraps onto two lines of the row.
+struct XTitleFit {
+    float size = 24;
+    bool wraps = false;
+};
+/// A title too long for the row's 320 points at the row's size of 24 is set at the largest smaller size at which it
+/// fits, down to 18, and wraps onto two lines at 18 when it is too long even then. `widthAt` gives the title's
+/// width at a font size.
+XTitleFit missionTitleFit(const std::function<float(float size)>& widthAt);
 /// The dialog closes when the own character stands more than 5 tiles from the NPC.
 bool walkedAway(int ownX, int ownY, int npcX, int npcY);
 /// The talk line chosen by a draw r in [0, 1) among `count` lines; -1 without lines.

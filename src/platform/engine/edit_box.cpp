@@ -15,6 +15,9 @@ namespace engine {
 
 namespace {
 
+// Between the box's edges and its text, on both sides, so that the text stands clear of the background's frame.
+constexpr float kTextMargin = 10;
+
 bool hits(Node* node, Vec2 world) {
     const Size size = node->getContentSize();
     return Rect{0, 0, size.width, size.height}.containsPoint(node->convertToNodeSpace(world));
@@ -134,13 +137,13 @@ void EditBox::refresh() {
     _label->setString(displayedText());
     _label->setColor(_text.empty() ? _placeholderColor : _fontColor);
     const Size size = getContentSize();
-    _label->setPosition(4, size.height / 2);
+    _label->setPosition(kTextMargin, size.height / 2);
     // The text keeps to the box: a long one shows its end, where the cursor is.
-    const float room = std::max(0.f, size.width - 8);
+    const float room = std::max(0.f, size.width - 2 * kTextMargin);
     const float over = _label->getContentSize().width - room;
-    if (over > 0) _label->setPositionX(4 - over);
+    if (over > 0) _label->setPositionX(kTextMargin - over);
     if (_cursor) {
-        const float x = _text.empty() ? 4 : _label->getPositionX() + _label->getContentSize().width + 1;
+        const float x = _text.empty() ? kTextMargin : _label->getPositionX() + _label->getContentSize().width + 1;
         _cursor->setPosition(std::min(x, size.width - 3), size.height / 2);
     }
 }

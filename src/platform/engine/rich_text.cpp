@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/line_break.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/text.h"
 
@@ -125,16 +126,29 @@ void RichText::formatText() {
                     rest = newline == std::u32string::npos ? std::u32string{} : rest.substr(newline + 1);
                     bool forcedBreak = newline != std::u32string::npos;
                     while (true) {
-                        // The piece that fits on what is left of the row; the rest starts the next row.
-                        std::u32string piece = part;
-                        if (limit > 0) {
+                        // The piece that goes on what is left of the row; the rest starts the next row.
+                        std::size_t take = part.size();
+                        if (limit > 0 && !part.empty()) {
                             const float room = limit - rows.back().width;
-                            const auto lines = text::layoutLines(*font, part, std::max(room, 1.f));
-                            piece = lines.size() <= 1 ? part : lines.front().text;
-                            if (text::measure(*font, piece) > room && !rows.back().nodes.empty()) {
-                                newRow();
-                                continue;
+                            std::size_t fit = 0;
+                            for (float w = 0; fit < part.size() && w + font->advance(part[fit]) <= room; ++fit) {
+                                w += font->advance(part[fit]);
                             }
+                            take = line_break::wrapCut(part, fit);
+                            if (take == 0) {
+                                if (!rows.back().nodes.empty()) {
+                                    newRow();  // the first word goes whole on the next row
+                                    continue;
+                                }
+                                take = std::max<std::size_t>(fit, 1);  // a word longer than the row
+                            }
+                        }
+                        std::u32string piece = part.substr(0, take);
+                        part.erase(0, take);
+                        if (!part.empty()) {
+                            // Blanks where the text wraps are dropped.
+                            while (!piece.empty() && line_break::isBlank(piece.back())) piece.pop_back();
+                            while (!part.empty() && line_break::isBlank(part.front())) part.erase(0, 1);
                         }
                         if (!piece.empty()) {
                             auto* label =
@@ -146,10 +160,6 @@ void RichText::formatText() {
                             }
                             place(label, index);
                         }
-                        std::size_t used = piece.size();
-                        while (used < part.size() && part[used] == U' ') ++used;
-                        if (used == 0 && !part.empty()) used = 1;  // never loop without progress
-                        part = part.substr(std::min(used, part.size()));
                         if (part.empty()) break;
                         newRow();
                     }

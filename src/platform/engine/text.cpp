@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "foundation/line_break.h"
 #include "platform/engine/files/file_utils.h"
 
 namespace engine::text {
@@ -74,11 +75,6 @@ std::string encodeUtf8(std::u32string_view text) {
     return out;
 }
 
-bool isCjk(char32_t c) {
-    return (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xac00 && c <= 0xd7af) || (c >= 0xf900 && c <= 0xfaff) ||
-           (c >= 0xfe30 && c <= 0xfe4f) || (c >= 0xff00 && c <= 0xffef) || (c >= 0x20000 && c <= 0x2fa1f);
-}
-
 // --- Layout -----------------------------------------------------------------------------------------------------
 
 float measure(const Font& font, std::u32string_view text) {
@@ -90,61 +86,54 @@ float measure(const Font& font, std::u32string_view text) {
 namespace {
 
 void trimRight(std::u32string& s) {
-    while (!s.empty() && s.back() == U' ') s.pop_back();
+    while (!s.empty() && line_break::isBlank(s.back())) s.pop_back();
+}
+
+// Lines of one paragraph (a text without line feeds) no wider than maxWidth.
+void wrapParagraph(const Font& font, std::u32string_view text, float maxWidth, std::vector<Line>& lines) {
+    while (true) {
+        // At least one character per line, so that a character wider than the line still shows.
+        std::size_t fit = 0;
+        float width = 0;
+        while (fit < text.size() && (fit == 0 || width + font.advance(text[fit]) <= maxWidth)) {
+            width += font.advance(text[fit]);
+            ++fit;
+        }
+        if (fit == text.size()) break;
+        std::size_t cut = line_break::wrapCut(text, fit);
+        if (cut == 0) cut = fit;  // one word longer than the line
+        std::u32string line(text.substr(0, cut));
+        trimRight(line);
+        lines.push_back({line, measure(font, line)});
+        text.remove_prefix(cut);
+        while (!text.empty() && line_break::isBlank(text.front())) text.remove_prefix(1);
+        if (text.empty()) return;
+    }
+    lines.push_back({std::u32string(text), measure(font, text)});
 }
 
 }  // namespace
 
 std::vector<Line> layoutLines(const Font& font, std::u32string_view text, float maxWidth) {
     std::vector<Line> lines;
-    std::u32string current;
-    float width = 0;
-    std::size_t breakAt = std::u32string::npos;  // the line may end before this index
-    // Spaces are dropped only where the text wraps; elsewhere they keep their width.
-    const auto finish = [&](std::u32string s, bool wrapped = true) {
-        if (wrapped) trimRight(s);
-        lines.push_back({s, measure(font, s)});
+    std::u32string paragraph;
+    const auto finish = [&] {
+        if (maxWidth > 0) {
+            wrapParagraph(font, paragraph, maxWidth, lines);
+        } else {
+            lines.push_back({paragraph, measure(font, paragraph)});
+        }
+        paragraph.clear();
     };
     for (char32_t c : text) {
         if (c == U'\r') continue;
         if (c == U'\n') {
-            finish(std::move(current), false);
-            current.clear();
-            width = 0;
-            breakAt = std::u32string::npos;
-            continue;
+            finish();
+        } else {
+            paragraph.push_back(c);
         }
-        const float w = font.advance(c);
-        if (maxWidth > 0 && !current.empty() && width + w > maxWidth) {
-            if (c == U' ') {
-                finish(std::move(current));
-                current.clear();
-                width = 0;
-                breakAt = std::u32string::npos;
-                continue;
-            }
-            if (isCjk(c)) breakAt = current.size();
-            if (breakAt != std::u32string::npos && breakAt > 0) {
-                std::u32string rest = current.substr(breakAt);
-                current.resize(breakAt);
-                finish(std::move(current));
-                std::size_t lead = 0;
-                while (lead < rest.size() && rest[lead] == U' ') ++lead;
-                current = rest.substr(lead);
-            } else {
-                // One word longer than the line: cut it where it overflows.
-                finish(std::move(current));
-                current.clear();
-            }
-            width = measure(font, current);
-            breakAt = std::u32string::npos;
-        }
-        if (isCjk(c) && !current.empty()) breakAt = current.size();
-        current.push_back(c);
-        width += w;
-        if (c == U' ' || isCjk(c)) breakAt = current.size();
     }
-    finish(std::move(current), false);
+    finish();
     return lines;
 }
 

@@ -9,15 +9,13 @@
 #include "platform/engine/types.h"
 
 // Text for labels: UTF-8 decoding that survives any bytes, fonts (FreeType faces and bitmap .fnt fonts) and the
-// line layout with wrapping between words and between Chinese characters.
+// line layout, wrapping where foundation/line_break.h lets a line end.
 
 namespace engine::text {
 
 /// Code points of UTF-8 text; each invalid byte becomes U+FFFD.
 std::u32string decodeUtf8(std::string_view text);
 std::string encodeUtf8(std::u32string_view text);
-/// Chinese, Japanese and Korean characters, and their punctuation: a line may break before or after them.
-bool isCjk(char32_t c);
 
 /// What the layout needs of a font.
 class Font {

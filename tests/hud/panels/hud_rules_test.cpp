@@ -157,6 +157,21 @@ TEST(NpcDialogRules, ButtonPicturesDistanceAndTalkLines) {
     EXPECT_EQ(talkLineIndex(3, 0.0), 0);
 }
 
+TEST(NpcDialogRules, LongMissionTitlesShrinkThenWrap) {
+    const struct {
+        float width, size;
+        bool wraps;
+    } cases[] = {
+        {320, 24, false}, {400, 19, false}, {426, 18, false}, {427, 18, true}, {900, 18, true},
+    };
+    for (const auto& c : cases) {
+        // A width in proportion to the size, as wide as c.width at 24.
+        const XTitleFit fit = missionTitleFit([&](float size) { return c.width * size / 24; });
+        EXPECT_EQ(fit.size, c.size) << c.width;
+        EXPECT_EQ(fit.wraps, c.wraps) << c.width;
+    }
+}
+
 TEST(IconBarRules, ShownIconsPackInOrder) {
     std::array<bool, kPackedIcons> visible{};
     visible[IconMap] = visible[IconDaily] = visible[IconGuide] = visible[IconActivity] = true;

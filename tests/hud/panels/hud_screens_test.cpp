@@ -48,15 +48,19 @@
 #include "server/handlers/mission_progress.h"
 #include "support/driver.h"
 #include "support/node_finder.h"
+#include "ui/font_manager.h"
+#include "ui/language_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
 #include "ui/text_format.h"
+#include "ui/text_node.h"
 #include "ui/tips.h"
 
 namespace {
 
 class Captured : public features::GameServices {
 public:
+    std::string text(int id) const override { return XLanguageManager::Instance()->getText(id); }
     void send(nudol::Message& message) override {
         if (auto* done = dynamic_cast<proto::m_mission_do_tos*>(&message)) missionDone.push_back(*done);
     }
@@ -245,6 +249,29 @@ TEST_F(HudScreens, TheTrackerShowsTheMissionAsItIsNowAndOnlyOnce) {
     EXPECT_EQ(tracker->shown()->_record.m_status, 3);
     EXPECT_FALSE(before->isRunning());  // the old line went; it is not left behind the new one
     XMissionCache::Instance()->setMissionList(nullptr);
+}
+
+TEST_F(HudScreens, MissionTitlesFitTheirRows) {
+    driver.show([](engine::Scene&) {
+        openNpcDialog(*data::XNpcXml::Instance()->getNpcBase(1010101),
+                      {{1001, record(1001, 1, 0)}, {1002, record(1002, 2, 0)}}, {});
+    });
+    float widest = 0;
+    for (const auto& [id, status] : {std::pair{1001, 1}, std::pair{1002, 2}}) {
+        const auto* mission = data::XMissionXml::Instance()->getData(id);
+        ASSERT_NE(mission, nullptr);
+        const std::string title = XMissionCache::missionKeyWord(mission->type, mission->big_group, 0) + mission->name +
+                                  XMissionCache::missionStatus(status, mission->min_level);
+        widest = std::max(widest, XTextNode::create(title, XFontManager::TTFFont(), 24)->getContentSize().width);
+        auto* node = driver.findText(title);
+        ASSERT_NE(node, nullptr) << title;
+        const auto* label = dynamic_cast<engine::Label*>(node);
+        if (const auto* text = dynamic_cast<XTextNode*>(node)) label = text->label();
+        ASSERT_NE(label, nullptr) << title;
+        EXPECT_EQ(label->getStringNumLines(), 1u) << title;
+        EXPECT_LE(label->getContentSize().width, 320) << title;
+    }
+    EXPECT_GT(widest, 320);  // a title too long for the row at the row's size
 }
 
 TEST_F(HudScreens, AFullBagHoldsTheMissionButton) {

@@ -42,6 +42,8 @@ TEST(TextTest, WrapsBetweenWordsAndBetweenChineseCharacters) {
         {U"中文换行测试", 40, {U"中文换行", U"测试"}},
         {U"ab中文", 30, {U"ab中", U"文"}},
         {U"abcdefgh", 30, {U"abc", U"def", U"gh"}},
+        {U"go abcdefgh", 50, {U"go", U"abcde", U"fgh"}},  // a long word starts a line of its own
+        {U"hello   ", 50, {U"hello"}},                    // blanks at the wrap make no line of their own
         {U"one\ntwo", 0, {U"one", U"two"}},
         {U"", 50, {U""}},
     };

@@ -47,6 +47,30 @@ TEST_F(WidgetTest, RichTextWrapsTextAroundPicturesAndNodes) {
     EXPECT_EQ(custom->getParent(), rich);
 }
 
+TEST_F(WidgetTest, RichTextKeepsWordsWholeAfterAnElementOnTheRow) {
+    const std::string words = "Mirewood wolves took 3,000 silver from the farmers, don't let them";
+    for (float width = 120; width < 400; width += 9) {
+        auto* rich = RichText::create();
+        rich->ignoreContentAdaptWithSize(false);
+        rich->setContentSize({width, 0});
+        rich->pushBackElement(RichElementText::create(0, Color3B::YELLOW, 255, "Task: ", "", 20));
+        rich->pushBackElement(RichElementText::create(1, Color3B::WHITE, 255, words, "", 20));
+        rich->formatText();
+        std::string joined;
+        for (Node* piece : rich->nodesOfElement(1)) {
+            const std::string& text = static_cast<Label*>(piece)->getString();
+            EXPECT_LE(piece->getBoundingBox().getMaxX(), width + 0.5f);
+            // Each piece is a row's share of the words: it starts and ends with a whole word.
+            const std::size_t at = words.find(text);
+            ASSERT_NE(at, std::string::npos) << width << ": " << text;
+            EXPECT_TRUE(at == 0 || words[at - 1] == ' ') << width << ": " << text;
+            EXPECT_TRUE(at + text.size() == words.size() || words[at + text.size()] == ' ') << width << ": " << text;
+            joined += (joined.empty() ? "" : " ") + text;
+        }
+        EXPECT_EQ(joined, words) << width;
+    }
+}
+
 TEST_F(WidgetTest, EditBoxTakesTypingWithMaskLimitAndChangeCallback) {
     auto* box = EditBox::create({200, 40});
     box->setAnchorPoint({0, 0});
@@ -81,6 +105,39 @@ TEST_F(WidgetTest, EditBoxTakesTypingWithMaskLimitAndChangeCallback) {
     ime->dispatchInsertText("\n");
     EXPECT_EQ(box->getText(), "12");
     EXPECT_FALSE(box->isEditing());
+}
+
+TEST_F(WidgetTest, EditBoxTextStandsClearOfItsEdges) {
+    auto* box = EditBox::create({200, 40});
+    box->setAnchorPoint({0, 0});
+    box->setPosition(100, 100);
+    box->setFont("", 20);
+    box->setFontColor({255, 0, 0});
+    scene->addChild(box);
+    // Red columns of the box's row: the text is drawn in full blocks.
+    const auto redColumns = [&] {
+        const Image shot = capture();
+        std::vector<int> columns;
+        for (int x = 90; x < 310; ++x) {
+            for (int y = 105; y < 135; ++y) {
+                if (at(shot, float(x) + 0.5f, float(y) + 0.5f).r > 200) {
+                    columns.push_back(x);
+                    break;
+                }
+            }
+        }
+        return columns;
+    };
+    box->setText("\u2588\u2588");
+    auto columns = redColumns();
+    ASSERT_FALSE(columns.empty());
+    EXPECT_GE(columns.front(), 108);  // a margin at the left
+    std::string blocks;
+    for (int i = 0; i < 40; ++i) blocks += "\u2588";
+    box->setText(blocks);
+    columns = redColumns();
+    ASSERT_FALSE(columns.empty());
+    EXPECT_LE(columns.back(), 292);  // and one at the right, where a long text ends
 }
 
 TEST_F(WidgetTest, SliderFollowsTheFinger) {
