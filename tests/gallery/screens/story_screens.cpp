@@ -33,7 +33,7 @@ GALLERY_SCREEN(tutorial_overlay) {
     overlay->setVisible(true);
     overlay->setNoLockRect({780, 40, 140, 140}, true);
     auto* tip = XTutorialTipLayer::create();
-    tip->setText("Tap here to open your missions.");
+    tip->setText("Your missions are here.");
     overlay->addChild(tip, 10);
     tip->setDir(1);
 }
