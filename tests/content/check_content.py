@@ -77,6 +77,14 @@ class Checker:
                         self.fail(f"{src.relative_to(self.source)} is not copied to {dst.relative_to(self.content)}")
         if count == 0:
             self.fail("no content at all")
+        # Pictures that the tables name: the new-function cards' and the NPC dialogs' busts.
+        named = [(f"newfunc.xml notice {row.get('id')}", row.get("pic", ""))
+                 for row in ElementTree.parse(self.content / "xmllib/newfunc.xml").getroot()]
+        named += [(f"npc_base.xml NPC {row.get('npc_id')}", f"data/uiframe/bust/{row.get('bust')}.png")
+                  for row in ElementTree.parse(self.content / "xmllib/npc_base.xml").getroot().iter("npcbase") if row.get("bust")]
+        for who, picture in named:
+            if not (self.content / picture).is_file():
+                self.fail(f"xmllib/{who} shows {picture}, which is not made")
 
     def _check_font(self, e, path):
         text = path.read_text()
