@@ -81,7 +81,8 @@ class Checker:
         named = [(f"newfunc.xml notice {row.get('id')}", row.get("pic", ""))
                  for row in ElementTree.parse(self.content / "xmllib/newfunc.xml").getroot()]
         named += [(f"npc_base.xml NPC {row.get('npc_id')}", f"data/uiframe/bust/{row.get('bust')}.png")
-                  for row in ElementTree.parse(self.content / "xmllib/npc_base.xml").getroot().iter("npcbase") if row.get("bust")]
+                  for row in ElementTree.parse(self.content / "xmllib/npc_base.xml").getroot().iter("npcbase")
+                  if row.get("bust")]
         for who, picture in named:
             if not (self.content / picture).is_file():
                 self.fail(f"xmllib/{who} shows {picture}, which is not made")
