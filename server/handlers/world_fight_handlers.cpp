@@ -285,6 +285,13 @@ void install(HandlerSet& set) {
         persist(r, *p);
     });
 
+    // Between requests: gathering ends, the dead come back and monsters wander and strike.
+    set.on(kTickName, [](Request& r) {
+        MapWorld& w = mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        advance(r, w);
+    });
+
     set.on(proto::m_collect_get_grafts_info_tos::kName, [](Request& r) {
         const auto request = requestAs<proto::m_collect_get_grafts_info_tos>(r);
         MapWorld& w = mapWorld(r.world);
