@@ -266,11 +266,26 @@ void grantExperience(Request& r, int roleId, int amount) {
     }
 }
 
-int cellsFor(const data::XMissionReward& reward) {
-    int cells = 0;
-    for (const auto& prop : reward.props)
-        if (prop.prop_num > 0 && ItemTables::get().items.getData(prop.prop_id)) cells += 1;
-    return cells;
+/// The reward goods the role gets: those the item table knows, leaving out equipment made for another sex or
+/// another class, as the client leaves them out of the reward it shows.
+std::vector<data::XMissionProp> propsFor(const Role& role, const data::XMissionReward& reward) {
+    const auto sex = role.number("sex", 0);
+    const auto category = role.number("category", 0);
+    std::vector<data::XMissionProp> props;
+    for (const auto& prop : reward.props) {
+        const auto* item = ItemTables::get().items.getData(prop.prop_id);
+        if (prop.prop_num <= 0 || !item) continue;
+        if (item->type >= 1 && item->type <= 99) {
+            if (item->sex != 0 && item->sex != sex) continue;
+            const auto& classes = item->category;
+            if (!classes.empty() && classes.front() != 0 &&
+                std::find(classes.begin(), classes.end(), category) == classes.end()) {
+                continue;
+            }
+        }
+        props.push_back(prop);
+    }
+    return props;
 }
 
 /// Puts the reward goods that the item table knows and the reward money into the bag and tells the client.
@@ -284,8 +299,7 @@ void grantGoods(Request& r, const data::XMissionReward& reward) {
         store.gold += std::max(0, reward.gold);
         silver = store.silver;
         gold = store.gold;
-        for (const auto& prop : reward.props) {
-            if (prop.prop_num <= 0 || !ItemTables::get().items.getData(prop.prop_id)) continue;
+        for (const auto& prop : propsFor(role, reward)) {
             const auto before = store.cells;
             for (const auto& g : store.grant(prop.prop_id, prop.prop_num)) {
                 changed.push_back(g);
@@ -303,7 +317,7 @@ void grantGoods(Request& r, const data::XMissionReward& reward) {
 }
 
 bool bagHasRoomFor(const Role& role, const data::XMissionReward& reward) {
-    return ItemStore::load(role).hasRoom(cellsFor(reward));
+    return ItemStore::load(role).hasRoom(static_cast<int>(propsFor(role, reward).size()));
 }
 
 void accept(Request& r, const data::XMissionData& mission, int npc) {
@@ -378,7 +392,7 @@ void handIn(Request& r, const data::XMissionData& mission, int npc) {
     done.m_mission_id = mission.id;
     done.m_status = kDoneHandedIn;
     done.m_reward.m_bonus = mission.reward.exp;
-    for (const auto& prop : mission.reward.props) {
+    for (const auto& prop : propsFor(*role, mission.reward)) {
         proto::p_mission_prop p;
         p.m_prop_id = prop.prop_id;
         p.m_prop_num = prop.prop_num;

@@ -7,6 +7,7 @@
 #include "app/shell/login/login_layer.h"
 #include "app/shell/login/login_mirewood.h"
 #include "app/shell/role/select_category.h"
+#include "data/item_table.h"
 #include "features/items/bag_cache.h"
 #include "features/items/bag_screen.h"
 #include "features/items/details_popups.h"
@@ -28,9 +29,7 @@ namespace {
 
 constexpr int kUpdateFrames = 24 * 600;
 constexpr int kReplyFrames = 24 * 60;
-constexpr int kIronSword = 10010001;
 constexpr int kSmallElixir = 20010001;
-constexpr int kSwordClass = 1;
 constexpr int kFirstMission = 1001;
 constexpr int kElder = 1010101;
 constexpr int kSmith = 1010102;
@@ -89,15 +88,17 @@ TEST(ItemsJourney, InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
                    bagCache->GetBagEquipItems(0, items::kSortNone).size() == 1;
         },
         kReplyFrames, "the reward in the bag"));
-    const auto sword = bagCache->GetBagGoodInfoByTypeId(kIronSword);
-    // A role of the sword's class that wears no weapon is offered it for wearing at once; the player passes.
+    // The one piece of equipment is the weapon of the role's class, whichever class that is.
+    const auto sword = bagCache->GetBagEquipItems(0, items::kSortNone).front();
+    const auto* weapon = data::XItemXml::Instance()->getData(sword.m_type_id);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->category, std::vector<int>{items::itemsHost().roleCategory()});
+    // A role that wears no weapon is offered it for wearing at once; the player passes.
     auto* prompt =
         dynamic_cast<XNewHandPutonLayer*>(LayerManager::Instance()->getDialogByTag(XNewHandPutonLayer::kTag));
-    if (items::itemsHost().roleCategory() == kSwordClass) {
-        ASSERT_NE(prompt, nullptr);
-        EXPECT_EQ(prompt->_goods.m_id, sword.m_id);
-    }
-    if (prompt != nullptr) prompt->close();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->_goods.m_id, sword.m_id);
+    prompt->close();
     // The mission line plays the next mission's story, which the player skips, and walks the character on to
     // that mission's NPC, whose dialog opens there; the player closes it before going to the bag.
     for (int frame = 0, still = 0; frame < kReplyFrames && still < 48; ++frame) {

@@ -196,6 +196,14 @@ TEST_F(MissionJourney, WelcomesANewRoleAndTakesItsFirstMissionToHandInAndTheNext
     EXPECT_EQ(updates[0].m_missions[0].m_id, 1002);
     EXPECT_EQ(updates[0].m_missions[0].m_status, 1);
     EXPECT_FALSE(allOf<proto::m_goods_update_toc>(seen).empty());
+    // Of the three classes' weapons that the mission offers, an Iron Temple role gets its own alone.
+    std::vector<int> weapons;
+    for (const auto& update : allOf<proto::m_goods_update_toc>(seen)) {
+        for (const auto& goods : update.m_goods)
+            if (goods.m_type == 1) weapons.push_back(goods.m_type_id);
+    }
+    EXPECT_EQ(weapons, std::vector<int>{10010001});
+    EXPECT_EQ(done[0].m_reward.m_props.size(), 2u);
     const auto levels = allOf<proto::m_role2_levelup_toc>(seen);
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(levels[0].m_level, 2);
