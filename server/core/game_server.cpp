@@ -23,6 +23,7 @@ struct GameServer::Impl {
     asio::io_context io;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
     std::optional<tcp::acceptor> acceptor;
+    std::optional<asio::steady_timer> tick;
     std::thread thread;
 
     mutable std::mutex mutex;
@@ -192,6 +193,8 @@ std::uint16_t GameServer::start(const Options& options) {
     impl.work.emplace(impl.io.get_executor());
 
     acceptNext();
+    impl.tick.emplace(impl.io);
+    scheduleTick();
     impl.thread = std::thread([&impl] { impl.io.run(); });
     return _port;
 }
@@ -213,12 +216,34 @@ void GameServer::acceptNext() {
     });
 }
 
+void GameServer::scheduleTick() {
+    auto& impl = *_impl;
+    impl.tick->expires_after(std::chrono::milliseconds(250));
+    impl.tick->async_wait([this, &impl](auto error) {
+        if (error) return;
+        Handler handler;
+        std::shared_ptr<TcpSession> session;
+        {
+            std::lock_guard lock(impl.mutex);
+            if (const Handler* found = impl.handlers.find(kTickName)) handler = *found;
+            if (!impl.sessions.empty()) session = impl.sessions.begin()->second;
+        }
+        if (handler && session) {
+            nudol::ByteArray body;
+            Request request{*session, _world, kTickName, body, this};
+            handler(request);
+        }
+        scheduleTick();
+    });
+}
+
 void GameServer::stop() {
     auto& impl = *_impl;
     if (!impl.thread.joinable()) return;
     asio::post(impl.io, [&impl] {
         boost::system::error_code ignored;
         if (impl.acceptor) impl.acceptor->close(ignored);
+        if (impl.tick) impl.tick->cancel();
         std::map<int, std::shared_ptr<TcpSession>> sessions;
         {
             std::lock_guard lock(impl.mutex);
@@ -230,6 +255,7 @@ void GameServer::stop() {
     impl.work.reset();
     impl.thread.join();
     impl.acceptor.reset();
+    impl.tick.reset();
     std::lock_guard lock(impl.mutex);
     impl.sessions.clear();
 }

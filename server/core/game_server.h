@@ -54,6 +54,10 @@ private:
     int _id;
 };
 
+/// The request name under which a handler runs four times a second without a request, on behalf of the first
+/// connected client: the living world goes on while its players stand still.
+inline constexpr const char* kTickName = "(tick)";
+
 class GameServer {
 public:
     struct Options {
@@ -95,6 +99,7 @@ private:
     class TcpSession;
 
     void acceptNext();
+    void scheduleTick();
 
     World& _world;
     std::unique_ptr<Impl> _impl;

@@ -206,7 +206,8 @@ proto::p_goods ItemStore::make(int typeId, int amount) {
             if (const auto* step = tables.steps.getQualityupData(g.m_quality, g.m_sub_quality)) {
                 g.m_weight = step->weight;
             }
-            g.m_next_exp = 0;
+            const auto* level = tables.levels.getLevelupData({g.m_quality, g.m_level});
+            g.m_next_exp = level ? level->exp : 0;
             g.m_score = items::XBagCache::GetEquipZhandouli(g);
         }
     }

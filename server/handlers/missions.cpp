@@ -389,9 +389,10 @@ void handIn(Request& r, const data::XMissionData& mission, int npc) {
         p.m_category = prop.category;
         done.m_reward.m_props.push_back(p);
     }
+    // The experience first: the next mission's status in the update is judged at the level it brings.
+    grantExperience(r, role->id, mission.reward.exp);
     r.session.push(done);
     r.session.push(updateOf({mission.id}, next));
-    grantExperience(r, role->id, mission.reward.exp);
 }
 
 /// A role that holds no missions yet begins the line; false when it holds some already.

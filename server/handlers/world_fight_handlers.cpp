@@ -328,7 +328,15 @@ void findMonster(Request& r) {
     r.session.push(reply);
 }
 
+// Between requests: gathering ends, the dead come back and monsters wander and strike.
+void tick(Request& r) {
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    advance(r, w);
+}
+
 void install(HandlerSet& set) {
+    set.on(kTickName, tick);
     set.on(proto::m_fight_attack_tos::kName, attack);
     set.on(proto::m_map_dropthing_pick_tos::kName, pickDrop);
     set.on(proto::m_role2_relive_tos::kName, revive);

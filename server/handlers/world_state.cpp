@@ -12,9 +12,11 @@ namespace server::world_sim {
 
 namespace {
 
+constexpr int kKindMaxHp = 14;
 constexpr int kKindLoadWeight = 16;
 constexpr int kKindExp = 30;
 constexpr int kKindNextLevelExp = 31;
+constexpr int kKindLevel = 32;
 constexpr int kKindHp = 33;
 constexpr std::int64_t kWanderSeconds = 4;
 constexpr std::int64_t kStrikeSeconds = 2;
@@ -298,7 +300,23 @@ void gainExperience(Request& r, Player& p, int amount) {
     up.m_exp = p.exp;
     up.m_next_level_exp = nextLevelExp(p.level);
     sendTo(r, p, up);
-    sendAttribute(r, p, kKindLoadWeight, loadWeightOfLevel(p.level));
+    // The level-up message only stores the numbers; the changes make the client show them, run its level-up
+    // effects and open what the new level opens.
+    proto::m_role2_attr_change_toc change;
+    change.m_role_id = p.roleId;
+    const std::pair<int, double> changes[] = {{kKindLevel, p.level},
+                                              {kKindMaxHp, p.maxHp},
+                                              {kKindHp, p.hp},
+                                              {kKindExp, p.exp},
+                                              {kKindNextLevelExp, up.m_next_level_exp},
+                                              {kKindLoadWeight, loadWeightOfLevel(p.level)}};
+    for (const auto& [kind, value] : changes) {
+        proto::p_role_attr_change c;
+        c.m_type = kind;
+        c.m_value = value;
+        change.m_changes.push_back(c);
+    }
+    sendTo(r, p, change);
 }
 
 void strike(Request& r, MapWorld& w, Monster& m, Player& p) {

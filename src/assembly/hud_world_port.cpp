@@ -1,7 +1,9 @@
 #include "assembly/hud_world_port.h"
 
 #include "app/shell/login/login_layer.h"
+#include "features/character/head_picture.h"
 #include "net/game_link.h"
+#include "platform/engine/files/file_utils.h"
 #include "world/core/world.h"
 #include "world/links/command_link.h"
 #include "world/units/my_character.h"
@@ -122,6 +124,18 @@ XHudTarget HudWorldPort::target() const {
     target.kind = unit->kind();
     target.name = unit->name();
     target.level = unit->level();
+    if (const auto* role = dynamic_cast<const XRole*>(unit)) {
+        target.hp = role->hp();
+        target.maxHp = role->maxHp();
+    }
+    // Roles show their own head (a photo only once it is cached); monsters, pets and NPCs a shipped head, where the
+    // game has one. Without a picture the plate keeps the head it showed.
+    if (target.kind == XSU_Character || target.kind == XSU_Self) {
+        target.head = XHeadPicture::choose(unit->head(), unit->skin().m_category).path;
+    } else if (const auto shipped = XHeadPicture::shippedPicture(unit->head());
+               !engine::FileUtils::Instance()->fullPathForFilename(shipped).empty()) {
+        target.head = shipped;
+    }
     return target;
 }
 

@@ -91,7 +91,7 @@ public:
         if (auto* top = XTopLayer::instance) {
             const auto& effect = config->uiEffect.Levelup;
             top->Effect(effect.particle.empty() ? "" : "plist/particle/" + effect.particle + ".plist", effect.ani,
-                        "data/uiframe/lihuaevent/" + effect.png + ".png", effect.scale);
+                        effect.png.empty() ? "" : "data/uiframe/lihuaevent/" + effect.png + ".png", effect.scale);
         }
         if (auto* character = own()) {
             const auto& e = config->levelupRole;

@@ -77,6 +77,21 @@ class Checker:
                         self.fail(f"{src.relative_to(self.source)} is not copied to {dst.relative_to(self.content)}")
         if count == 0:
             self.fail("no content at all")
+        # Pictures that the tables name: the new-function cards', the NPC dialogs' busts and the target heads.
+        def rows(table, tag):
+            return ElementTree.parse(self.content / "xmllib" / table).getroot().iter(tag)
+
+        named = [(f"newfunc.xml notice {row.get('id')}", row.get("pic", "")) for row in rows("newfunc.xml", "func")]
+        for row in rows("npc_base.xml", "npcbase"):
+            for kind in ("bust", "head"):
+                if row.get(kind):
+                    named.append((f"npc_base.xml NPC {row.get('npc_id')}",
+                                  f"data/uiframe/{kind}/{row.get(kind)}.png"))
+        named += [(f"monster.xml monster {row.get('type_id')}", f"data/uiframe/head/{row.get('head')}.png")
+                  for row in rows("monster.xml", "monster") if row.get("head")]
+        for who, picture in named:
+            if not (self.content / picture).is_file():
+                self.fail(f"xmllib/{who} shows {picture}, which is not made")
 
     def _check_font(self, e, path):
         text = path.read_text()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/game.h"
+#include "data/item_table.h"
 #include "features/items/bag_cache.h"
 #include "features/items/bag_screen.h"
 #include "features/items/details_popups.h"
@@ -24,7 +25,6 @@ namespace mirewood_test {
 namespace {
 
 constexpr int kSmallElixir = 20010001;
-constexpr int kSwordClass = 1;
 constexpr int kFirstMission = 1001;
 constexpr int kElder = 1010101;
 constexpr int kSmith = 1010102;
@@ -63,16 +63,17 @@ TEST(ItemsJourney, InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
                    bagCache->GetBagEquipItems(0, items::kSortNone).size() == 1;
         },
         kReplyFrames, "the reward in the bag"));
-    // The reward is the weapon of the role's own school.
+    // The one piece of equipment is the weapon of the role's class, whichever class that is.
     const auto weapon = bagCache->GetBagEquipItems(0, items::kSortNone).front();
-    // A role of the sword's class that wears no weapon is offered it for wearing at once; the player passes.
+    const auto* item = data::XItemXml::Instance()->getData(weapon.m_type_id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->category, std::vector<int>{items::itemsHost().roleCategory()});
+    // A role that wears no weapon is offered it for wearing at once; the player passes.
     auto* prompt =
         dynamic_cast<XNewHandPutonLayer*>(LayerManager::Instance()->getDialogByTag(XNewHandPutonLayer::kTag));
-    if (items::itemsHost().roleCategory() == kSwordClass) {
-        ASSERT_NE(prompt, nullptr);
-        EXPECT_EQ(prompt->_goods.m_id, weapon.m_id);
-    }
-    if (prompt != nullptr) prompt->close();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->_goods.m_id, weapon.m_id);
+    prompt->close();
     // The mission line plays the next mission's story, which the player skips, and walks the character on to
     // that mission's NPC, whose dialog opens there; the player closes it before going to the bag.
     for (int frame = 0, still = 0; frame < kReplyFrames && still < 48; ++frame) {

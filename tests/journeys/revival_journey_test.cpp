@@ -83,6 +83,13 @@ TEST(RevivalJourney, ARoleStruckDownInTheFieldRevivesAtHomeWhole) {
         24 * 20, "the grass"));
     ObjectManager::Instance()->getMyCharacter()->setHook(true);
 
+    // The role head's target plate shows the monster fought: its health and its head.
+    ASSERT_TRUE(driver.waitFor([] { return XHudWorld::current().target().kind == 2; }, 24 * 30, "a monster fought"));
+    const auto target = XHudWorld::current().target();
+    EXPECT_GT(target.maxHp, 0);
+    EXPECT_TRUE(target.head == "data/uiframe/head/3001.png" || target.head == "data/uiframe/head/3002.png")
+        << target.head;
+
     // Death: the revival panel names the killer.
     ASSERT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XReliveLayer::kTag) != nullptr; },
                                24 * 60, "the revival panel"));

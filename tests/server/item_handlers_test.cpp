@@ -82,6 +82,7 @@ TEST_F(ItemHandlersTest, GrantStacksGoodsAndKeepsEquipmentApartAndSurvivesASave)
     EXPECT_EQ(s.goods[0].m_amount, 5);
     EXPECT_EQ(s.goods[1].m_base_attrs.size(), 1u);
     EXPECT_EQ(s.goods[1].m_score, 8);  // ceil(30 x 0.25)
+    EXPECT_EQ(s.goods[1].m_next_exp, 100) << "the first level's need, which the level-up page shows";
     EXPECT_EQ(s.cells.size(), 3u);
     proto::m_login_role_toc login;
     server::fillLogin(s, login);

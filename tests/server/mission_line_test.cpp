@@ -290,6 +290,11 @@ TEST_F(MissionLine, RunsFromTheWelcomeToItsLastHandInAndLevel) {
     // The last hand-in reaches level 6; the next mission waits far above it, so the line stands where it ended.
     EXPECT_EQ(session.last<proto::m_role2_levelup_toc>().m_level, 6);
     EXPECT_EQ(level(), 6);
+    // The changes that follow it make the client show the new level (kind 32) and its numbers.
+    const auto changes = session.last<proto::m_role2_attr_change_toc>().m_changes;
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.front().m_type, 32);
+    EXPECT_EQ(changes.front().m_value, 6);
     const auto left = server::missions::missionList(world, roleId).m_missions;
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].m_id, 1011);

@@ -182,9 +182,9 @@ TEST_F(MissionJourney, WelcomesANewRoleAndTakesItsFirstMissionToHandInAndTheNext
     EXPECT_EQ(accepted.m_missions[0].m_status, 3);
     EXPECT_EQ(accepted.m_missions[0].m_step, 2);
 
-    // Handed in at Smith Hu: the reward, the next mission, the goods and a level.
+    // Handed in at Smith Hu: the goods, a level, the reward and, judged at the new level, the next mission.
     doMission(link, 1001, kSmithHu);
-    const auto seen = link.until(proto::m_role2_levelup_toc::kName);
+    const auto seen = link.until(proto::m_mission_update_toc::kName);
     ASSERT_FALSE(seen.empty());
     const auto done = allOf<proto::m_mission_do_toc>(seen);
     ASSERT_EQ(done.size(), 1u);
@@ -197,7 +197,17 @@ TEST_F(MissionJourney, WelcomesANewRoleAndTakesItsFirstMissionToHandInAndTheNext
     EXPECT_EQ(updates[0].m_missions[0].m_id, 1002);
     EXPECT_EQ(updates[0].m_missions[0].m_status, 1);
     EXPECT_FALSE(allOf<proto::m_goods_update_toc>(seen).empty());
-    EXPECT_EQ(read<proto::m_role2_levelup_toc>(seen.back()).m_level, 2);
+    // Of the three classes' weapons that the mission offers, an Iron Temple role gets its own alone.
+    std::vector<int> weapons;
+    for (const auto& update : allOf<proto::m_goods_update_toc>(seen)) {
+        for (const auto& goods : update.m_goods)
+            if (goods.m_type == 1) weapons.push_back(goods.m_type_id);
+    }
+    EXPECT_EQ(weapons, std::vector<int>{10010001});
+    EXPECT_EQ(done[0].m_reward.m_props.size(), 2u);
+    const auto levels = allOf<proto::m_role2_levelup_toc>(seen);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].m_level, 2);
 
     // Handing in again gives nothing more.
     doMission(link, 1001, kSmithHu);

@@ -289,7 +289,8 @@ TEST_F(WorldHandlersTest, GatheringTakesItsTimeAndThePointGoes) {
     ann.send(gather);
     EXPECT_TRUE(ann.next<proto::m_collect_get_grafts_info_toc>().m_succ);
     clock += herb.m_gather_seconds;
-    ann.tick();
+    // The player stands still and sends nothing more: the world's own beat ends the gathering.
+    ann.next<proto::m_collect_grafts_toc>();
     EXPECT_TRUE(saw(ann, proto::m_collect_grafts_toc::kName));
     EXPECT_EQ(ann.next<proto::m_collect_remove_grafts_toc>().m_collects.at(0).m_collect_id, herb.m_collect_id);
 }

@@ -43,7 +43,9 @@ void XItemsUiHost::toastText(const std::string& text) {
 
 void XItemsUiHost::messageBox(const ItemText& text, std::function<void()> onOk) {
     auto* box = XTipsLayer::create();
-    box->setup(formatItemText(text), onOk ? TIPS_OK_CANCEL : TIPS_OK, std::move(onOk), {});
+    // Chosen before the callback is moved into the box: the order in which arguments are built is not fixed.
+    const int buttons = onOk ? TIPS_OK_CANCEL : TIPS_OK;
+    box->setup(formatItemText(text), buttons, std::move(onOk), {});
     box->show();
 }
 

@@ -316,7 +316,8 @@ void XStoryLayer::changeSpeaker(const std::string& name, int bustId) {
     const auto& attr = XRoleCache::Instance()->_role.m_attr;
     const bool fromRight = bustId != 0 || !name.empty();
     _spriteBust->setTexture(bustPicture(fromRight ? bustId : attr.m_category));
-    _labelName->setString(GBK2UTF(fromRight ? name : attr.m_role_name));
+    // A script's names are GBK bytes; the role's own name comes from the server as UTF-8.
+    _labelName->setString(fromRight ? GBK2UTF(name) : attr.m_role_name);
 
     const auto& config = storyConfig();
     const float W = engine::Director::getInstance()->getWinSize().width;

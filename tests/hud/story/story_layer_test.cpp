@@ -139,8 +139,10 @@ TEST_F(StoryTest, ALineOfTheSameSpeakerChangesOnlyTheText) {
     EXPECT_EQ(story()._spriteBust->getPosition(), settled);
     EXPECT_EQ(story()._labelContent->getString(), "Second line");
 
-    story().spriteBustTalk("", 0, UTF2GBK("我来了"));  // the player: own class bust and name
-    EXPECT_EQ(story()._labelName->getString(), "Lan");
+    // The player: own class bust and name. The role's name is the server's UTF-8, not a script's GBK text.
+    XRoleCache::Instance()->_role.m_attr.m_role_name = "杰峰";
+    story().spriteBustTalk("", 0, UTF2GBK("我来了"));
+    EXPECT_EQ(story()._labelName->getString(), "杰峰");
     EXPECT_EQ(story()._labelContent->getString(), "我来了");
     EXPECT_GT(story()._spriteBust->getNumberOfRunningActions(), 0u);
 }

@@ -76,6 +76,7 @@ TEST_F(ItemJourney, AMissionRewardComesIntoTheBagAndIsWornFromItsDetails) {
     openItemDetails(sword, kFormRoleBag);
     driver.step();
     ASSERT_TRUE(driver.tapPicture("data/bag/details/wear1.png"));
+    EXPECT_FALSE(driver.findAll({.picture = "data/commonui/askcancel1.png"}).empty()) << "the question can be declined";
     ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
     ASSERT_TRUE(awaitReply("m_equip_load_toc"));
     EXPECT_TRUE(worn(sword.m_id));
