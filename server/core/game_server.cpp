@@ -297,9 +297,9 @@ bool GameServer::waitForReceived(const std::function<bool(const std::vector<Rece
     return _impl->changed.wait_for(lock, timeout, [&] { return done(_impl->received); });
 }
 
-bool GameServer::waitForNoSessions(std::chrono::milliseconds timeout) const {
+bool GameServer::waitForSessions(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(_impl->mutex);
-    return _impl->changed.wait_for(lock, timeout, [&] { return _impl->sessions.empty(); });
+    return _impl->changed.wait_for(lock, timeout, [&] { return _impl->sessions.size() <= count; });
 }
 
 std::vector<int> GameServer::sessions() const {

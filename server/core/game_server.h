@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,8 +90,11 @@ public:
     bool waitForReceived(const std::function<bool(const std::vector<Received>&)>& done,
                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     std::vector<int> sessions() const;
-    /// Waits until no client is connected, each ended link's end handlers done.
-    bool waitForNoSessions(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    /// Waits until no more than the given number of clients are connected, each ended link's end handlers done.
+    bool waitForSessions(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool waitForNoSessions(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+        return waitForSessions(0, timeout);
+    }
 
     World& world() { return _world; }
 

@@ -1,6 +1,7 @@
 // The map module: entering a map (the own role, the others, the monsters, drops and gather points on it), going
 // through jump points and transfers, walking (others see the path at once; a step is never answered), the place a
-// role keeps when its link ends, and the nine-box grid of the capitals, which this server leaves empty.
+// role keeps when its link ends (the others see it leave), and the nine-box grid of the capitals, which this server
+// leaves empty.
 
 #include <cstdlib>
 
@@ -44,10 +45,11 @@ void enterMap(Request& r) {
         r.session.push(refused);
         return;
     }
-    // A session that entered before on another connection of the same role replaces it.
+    // A session that entered before on another connection of the same role replaces it; a role whose link ended
+    // has left the others' view already.
     Player& p = w.players[role->id];
     const bool first = p.roleId == 0;
-    if (!first && p.map != 0) leaveMap(r, w, p);
+    if (!first && p.map != 0 && p.session != 0) leaveMap(r, w, p);
     if (first) {
         p.roleId = role->id;
         p.name = role->name;
@@ -72,7 +74,7 @@ void enterMap(Request& r) {
     reply.m_map_id = p.map;
     reply.m_role = roleRecord(p);
     for (const auto& [id, other] : w.players) {
-        if (id != p.roleId && other.map == p.map) reply.m_roles.push_back(roleRecord(other));
+        if (id != p.roleId && other.map == p.map && other.session != 0) reply.m_roles.push_back(roleRecord(other));
     }
     for (const auto& [id, m] : w.monsters) {
         if (m.map == p.map && !m.dead) reply.m_monsters.push_back(monsterRecord(m));
@@ -182,13 +184,21 @@ void install(HandlerSet& set) {
     set.on(proto::m_dummy_info_tos::kName, [](Request& r) { r.session.push(proto::m_dummy_info_toc{}); });
 
     // A role keeps where it stood when its link ends: steps live only in the living world, so the place is stored
-    // now, for the next login after a restart.
+    // now, for the next login after a restart. The others on its map see it leave; the player stays in the living
+    // world, off everyone's view, so that a login later in this run finds it as it left (dead ones dead).
     set.onLinkEnd([](Request& r) {
         if (r.session.roleId == 0) return;
         MapWorld& w = mapWorld(r.world);
         std::lock_guard lock(w.mutex);
         const auto it = w.players.find(r.session.roleId);
-        if (it != w.players.end() && it->second.map != 0) persist(r, it->second);
+        if (it == w.players.end() || it->second.map == 0) return;
+        Player& p = it->second;
+        persist(r, p);
+        // A newer link of the same role took the player over: it stays where it is seen.
+        if (p.session != r.session.id()) return;
+        leaveMap(r, w, p);
+        p.session = 0;
+        p.gatherId = 0;
     });
 }
 

@@ -239,7 +239,7 @@ void sendTo(Request& r, const Player& player, const nudol::Message& message) {
 
 void broadcast(Request& r, MapWorld& w, int map, const nudol::Message& message, int exceptRole) {
     for (const auto& [id, p] : w.players) {
-        if (p.map == map && id != exceptRole) sendTo(r, p, message);
+        if (p.map == map && id != exceptRole && p.session != 0) sendTo(r, p, message);
     }
 }
 
@@ -369,7 +369,7 @@ void advance(Request& r, MapWorld& w) {
         }
         if (m.foe != 0) {
             const auto foe = w.players.find(m.foe);
-            if (foe == w.players.end() || foe->second.dead || foe->second.map != m.map ||
+            if (foe == w.players.end() || foe->second.dead || foe->second.session == 0 || foe->second.map != m.map ||
                 !near(m.tile, foe->second.tile, kChaseReach)) {
                 returnHome(r, w, m);
                 m.nextWander = now + kWanderSeconds;

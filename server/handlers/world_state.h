@@ -42,6 +42,7 @@ struct Tile {
 
 struct Player {
     int roleId = 0;
+    /// The link it plays on; 0 once that link ended, when it stands on no one's view until it enters again.
     int session = 0;
     int map = 0;
     Tile tile;
@@ -145,7 +146,7 @@ proto::p_map_monster monsterRecord(const Monster& monster);
 proto::p_map_dropthing dropRecord(const Drop& drop);
 proto::p_map_collect gatherRecord(const GatherPoint& point);
 
-/// Sends to every player on the map but the one given (0: to all).
+/// Sends to every player on the map but the one given (0: to all) and those whose link ended.
 void broadcast(Request& r, MapWorld& w, int map, const nudol::Message& message, int exceptRole = 0);
 /// Sends to one player's client.
 void sendTo(Request& r, const Player& player, const nudol::Message& message);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,49 @@ TEST_F(WorldHandlersTest, AJumpLeadsOnlyFromBesideItAndTheOthersSeeTheRoleLeave)
     EXPECT_EQ(ann.next<proto::m_map_quit_toc>().m_role_id, second);
     // The lasting state remembers where the role stands.
     EXPECT_EQ(world.role(second)->number("map"), 10102);
+}
+
+TEST_F(WorldHandlersTest, ARoleWhoseLinkEndsLeavesTheOthersViewAndEntersItAgainAtItsNextLogin) {
+    Player ann(game.port(), first);
+    ann.enter(10101);
+    auto bo = std::make_unique<Player>(game.port(), second);
+    bo->enter(10101);
+    ann.next<proto::m_map_slice_enter_toc>();
+    bo->step(20, 12);
+    bo->sync();
+
+    bo.reset();  // the client closes
+    EXPECT_EQ(ann.next<proto::m_map_quit_toc>().m_role_id, second);
+    ASSERT_TRUE(game.waitForSessions(1));
+    // Nor does a role coming in later see it.
+    const int third = world.createRole("c", "Cy");
+    Player cy(game.port(), third);
+    const auto cyEntered = cy.enter(10101);
+    ASSERT_EQ(cyEntered.m_roles.size(), 1u);
+    EXPECT_EQ(cyEntered.m_roles[0].m_role_id, first);
+    EXPECT_EQ(ann.next<proto::m_map_slice_enter_toc>().m_roles.at(0).m_role_id, third);
+
+    // Its next login shows it to the others again, where it stood.
+    bo = std::make_unique<Player>(game.port(), second);
+    const auto back = bo->enter(10101);
+    EXPECT_EQ(back.m_role.m_pos.m_tx, 20);
+    EXPECT_EQ(back.m_roles.size(), 2u);
+    for (Player* other : {&ann, &cy}) {
+        const auto seen = other->next<proto::m_map_slice_enter_toc>();
+        ASSERT_EQ(seen.m_roles.size(), 1u);
+        EXPECT_EQ(seen.m_roles[0].m_role_id, second);
+        EXPECT_EQ(seen.m_roles[0].m_pos.m_tx, 20);
+    }
+
+    // A newer login of the role takes it over; the end of the older link then leaves it where it is seen.
+    Player boElsewhere(game.port(), second);
+    boElsewhere.enter(10101);
+    EXPECT_EQ(ann.next<proto::m_map_quit_toc>().m_role_id, second);
+    EXPECT_EQ(ann.next<proto::m_map_slice_enter_toc>().m_roles.at(0).m_role_id, second);
+    bo.reset();
+    ASSERT_TRUE(game.waitForSessions(3));
+    ann.sync();
+    EXPECT_EQ(std::count(ann.seen.begin(), ann.seen.end(), proto::m_map_quit_toc::kName), 2);
 }
 
 TEST_F(WorldHandlersTest, AMonsterStrikesBackDiesDropsGivesExperienceAndReturns) {

@@ -43,6 +43,17 @@ protected:
         hit.m_dest_type = server::world_sim::kActorMonster;
         return hit;
     }
+    /// The link ends, as when the client closes.
+    void endLink() {
+        nudol::ByteArray body;
+        server::Request r{session, world, {}, body};
+        for (const auto& handler : handlers.linkEndHandlers()) handler(r);
+    }
+    int hp() {
+        auto& w = server::world_sim::mapWorld(world);
+        std::lock_guard lock(w.mutex);
+        return w.players.at(roleId).hp;
+    }
     void die() {
         auto& w = server::world_sim::mapWorld(world);
         std::lock_guard lock(w.mutex);
@@ -96,6 +107,31 @@ TEST_F(WorldLife, AMonsterLetsGoOfAFoeThatWalkedOffAndGoesHomeHealed) {
     EXPECT_EQ(bar.m_monster.m_hp, bandit.maxHp);
     EXPECT_EQ(bar.m_monster.m_pos.m_tx, bandit.home.x);
     EXPECT_EQ(bar.m_monster.m_pos.m_ty, bandit.home.y);
+}
+
+TEST_F(WorldLife, ARoleWhoseLinkEndsIsLetGoAndComesBackInThisRunAsItLeft) {
+    const auto bandit = monster(5002);
+    stepTo({bandit.tile.x + 1, bandit.tile.y});
+    request(hitOn(bandit.id));
+    const int left = hp();
+    ASSERT_LT(left, server::world_sim::maxHpOfLevel(3));  // it struck back
+
+    endLink();
+    clock += 10;
+    enter();
+    const auto back = session.last<proto::m_map_enter_toc>();
+    EXPECT_EQ(back.m_role.m_hp, left);
+    const auto shown = std::find_if(back.m_monsters.begin(), back.m_monsters.end(),
+                                    [&](const auto& m) { return m.m_monster_id == bandit.id; });
+    ASSERT_NE(shown, back.m_monsters.end());
+    EXPECT_EQ(shown->m_hp, bandit.maxHp);
+    EXPECT_EQ(shown->m_pos.m_tx, bandit.home.x);
+
+    // Leaving dead is no way back to life.
+    die();
+    endLink();
+    enter();
+    EXPECT_EQ(session.last<proto::m_map_enter_toc>().m_role.m_status, server::world_sim::kStatusDead);
 }
 
 TEST_F(WorldLife, RevivalOnTheSpotCostsMoreGoldEachTimeAndAtHomeIsFreeAtTheWayIn) {

@@ -61,6 +61,9 @@ inline void onChangeMap(proto::m_map_change_map_toc* message) {
 inline void onSliceEnter(proto::m_map_slice_enter_toc* message) {
     for (auto& role : message->m_roles) ObjectManager::Instance()->createCharacter(&role);
 }
+inline void onMapQuit(proto::m_map_quit_toc* message) {
+    ObjectManager::Instance()->removeCharacter(message->m_role_id);
+}
 inline void onWalkPath(proto::m_move_walk_path_toc* message) {
     ObjectManager::Instance()->updateCharacterMove(message);
 }
@@ -100,6 +103,7 @@ protected:
         proto::registerRecvHandler<proto::m_map_enter_toc>(&onMapEnter);
         proto::registerRecvHandler<proto::m_map_change_map_toc>(&onChangeMap);
         proto::registerRecvHandler<proto::m_map_slice_enter_toc>(&onSliceEnter);
+        proto::registerRecvHandler<proto::m_map_quit_toc>(&onMapQuit);
         proto::registerRecvHandler<proto::m_move_walk_path_toc>(&onWalkPath);
         proto::registerRecvHandler<proto::m_fight_attack_toc>(&onAttack);
         proto::registerRecvHandler<proto::m_map_update_actor_mapinfo_toc>(&onActorInfo);

@@ -1,5 +1,8 @@
 // Two clients on the local server: one is the game's own world, the other a plain client on the wire. Each sees
-// the other enter and walk.
+// the other enter and walk, and the world sees the other leave when its link ends and come back with its next
+// login.
+
+#include <memory>
 
 #include "journey_fixture.h"
 #include "protocol/encode/body_writer.h"
@@ -22,29 +25,38 @@ protected:
         bo = world.createRole("b", "Bo");
     }
     static void sendOwn(nudol::Message&& m) { proto::send(&m); }
+    /// The own role enters the birth map.
+    bool enterOwn() {
+        proto::m_login_role_tos login;
+        login.m_role_id = ann;
+        sendOwn(std::move(login));
+        proto::m_map_enter_tos enterMap;
+        enterMap.m_map_id = 10101;
+        sendOwn(std::move(enterMap));
+        return pumpUntil([this] { return own() != nullptr && own()->id() == ann; });
+    }
+    /// The other client logs its role in and enters the birth map.
+    static void enterOther(testing_server::WireClient& other, int roleId) {
+        proto::m_login_role_tos login;
+        login.m_role_id = roleId;
+        other.sendBody(clientBody(login));
+        proto::m_map_enter_tos enter;
+        enter.m_map_id = 10101;
+        other.sendBody(clientBody(enter));
+    }
+    bool seesBo() const { return ObjectManager::Instance()->getCharacter(bo) != nullptr; }
 
     int ann = 0;
     int bo = 0;
 };
 
 TEST_F(TwoClientsJourney, EachSeesTheOtherEnterAndWalk) {
-    proto::m_login_role_tos login;
-    login.m_role_id = ann;
-    sendOwn(std::move(login));
-    proto::m_map_enter_tos enterMap;
-    enterMap.m_map_id = 10101;
-    sendOwn(std::move(enterMap));
-    ASSERT_TRUE(pumpUntil([this] { return own() != nullptr && own()->id() == ann; }));
+    ASSERT_TRUE(enterOwn());
 
     // The other client comes in and walks two tiles.
     testing_server::WireClient other(game.port());
-    proto::m_login_role_tos otherLogin;
-    otherLogin.m_role_id = bo;
-    other.sendBody(clientBody(otherLogin));
-    proto::m_map_enter_tos otherEnter;
-    otherEnter.m_map_id = 10101;
-    other.sendBody(clientBody(otherEnter));
-    ASSERT_TRUE(pumpUntil([this] { return ObjectManager::Instance()->getCharacter(bo) != nullptr; }));
+    enterOther(other, bo);
+    ASSERT_TRUE(pumpUntil([this] { return seesBo(); }));
     proto::m_move_walk_path_tos path;
     for (int x : {19, 20}) {
         proto::p_map_tile tile;
@@ -73,6 +85,20 @@ TEST_F(TwoClientsJourney, EachSeesTheOtherEnterAndWalk) {
     ASSERT_FALSE(seen.m_walk_path.m_path.empty());
     EXPECT_EQ(seen.m_walk_path.m_path.back().m_tx, 15);
     EXPECT_EQ(seen.m_walk_path.m_path.back().m_ty, 13);
+}
+
+TEST_F(TwoClientsJourney, TheOtherLeavesTheWorldWhenItsLinkEndsAndComesBackWithItsNextLogin) {
+    ASSERT_TRUE(enterOwn());
+    auto other = std::make_unique<testing_server::WireClient>(game.port());
+    enterOther(*other, bo);
+    ASSERT_TRUE(pumpUntil([this] { return seesBo(); }));
+
+    other.reset();  // the other client closes
+    ASSERT_TRUE(pumpUntil([this] { return !seesBo(); }));
+
+    other = std::make_unique<testing_server::WireClient>(game.port());
+    enterOther(*other, bo);
+    ASSERT_TRUE(pumpUntil([this] { return seesBo(); }));
 }
 
 }  // namespace
