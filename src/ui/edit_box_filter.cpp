@@ -27,6 +27,14 @@ std::optional<std::string> XEditBoxFilter::textChanged(const std::string& arrive
             _lastLength = static_cast<int>(arrived.size());
         }
     }
+    // A password holds to the limit as a name does; it takes any character.
+    if (_secureMode && !arrived.empty()) {
+        if (utf8::weightedCount(arrived) > maxLength) {
+            result = cutBack(arrived, _lastLength);
+        } else {
+            _lastLength = static_cast<int>(arrived.size());
+        }
+    }
     if (_numberMode && !arrived.empty() && !isDigit(arrived.back())) {
         result = arrived.substr(0, arrived.size() - 1);
     }

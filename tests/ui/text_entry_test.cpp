@@ -112,6 +112,19 @@ TEST(EditBoxFilter, ModesFilterWhileTyping) {
     EXPECT_EQ(ascii.textChanged("ab_"), "ab");
     EXPECT_FALSE(ascii.textChanged("ab@c"));
     EXPECT_EQ(ascii.textChanged("ab@c" + kHan), "ab@c");
+
+    // A password keeps to its limit however it arrives: typed one by one, pasted, or in wide characters.
+    XEditBoxFilter secure;
+    secure._secureMode = true;
+    secure.maxLength = 12;
+    secure.editingDidBegin("");
+    std::string typed;
+    for (int i = 0; i < 12; ++i) EXPECT_FALSE(secure.textChanged(typed += 'x'));
+    EXPECT_EQ(secure.textChanged(typed + "y"), typed);
+    EXPECT_EQ(secure.textChanged(typed + "yz_!"), typed);
+    secure.editingDidBegin("abcde");
+    EXPECT_FALSE(secure.textChanged("abcde" + kHan));
+    EXPECT_EQ(secure.textChanged("abcde" + kHan + kHan + kHan + kHan), "abcde" + kHan);
 }
 
 }  // namespace

@@ -276,6 +276,20 @@ TEST_F(WidgetTest, EditBoxFiltersWhatIsTyped) {
     ime->dispatchInsertText("\xe4\xb8\xad");
     ime->dispatchInsertText(" ");
     EXPECT_EQ(name->getText(), "\xe6\x9e\x97\xe9\xa3\x8e");
+    name->closeKeyboard();
+
+    // The masked box holds to its limit too, key by key.
+    auto* password = XEditBox::create({300, 48}, "data/test/row1.png");
+    password->setMaxLength(6);
+    password->setSecureMode(true);
+    password->setPosition({0, 400});
+    scene->addChild(password);
+    frame();
+    tap({100, 424});
+    ASSERT_TRUE(password->isEditing());
+    for (const char* key : {"s", "e", "c", "r", "e", "t", "!", "?"}) ime->dispatchInsertText(key);
+    EXPECT_EQ(password->getText(), "secret");
+    EXPECT_EQ(password->displayedText(), "******");
 }
 
 struct Links : IEditEvent {

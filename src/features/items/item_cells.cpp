@@ -365,6 +365,21 @@ void XBagItem2::SetColorBlack() {
 
 // ---- The light cell ----
 
+XTextNode* cellName(const std::string& name, float width) {
+    constexpr float kSize = 20;
+    constexpr float kFloor = 15;
+    for (float size = kSize; size >= kFloor; --size) {
+        auto* line = XTextNode::create(name, XFontManager::TTFFont(), size);
+        if (line->getContentSize().width <= width) {
+            line->setAnchorPoint({0.5f, 0});
+            return line;
+        }
+    }
+    auto* lines = XTextNode::create(name, XFontManager::TTFFont(), kFloor, {width, 0}, XTextAlign::Center);
+    lines->setAnchorPoint({0.5f, 1});
+    return lines;
+}
+
 XBagItem4* XBagItem4::create() {
     return engine::makeInit<XBagItem4>();
 }
@@ -465,11 +480,11 @@ void XBagItem4::setup(int id, int typeId, int amount, int level, int quality, in
         amountLabel();
     }
     if (options & kCellTall) {
-        auto* name = XTextNode::create(item->name, XFontManager::TTFFont(), 20);
+        auto* name = cellName(item->name, getContentSize().width);
         const int colour = XBagCache::qualityColor(_quality);
         name->setTextColor({static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8 & 0xff),
                             static_cast<std::uint8_t>(colour & 0xff), 255});
-        place(name, {50, 0}, {0.5f, 0});
+        name->setPosition(name->getAnchorPoint().y > 0 ? engine::Vec2{50, e} : engine::Vec2{50, 0});
         addChild(name);
     }
     _pressed = frameSprite("data_uiframe_item_selected.png");

@@ -39,6 +39,11 @@ std::string iconFrameName(const std::string& icon);
 /// The text of a goods' amount: silver as the game writes it, else "X<n>".
 std::string amountText(int typeId, int amount);
 
+/// The item name under a tall light cell, `width` wide at most: in the cell's size when it fits, else smaller down to
+/// a floor, else at the floor and wrapped between words. Anchored at its middle bottom when on one line, at its
+/// middle top when wrapped (it then hangs from the frame's lower edge).
+XTextNode* cellName(const std::string& name, float width);
+
 /// The shared drawing of the grid and pick-list cells.
 class XGoodsCell : public XLayer {
 public:

@@ -51,9 +51,10 @@ bool EditBox::initWithSize(Size size, Scale9Sprite* background) {
         _background->setAnchorPoint({0, 0});
         addChild(_background.get(), -1);
     }
-    _label = Label::createWithSystemFont("", _fontName, _fontSize);
-    _label->setAnchorPoint({0, 0.5f});
-    addChild(_label.get());
+    _textArea = DrawNode::create();
+    _textClip = ClippingNode::create(_textArea.get());
+    addChild(_textClip.get());
+    makeLabel();
     auto* cursor = DrawNode::create();
     cursor->drawSolidRect({0, -_fontSize / 2}, {2, _fontSize / 2}, {1, 1, 1, 1});
     cursor->setVisible(false);
@@ -107,11 +108,15 @@ void EditBox::setFont(const std::string& fontName, float size) {
     _fontSize = size;
     if (_label) {
         _label->removeFromParent();
-        _label = Label::createWithSystemFont("", _fontName, _fontSize);
-        _label->setAnchorPoint({0, 0.5f});
-        addChild(_label.get());
+        makeLabel();
     }
     refresh();
+}
+
+void EditBox::makeLabel() {
+    _label = Label::createWithSystemFont("", _fontName, _fontSize);
+    _label->setAnchorPoint({0, 0.5f});
+    _textClip->addChild(_label.get());
 }
 
 void EditBox::setFontColor(Color3B color) {
@@ -137,9 +142,11 @@ void EditBox::refresh() {
     _label->setString(displayedText());
     _label->setColor(_text.empty() ? _placeholderColor : _fontColor);
     const Size size = getContentSize();
-    _label->setPosition(kTextMargin, size.height / 2);
-    // The text keeps to the box: a long one shows its end, where the cursor is.
     const float room = std::max(0.f, size.width - 2 * kTextMargin);
+    _textArea->clear();
+    _textArea->drawSolidRect({kTextMargin, 0}, {kTextMargin + room, size.height}, {1, 1, 1, 1});
+    _label->setPosition(kTextMargin, size.height / 2);
+    // The text keeps to the box: a long one shows its end, where the cursor is, and the rest is cut off.
     const float over = _label->getContentSize().width - room;
     if (over > 0) _label->setPositionX(kTextMargin - over);
     if (_cursor) {

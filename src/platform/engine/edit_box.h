@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/clipping_node.h"
+#include "platform/engine/draw_node.h"
 #include "platform/engine/ime.h"
 #include "platform/engine/label.h"
 #include "platform/engine/node.h"
@@ -67,9 +69,13 @@ public:
 
 private:
     void refresh();
+    void makeLabel();
     bool accepts(char32_t c) const;
 
     Ptr<Scale9Sprite> _background;
+    // The text is drawn only inside the box less its margins; `_textArea` is that rectangle.
+    Ptr<ClippingNode> _textClip;
+    Ptr<DrawNode> _textArea;
     Ptr<Label> _label;
     Ptr<Node> _cursor;
     Ptr<EventListenerTouchOneByOne> _listener;

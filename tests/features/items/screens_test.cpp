@@ -13,6 +13,7 @@
 #include "features/items/source_panels.h"
 #include "platform/engine/caches.h"
 #include "support/driver.h"
+#include "ui/font_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/text_field.h"
 #include "ui/tips.h"
@@ -37,6 +38,38 @@ TEST_F(ItemScreensTest, EveryAnimatedQualityIsCachedTheHighestToo) {
     for (int quality = 3; quality <= 6; ++quality) {
         EXPECT_NE(engine::AnimationCache::getInstance()->getAnimation("itemquality" + std::to_string(quality)), nullptr)
             << quality;
+    }
+}
+
+TEST_F(ItemScreensTest, NamesUnderRewardCellsKeepToTheCellsWidth) {
+    enum Fit { Whole, Smaller, Wrapped };
+    struct Case {
+        std::string name;
+        Fit fit;
+    };
+    const Case cases[] = {
+        {"Small Elixir", Whole},
+        {"Iron Sword", Smaller},  // a little too wide at the cell's size
+        {"Plain Needle Sword", Wrapped},
+        {"Legendary Patched Vest", Wrapped},
+        {"Legendary Needle Sword", Wrapped},
+        {"Unbreakablewindsteelblade", Wrapped},  // one word longer than the cell is cut between letters
+        {"\u4f20\u8bf4\u4e2d\u7684\u9488\u5251\u4e0e\u8865\u4e01\u80cc\u5fc3", Wrapped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XTextNode* name = cellName(c.name, 100);
+        EXPECT_EQ(name->getString(), c.name);
+        EXPECT_LE(name->getContentSize().width, 100);
+        EXPECT_EQ(name->label()->getStringNumLines(), c.fit == Wrapped ? 2u : 1u);
+        if (c.fit == Whole) {
+            EXPECT_EQ(name->getFontSize(), 20);
+        } else if (c.fit == Smaller) {
+            EXPECT_LT(name->getFontSize(), 20);
+        }
+        EXPECT_GE(name->getFontSize(), 15);
+        // One line sits on the cell's bottom edge, wrapped lines hang from the frame's.
+        EXPECT_EQ(name->getAnchorPoint().y, c.fit == Wrapped ? 1 : 0);
     }
 }
 

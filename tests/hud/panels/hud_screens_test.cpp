@@ -393,9 +393,23 @@ TEST_F(HudScreens, TheRewardsShownForTheSampleLineAreWhatTheServerPaysEachSchool
             };
             EXPECT_TRUE(shows(*dialog, items::itemsHost().formatSilver(payment.silver)));
             EXPECT_TRUE(shows(*dialog, std::to_string(payment.exp)));
+            // Each goods' name keeps to its own cell, so that neighbouring names never run into each other.
             std::vector<std::pair<int, int>> cells;
             mirewood_test::forEachNode(*dialog, [&](engine::Node& node) {
-                if (auto* cell = dynamic_cast<items::XBagItem4*>(&node)) cells.emplace_back(cell->typeId(), 0);
+                auto* cell = dynamic_cast<items::XBagItem4*>(&node);
+                if (!cell) return;
+                cells.emplace_back(cell->typeId(), 0);
+                const auto* item = data::XItemXml::Instance()->getData(cell->typeId());
+                ASSERT_NE(item, nullptr);
+                const auto found = mirewood_test::findNodes(*cell, {.text = item->name});
+                ASSERT_FALSE(found.empty()) << item->name;
+                const float left = cell->convertToWorldSpace({0, 0}).x;
+                const float right = cell->convertToWorldSpace({cell->getContentSize().width, 0}).x;
+                for (const auto* name : found) {
+                    EXPECT_GE(name->convertToWorldSpace({0, 0}).x, left - 0.5f) << item->name;
+                    EXPECT_LE(name->convertToWorldSpace({name->getContentSize().width, 0}).x, right + 0.5f)
+                        << item->name;
+                }
             });
             std::vector<std::pair<int, int>> goods;
             for (const auto& [type, amount] : payment.goods) goods.emplace_back(type, 0);

@@ -137,7 +137,10 @@ TEST_F(WidgetTest, EditBoxTextStandsClearOfItsEdges) {
     box->setText(blocks);
     columns = redColumns();
     ASSERT_FALSE(columns.empty());
-    EXPECT_LE(columns.back(), 292);  // and one at the right, where a long text ends
+    EXPECT_LE(columns.back(), 292);   // and one at the right, where a long text ends
+    EXPECT_GE(columns.back(), 285);   // the end, where the cursor is, stays in view
+    EXPECT_GE(columns.front(), 110);  // the rest is cut at the left margin, not drawn over the frame
+    EXPECT_LE(columns.front(), 112);
 }
 
 TEST_F(WidgetTest, SliderFollowsTheFinger) {
