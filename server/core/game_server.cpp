@@ -24,6 +24,9 @@ struct GameServer::Impl {
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
     std::optional<tcp::acceptor> acceptor;
     std::optional<asio::steady_timer> tick;
+    // Set on the loop's thread when the server stops: a tick that had already fired must not arm the timer
+    // again, or the loop would never run out of work.
+    bool stopping = false;
     std::thread thread;
 
     mutable std::mutex mutex;
@@ -193,6 +196,7 @@ std::uint16_t GameServer::start(const Options& options) {
     impl.work.emplace(impl.io.get_executor());
 
     acceptNext();
+    impl.stopping = false;
     impl.tick.emplace(impl.io);
     scheduleTick();
     impl.thread = std::thread([&impl] { impl.io.run(); });
@@ -220,7 +224,7 @@ void GameServer::scheduleTick() {
     auto& impl = *_impl;
     impl.tick->expires_after(std::chrono::milliseconds(250));
     impl.tick->async_wait([this, &impl](auto error) {
-        if (error) return;
+        if (error || impl.stopping) return;
         Handler handler;
         std::shared_ptr<TcpSession> session;
         {
@@ -243,6 +247,7 @@ void GameServer::stop() {
     asio::post(impl.io, [&impl] {
         boost::system::error_code ignored;
         if (impl.acceptor) impl.acceptor->close(ignored);
+        impl.stopping = true;
         if (impl.tick) impl.tick->cancel();
         std::map<int, std::shared_ptr<TcpSession>> sessions;
         {
