@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "data/item_table.h"
 #include "features/activities/dungeons/drop_pick_list.h"
 #include "features/activities/dungeons/drop_pick_rules.h"
 #include "features/items/item_cells.h"
@@ -45,7 +46,7 @@ public:
 class DropPickListTest : public ::testing::Test {
 protected:
     DropPickListTest() {
-        items_sample::loadSampleTables();
+        data::XItemXml::Instance()->loadXml();  // the sample's; the tests after it load their own
         items::setItemsHost(&host);
         features::setGameServices(&services);
         activities::setMapDropSource([this] { return map; });
