@@ -27,7 +27,6 @@ constexpr int kKindSilver = 37;
 constexpr int kKindGoldRelives = 50;
 constexpr int kReviveOnTheSpot = 1;
 constexpr int kAttackReach = 4;
-constexpr int kPickReach = 2;
 constexpr int kGatherReach = 2;
 constexpr int kGatherSeconds = 3;
 constexpr std::int64_t kRespawnSeconds = 10;
@@ -209,13 +208,12 @@ void pickDrop(Request& r) {
     Player* p = playerOf(r, w);
     proto::m_map_dropthing_pick_toc reply;
     const auto drop = w.drops.find(request.m_drop_id);
+    // The owner picks a drop from anywhere on its map: the pick list asks for drops that lie out of reach.
     const char* refusal = nullptr;
     if (!p || drop == w.drops.end() || drop->second.map != p->map) {
         refusal = kNothingThere;
     } else if (drop->second.owner != p->roleId) {
         refusal = kNotYours;
-    } else if (!near(p->tile, drop->second.tile, kPickReach)) {
-        refusal = kTooFar;
     }
     if (refusal) {
         reply.m_succ = false;

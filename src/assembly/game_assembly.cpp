@@ -8,6 +8,7 @@
 #include "assembly/services_port.h"
 #include "assembly/shell_port.h"
 #include "assembly/world_port.h"
+#include "features/activities/dungeons/drop_pick_rules.h"
 #include "features/items/item_host.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
@@ -17,9 +18,27 @@
 #include "hud/frame/game_scene.h"
 #include "net/receive_queue.h"
 #include "world/core/world.h"
+#include "world/units/ground_units.h"
+#include "world/units/my_character.h"
+#include "world/units/object_manager.h"
 #include "world/units/unit_context.h"
 
 namespace assembly {
+
+namespace {
+
+/// The object manager's drops, in its order, for the pick list.
+activities::XMapDrops mapDrops() {
+    activities::XMapDrops map;
+    auto* objects = ObjectManager::Instance();
+    if (const auto* own = objects->getMyCharacter()) map.ownId = own->id();
+    for (const auto& drop : objects->dropThings()) {
+        if (const auto* record = drop->record()) map.drops.push_back(*record);
+    }
+    return map;
+}
+
+}  // namespace
 
 struct GameAssembly::Parts {
     ShellPort shell;
@@ -53,11 +72,13 @@ GameAssembly::GameAssembly(const Options& /*options*/) : _parts(std::make_unique
 
     parts.events = std::make_unique<ModelEvents>();
     XGame::setRatePrompt({.mapType = [] { return XWorld::Instance()->_mapType; }, .show = [] { nav::openRate(); }});
+    activities::setMapDropSource(mapDrops);
     addLogoutClearers();
 }
 
 GameAssembly::~GameAssembly() {
     auto& parts = *_parts;
+    activities::setMapDropSource({});
     XGame::setRatePrompt({});
     parts.events.reset();
     setUnitContext(parts.worldUnits);

@@ -30,9 +30,6 @@ void openChat() {
 void openStallList() {
     notYet();
 }
-void openDropList() {
-    notYet();
-}
 void openBigFace(std::function<void(const std::string&)>) {
     notYet();
 }

@@ -1,0 +1,60 @@
+#include "features/activities/dungeons/drop_pick_rules.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "data/item_table.h"
+
+namespace activities {
+
+namespace {
+
+std::function<XMapDrops()>& source() {
+    static std::function<XMapDrops()> installed;
+    return installed;
+}
+
+}  // namespace
+
+void setMapDropSource(std::function<XMapDrops()> source_) {
+    source() = std::move(source_);
+}
+
+XMapDrops mapDrops() {
+    return source() ? source()() : XMapDrops{};
+}
+
+bool ownsDrop(const proto::p_map_dropthing& drop, int ownId) {
+    return std::find(drop.m_owner_ids.begin(), drop.m_owner_ids.end(), ownId) != drop.m_owner_ids.end();
+}
+
+proto::p_goods dropGoods(const proto::p_map_dropthing& drop) {
+    proto::p_goods goods;
+    goods.m_id = drop.m_drop_id;
+    goods.m_type = drop.m_kind;
+    goods.m_type_id = drop.m_type_id;
+    goods.m_bind = drop.m_bind;
+    goods.m_amount = drop.m_num;
+    goods.m_quality = drop.m_property.m_quality;
+    goods.m_sub_quality = drop.m_property.m_sub_quality;
+    goods.m_level = drop.m_property.m_level;
+    goods.m_extra = drop.m_property.m_extra;
+    if (drop.m_property.m_quality == 0) {
+        if (const auto* item = data::XItemXml::Instance()->getData(drop.m_type_id)) {
+            goods.m_quality = item->quality;
+            goods.m_sub_quality = item->sub_quality;
+        }
+    }
+    return goods;
+}
+
+std::vector<proto::p_goods> pickListGoods(const XMapDrops& map) {
+    std::vector<proto::p_goods> goods;
+    for (const auto& drop : map.drops) {
+        if (!ownsDrop(drop, map.ownId)) break;
+        goods.push_back(dropGoods(drop));
+    }
+    return goods;
+}
+
+}  // namespace activities
