@@ -51,23 +51,7 @@ TEST(DropListJourney, AKillsGoodsArePickedFromTheHudsListIntoTheBag) {
     EXPECT_FALSE(XMainUI::instance->_buttonDropDown->isVisible());
 
     // Into the field and among the boars until a kill leaves goods.
-    const auto jumps = XHudWorld::current().jumpPoints();
-    ASSERT_FALSE(jumps.empty());
-    XHudWorld::current().moveTo(jumps.front().tile);
-    ASSERT_TRUE(driver.waitFor(
-        [] {
-            return XWorld::Instance()->_mapId == 10102 && XMainUI::instance != nullptr &&
-                   XMainUI::instance->_loadingStep > 100 && ObjectManager::Instance()->getMyCharacter() != nullptr;
-        },
-        24 * 30, "the field"));
-    XHudWorld::current().moveTo({38, 21});
-    ASSERT_TRUE(driver.waitFor(
-        [] {
-            const auto tile = XHudWorld::current().ownTile();
-            return tile.x == 38 && tile.y == 21;
-        },
-        24 * 20, "the grass"));
-    ObjectManager::Instance()->getMyCharacter()->setHook(true);
+    ASSERT_NO_FATAL_FAILURE(fightInTheField(driver));
     ASSERT_TRUE(driver.waitFor([] { return ownGoodsDrop() != 0; }, 24 * 240, "goods left by a kill"));
     ObjectManager::Instance()->getMyCharacter()->setHook(false);
     const int dropId = ownGoodsDrop();

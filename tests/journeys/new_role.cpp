@@ -7,10 +7,14 @@
 #include "app/shell/login/login_mirewood.h"
 #include "app/shell/role/select_category.h"
 #include "hud/frame/main_ui.h"
+#include "hud/panels/hud_world.h"
 #include "hud/panels/npc_dialog.h"
 #include "hud/tutorial/guide_panels.h"
 #include "ui/layer_manager.h"
 #include "ui/tips.h"
+#include "world/core/world.h"
+#include "world/units/my_character.h"
+#include "world/units/object_manager.h"
 
 namespace mirewood_test {
 
@@ -92,6 +96,26 @@ void closeTheGiversDialog(Driver& driver) {
     ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames, "the elder's dialog"));
     LayerManager::Instance()->closePanel(XNPCTaskLayer::kTag);
     driver.step(2);
+}
+
+void fightInTheField(Driver& driver) {
+    const auto jumps = XHudWorld::current().jumpPoints();
+    ASSERT_FALSE(jumps.empty());
+    XHudWorld::current().moveTo(jumps.front().tile);
+    ASSERT_TRUE(driver.waitFor(
+        [] {
+            return XWorld::Instance()->_mapId == 10102 && XMainUI::instance != nullptr &&
+                   XMainUI::instance->_loadingStep > 100 && ObjectManager::Instance()->getMyCharacter() != nullptr;
+        },
+        24 * 30, "the field"));
+    XHudWorld::current().moveTo({38, 21});
+    ASSERT_TRUE(driver.waitFor(
+        [] {
+            const auto tile = XHudWorld::current().ownTile();
+            return tile.x == 38 && tile.y == 21;
+        },
+        24 * 20, "the grass"));
+    ObjectManager::Instance()->getMyCharacter()->setHook(true);
 }
 
 }  // namespace mirewood_test

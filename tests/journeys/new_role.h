@@ -37,5 +37,7 @@ bool passTheWelcome(Driver& driver);
 /// Passes the welcome and closes the dialog that the walk to the first mission's giver opened, so that the HUD is
 /// free.
 void closeTheGiversDialog(Driver& driver);
+/// Walks through the village's way out into the field, onto the grass among the boars, and starts auto-battle.
+void fightInTheField(Driver& driver);
 
 }  // namespace mirewood_test

@@ -65,23 +65,7 @@ TEST(RevivalJourney, ARoleStruckDownInTheFieldRevivesAtHomeWhole) {
     ASSERT_NO_FATAL_FAILURE(closeTheGiversDialog(driver));
 
     // Through the village's way out into the field, among the boars, and into a fight.
-    const auto jumps = XHudWorld::current().jumpPoints();
-    ASSERT_FALSE(jumps.empty());
-    XHudWorld::current().moveTo(jumps.front().tile);
-    ASSERT_TRUE(driver.waitFor(
-        [] {
-            return XWorld::Instance()->_mapId == 10102 && XMainUI::instance != nullptr &&
-                   XMainUI::instance->_loadingStep > 100 && ObjectManager::Instance()->getMyCharacter() != nullptr;
-        },
-        24 * 30, "the field"));
-    XHudWorld::current().moveTo({38, 21});
-    ASSERT_TRUE(driver.waitFor(
-        [] {
-            const auto tile = XHudWorld::current().ownTile();
-            return tile.x == 38 && tile.y == 21;
-        },
-        24 * 20, "the grass"));
-    ObjectManager::Instance()->getMyCharacter()->setHook(true);
+    ASSERT_NO_FATAL_FAILURE(fightInTheField(driver));
 
     // The role head's target plate shows the monster fought: its health and its head.
     ASSERT_TRUE(driver.waitFor([] { return XHudWorld::current().target().kind == 2; }, 24 * 30, "a monster fought"));
