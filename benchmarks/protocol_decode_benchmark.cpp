@@ -1,11 +1,13 @@
 // Decoding the biggest message the client reads often, m_map_enter_toc with 100 roles and 100 monsters as an Erlang
-// node writes it, against erl_interface walking the same bytes with ei_skip_term.
+// node writes it, into a new message and into one that is reused, against erl_interface walking the same bytes with
+// ei_skip_term.
 
 #include <benchmark/benchmark.h>
 #include <ei.h>
 
 #include <string>
 
+#include "benchmarks/counted_loop.h"
 #include "foundation/byte_array.h"
 #include "protocol/decode/body_reader.h"
 #include "protocol/encode/body_writer.h"
@@ -97,6 +99,7 @@ const std::string& body() {
 void decodeOurs(benchmark::State& state) {
     nudol::ByteArray in;
     in.setData(body().data(), static_cast<int>(body().size()));
+    const bench::CountedLoop counted;
     for (auto _ : state) {
         in.resetIndex();
         proto::m_map_enter_toc message;
@@ -108,8 +111,26 @@ void decodeOurs(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body().size()));
 }
 
+// The same into one message decoded again and again, as a receiver that keeps its message does: the lists, texts
+// and records keep their storage.
+void decodeOursReused(benchmark::State& state) {
+    nudol::ByteArray in;
+    in.setData(body().data(), static_cast<int>(body().size()));
+    proto::m_map_enter_toc message;
+    const bench::CountedLoop counted;
+    for (auto _ : state) {
+        in.resetIndex();
+        proto::readBodyHead(in);
+        message.decode(&in);
+        benchmark::DoNotOptimize(message.m_monsters.data());
+        if (message.m_monsters.size() != 100) state.SkipWithError("not decoded");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body().size()));
+}
+
 void decodeEi(benchmark::State& state) {
     const char* bytes = body().data();
+    const bench::CountedLoop counted;
     for (auto _ : state) {
         int index = 0;
         int version = 0;
@@ -123,4 +144,5 @@ void decodeEi(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(decodeOurs)->Name("decode/ours");
+BENCHMARK(decodeOursReused)->Name("decode/ours_reused");
 BENCHMARK(decodeEi)->Name("decode/ei");

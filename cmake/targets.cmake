@@ -81,9 +81,15 @@ function(mirewood_tests name)
     elseif(ARG_LABEL)
         set(label ${ARG_LABEL})
     endif()
+    # A journey plays the whole game against a server that keeps real time: each counts as several of ctest's
+    # slots, so that a parallel run leaves the journeys the processor time their fights and timers expect.
+    set(processors 1)
+    if(label STREQUAL "journey")
+        set(processors 4)
+    endif()
     set(leaks "suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.txt:print_suppressions=0:use_tls=0")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES LABELS ${label} ENVIRONMENT "LSAN_OPTIONS=${leaks}")
+        PROPERTIES LABELS ${label} PROCESSORS ${processors} ENVIRONMENT "LSAN_OPTIONS=${leaks}")
 endfunction()
 
 # mirewood_fuzz_target(name [CORPUS folder] [LIBRARIES ...])

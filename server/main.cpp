@@ -1,10 +1,11 @@
 // mirewood-server: the local stand-in for the game server and the web services.
 //   mirewood-server [--host ADDRESS] [--game-port N] [--web-port N] [--data FOLDER] [--files FOLDER]
-//                   [--settings FILE] [--tables FOLDER]
+//                   [--settings FILE] [--tables FOLDER] [--sms-outbox FILE]
 // The settings file holds the keys shared with the game; when it is missing it is made with fresh random keys, so
 // that the first run of ./play makes the installation's signing key.
 // The tables (missions, items, the game configuration) are read from the folder that holds "xmllib/", the built
-// content folder. Ports default to 0, which picks free ones; the chosen ports are printed on the first line.
+// content folder. Ports default to 0, which picks free ones; the chosen ports are printed on the first line. The SMS
+// with the phone-binding codes are written to the outbox file given, the phone's on a desktop.
 
 #include <pthread.h>
 
@@ -16,6 +17,7 @@
 
 #include "platform/engine/files/file_utils.h"
 #include "server/core/local_server.h"
+#include "server/handlers/phone_store.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ bool parse(int argc, char** argv, server::LocalServer::Options& options) {
             options.filesFolder = value;
         } else if (arg == "--settings") {
             options.settingsPath = value;
+        } else if (arg == "--sms-outbox") {
+            server::phone_service::setSmsOutbox(value);
         } else if (arg == "--tables") {
             // Made absolute: a relative search path is taken inside the resource root, which would name the
             // folder twice.
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
     server::LocalServer::Options options;
     if (!parse(argc, argv, options)) {
         std::cerr << "usage: mirewood-server [--host ADDRESS] [--game-port N] [--web-port N] [--data FOLDER] "
-                     "[--files FOLDER] [--settings FILE] [--tables FOLDER]\n";
+                     "[--files FOLDER] [--settings FILE] [--tables FOLDER] [--sms-outbox FILE]\n";
         return 2;
     }
     // Blocked before the server's threads start, so that they inherit the mask and only sigwait below sees them.
@@ -67,7 +71,7 @@ int main(int argc, char** argv) {
 
     server::LocalServer local(options);
     if (!local.start()) {
-        std::cerr << "mirewood-server: cannot start\n";
+        std::cerr << "mirewood-server: " << local.failure() << "\n";
         return 1;
     }
     std::cout << "game " << local.game().port() << " web " << local.web().port() << std::endl;

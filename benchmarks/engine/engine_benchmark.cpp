@@ -1,9 +1,10 @@
-// The cost of a frame with a scene like the game's: a map of tiles, units that reorder every frame, labels, a HUD
-// of nine-slice panels, and the per-frame drop of unused textures.
+// The cost of a frame with a scene like the game's: a map of tiles, units that reorder every frame with their name
+// plates in a layer above them, and the per-frame drop of unused textures.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/action.h"
@@ -50,25 +51,32 @@ void BM_GameLikeFrame(benchmark::State& state) {
             scene->addChild(tile, -10);
         }
     }
+    // As in the world: the units in one layer, their name plates in a layer of their own above it.
     auto* layer = Node::create();
     scene->addChild(layer);
-    std::vector<Node*> moving;
+    auto* plates = Node::create();
+    scene->addChild(plates, 1);
+    std::vector<std::pair<Node*, Node*>> moving;
     for (int i = 0; i < int(state.range(0)); ++i) {
         auto* unit = Sprite::createWithTexture(units.get());
         unit->setPosition(float(i * 7 % 960), float(i * 13 % 640));
         unit->runAction(
             RepeatForever::create(Sequence::create({MoveBy::create(1, {20, 0}), MoveBy::create(1, {-20, 0})})));
         auto* name = Label::createWithSystemFont("名字" + std::to_string(i), "", 14);
-        name->setPosition(16, 40);
-        unit->addChild(name);
         layer->addChild(unit);
-        moving.push_back(unit);
+        plates->addChild(name);
+        moving.emplace_back(unit, name);
     }
     for (int i = 0; i < 300; ++i) TextureCache::getInstance()->addTexture("held" + std::to_string(i), picture(4, 1));
     director->stepFrame(1.0f / 24);
     for (auto _ : state) {
-        // The world reorders its units by height every frame.
-        for (Node* unit : moving) layer->reorderChild(unit, -int(unit->getPositionY()));
+        // The world reorders its units by height every frame, and their plates follow them.
+        for (auto [unit, name] : moving) {
+            const int z = -int(unit->getPositionY());
+            if (unit->getLocalZOrder() != z) layer->reorderChild(unit, z);
+            if (name->getLocalZOrder() != z) plates->reorderChild(name, z);
+            name->setPosition(unit->getPosition() + Vec2{0, 24});
+        }
         TextureCache::getInstance()->removeUnusedTextures();
         director->stepFrame(1.0f / 24);
     }

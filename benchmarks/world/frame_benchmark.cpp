@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/counted_loop.h"
+#include "benchmarks/world/world_setup.h"
 #include "data/game_config.h"
 #include "data/map_trap_tables.h"
 #include "data/monster_table.h"
@@ -17,6 +19,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/gl.h"
+#include "platform/engine/object.h"
 #include "platform/engine/renderer.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scheduler.h"
@@ -29,46 +32,7 @@ namespace {
 constexpr int kMap = 10102;
 constexpr XPoint2D kCentre{28, 22};
 constexpr int kSpread = 6;  // units stand within this many tiles of the centre: all on screen
-
-bool setUp() {
-    static const bool ok = [] {
-        engine::WindowConfig config;
-        config.headless = true;
-        if (!engine::Director::getInstance()->init(config)) return false;
-        const auto tables = std::filesystem::temp_directory_path() / "mirewood_frame_tables";
-        std::filesystem::create_directories(tables / "xmllib");
-        std::ofstream(tables / "xmllib/map.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n<map id=\"10102\" name=\"Fen Field\" type=\"0\" "
-               "url=\"data/mapground/10102\" music=\"\" auto_hook=\"0\" enter_level=\"1\" ignore_cd=\"0\" "
-               "monster_mask=\"0\" character_mask=\"0\" row=\"8\" col=\"15\" width=\"4400\" "
-               "height=\"2200\"/>\n</root>\n";
-        auto* files = engine::FileUtils::Instance();
-        files->setResourceRoot(MIREWOOD_CONTENT_DIR);
-        files->setSearchPaths({tables.string() + "/", std::string(MIREWOOD_CONTENT_DIR) + "/"});
-        data::XGameConfigXml::Instance()->loadXml();
-        data::XMapXml::Instance()->loadXml();
-        data::XMonsterXml::Instance()->loadXml();
-        data::XSkillTreeXml::Instance()->loadXml();
-        data::XSkillEffectXml::Instance()->loadXml();
-        return true;
-    }();
-    return ok;
-}
-
-proto::p_map_role role(int id, XPoint2D tile) {
-    proto::p_map_role r;
-    r.m_role_id = id;
-    r.m_role_name = "行者" + std::to_string(id);
-    r.m_pos.m_tx = tile.x;
-    r.m_pos.m_ty = tile.y;
-    r.m_pos.m_dir = 4;
-    r.m_hp = r.m_max_hp = 100;
-    r.m_move_speed = 352;
-    r.m_skin.m_category = 1 + id % 3;
-    r.m_faction_id = 1;
-    r.m_level = 10;
-    return r;
-}
+constexpr int kWarmUpFrames = 24;
 
 /// A few tiles to and fro around the unit's own place.
 std::vector<XPoint2D> stroll(const XPoint2D& at, int i) {
@@ -77,7 +41,7 @@ std::vector<XPoint2D> stroll(const XPoint2D& at, int i) {
 }
 
 void frame(benchmark::State& state) {
-    if (!setUp()) {
+    if (!bench::setUp()) {
         state.SkipWithError("no offscreen window");
         return;
     }
@@ -94,12 +58,12 @@ void frame(benchmark::State& state) {
 
     auto* objects = ObjectManager::Instance();
     boost::intrusive_ptr<proto::m_map_enter_toc> enter(new proto::m_map_enter_toc);
-    enter->m_role = role(1, kCentre);
+    enter->m_role = bench::role(1, kCentre);
     const auto count = static_cast<int>(state.range(0));
     const int side = 2 * kSpread + 1;
     for (int i = 0; i < count; ++i) {
         enter->m_roles.push_back(
-            role(100 + i, {kCentre.x - kSpread + i % side, kCentre.y - kSpread + (i / side) % side}));
+            bench::role(100 + i, {kCentre.x - kSpread + i % side, kCentre.y - kSpread + (i / side) % side}));
     }
     objects->setMapEnterMessage(enter);
     objects->createMyCharacter();
@@ -112,7 +76,9 @@ void frame(benchmark::State& state) {
     engine::Renderer renderer;
     const float dt = 1.0f / 24;
     int round = 0;
-    for (auto _ : state) {
+    // What the director does in a frame, less the GL driver: the walks go on, the world and the scheduler run,
+    // the scene is drawn and the frame's pool is let go.
+    const auto step = [&] {
         for (const auto& [id, unit] : objects->characters()) {
             if (!unit->isMoving()) unit->setPath(stroll(unit->tile(), id + round));
         }
@@ -126,6 +92,13 @@ void frame(benchmark::State& state) {
         renderer.flush();
         renderer.popTarget();
         engine::gl::setReady(true);
+        engine::drainAutoreleasePool();
+    };
+    // The first frames sort the units out of their order of creation and start every animation: not timed.
+    for (int i = 0; i < kWarmUpFrames; ++i) step();
+    {
+        const bench::CountedLoop counted;
+        for (auto _ : state) step();
     }
     state.counters["units"] = static_cast<double>(objects->characters().size());
     objects->leaveGame();
@@ -136,4 +109,4 @@ void frame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(frame)->Name("frame")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(frame)->Name("frame")->Arg(200)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "benchmarks/counted_loop.h"
 #include "world/path/path_finder.h"
 
 namespace {
@@ -81,16 +82,20 @@ void ours(benchmark::State& state) {
     std::vector<XPathFinder> finders(scenes().size());
     for (std::size_t i = 0; i < finders.size(); ++i) finders[i].init(kSide, kSide, scenes()[i].grid, 8);
     long long expanded = 0;
+    long long searches = 0;
+    const bench::CountedLoop counted;
     for (auto _ : state) {
         for (std::size_t i = 0; i < finders.size(); ++i) {
             for (const auto& [start, goal] : scenes()[i].searches) {
                 auto path = finders[i].findpath({start % kSide, start / kSide}, 5, {goal % kSide, goal / kSide});
                 benchmark::DoNotOptimize(path);
                 expanded += finders[i].expandedCells();
+                ++searches;
             }
         }
     }
     state.counters["expanded"] = benchmark::Counter(static_cast<double>(expanded), benchmark::Counter::kIsRate);
+    state.counters["cells_per_search"] = static_cast<double>(expanded) / static_cast<double>(searches);
 }
 
 // The same grid as a graph: an edge for every step the finder may take, 10 straight and 14 diagonal.
@@ -144,6 +149,8 @@ void viaBoost(benchmark::State& state) {
     std::vector<int> predecessor(n), distance(n), rank(n);
     std::vector<boost::default_color_type> colour(n);
     long long expanded = 0;
+    long long searches = 0;
+    const bench::CountedLoop counted;
     for (auto _ : state) {
         for (std::size_t i = 0; i < graphs.size(); ++i) {
             const Graph& g = graphs[i];
@@ -163,10 +170,12 @@ void viaBoost(benchmark::State& state) {
                 } catch (const FoundGoal&) {
                 }
                 benchmark::DoNotOptimize(predecessor.data());
+                ++searches;
             }
         }
     }
     state.counters["expanded"] = benchmark::Counter(static_cast<double>(expanded), benchmark::Counter::kIsRate);
+    state.counters["cells_per_search"] = static_cast<double>(expanded) / static_cast<double>(searches);
 }
 
 BENCHMARK(ours)->Name("path/ours")->Unit(benchmark::kMillisecond);

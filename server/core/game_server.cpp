@@ -13,11 +13,47 @@
 #include "net/frame.h"
 #include "net/message_factory.h"
 #include "server/core/protocol_glue.h"
+#include "server/store/database.h"
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 namespace server {
+
+namespace {
+
+constexpr const char* kNotSaved = "The server could not save this. Nothing was changed; please try again.";
+// What the server keeps of the requests it saw, for the tests and the log: the newest ones within these bounds.
+constexpr std::size_t kReceivedKept = 4096;
+constexpr std::size_t kReceivedBytesKept = 4 * 1024 * 1024;
+// No request of the game is larger, inflated or not; a larger one ends the link before it is decoded, so that a
+// frame full of empty lists can't hold up the game for everyone.
+constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+// Replies waiting for a client that does not read: beyond this the link ends.
+constexpr std::size_t kMaxQueuedBytes = 8 * 1024 * 1024;
+// Of an unknown record name, the log shows this much.
+constexpr std::size_t kLoggedNameLength = 64;
+// After an accept fails (out of file handles), the next try waits this long.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+
+/// The text with every byte outside printable ASCII as an escape: a name from a client is no command to a terminal.
+std::string printable(const std::string& text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += digits[u >> 4];
+            out += digits[u & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 struct GameServer::Impl {
     asio::io_context io;
@@ -36,7 +72,30 @@ struct GameServer::Impl {
     std::map<int, std::shared_ptr<TcpSession>> sessions;
     int nextSession = 1;
     std::vector<Received> received;
+    std::size_t receivedBytes = 0;
+    std::optional<asio::steady_timer> acceptRetry;
+
+    /// Keeps a request, forgetting the oldest beyond the bounds.
+    void keep(Received r) {
+        receivedBytes += r.body.size();
+        received.push_back(std::move(r));
+        std::size_t drop = 0;
+        while (drop < received.size() &&
+               (received.size() - drop > kReceivedKept || receivedBytes > kReceivedBytesKept)) {
+            receivedBytes -= received[drop].body.size();
+            ++drop;
+        }
+        if (drop > 0) received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
 };
+
+/// What a request pushed, to its own client and to others, held until its transaction is committed. The handlers
+/// run on the loop's thread; a push from any other thread (a test's, the web services') goes out at once. Only a
+/// pointer to the request's own list is kept per thread, nothing that it owns.
+struct HeldPushes {
+    std::vector<std::function<void()>> sends;
+};
+thread_local HeldPushes* heldPushes = nullptr;
 
 class GameServer::TcpSession : public Session, public std::enable_shared_from_this<TcpSession> {
 public:
@@ -46,10 +105,25 @@ public:
     void begin() { read(); }
 
     void push(const std::string& body) override {
+        if (heldPushes) {
+            heldPushes->sends.push_back([self = shared_from_this(), body] { self->send(body); });
+            return;
+        }
+        send(body);
+    }
+
+    void send(const std::string& body) {
         std::string frame = body.size() > net::kCompressAbove
                                 ? net::encodeFrame(net::kCompressedFlag, 0, 0, net::compressBody(body))
                                 : net::encodeFrame(0, 0, 0, body);
         asio::post(_socket.get_executor(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
+            if (self->_ended) return;
+            self->_queuedBytes += frame.size();
+            if (self->_queuedBytes > kMaxQueuedBytes) {
+                std::cerr << "mirewood-server: link " << self->id() << " reads nothing; it ends\n";
+                self->end();
+                return;
+            }
             self->_outgoing.push_back(std::move(frame));
             if (self->_outgoing.size() == 1) self->write();
         });
@@ -74,7 +148,7 @@ public:
         nudol::ByteArray body;
         for (const auto& handler : handlers) {
             Request request{*this, _server._world, {}, body, &_server};
-            handler(request);
+            _server.run(request, handler, {});
         }
         std::lock_guard lock(impl.mutex);
         impl.sessions.erase(id());
@@ -103,6 +177,7 @@ private:
                                   self->end();
                                   return;
                               }
+                              self->_queuedBytes -= self->_outgoing.front().size();
                               self->_outgoing.pop_front();
                               if (!self->_outgoing.empty()) self->write();
                           });
@@ -119,7 +194,11 @@ private:
             const auto result = _cutter.next(frame);
             if (result == net::FrameCutter::Result::NeedMore) return true;
             if (result == net::FrameCutter::Result::Broken) return false;
-            if (frame.flags & net::kCompressedFlag) frame.body = net::inflateBody(frame.body);
+            if (frame.body.size() > kMaxRequestBytes) return false;
+            if (frame.flags & net::kCompressedFlag) {
+                frame.body = net::inflateBody(frame.body, kMaxRequestBytes);
+                if (frame.body.empty()) return false;  // damaged, or inflating beyond any request
+            }
             handle(frame.body);
         }
     }
@@ -134,21 +213,22 @@ private:
         RefusalMaker refusal;
         {
             std::lock_guard lock(impl.mutex);
-            impl.received.push_back({id(), name, bytes});
+            impl.keep({id(), name, bytes});
             impl.changed.notify_all();
             if (const Handler* found = impl.handlers.find(name)) handler = *found;
             refusal = impl.refusal;
         }
         if (handler) {
             Request request{*this, _server._world, name, body, &_server};
-            handler(request);
+            _server.run(request, handler, refusal);
             return;
         }
         // Never a made-up success: the request is refused where its reply can say so, else left unanswered.
         if (const auto reply = refusal ? refusal(name, "not available on this server") : std::nullopt) {
             push(*reply);
         } else {
-            std::cerr << "mirewood-server: no handler for " << (name.empty() ? "(no record)" : name) << "\n";
+            std::cerr << "mirewood-server: no handler for "
+                      << (name.empty() ? "(no record)" : printable(name.substr(0, kLoggedNameLength))) << "\n";
         }
     }
 
@@ -158,8 +238,33 @@ private:
     std::size_t _preludeLeft = net::kPreludeSize;
     net::FrameCutter _cutter;
     std::deque<std::string> _outgoing;
+    std::size_t _queuedBytes = 0;
     bool _ended = false;
 };
+
+void GameServer::run(Request& request, const Handler& handler, const RefusalMaker& refusal) {
+    HeldPushes held;
+    std::string failure;
+    {
+        heldPushes = &held;
+        try {
+            store::Transaction tx(_world.database());
+            handler(request);
+            tx.commit();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        heldPushes = nullptr;
+    }
+    if (failure.empty()) {
+        for (const auto& send : held.sends) send();
+        return;
+    }
+    // Nothing of the request is acknowledged: its pushes are dropped with its changes.
+    std::cerr << "mirewood-server: " << (request.name.empty() ? "(link end)" : request.name) << " failed: " << failure
+              << "\n";
+    if (const auto reply = refusal ? refusal(request.name, kNotSaved) : std::nullopt) request.session.push(*reply);
+}
 
 void Session::push(const nudol::Message& message) {
     const std::string body = nodeBody(message);
@@ -206,7 +311,16 @@ std::uint16_t GameServer::start(const Options& options) {
 void GameServer::acceptNext() {
     auto& impl = *_impl;
     impl.acceptor->async_accept([this, &impl](auto error, tcp::socket socket) {
-        if (error) return;
+        if (error == asio::error::operation_aborted || !impl.acceptor->is_open()) return;
+        if (error) {
+            // Out of file handles, or a client that left before it was taken: the port goes on listening.
+            std::cerr << "mirewood-server: accept failed: " << error.message() << "\n";
+            impl.acceptRetry.emplace(impl.io, kAcceptRetry);
+            impl.acceptRetry->async_wait([this, &impl](auto waited) {
+                if (!waited && impl.acceptor && impl.acceptor->is_open()) acceptNext();
+            });
+            return;
+        }
         std::shared_ptr<TcpSession> session;
         {
             std::lock_guard lock(impl.mutex);
@@ -235,7 +349,7 @@ void GameServer::scheduleTick() {
         if (handler && session) {
             nudol::ByteArray body;
             Request request{*session, _world, kTickName, body, this};
-            handler(request);
+            run(request, handler, {});
         }
         scheduleTick();
     });
@@ -247,6 +361,7 @@ void GameServer::stop() {
     asio::post(impl.io, [&impl] {
         boost::system::error_code ignored;
         if (impl.acceptor) impl.acceptor->close(ignored);
+        if (impl.acceptRetry) impl.acceptRetry->cancel();
         impl.stopping = true;
         if (impl.tick) impl.tick->cancel();
         std::map<int, std::shared_ptr<TcpSession>> sessions;
@@ -260,6 +375,7 @@ void GameServer::stop() {
     impl.work.reset();
     impl.thread.join();
     impl.acceptor.reset();
+    impl.acceptRetry.reset();
     impl.tick.reset();
     std::lock_guard lock(impl.mutex);
     impl.sessions.clear();

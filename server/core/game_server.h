@@ -104,6 +104,9 @@ private:
 
     void acceptNext();
     void scheduleTick();
+    /// Runs a handler in a transaction of its own and sends its pushes once it is committed; on a failure sends
+    /// the refusal, when the request has one, and nothing else.
+    void run(Request& request, const Handler& handler, const RefusalMaker& refusal);
 
     World& _world;
     std::unique_ptr<Impl> _impl;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "server/core/world.h"
+
 namespace server {
 
 namespace {
@@ -12,6 +14,10 @@ std::vector<void (*)(HandlerSet&)>& installers() {
 }
 
 }  // namespace
+
+store::Database& Request::db() const {
+    return world.database();
+}
 
 FeatureHandlers::FeatureHandlers(void (*install)(HandlerSet&)) {
     installers().push_back(install);

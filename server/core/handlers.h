@@ -15,7 +15,13 @@ namespace server {
 class GameServer;
 class Session;
 class World;
+namespace store {
+class Database;
+}
 
+/// A request in hand. The server runs each one in a transaction of its own and sends what the handler pushed (to
+/// this client and to others) only once that transaction is committed; when the commit or a statement fails, it
+/// sends none of it and refuses the request instead.
 struct Request {
     Session& session;
     World& world;
@@ -23,6 +29,9 @@ struct Request {
     nudol::ByteArray& body;
     /// The server, to reach the other clients by their session ids; null where a handler runs without one.
     GameServer* server = nullptr;
+
+    /// The world's database; a Transaction opened on it joins the request's own.
+    store::Database& db() const;
 };
 
 using Handler = std::function<void(Request&)>;

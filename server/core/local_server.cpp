@@ -4,27 +4,35 @@
 
 namespace server {
 
-LocalServer::LocalServer(Options options)
-    : _options(std::move(options)),
-      _world(_options.dataFolder.empty() ? std::string{} : _options.dataFolder + "/server_state.json"),
-      _game(_world) {
+LocalServer::LocalServer(Options options) : _options(std::move(options)), _world(_options.dataFolder), _game(_world) {
     _settings.signingKey = randomKeyText(DeploymentSettings::kSigningKeyLength);
     _settings.testLineKey = randomKeyText(DeploymentSettings::kTestLineKeyLength);
 }
 
 bool LocalServer::start() {
-    if (!_world.load()) return false;
+    _failure.clear();
+    const auto fail = [this](std::string why) {
+        _failure = std::move(why);
+        return false;
+    };
+    if (!_world.load()) return fail("cannot read the saved world in " + _options.dataFolder);
     if (!_options.settingsPath.empty()) {
         auto settings = DeploymentSettings::loadOrCreate(_options.settingsPath);
-        if (!settings) return false;
+        if (!settings) return fail("cannot read or create the settings file " + _options.settingsPath);
         _settings = *settings;
     }
-    if (!_options.filesFolder.empty() && !_web.serveFolder("/packs", _options.filesFolder)) return false;
-    if (_game.start({_options.host, _options.gamePort}) == 0) return false;
+    if (!_options.filesFolder.empty() && !_web.serveFolder("/packs", _options.filesFolder)) {
+        return fail("cannot serve the packs of " + _options.filesFolder);
+    }
+    const auto taken = [this, &fail](std::uint16_t port, const char* what) {
+        return fail("cannot listen on " + _options.host + ":" + std::to_string(port) + " for " + what +
+                    "; another program may be using that port: stop it and start again");
+    };
+    if (_game.start({_options.host, _options.gamePort}) == 0) return taken(_options.gamePort, "the game");
     WebFeatures::installAll(*this);
     if (_web.start(_options.host, _options.webPort) == 0) {
         _game.stop();
-        return false;
+        return taken(_options.webPort, "the web services");
     }
     return true;
 }

@@ -18,7 +18,7 @@ public:
         std::string host = "127.0.0.1";
         std::uint16_t gamePort = 0;
         std::uint16_t webPort = 0;
-        /// Where accounts and roles are kept; empty keeps them in memory.
+        /// Where the database is kept (made, private to the server's user, when missing); empty keeps it in memory.
         std::string dataFolder;
         /// Served under "/packs"; empty serves nothing.
         std::string filesFolder;
@@ -30,6 +30,8 @@ public:
     /// False when the saved state can't be read or a port can't be listened on.
     bool start();
     void stop();
+    /// Why the last start failed, in words for the person who started it; empty after a start that succeeded.
+    const std::string& failure() const { return _failure; }
 
     World& world() { return _world; }
     GameServer& game() { return _game; }
@@ -44,6 +46,7 @@ private:
     GameServer _game;
     WebServer _web;
     DeploymentSettings _settings;
+    std::string _failure;
 };
 
 }  // namespace server

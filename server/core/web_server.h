@@ -8,7 +8,8 @@
 
 // The local web services: files served from a folder with byte ranges (the resource packs and their lists), and
 // the routes that the features add for the account, key and payment services. Listens on loopback unless told
-// otherwise; port 0 picks a free one.
+// otherwise; port 0 picks a free one. Bodies are at most 64 KiB, a request asks for at most four ranges, and a
+// client that sends nothing for three seconds gives its worker back.
 
 namespace server {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "server/store/database.h"
+
 // The local server's lasting state: accounts (passwords only as salted hashes) and roles with the values their
-// features keep. Saved whole into one file, written beside it and renamed into place, so that a crash never leaves
-// half a file; loaded again at start.
+// features keep, in the database of its data folder ("world.db", see server/store/). A state saved by an older
+// server as one JSON file ("server_state.json") is imported into it once, at the first start, and the file is kept.
+//
+// Every call is a transaction of its own, or a part of the transaction open on this thread (a request's): a write
+// that fails inside a request throws store::Error and fails the whole request; one outside a request returns false.
 
 namespace server {
 
@@ -21,6 +27,9 @@ struct Role {
     std::string name;
     std::map<std::string, std::int64_t> numbers;
     std::map<std::string, std::string> texts;
+    /// The database the role was read from, where features keep its rows of their own; none for a role made in
+    /// memory. Never saved.
+    store::Database* db = nullptr;
 
     std::int64_t number(const std::string& key, std::int64_t fallback = 0) const {
         const auto it = numbers.find(key);
@@ -30,13 +39,15 @@ struct Role {
 
 class World {
 public:
-    /// An empty path keeps everything in memory.
-    explicit World(std::string path = {});
+    /// An empty folder keeps everything in memory.
+    explicit World(std::string folder = {});
+    ~World();
 
-    /// Reads the saved state; false when there is a file and it can't be read.
+    /// Opens the database, brings every feature's tables up to date and imports an old saved state; false when the
+    /// database can't be opened or migrated, or the old state can't be read.
     bool load();
-    /// Writes the whole state; false when it could not be written.
-    bool save() const;
+    /// The database; load() opens it (or, for a world used without load(), the first use opens it in memory).
+    store::Database& database() const;
 
     /// False when the name is taken or empty.
     bool addAccount(const std::string& name, const std::string& password);
@@ -47,10 +58,11 @@ public:
     int createRole(const std::string& account, const std::string& name);
     std::optional<Role> role(int id) const;
     std::vector<Role> rolesOf(const std::string& account) const;
-    /// Changes a role under the state's lock, then saves; false when there is no such role.
+    /// Changes a role and writes what changed; false when there is no such role (or, outside a request, when it
+    /// could not be written).
     bool updateRole(int id, const std::function<void(Role&)>& change);
 
-    const std::string& path() const { return _path; }
+    const std::string& folder() const { return _folder; }
 
     /// The server's clock in seconds; the wall clock unless a test set another.
     std::int64_t now() const;
@@ -66,17 +78,16 @@ public:
     }
 
 private:
-    struct Account {
-        std::string salt;  // hex
-        std::string hash;  // hex
-    };
-    bool saveLocked() const;
+    /// Runs the work in a transaction; outside a request a failed write gives false, inside one it fails the
+    /// request.
+    bool write(const std::function<void(store::Transaction&)>& work);
+    bool importSavedState(const std::string& path);
 
-    std::string _path;
+    std::string _folder;
+    mutable std::unique_ptr<store::Database> _db;
+    mutable std::atomic<store::Database*> _dbReady{nullptr};
+    mutable std::recursive_mutex _dbMutex;  // only while the database is made or replaced
     mutable std::recursive_mutex _mutex;
-    std::map<std::string, Account> _accounts;
-    std::map<int, Role> _roles;
-    int _nextRoleId = 1;
     std::function<std::int64_t()> _clock;
     std::map<std::string, std::shared_ptr<void>> _live;
 };

@@ -1,7 +1,9 @@
 // The feedback service ("/feedback"): the game's form of "title", "content", "pwd" (the form password of the
 // deployment settings) and "fid" (42 a bug, 43 anything else). A post with the wrong password, an unknown kind or
-// an empty text is refused and kept nowhere; an accepted one is kept beside the saved state, one line a post.
+// an empty text is refused and kept nowhere; an accepted one is kept beside the saved state, one line a post, until
+// the file holds 4 MiB (503 after that).
 
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr std::size_t kMostBytes = 4096;
 constexpr const char* kFileName = "/feedback.txt";
+// The file stops taking posts at this size, until someone reads and empties it.
+constexpr std::uintmax_t kMostFileBytes = 4 * 1024 * 1024;
 
 std::string param(const WebRequest& r, const char* name) {
     const auto it = r.params.find(name);
@@ -55,7 +59,12 @@ void install(LocalServer& local) {
         if (!local.options().dataFolder.empty()) {
             static std::mutex writing;
             std::lock_guard lock(writing);
-            std::ofstream out(local.options().dataFolder + kFileName, std::ios::app);
+            const std::string path = local.options().dataFolder + kFileName;
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(path, ec);
+            if (!ec && size + title.size() + content.size() > kMostFileBytes)
+                return WebReply{503, "text/plain", "feedback is full"};
+            std::ofstream out(path, std::ios::app);
             out << local.world().now() << '\t' << kind << '\t' << oneLine(title) << '\t' << oneLine(content) << '\n';
             if (!out) return WebReply{500, "text/plain", "not kept"};
         }

@@ -4,6 +4,7 @@
 
 #include "server/core/local_server.h"
 #include "server/core/web_features.h"
+#include "server/core/world.h"
 #include "server/handlers/login_keys.h"
 
 namespace server {
@@ -21,12 +22,13 @@ WebReply refuse(const std::string& reason) {
 
 void install(LocalServer& local) {
     LoginKeys& keys = loginKeys(local.world());
-    const auto gameKey = [&keys](const WebRequest& r) {
+    World& world = local.world();
+    const auto gameKey = [&keys, &world](const WebRequest& r) {
         if (!sameSecret(param(r, "app_key"), keys.signingKey())) return refuse("This client is not recognised.");
         const auto login = keys.loginOf(param(r, "token"));
         if (!login || login->uin != param(r, "uin")) return refuse("Your login has expired. Please log in again.");
         if (param(r, "server_id") != kGameServerId) return refuse("This server does not exist.");
-        const std::string lineKey = keys.issueLineKey(login->account);
+        const std::string lineKey = keys.issueLineKey(login->account, world.now());
         return WebReply{
             200, "application/json",
             "{\"succ\":\"ok\",\"line_key\":" + jsonText(lineKey) + ",\"account\":" + jsonText(login->account) + "}"};

@@ -3,10 +3,12 @@
 // read the bag again when the reply comes.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <type_traits>
 
@@ -18,6 +20,7 @@
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
 #include "server/handlers/item_store.h"
+#include "server/handlers/maid_cards.h"
 #include "server/handlers/world_state.h"
 
 namespace server {
@@ -41,6 +44,8 @@ constexpr const char* kNoRecipe = "That cannot be made from fragments.";
 constexpr const char* kNoFragments = "Not enough fragments.";
 constexpr const char* kCannotBreak = "That item cannot be broken down.";
 constexpr const char* kNoRole = "Log in first.";
+constexpr const char* kListedTwice = "An item is listed twice.";
+constexpr const char* kMaidMet = "You have that maid already.";
 
 // Attribute kinds of m_role2_attr_change_toc for the money.
 constexpr int kKindGold = 35;
@@ -108,6 +113,17 @@ void act(Request& r, const std::function<std::string(ItemStore&, Change&, Reply&
     r.session.push(reply);
 }
 
+/// True when two entries of a request's list name one goods: counted once per entry, one stack would be sold,
+/// fed or broken down as often as it is listed.
+template <class List, class IdOf>
+bool listsTwice(const List& list, IdOf idOf) {
+    std::set<int> seen;
+    for (const auto& entry : list) {
+        if (!seen.insert(idOf(entry)).second) return true;
+    }
+    return false;
+}
+
 const data::XItemData* itemOf(int typeId) {
     return ItemTables::get().items.getData(typeId);
 }
@@ -147,6 +163,31 @@ void rescore(proto::p_goods& g) {
     g.m_score = items::XBagCache::GetEquipZhandouli(g);
 }
 
+/// What the equipment's level adds to each of its base attributes: the level-up page's preview, from the server's
+/// own tables (the quality step's factor and the item's growth rates).
+void regrow(proto::p_goods& g) {
+    const auto& tables = ItemTables::get();
+    const auto* step = tables.steps.getQualityupData(g.m_quality, g.m_sub_quality);
+    const auto* item = tables.items.getData(g.m_type_id);
+    g.m_growth_attrs.clear();
+    if (!step || !item) return;
+    items::EquipBaseStats base;
+    items::XBagCache::GetEquipBaseAttr(g, base);
+    const int level = g.m_level;
+    const int m = level * level - level * (level + 1) / 2;
+    constexpr std::array<int, 3> kPerSlot{4, 2, 20};
+    for (std::size_t i = 0; i < base.types.size(); ++i) {
+        if (base.types[i] == 0 || i >= item->getup.size()) continue;
+        const int grown = static_cast<int>(
+            std::ceil(static_cast<float>(kPerSlot[i] * m) * static_cast<float>(step->qua_factor) * item->getup[i]));
+        if (grown <= 0) continue;
+        proto::p_goods_attr line;
+        line.m_attr_type = base.types[i];
+        line.m_attr_value = grown;
+        g.m_growth_attrs.push_back(line);
+    }
+}
+
 std::string payMoney(ItemStore& store, Change& change, std::int64_t silver, std::int64_t gold = 0) {
     if (store.silver < silver) return kNoSilver;
     if (store.gold < gold) return kNoGold;
@@ -164,6 +205,7 @@ std::string payMoney(ItemStore& store, Change& change, std::int64_t silver, std:
 // ---- Bag and depot ----
 
 std::string sell(const proto::m_bag_sell_tos& request, ItemStore& store, Change& change) {
+    if (listsTwice(request.m_sell, [](const auto& line) { return line.m_goods_id; })) return kListedTwice;
     std::int64_t total = 0;
     for (const auto& line : request.m_sell) {
         const auto* g = store.find(line.m_goods_id);
@@ -189,6 +231,7 @@ std::string sell(const proto::m_bag_sell_tos& request, ItemStore& store, Change&
 
 std::string depotStore(const proto::m_depot_store_tos& request, ItemStore& store, Change& change,
                        proto::m_depot_store_toc& reply) {
+    if (listsTwice(request.m_items, [](const auto& item) { return item.m_goods_id; })) return kListedTwice;
     if (static_cast<int>(store.depot.size() + request.m_items.size()) > store.depotCells) return kDepotFull;
     for (const auto& item : request.m_items) {
         const auto* g = store.find(item.m_goods_id);
@@ -220,6 +263,7 @@ std::string depotStore(const proto::m_depot_store_tos& request, ItemStore& store
 
 std::string depotOut(const proto::m_depot_out_tos& request, ItemStore& store, Change& change,
                      proto::m_depot_out_toc& reply) {
+    if (listsTwice(request.m_items, [](const auto& item) { return item.m_goods_id; })) return kListedTwice;
     int cellsWanted = 0;
     for (const auto& item : request.m_items) {
         const auto found = std::find_if(store.depot.begin(), store.depot.end(),
@@ -302,6 +346,7 @@ std::string levelUp(const proto::m_equip_level_up_tos& request, ItemStore& store
     if (!equip || !items::isEquipment(equip->m_type)) return kNotHeld;
     const int cap = levelCapOf(*equip);
     if (equip->m_level >= cap) return kAtCap;
+    if (listsTwice(request.m_materials, [](const auto& feed) { return feed.m_goods_id; })) return kListedTwice;
     long long exp = 0;
     for (const auto& feed : request.m_materials) {
         const auto* unit = store.find(feed.m_goods_id);
@@ -335,6 +380,7 @@ std::string levelUp(const proto::m_equip_level_up_tos& request, ItemStore& store
     }
     equip->m_exp = total;
     equip->m_next_exp = needOf(equip->m_quality, equip->m_level);
+    regrow(*equip);
     rescore(*equip);
     change.update(*equip);
     return {};
@@ -366,6 +412,7 @@ std::string qualityUp(const proto::m_equip_quality_up_tos& request, ItemStore& s
         rows.insert(rows.end(), step->need_item.begin(), step->need_item.end());
     }
 
+    if (listsTwice(request.m_materials, [](int id) { return id; })) return kListedTwice;
     std::vector<int> offered = request.m_materials;
     std::vector<int> usedEquipment;
     std::vector<std::pair<int, int>> stackables;  // type id, count
@@ -421,6 +468,8 @@ std::string wash(const proto::m_equip_xilian_tos& request, ItemStore& store, Cha
                  proto::m_equip_xilian_toc& reply) {
     auto* equip = store.find(request.m_goods_id);
     if (!equip || !items::isEquipment(equip->m_type)) return kNotHeld;
+    // The price rises with every lock: a line locked twice would be paid for twice.
+    if (listsTwice(request.m_locked, [](int slot) { return slot; })) return kListedTwice;
     const auto& tables = ItemTables::get();
     const int cost = tables.config.equipsWash.price(static_cast<int>(request.m_locked.size()));
     const bool gold = request.m_currency == 2;
@@ -504,6 +553,7 @@ int fragmentOf(int equipTypeId) {
 }
 
 std::string decompose(const proto::m_pieces_decompose_tos& request, ItemStore& store, Change& change) {
+    if (listsTwice(request.m_goods_ids, [](int id) { return id; })) return kListedTwice;
     std::vector<std::pair<int, int>> gains;
     for (const int id : request.m_goods_ids) {
         const auto* g = store.find(id);
@@ -582,6 +632,10 @@ void useGoods(Request& r) {
             refusal = kNotHeld;
             return;
         }
+        if (ownsMaidOfCard(r, g->m_type_id)) {
+            refusal = kMaidMet;
+            return;
+        }
         refusal.clear();
         reply.m_type_id = g->m_type_id;
         if (--g->m_amount > 0) {
@@ -600,6 +654,7 @@ void useGoods(Request& r) {
         if (const auto* item = itemOf(reply.m_type_id); item && item->type == items::kHpPotion) {
             world_sim::heal(r, r.session.roleId, item->effect);
         }
+        gainMaidOfCard(r, reply.m_type_id);
     }
     r.session.push(reply);
 }

@@ -21,49 +21,6 @@ namespace {
 std::mutex g_tablesMutex;
 std::unique_ptr<ItemTables> g_tables;
 
-std::string toHex(const std::string& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const unsigned char c : bytes) {
-        hex += kDigits[c >> 4];
-        hex += kDigits[c & 15];
-    }
-    return hex;
-}
-
-std::string fromHex(const std::string& hex) {
-    std::string bytes;
-    const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes += static_cast<char>(digit(hex[i]) << 4 | digit(hex[i + 1]));
-    }
-    return bytes;
-}
-
-// Goods lists are kept as the protocol writes them, so every field survives.
-std::string encodeGoods(const std::vector<proto::p_goods>& goods, const std::vector<int>& ids) {
-    proto::m_goods_update_toc holder;
-    holder.m_goods = goods;
-    holder.m_deleted_ids = ids;
-    nudol::ByteArray out;
-    holder.encode(&out);
-    return toHex(out.toString());
-}
-
-void decodeGoods(const std::string& hex, std::vector<proto::p_goods>& goods, std::vector<int>& ids) {
-    if (hex.empty()) return;
-    const auto bytes = fromHex(hex);
-    const auto holder = receivedAs<proto::m_goods_update_toc>(bytes);
-    goods = holder.m_goods;
-    ids = holder.m_deleted_ids;
-}
-
-std::string encodeWorn(const std::vector<proto::p_equip_info>& worn) {
-    std::vector<int> flat;
-    for (const auto& e : worn) flat.insert(flat.end(), {e.m_group, e.m_type, e.m_goods_id});
-    return encodeGoods({}, flat);
-}
-
 }  // namespace
 
 const ItemTables& ItemTables::get() {
@@ -93,23 +50,9 @@ void ItemTables::reload() {
 
 ItemStore ItemStore::load(const Role& role) {
     ItemStore store;
-    const auto text = [&](const char* key) {
-        const auto it = role.texts.find(key);
-        return it == role.texts.end() ? std::string{} : it->second;
-    };
-    std::vector<proto::p_goods> none;
-    std::vector<int> flat;
-    decodeGoods(text("items.goods"), store.goods, store.cells);
-    decodeGoods(text("items.depot"), store.depot, flat);
-    flat.clear();
-    decodeGoods(text("items.worn"), none, flat);
-    for (std::size_t i = 0; i + 2 < flat.size(); i += 3) {
-        proto::p_equip_info e;
-        e.m_group = flat[i];
-        e.m_type = flat[i + 1];
-        e.m_goods_id = flat[i + 2];
-        store.worn.push_back(e);
-    }
+    store._saved = goods_rows::read(role, store);
+    // Goods still kept as values of the role (a role of a test, or one made in memory) are what it holds.
+    goods_rows::readValues(role, store);
     store.maxCells = static_cast<int>(role.number("items.max_cells", kBagCells));
     store.depotCells = static_cast<int>(role.number("items.depot_cells", kDepotCells));
     store.group = static_cast<int>(role.number("items.group", 1));
@@ -118,13 +61,17 @@ ItemStore ItemStore::load(const Role& role) {
     store.goldBind = role.number("gold_bind");
     store.silver = role.number("silver");
     store.silverBind = role.number("silver_bind");
+    store.dovrak = role.number("douqi");
     return store;
 }
 
 void ItemStore::save(Role& role) const {
-    role.texts["items.goods"] = encodeGoods(goods, cells);
-    role.texts["items.depot"] = encodeGoods(depot, {});
-    role.texts["items.worn"] = encodeWorn(worn);
+    if (role.db) {
+        _saved = goods_rows::write(role, *this, _saved.get());
+        goods_rows::eraseValues(role);
+    } else {
+        goods_rows::writeValues(role, *this);
+    }
     role.numbers["items.max_cells"] = maxCells;
     role.numbers["items.depot_cells"] = depotCells;
     role.numbers["items.group"] = group;
@@ -133,6 +80,7 @@ void ItemStore::save(Role& role) const {
     role.numbers["gold_bind"] = goldBind;
     role.numbers["silver"] = silver;
     role.numbers["silver_bind"] = silverBind;
+    role.numbers["douqi"] = dovrak;
 }
 
 proto::p_goods* ItemStore::find(int id) {
@@ -296,6 +244,7 @@ void fillLogin(const ItemStore& store, proto::m_login_role_toc& reply) {
     attr.m_gold_bind = static_cast<int>(store.goldBind);
     attr.m_silver = static_cast<int>(store.silver);
     attr.m_silver_bind = static_cast<int>(store.silverBind);
+    attr.m_douqi = static_cast<int>(store.dovrak);
 }
 
 }  // namespace server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "data/equip_tables.h"
@@ -9,11 +10,13 @@
 #include "data/piece_tables.h"
 #include "data/reward_price_tables.h"
 #include "protocol/messages/shared_records.h"
+#include "server/handlers/goods_rows.h"
 #include "server/handlers/monster_drops.h"
 
 // What the local server keeps of a role's goods: every goods (in the bag and worn), the bag cells, the depot, the
-// worn equipment and the four amounts of money, saved with the role. Other features hand out goods through
-// grant() and fill the login reply with fillLogin().
+// worn equipment, the four amounts of money and the world boss's dovrak, saved with the role (the goods in rows of
+// their own, see goods_rows.h; saving writes only what changed since the store was read). Other features hand out
+// goods through grant() and fill the login reply with fillLogin().
 
 namespace proto {
 class m_login_role_toc;
@@ -53,9 +56,11 @@ struct ItemStore {
     std::vector<proto::p_equip_info> worn;
     int group = 1;
     std::int64_t gold = 0, goldBind = 0, silver = 0, silverBind = 0;
+    std::int64_t dovrak = 0;
     int nextId = 1;
 
     static ItemStore load(const Role& role);
+    /// Inside the role's update: the goods' rows join its transaction, the money and sizes go with the role.
     void save(Role& role) const;
 
     proto::p_goods* find(int id);
@@ -80,6 +85,10 @@ struct ItemStore {
     bool take(int typeId, int amount, std::vector<proto::p_goods>& changed, std::vector<int>& removed);
     /// Removes a whole goods from the goods and the cells.
     void remove(int id);
+
+private:
+    // Shared by copies of the store, which handlers take to compare before and after.
+    mutable std::shared_ptr<const SavedGoods> _saved;
 };
 
 /// What a request changed in the bag, told to the client before the request's reply, since the screens re-read

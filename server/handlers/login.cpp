@@ -8,6 +8,7 @@
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/handlers/login_keys.h"
+#include "server/handlers/player_text.h"
 
 namespace server {
 
@@ -33,8 +34,11 @@ int weightedLength(const std::string& text) {
     return count;
 }
 
+// Twelve of the client's units are at most twelve characters of three bytes each.
+constexpr std::size_t kNameBytes = 36;
+
 bool acceptableName(const std::string& name) {
-    if (name.find(' ') != std::string::npos) return false;
+    if (name.find(' ') != std::string::npos || !acceptablePlayerText(name, kNameBytes)) return false;
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F || (u & 0xF8) == 0xF0) return false;  // controls, four-byte characters
@@ -68,7 +72,8 @@ void install(HandlerSet& set) {
     set.on(proto::m_auth_key_tos::kName, [](Request& r) {
         const auto auth = requestAs<proto::m_auth_key_tos>(r);
         proto::m_auth_key_toc reply;
-        if (auth.m_account.empty() || !loginKeys(r.world).acceptsLineKey(auth.m_account, auth.m_key)) {
+        if (auth.m_account.empty() || !loginKeys(r.world).acceptsLineKey(auth.m_account, auth.m_key, r.world.now(),
+                                                                         r.world.hasAccount(auth.m_account))) {
             reply.m_succ = false;
             reply.m_reason = kLoginExpired;
         } else {

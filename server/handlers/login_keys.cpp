@@ -8,10 +8,11 @@
 
 namespace server {
 
-void LoginKeys::setKeys(std::string signingKey, std::string testLineKey) {
+void LoginKeys::setKeys(std::string signingKey, std::string testLineKey, bool testLoginAllowed) {
     std::lock_guard lock(_mutex);
     _signingKey = std::move(signingKey);
     _testLineKey = std::move(testLineKey);
+    _testLoginAllowed = testLoginAllowed;
 }
 
 std::string LoginKeys::signingKey() const {
@@ -39,17 +40,20 @@ std::optional<LoginKeys::Login> LoginKeys::loginOf(const std::string& token) con
     return it->second;
 }
 
-std::string LoginKeys::issueLineKey(const std::string& account) {
+std::string LoginKeys::issueLineKey(const std::string& account, std::int64_t now) {
     std::lock_guard lock(_mutex);
-    return _lineKeys[account] = randomKeyText(DeploymentSettings::kTestLineKeyLength);
+    auto& line = _lineKeys[account];
+    line = {randomKeyText(DeploymentSettings::kTestLineKeyLength), now + kLineKeySeconds};
+    return line.key;
 }
 
-bool LoginKeys::acceptsLineKey(const std::string& account, const std::string& key) const {
+bool LoginKeys::acceptsLineKey(const std::string& account, const std::string& key, std::int64_t now,
+                               bool accountExists) const {
     std::lock_guard lock(_mutex);
-    if (key.empty()) return false;
-    if (!_testLineKey.empty() && sameSecret(key, _testLineKey)) return true;
+    if (key.empty() || account.empty()) return false;
+    if (_testLoginAllowed && accountExists && !_testLineKey.empty() && sameSecret(key, _testLineKey)) return true;
     const auto it = _lineKeys.find(account);
-    return it != _lineKeys.end() && sameSecret(key, it->second);
+    return it != _lineKeys.end() && now < it->second.expires && sameSecret(key, it->second.key);
 }
 
 LoginKeys& loginKeys(const World& world) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -23,24 +24,34 @@ public:
         std::string uin;
     };
 
-    void setKeys(std::string signingKey, std::string testLineKey);
+    /// How long a line key opens game links after the game-key service issued it.
+    static constexpr std::int64_t kLineKeySeconds = 10 * 60;
+
+    /// The test line key is taken only where the installation offers the test login.
+    void setKeys(std::string signingKey, std::string testLineKey, bool testLoginAllowed);
     std::string signingKey() const;
 
     /// A fresh token for the account, replacing its earlier one; and the account's number.
     Login issueToken(const std::string& account, std::string& token);
     std::optional<Login> loginOf(const std::string& token) const;
 
-    /// A fresh line key for the account, replacing its earlier one.
-    std::string issueLineKey(const std::string& account);
-    /// True for the account's line key, or for the test line key when the installation has one.
-    bool acceptsLineKey(const std::string& account, const std::string& key) const;
+    /// A fresh line key for the account, replacing its earlier one; it expires kLineKeySeconds after now.
+    std::string issueLineKey(const std::string& account, std::int64_t now);
+    /// True for the account's own line key before it expires, or for the test line key where the installation
+    /// allows the test login and the account exists: never a way into an account that nobody registered.
+    bool acceptsLineKey(const std::string& account, const std::string& key, std::int64_t now, bool accountExists) const;
 
 private:
     mutable std::mutex _mutex;
     std::string _signingKey;
     std::string _testLineKey;
+    bool _testLoginAllowed = false;
+    struct LineKey {
+        std::string key;
+        std::int64_t expires = 0;
+    };
     std::map<std::string, Login> _tokens;
-    std::map<std::string, std::string> _lineKeys;
+    std::map<std::string, LineKey> _lineKeys;
     std::map<std::string, std::string> _uins;
     int _nextUin = 100001;
 };

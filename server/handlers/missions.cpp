@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 
 #include "data/game_config.h"
 #include "data/item_table.h"
@@ -20,13 +19,14 @@
 #include "server/core/world.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/mission_progress.h"
+#include "server/handlers/mission_rows.h"
+#include "server/handlers/welfare_progress.h"
 #include "server/handlers/world_state.h"
 
 namespace server::missions {
 
 namespace {
 
-constexpr int kCanAccept = 1;
 constexpr int kInProgress = 2;
 constexpr int kToHandIn = 3;
 constexpr int kDoneAccepted = 1;  // what m_mission_do_toc reports
@@ -35,7 +35,6 @@ constexpr int kCodeLevelTooLow = 24;
 constexpr int kToastKind = 2930;
 constexpr int kKindGold = 35;
 constexpr int kKindSilver = 37;
-constexpr const char* kStateKey = "missions";
 constexpr const char* kWelcomeDueKey = "missions_welcome_due";
 constexpr const char* kNoSuchMission = "You don't have that mission.";
 constexpr const char* kWrongNpc = "Someone else is waiting for you.";
@@ -64,49 +63,6 @@ const data::XMissionData* missionData(int id) {
     const auto& all = tables().missions.all();
     const auto it = all.find(id);
     return it == all.end() ? nullptr : &it->second;
-}
-
-/// One mission a role holds, as saved: "id:status:step:previous:count/count/...", missions joined by ";".
-struct Held {
-    int id = 0;
-    int status = kCanAccept;
-    int step = 0;
-    int previous = 0;
-    std::vector<int> counts;
-};
-
-std::vector<Held> loadHeld(const Role& role) {
-    std::vector<Held> held;
-    const auto it = role.texts.find(kStateKey);
-    if (it == role.texts.end()) return held;
-    std::istringstream entries(it->second);
-    std::string entry;
-    while (std::getline(entries, entry, ';')) {
-        Held h;
-        char colon = 0;
-        std::istringstream in(entry);
-        if (!(in >> h.id >> colon >> h.status >> colon >> h.step >> colon >> h.previous)) continue;
-        if (in >> colon) {
-            int count = 0;
-            while (in >> count) {
-                h.counts.push_back(count);
-                in >> colon;
-            }
-        }
-        held.push_back(h);
-    }
-    return held;
-}
-
-void saveHeld(Role& role, const std::vector<Held>& held) {
-    std::ostringstream out;
-    for (std::size_t i = 0; i < held.size(); ++i) {
-        const Held& h = held[i];
-        if (i) out << ';';
-        out << h.id << ':' << h.status << ':' << h.step << ':' << h.previous << ':';
-        for (std::size_t c = 0; c < h.counts.size(); ++c) out << (c ? "/" : "") << h.counts[c];
-    }
-    role.texts[kStateKey] = out.str();
 }
 
 /// The step index of a status, held to the mission's steps.
@@ -375,6 +331,7 @@ void handIn(Request& r, const data::XMissionData& mission, int npc) {
     if (!handedIn) return toast(r, kNotDoneYet);
 
     grantGoods(r, mission.reward, goods);
+    welfare::activityDone(r, role->id, welfare::kCountsMissions);
     proto::m_mission_do_toc done;
     done.m_mission_id = mission.id;
     done.m_status = kDoneHandedIn;
@@ -397,7 +354,7 @@ void handIn(Request& r, const data::XMissionData& mission, int npc) {
 
 /// A role that holds no missions yet begins the line; false when it holds some already.
 bool beginLine(Role& role) {
-    if (role.texts.contains(kStateKey)) return false;
+    if (lineBegun(role)) return false;
     std::vector<Held> held;
     if (const auto* first = missionData(tables().config.openUI.birth_missionID)) held.push_back(fresh(*first));
     saveHeld(role, held);

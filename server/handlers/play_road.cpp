@@ -5,6 +5,7 @@
 // it come from the same saved values.
 
 #include "server/handlers/play_road.h"
+
 #include "protocol/messages/chat_friend_mail.h"
 #include "protocol/messages/dungeon_arena.h"
 #include "protocol/messages/family_country.h"
@@ -17,8 +18,13 @@
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
+#include "server/handlers/character_store.h"
+#include "server/handlers/commerce_money.h"
+#include "server/handlers/family_store.h"
 #include "server/handlers/item_store.h"
+#include "server/handlers/needles.h"
 #include "server/handlers/role_settings.h"
+#include "server/handlers/welfare_progress.h"
 #include "server/handlers/world_state.h"
 
 namespace server {
@@ -31,7 +37,6 @@ constexpr const char* kWelcomeSender = "Mirewood";
 constexpr const char* kWelcomeTitle = "Welcome";
 constexpr const char* kWelcomeText = "Welcome to Mirewood. The village head is waiting for you.";
 
-constexpr int kCountries = 3;
 constexpr int kSkillShortcut = 1;
 
 /// The bar a role starts with: its school's second skill in the first slot.
@@ -51,18 +56,15 @@ void pushStartupRecords(Request& r) {
     const int category = static_cast<int>(role->number("category", 1));
 
     proto::m_skill_getskills_toc skills;
-    for (const int skill : schoolSkills(category)) {
-        proto::p_role_skill learned;
-        learned.m_skill_id = skill;
-        learned.m_level = 1;
-        skills.m_skills.push_back(learned);
-    }
+    skills.m_skills = learnedSkills(r.db(), role->id, category);
     r.session.push(skills);
 
     // The bar as the player last arranged it.
-    r.session.push(storedShortcuts(*role).value_or(startShortcuts(category)));
+    r.session.push(storedShortcuts(r.world, role->id).value_or(startShortcuts(category)));
 
-    r.session.push(proto::m_vip_info_toc{});
+    proto::m_vip_info_toc vip;
+    vip.m_vip = commerce_money::vipRecord(*role);
+    r.session.push(vip);
 
     // Nothing asks for the letters: their arrival starts the client's chain of depot, dummy roles, country and
     // missions, without which no feature gate ever opens.
@@ -101,11 +103,16 @@ void install(HandlerSet& set) {
             r.session.roleId = role->id;
             // The settings come first: the map entry scales the world by them, and a zoom of 0 hides it.
             proto::m_system_config_toc settings;
-            settings.m_config = storedSettings(*role);
+            settings.m_config = storedSettings(r.world, role->id);
             r.session.push(settings);
 
             reply.m_role = ownRoleRecord(*role, world_sim::mapWorld(r.world));
+            const auto family = family_store::membershipOf(r.world, role->id);
+            reply.m_role.m_base.m_family_id = family.familyId;
+            reply.m_role.m_base.m_family_name = family.familyName;
+            reply.m_role.m_is_huoyue = welfare::dailyBoxWaiting(r, role->id);
             fillLogin(ItemStore::load(*role), reply);
+            fillNeedleLogin(r, reply);
             reply.m_server_time = static_cast<int>(r.world.now());
             reply.m_open_time = static_cast<int>(role->number("created", r.world.now()));
         }
@@ -117,32 +124,6 @@ void install(HandlerSet& set) {
         r.session.startedRole = r.session.roleId;
         pushStartupRecords(r);
     });
-
-    set.on(proto::m_faction_info_tos::kName, [](Request& r) {
-        proto::m_faction_info_toc reply;
-        for (int country = 1; country <= kCountries; ++country) {
-            proto::p_faction_info info;
-            info.m_faction_id = country;
-            reply.m_factions.push_back(info);
-        }
-        r.session.push(reply);
-    });
-
-    answerWithDefaults<proto::m_vip_pay_count_tos, proto::m_vip_pay_count_toc>(set);
-    answerWithDefaults<proto::m_title_info_tos, proto::m_title_info_toc>(set);
-    answerWithDefaults<proto::m_zaxiang_weixin_info_tos, proto::m_zaxiang_weixin_info_toc>(set);
-    answerWithDefaults<proto::m_nvpu_info_tos, proto::m_nvpu_info_toc>(set);
-    answerWithDefaults<proto::m_shop_draw_info_tos, proto::m_shop_draw_info_toc>(set);
-    answerWithDefaults<proto::m_system_reward_tili_panel_tos, proto::m_system_reward_tili_panel_toc>(set);
-    answerWithDefaults<proto::m_level_gift_info_tos, proto::m_level_gift_info_toc>(set);
-    answerWithDefaults<proto::m_qian_dao_info_tos, proto::m_qian_dao_info_toc>(set);
-    answerWithDefaults<proto::m_zazen_info_tos, proto::m_zazen_info_toc>(set);
-    answerWithDefaults<proto::m_jingji_info_tos, proto::m_jingji_info_toc>(set);
-    answerWithDefaults<proto::m_system_reward_online_reward_panel_tos, proto::m_system_reward_online_reward_panel_toc>(
-        set);
-    answerWithDefaults<proto::m_family_info_tos, proto::m_family_info_toc>(set);
-    answerWithDefaults<proto::m_friend_list_tos, proto::m_friend_list_toc>(set);
-    answerWithDefaults<proto::m_jh_fb_panel_tos, proto::m_jh_fb_panel_toc>(set);
 }
 
 const FeatureHandlers registered(install);
@@ -163,6 +144,7 @@ proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
         p.name = role.name;
         p.country = static_cast<int>(role.number("country", 1));
         p.category = static_cast<int>(role.number("category", 1));
+        p.head = static_cast<int>(role.number("head", 0));
         p.level = static_cast<int>(role.number("level", 1));
         p.exp = static_cast<double>(role.number("exp", 0));
         const RoleSpot spot = roleSpot(role);
@@ -189,6 +171,8 @@ proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
     base.m_max_mp = shown.m_max_mp;
     base.m_move_speed = shown.m_move_speed;
     base.m_load_weight = world_sim::loadWeightOfLevel(p.level);
+    base.m_pk_mode = static_cast<int>(role.number("pk_mode", 0));
+    base.m_country_change_count = static_cast<int>(role.number("country_changes", 0));
 
     auto& attr = record.m_attr;
     attr.m_role_id = p.roleId;
@@ -211,7 +195,8 @@ std::array<int, 2> schoolSkills(int category) {
 RoleSpot roleSpot(const Role& role) {
     RoleSpot spot{static_cast<int>(role.number("map", world_sim::kBirthMap)),
                   static_cast<int>(role.number("tx", kBirthX)), static_cast<int>(role.number("ty", kBirthY))};
-    if (spot.map != 10101 && spot.map != 10102 && spot.map != 10201) spot = {world_sim::kBirthMap, kBirthX, kBirthY};
+    if (spot.map != 10101 && spot.map != 10102 && spot.map != 10201 && spot.map != world_sim::kUnderPalace)
+        spot = {world_sim::kBirthMap, kBirthX, kBirthY};
     return spot;
 }
 

@@ -9,6 +9,7 @@
 #include "server/core/local_server.h"
 #include "server/core/web_features.h"
 #include "server/handlers/login_keys.h"
+#include "server/handlers/welfare_rules.h"
 
 namespace server {
 
@@ -37,13 +38,25 @@ std::string serverList(const LocalServer& local, std::uint16_t port) {
     return out.str();
 }
 
+/// The sharing content: what the welfare module pays for a share, as the sharing panel shows it.
+std::string shareElement() {
+    std::string rewards;
+    for (const auto& r : welfare::shareRewards()) {
+        if (!rewards.empty()) rewards += "|";
+        rewards += std::to_string(r.typeId) + "," + std::to_string(r.quality) + "," + std::to_string(r.subQuality) +
+                   "," + std::to_string(r.amount);
+    }
+    return "  <Wxshare description=\"Come and play Mirewood with me!\" url=\"\" android_pic=\"loading.jpg\" reward=\"" +
+           rewards + "\" />\n";
+}
+
 std::string description(LocalServer& local) {
     std::string packs = readWhole(local.options().filesFolder + "/description.xml");
     if (packs.empty()) packs = "<Config>\n</Config>\n";
     const auto end = packs.rfind("</Config>");
     if (end == std::string::npos) return packs;
     return packs.insert(end, "  <Update>\n    <MireWood>\n      <Android url=\"\" />\n    </MireWood>\n  </Update>\n" +
-                                 serverList(local, local.game().port()));
+                                 serverList(local, local.game().port()) + shareElement());
 }
 
 std::string flags(LocalServer& local) {

@@ -4,15 +4,20 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 
+#include "data/skill_tree_suit_tables.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/map_fight.h"
 #include "protocol/messages/role.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
+#include "server/handlers/dungeon_progress.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/mission_progress.h"
+#include "server/handlers/welfare_progress.h"
 #include "server/handlers/world_state.h"
 
 namespace server {
@@ -31,6 +36,10 @@ constexpr int kGatherReach = 2;
 constexpr int kGatherSeconds = 3;
 constexpr std::int64_t kRespawnSeconds = 10;
 constexpr int kHpLoss = 1;
+constexpr int kKindHp = 33;
+constexpr int kOnOneself = 1;     // the skill table's effect_type of a skill cast on its caster
+constexpr int kHealingSkill = 3;  // the skill table's kind of a skill that heals
+constexpr int kHealShare = 5;     // a healing skill restores a fifth of the caster's maximum HP
 constexpr const char* kTooFar = "Too far away.";
 constexpr const char* kNotYours = "That is not yours.";
 constexpr const char* kNothingThere = "There is nothing there.";
@@ -58,6 +67,11 @@ void kill(Request& r, MapWorld& w, Monster& m, Player& killer) {
     proto::m_monster_dead_toc dead;
     dead.m_monster_id = m.id;
     broadcast(r, w, m.map, dead);
+    if (dungeons::monsterKilled(r, w, m, killer)) {
+        gainExperience(r, killer, m.exp);
+        persist(r, killer);
+        return;
+    }
     proto::m_map_dropthing_enter_toc dropped;
     const auto leave = [&](Drop drop) {
         drop.id = ++w.nextDrop;
@@ -83,6 +97,7 @@ void kill(Request& r, MapWorld& w, Monster& m, Player& killer) {
     gainExperience(r, killer, m.exp);
     persist(r, killer);
     missions::monsterKilled(r, killer.roleId, killer.session, m.type);
+    welfare::activityDone(r, killer.roleId, welfare::kCountsKills);
 }
 
 /// Puts a goods drop into the bag: the goods and bag updates go out before the reply, since the bag is read again
@@ -145,14 +160,65 @@ bool payForRevival(Request& r, const Player& p) {
     return true;
 }
 
+/// The server's own copy of the skill table, read once.
+const data::XSkillTreeXml& skillTable() {
+    static std::once_flag once;
+    static std::unique_ptr<data::XSkillTreeXml> table;
+    std::call_once(once, [] {
+        table = std::make_unique<data::XSkillTreeXml>();
+        table->loadXml();
+    });
+    return *table;
+}
+
+/// A skill that the table casts on its caster (a heal, a guard): the caster is its only target, and a healing one
+/// restores a share of the caster's HP. A skill meant for a foe is refused when it is aimed at oneself.
+void castOnOneself(Request& r, MapWorld& w, Player& p, const proto::m_fight_attack_tos& request) {
+    proto::m_fight_attack_toc reply;
+    const auto* skill = skillTable().skillTreeData(request.m_skill_id, 1);
+    if (p.dead || !skill || skill->effect_type != kOnOneself) {
+        reply.m_succ = false;
+        reply.m_reason = kTooFar;
+        r.session.push(reply);
+        return;
+    }
+    reply.m_src_id = p.roleId;
+    reply.m_skill_id = request.m_skill_id;
+    reply.m_src_pos.m_tx = p.tile.x;
+    reply.m_src_pos.m_ty = p.tile.y;
+    reply.m_src_pos.m_dir = request.m_dir;
+    reply.m_src_type = kActorRole;
+    proto::p_attack_result result;
+    result.m_dest_id = p.roleId;
+    result.m_dest_type = kActorRole;
+    result.m_tile.m_tx = p.tile.x;
+    result.m_tile.m_ty = p.tile.y;
+    reply.m_results.push_back(result);
+    reply.m_dest_pos.m_tx = p.tile.x;
+    reply.m_dest_pos.m_ty = p.tile.y;
+    reply.m_owner_id = p.roleId;
+    r.session.push(reply);
+    reply.m_is_confirm = false;
+    broadcast(r, w, p.map, reply, p.roleId);
+    if (skill->kind == kHealingSkill && p.hp < p.maxHp) {
+        p.hp = std::min(p.maxHp, p.hp + std::max(1, p.maxHp / kHealShare));
+        sendAttribute(r, p, kKindHp, p.hp);
+        persist(r, p);
+    }
+}
+
 void attack(Request& r) {
     const auto request = requestAs<proto::m_fight_attack_tos>(r);
     MapWorld& w = mapWorld(r.world);
     std::lock_guard lock(w.mutex);
     advance(r, w);
     Player* p = playerOf(r, w);
+    if (p && request.m_dest_type == kActorRole && request.m_dest_id == p->roleId) {
+        castOnOneself(r, w, *p, request);
+        return;
+    }
     proto::m_fight_attack_toc reply;
-    // Only monsters can be fought here; a role id is never looked up among them.
+    // Only monsters can be fought here, and the caster itself; a role id is never looked up among monsters.
     const auto target = request.m_dest_type == kActorMonster ? w.monsters.find(request.m_dest_id) : w.monsters.end();
     if (!p || p->dead || target == w.monsters.end() || target->second.dead || target->second.map != p->map ||
         !near(p->tile, target->second.tile, kAttackReach)) {
@@ -266,6 +332,7 @@ void revive(Request& r) {
         return;
     }
     if (request.m_type != kReviveOnTheSpot) p->tile = revivePoint(p->map);
+    p->placedAt = r.world.now();
     p->dead = false;
     p->hp = p->maxHp;
     reply.m_relive_type = request.m_type;

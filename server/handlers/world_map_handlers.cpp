@@ -4,11 +4,18 @@
 // leaves empty.
 
 #include <cstdlib>
+#include <set>
+#include <vector>
 
+#include <memory>
+#include <mutex>
+
+#include "data/map_trap_tables.h"
 #include "protocol/messages/map_fight.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
+#include "server/handlers/map_grids.h"
 #include "server/handlers/world_state.h"
 
 namespace server {
@@ -21,9 +28,42 @@ constexpr int kJumpReach = 2;
 constexpr Tile kBirthTile{18, 11};
 constexpr const char* kNotLoggedIn = "Log in first.";
 constexpr const char* kNoJump = "There is no way there from here.";
+constexpr const char* kNoPlace = "Nobody can stand there.";
+constexpr const char* kTooLow = "Your level is too low for that map.";
 
 bool knownMap(int map) {
-    return map == 10101 || map == 10102 || map == 10201;
+    return map == 10101 || map == 10102 || map == 10201 || map == kUnderPalace;
+}
+
+/// The level the map table asks of a role that enters the map; 0 for a map it doesn't list.
+int enterLevel(int map) {
+    static std::mutex mutex;
+    static std::unique_ptr<data::XMapXml> maps;
+    std::lock_guard lock(mutex);
+    if (!maps) {
+        maps = std::make_unique<data::XMapXml>();
+        maps->loadXml();
+    }
+    const auto* row = maps->getMapData(map);
+    return row != nullptr ? row->enter_level : 0;
+}
+
+/// True when jump points link the two maps, through as many maps as it takes. A link counts both ways, since a map
+/// that is entered by a transfer (the Under Palace) has only its way out. A map without jump points of its own (a
+/// dungeon's, the arena's) is linked to nothing: its way out is its own.
+bool reachable(int from, int to) {
+    std::set<int> seen{from};
+    std::vector<int> open{from};
+    while (!open.empty()) {
+        const int map = open.back();
+        open.pop_back();
+        if (map == to) return true;
+        for (const Jump& j : jumps()) {
+            const int other = j.map == map ? j.target : j.target == map ? j.map : 0;
+            if (other != 0 && seen.insert(other).second) open.push_back(other);
+        }
+    }
+    return false;
 }
 
 /// Takes the player off its map: the others see it leave.
@@ -55,6 +95,7 @@ void enterMap(Request& r) {
         p.name = role->name;
         p.country = static_cast<int>(role->number("country", 1));
         p.category = static_cast<int>(role->number("category", 1));
+        p.head = static_cast<int>(role->number("head", 0));
         p.level = static_cast<int>(role->number("level", 1));
         p.exp = static_cast<double>(role->number("exp", 0));
         p.map = static_cast<int>(role->number("map", kBirthMap));
@@ -69,6 +110,7 @@ void enterMap(Request& r) {
     }
     p.session = r.session.id();
     p.gatherId = 0;
+    p.placedAt = r.world.now();
 
     proto::m_map_enter_toc reply;
     reply.m_map_id = p.map;
@@ -98,6 +140,7 @@ void changeMap(Request& r, MapWorld& w, Player& p, int map, const Tile& arrival)
     leaveMap(r, w, p);
     p.map = map;
     p.tile = arrival;
+    p.placedAt = r.world.now();
     persist(r, p);
     proto::m_map_change_map_toc reply;
     reply.m_map_id = map;
@@ -133,16 +176,24 @@ void install(HandlerSet& set) {
         advance(r, w);
         Player* p = playerOf(r, w);
         proto::m_map_transfer_toc reply;
-        if (!p || !knownMap(request.m_map_id) || p->dead) {
+        const Tile to{request.m_tx, request.m_ty};
+        const bool way = p && !p->dead && knownMap(request.m_map_id) && reachable(p->map, request.m_map_id);
+        if (!way || !walkable(request.m_map_id, to)) {
             reply.m_succ = false;
-            reply.m_reason = kNoJump;
+            reply.m_reason = way ? kNoPlace : kNoJump;
+            r.session.push(reply);
+            return;
+        }
+        if (p->level < enterLevel(request.m_map_id)) {
+            reply.m_succ = false;
+            reply.m_reason = kTooLow;
             r.session.push(reply);
             return;
         }
         r.session.push(reply);
-        const Tile to{request.m_tx, request.m_ty};
         if (request.m_map_id == p->map) {
             p->tile = to;
+            p->placedAt = r.world.now();
             proto::m_map_change_pos_toc moved;
             moved.m_tx = to.x;
             moved.m_ty = to.y;
@@ -166,7 +217,9 @@ void install(HandlerSet& set) {
         broadcast(r, w, p->map, seen, p->roleId);
     });
 
-    // A step only moves the role here: answering it would put the walking character back on a tile.
+    // A step only moves the role here: answering it would put the walking character back on a tile. A step onto a
+    // tile nobody can stand on, or farther than the role could have walked since its last one, is not taken: the
+    // client is put back where the server has the role.
     set.on(proto::m_move_walk_tos::kName, [](Request& r) {
         const auto request = requestAs<proto::m_move_walk_tos>(r);
         MapWorld& w = mapWorld(r.world);
@@ -175,10 +228,20 @@ void install(HandlerSet& set) {
         Player* p = playerOf(r, w);
         if (!p || p->dead) return;
         const Tile to{request.m_pos.m_tx, request.m_pos.m_ty};
+        const std::int64_t now = r.world.now();
+        const int reach = stepReach(now - p->placedAt);
+        if (!walkable(p->map, to) || std::abs(to.x - p->tile.x) > reach || std::abs(to.y - p->tile.y) > reach) {
+            proto::m_map_change_pos_toc back;
+            back.m_tx = p->tile.x;
+            back.m_ty = p->tile.y;
+            r.session.push(back);
+            return;
+        }
         // Walking away ends a gathering.
         if (!(to == p->tile)) p->gatherId = 0;
         p->tile = to;
         p->dir = request.m_pos.m_dir;
+        p->placedAt = now;
     });
 
     set.on(proto::m_dummy_info_tos::kName, [](Request& r) { r.session.push(proto::m_dummy_info_toc{}); });

@@ -7,6 +7,7 @@
 #include "server/core/game_server.h"
 #include "server/core/world.h"
 #include "server/handlers/mission_progress.h"
+#include "server/handlers/welfare_progress.h"
 
 namespace server::world_sim {
 
@@ -48,6 +49,12 @@ constexpr Spawn kSpawns[] = {
     {5001, "Wild Boar", 10102, {49, 18}, 1, 60, 6, 20, 5},
     {5002, "Hill Bandit", 10102, {47, 24}, 2, 120, 10, 45, 12},
     {5002, "Hill Bandit", 10102, {37, 22}, 2, 120, 10, 45, 12},
+    // The Under Palace's halls: guards in the upper halls, wardens in the flood and before the throne vault.
+    {5011, "Palace Guard", kUnderPalace, {10, 9}, 40, 300, 24, 400, 60},
+    {5011, "Palace Guard", kUnderPalace, {22, 9}, 40, 300, 24, 400, 60},
+    {5011, "Palace Guard", kUnderPalace, {15, 28}, 40, 300, 24, 400, 60},
+    {5012, "Stone Warden", kUnderPalace, {28, 25}, 42, 500, 32, 600, 90},
+    {5012, "Stone Warden", kUnderPalace, {20, 25}, 42, 500, 32, 600, 90},
 };
 
 struct GatherSpawn {
@@ -133,10 +140,8 @@ MapWorld& mapWorld(World& world) {
 
 const std::vector<Jump>& jumps() {
     static const std::vector<Jump> list{
-        {10101, {34, 14}, 10102, {3, 22}},
-        {10102, {1, 22}, 10101, {32, 14}},
-        {10102, {54, 6}, 10201, {23, 43}},
-        {10201, {23, 46}, 10102, {51, 6}},
+        {10101, {34, 14}, 10102, {3, 22}}, {10102, {1, 22}, 10101, {32, 14}},        {10102, {54, 6}, 10201, {23, 43}},
+        {10201, {23, 46}, 10102, {51, 6}}, {kUnderPalace, {4, 32}, 10201, {13, 14}},
     };
     return list;
 }
@@ -147,6 +152,8 @@ Tile revivePoint(int map) {
             return {3, 22};
         case 10201:
             return {23, 43};
+        case kUnderPalace:
+            return {12, 30};
         default:
             return {18, 11};
     }
@@ -181,10 +188,14 @@ proto::p_map_role roleRecord(const Player& p) {
     r.m_mp = 100;
     r.m_max_mp = 100;
     r.m_skin.m_category = p.category;
-    r.m_skin.m_head = p.category;  // the school's own picture, as the role list shows it
+    r.m_skin.m_head = p.head > 0 ? p.head : p.category;  // a photo, else the school's own picture
     r.m_move_speed = kRoleStep;
     r.m_level = p.level;
-    r.m_status = p.dead ? kStatusDead : 0;
+    r.m_status = p.dead ? kStatusDead : p.meditationMap != 0 ? kStatusMeditating : 0;
+    if (!p.stallName.empty() && !p.dead) {
+        r.m_status = kStatusStall;
+        r.m_stall_name = p.stallName;
+    }
     return r;
 }
 
@@ -410,6 +421,7 @@ void advance(Request& r, MapWorld& w) {
         proto::m_collect_grafts_toc done;
         sendTo(r, p, done);
         missions::gathered(r, p.roleId, p.session, g->second.type);
+        welfare::activityDone(r, p.roleId, welfare::kCountsGathers);
         proto::m_collect_remove_grafts_toc gone;
         gone.m_collects.push_back(gatherRecord(g->second));
         broadcast(r, w, g->second.map, gone);

@@ -23,12 +23,18 @@ struct Role;
 namespace world_sim {
 
 inline constexpr int kBirthMap = 10101;
+/// The open halls entered by teleport from the palace warden of the capital.
+inline constexpr int kUnderPalace = 30001;
 inline constexpr int kMonsterIdBase = 2000000;
 inline constexpr int kDropIdBase = 3000000;
 inline constexpr int kGatherIdBase = 4000000;
 inline constexpr int kActorRole = 1;
 inline constexpr int kActorMonster = 2;
 inline constexpr int kStatusDead = 1;
+/// The status of a role that keeps a stall.
+inline constexpr int kStatusStall = 5;
+/// The status of a role that meditates.
+inline constexpr int kStatusMeditating = 4;
 /// The monsters' bite: a skill of its own in the skill tables.
 inline constexpr int kMonsterSkill = 9001;
 /// The saved count of revivals on the spot, each of which raises the next one's price.
@@ -50,6 +56,8 @@ struct Player {
     std::string name;
     int country = 1;
     int category = 1;
+    /// The uploaded head photo's id; 0 for the school's own picture.
+    int head = 0;
     int level = 1;
     double exp = 0;
     int hp = 0;
@@ -57,6 +65,13 @@ struct Player {
     bool dead = false;
     int gatherId = 0;  // the point being gathered, 0 none
     std::int64_t gatherDone = 0;
+    /// The name of the stall the role keeps; empty while it keeps none.
+    std::string stallName;
+    /// When the role last took a step or was placed: how far its next step may reach.
+    std::int64_t placedAt = 0;
+    /// Where the role sits in meditation; map 0 while it doesn't.
+    int meditationMap = 0;
+    Tile meditationTile;
 };
 
 struct Monster {

@@ -1,14 +1,27 @@
 #include "assembly/game_assembly.h"
 
+#include "app/core/system_config.h"
 #include "app/shell/game.h"
+#include "assembly/character_port.h"
+#include "assembly/chat_port.h"
+#include "assembly/commerce_port.h"
+#include "assembly/country_port.h"
+#include "assembly/dungeon_port.h"
 #include "assembly/hud_world_port.h"
 #include "assembly/items_port.h"
 #include "assembly/logout_clearers.h"
 #include "assembly/model_events.h"
 #include "assembly/services_port.h"
 #include "assembly/shell_port.h"
+#include "assembly/team_ports.h"
+#include "assembly/welfare_port.h"
 #include "assembly/world_port.h"
 #include "features/activities/dungeons/drop_pick_rules.h"
+#include "features/activities/welfare/welfare_host.h"
+#include "features/character/character_world.h"
+#include "features/commerce/shop/shop_frame.h"
+#include "features/family/country/country_cache.h"
+#include "features/family/country/country_host.h"
 #include "features/items/item_host.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
@@ -17,7 +30,9 @@
 #include "game/navigation.h"
 #include "hud/frame/game_scene.h"
 #include "net/receive_queue.h"
+#include "ui/ui_environment.h"
 #include "world/core/world.h"
+#include "world/core/world_hud.h"
 #include "world/units/ground_units.h"
 #include "world/units/my_character.h"
 #include "world/units/object_manager.h"
@@ -46,6 +61,12 @@ struct GameAssembly::Parts {
     ServicesPort services;
     TablesPort tables;
     ItemsPort items;
+    CommercePort commerce;
+    WelfarePort welfare;
+    DungeonPort dungeons;
+    CharacterPort character;
+    ChatPort chat;
+    CountryPort country;
     HudWorldPort hudWorld;
     UnitContextPort units;
     XUnitContext* worldUnits = nullptr;
@@ -63,7 +84,18 @@ GameAssembly::GameAssembly(const Options& /*options*/) : _parts(std::make_unique
     features::setGameServices(&parts.services);
     data::setTableContext(&parts.tables);
     items::setItemsHost(&parts.items);
+    commerce::setCommerceHost(&parts.commerce);
+    // The shop buttons of the toolkit's recharge and stamina boxes.
+    uiEnvironment().openShop = [](int page, bool replace) { commerce::openShopFromPrompt(page, replace); };
+    activities::setWelfareHost(&parts.welfare);
+    activities::setDungeonHost(&parts.dungeons);
+    setCharacterWorld(&parts.character);
+    chat::setChatHost(&parts.chat);
+    country::setCountryHost(&parts.country);
+    XCountryCache::Instance()->setWorld(&parts.country);
     XHudWorld::install(&parts.hudWorld);
+    installTeamPorts();
+    installPhonePort();
 
     // The world installs its own answers to the units when it is first made; play adds the HUD's and the caches'.
     XWorld::Instance();
@@ -72,17 +104,43 @@ GameAssembly::GameAssembly(const Options& /*options*/) : _parts(std::make_unique
 
     parts.events = std::make_unique<ModelEvents>();
     XGame::setRatePrompt({.mapType = [] { return XWorld::Instance()->_mapType; }, .show = [] { nav::openRate(); }});
+    // The shop of the recharge and stamina boxes is the game's shop.
+    uiEnvironment().openShop = [](int page, bool) { nav::openShop(page); };
     activities::setMapDropSource(mapDrops);
     addLogoutClearers();
+    // The world reads its own copy of the player's settings: auto-battle's skills and potion, the search for
+    // monsters, the camera's shake.
+    SystemConfig::changed = [](const SystemConfig& config) {
+        XWorldSettings& world = worldSettings();
+        world.screenShake = config.cameraShake;
+        world.findMonster = !config.hookInScreen;
+        world.hookSkill = config.autoSkill;
+        world.hookSkills = config.hookSkills;
+        world.autoHp = config.autoUseHp;
+        world.autoHpPercent = config.autoUseHpPercent;
+    };
+    SystemConfig::changed(*SystemConfig::Instance());
 }
 
 GameAssembly::~GameAssembly() {
     auto& parts = *_parts;
+    SystemConfig::changed = nullptr;
     activities::setMapDropSource({});
+    uiEnvironment().openShop = nullptr;
     XGame::setRatePrompt({});
     parts.events.reset();
     setUnitContext(parts.worldUnits);
     XHudWorld::install(nullptr);
+    removeTeamPorts();
+    removePhonePort();
+    uiEnvironment().openShop = {};
+    commerce::setCommerceHost(nullptr);
+    activities::setWelfareHost(nullptr);
+    activities::setDungeonHost(nullptr);
+    setCharacterWorld(nullptr);
+    chat::setChatHost(nullptr);
+    XCountryCache::Instance()->setWorld(nullptr);
+    country::setCountryHost(nullptr);
     items::setItemsHost(nullptr);
     data::setTableContext(nullptr);
     features::setGameServices(nullptr);

@@ -2,10 +2,12 @@
 
 #include "app/shell/login/login_layer.h"
 #include "features/character/head_picture.h"
+#include "game/handlers/game_ports.h"
 #include "net/game_link.h"
 #include "platform/engine/files/file_utils.h"
 #include "world/core/world.h"
 #include "world/links/command_link.h"
+#include "world/units/monster.h"
 #include "world/units/my_character.h"
 #include "world/units/npc.h"
 #include "world/units/object_manager.h"
@@ -117,6 +119,15 @@ void HudWorldPort::goToStall(int stallMap) {
     character->runToStall(stallMap, tile.x, tile.y);
 }
 
+std::string HudWorldPort::headOf(int roleId, int head, int career) const {
+    const XHeadChoice choice = XHeadPicture::choose(head, career);
+    if (choice.request && head != _askedHead) {
+        _askedHead = head;
+        XHeadPicture::send_role2_head_get(roleId, head);
+    }
+    return choice.path;
+}
+
 XHudTarget HudWorldPort::target() const {
     const auto* unit = MyCharacter::target();
     if (unit == nullptr) return {};
@@ -128,10 +139,17 @@ XHudTarget HudWorldPort::target() const {
         target.hp = role->hp();
         target.maxHp = role->maxHp();
     }
-    // Roles show their own head (a photo only once it is cached); monsters, pets and NPCs a shipped head, where the
-    // game has one. Without a picture the plate keeps the head it showed.
+    // Roles show their own head, and the arena opponent (a monster) the opponent's: a photo is asked for once and
+    // shown once it is cached. Other monsters, pets and NPCs show a shipped head, where the game has one. Without a
+    // picture the plate keeps the head it showed.
+    const auto* monster = dynamic_cast<const XMonster*>(unit);
     if (target.kind == XSU_Character || target.kind == XSU_Self) {
-        target.head = XHeadPicture::choose(unit->head(), unit->skin().m_category).path;
+        target.roleId = unit->id();
+        target.headId = unit->head();
+        target.career = unit->skin().m_category;
+        target.head = headOf(unit->id(), unit->head(), unit->skin().m_category);
+    } else if (monster != nullptr && monster->monsterType() == kMonsterDrawnAsRole) {
+        target.head = headOf(game::shell().arenaTarget(), unit->head(), 0);
     } else if (const auto shipped = XHeadPicture::shippedPicture(unit->head());
                !engine::FileUtils::Instance()->fullPathForFilename(shipped).empty()) {
         target.head = shipped;

@@ -18,6 +18,8 @@ public:
     XHudTile pixelToTile(XHudTile pixel) const override;
     std::vector<XHudJump> jumpPoints() const override;
     std::vector<XHudNpc> staticNpcs() const override;
+    /// The own team's members from the team cache, with the places the server last told.
+    std::vector<XHudMember> teamMembers() const override;
 
     bool hasOwnCharacter() const override;
     XHudTile ownTile() const override;
@@ -33,6 +35,11 @@ public:
     std::int64_t heartbeatDelay() const override;
     void runEvent(const std::string& link) override;
     void logout() override;
+
+private:
+    /// The picture for a role's head on the target plate; a missing photo is asked for once.
+    std::string headOf(int roleId, int head, int career) const;
+    mutable int _askedHead = 0;
 };
 
 }  // namespace assembly

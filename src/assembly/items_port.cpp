@@ -5,7 +5,12 @@
 #include "app/core/system_config.h"
 #include "app/shell/game.h"
 #include "data/game_config.h"
+#include "data/maid_tables.h"
 #include "features/activities/dungeons/current_dungeon.h"
+#include "features/character/growth/needle_details.h"
+#include "features/character/growth/needle_info.h"
+#include "features/companions/maid_cache.h"
+#include "features/companions/maid_levelup.h"
 #include "features/items/bag_screen.h"
 #include "features/missions/mission_cache.h"
 #include "features/social/chat/chat_manager.h"
@@ -14,6 +19,7 @@
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
 #include "hud/frame/top_layer.h"
+#include "hud/panels/new_func_tips.h"
 #include "hud/tutorial/guide_panels.h"
 #include "ui/layer_manager.h"
 #include "world/core/world.h"
@@ -29,6 +35,27 @@ bool ItemsPort::inDungeon() const {
     return XWorld::Instance()->_isInstance;
 }
 
+namespace {
+
+/// The new-item prompt. At a level-up the new-function card and this prompt come together: the prompt waits until
+/// the card is gone.
+void openWearPrompt(const proto::p_goods& goods, bool cancelDisabled) {
+    if (auto* card = dynamic_cast<XNewFuncTips*>(LayerManager::Instance()->getDialogByTag(XNewFuncTips::kTag))) {
+        card->openAfterClose([goods, cancelDisabled] { openWearPrompt(goods, cancelDisabled); });
+        return;
+    }
+    auto* prompt = createScreen<XNewHandPutonLayer>();
+    if (prompt == nullptr) return;
+    prompt->_allowDuplicate = true;
+    // The reward that brings it often opens the next NPC's dialog too: the prompt stays in front of it.
+    prompt->_aboveDialogs = true;
+    prompt->SetGoods(goods);
+    if (cancelDisabled) prompt->setBtnCancleDisEnable();
+    prompt->show();
+}
+
+}  // namespace
+
 std::string ItemsPort::formatSilver(long long amount) const {
     if (amount > std::numeric_limits<int>::max()) amount = std::numeric_limits<int>::max();
     return XGame::formatSilver(static_cast<int>(amount));
@@ -39,12 +66,15 @@ void ItemsPort::systemChat(const items::ItemText& text) {
 }
 
 void ItemsPort::promptWear(const proto::p_goods& goods, bool cancelDisabled) {
-    auto* prompt = createScreen<XNewHandPutonLayer>();
-    if (prompt == nullptr) return;
-    prompt->_allowDuplicate = true;
-    prompt->SetGoods(goods);
-    if (cancelDisabled) prompt->setBtnCancleDisEnable();
-    prompt->show();
+    openWearPrompt(goods, cancelDisabled);
+}
+
+bool ItemsPort::ownsMaidOfCard(int cardTypeId) const {
+    for (const auto& maid : XMaidCache::Instance()->_own.m_nvpu_list) {
+        const auto* record = data::XMaidXml::Instance()->getData(maid.m_nvpu_id);
+        if (record != nullptr && record->getid == cardTypeId) return true;
+    }
+    return false;
 }
 
 void ItemsPort::showGetMaid(int quality, int picture) {
@@ -87,6 +117,28 @@ void ItemsPort::runLink(const std::string& link) {
 
 bool ItemsPort::hasDungeonPanel() const {
     return XFBData::Instance()->progress() != nullptr;
+}
+
+void ItemsPort::refreshMaidLevelUpConfirm() {
+    auto* panel = LayerManager::Instance()->getDialogByTag(companions::XMaidLevelupSuccLayer::kTag);
+    if (auto* dialog = dynamic_cast<companions::XMaidLevelupSuccLayer*>(panel)) dialog->updateData();
+}
+
+engine::Node* ItemsPort::makeNeedlePage(const proto::p_jinzhen_info& needle) {
+    auto* page = growth::XJingZhenInfoAttrPage::create();
+    if (page) page->setData(needle);
+    return page;
+}
+
+void ItemsPort::openNeedleLevelUp(const proto::p_jinzhen_info& needle) {
+    growth::openNeedleLevelUp(needle);
+}
+
+void ItemsPort::openNeedleGrowth(int needleId) {
+    if (auto* popup = growth::XJinzhenGrowupLayer::create()) {
+        popup->setup(needleId);
+        popup->show();
+    }
 }
 
 }  // namespace assembly

@@ -3,8 +3,8 @@
 #include "features/items/ui_host.h"
 
 // The item rules' view of the rest of the game: the main mission, the dungeon flag of the map, the money format,
-// the chat's system lines, the bag screen, the new-item prompt, the goods fly-in, the top layer's effects, the
-// shortcut bar's potion, the loudspeaker and the command links.
+// the chat's system lines, the own maids, the bag screen, the new-item prompt, the goods fly-in, the top layer's
+// effects, the shortcut bar's potion, the loudspeaker, the command links and the needle screens.
 
 namespace assembly {
 
@@ -15,6 +15,7 @@ public:
     std::string formatSilver(long long amount) const override;
     void systemChat(const items::ItemText& text) override;
     void promptWear(const proto::p_goods& goods, bool cancelDisabled) override;
+    bool ownsMaidOfCard(int cardTypeId) const override;
     void showGetMaid(int quality, int picture) override;
     bool bagScreenOpen() const override;
     void bagScreenUpdate(float seconds) override;
@@ -24,6 +25,10 @@ public:
     void openLoudspeaker(int goodsId) override;
     void runLink(const std::string& link) override;
     bool hasDungeonPanel() const override;
+    void refreshMaidLevelUpConfirm() override;
+    engine::Node* makeNeedlePage(const proto::p_jinzhen_info& needle) override;
+    void openNeedleLevelUp(const proto::p_jinzhen_info& needle) override;
+    void openNeedleGrowth(int needleId) override;
 };
 
 }  // namespace assembly

@@ -8,6 +8,7 @@
 #include "features/social/chat/chat_manager.h"
 #include "features/social/friends/friend_cache.h"
 #include "features/social/mail/mail_cache.h"
+#include "features/social/phone/phone_host.h"
 #include "features/social/team/team_cache.h"
 #include "world/box9/box9_manager.h"
 #include "world/core/world.h"
@@ -29,6 +30,8 @@ void addLogoutClearers() {
             XFamilyCache::Instance()->clearData();
             XMailCache::Instance()->reset();
             XFriendCache::Instance()->clear();
+            // The next account starts with no bound number, no invited numbers and no inviter seen.
+            phone::clearPhoneState();
         });
         XLogin::addCacheClearer([] {
             XRoleCache::Instance()->_shenmiRefreshCount = 0;

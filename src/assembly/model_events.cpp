@@ -1,5 +1,6 @@
 #include "assembly/model_events.h"
 
+#include "app/core/system_config.h"
 #include "app/shell/game.h"
 #include "data/daily_activity_table.h"
 #include "data/game_config.h"
@@ -7,16 +8,23 @@
 #include "features/character/growth/needle_store.h"
 #include "features/character/role_cache.h"
 #include "features/companions/maid_cache.h"
+#include "features/companions/maid_popups.h"
 #include "features/family/family/family_cache.h"
+#include "features/family/family/family_hub.h"
 #include "features/items/bag_cache.h"
 #include "features/missions/mission_cache.h"
 #include "features/social/chat/chat_manager.h"
+#include "features/social/chat/chat_panel.h"
 #include "features/social/friends/friend_cache.h"
 #include "game/navigation.h"
 #include "hud/frame/goods_effect_layer.h"
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
 #include "hud/frame/top_layer.h"
+#include "hud/panels/help_panel.h"
+#include "hud/tutorial/guide_panels.h"
+#include "platform/voice/yv_tool_manager.h"
+#include "ui/layer_manager.h"
 #include "world/core/world.h"
 #include "world/tutorial/tutorial.h"
 #include "world/units/combat_effect.h"
@@ -45,6 +53,17 @@ MyCharacter* own() {
     return ObjectManager::Instance()->getMyCharacter();
 }
 
+/// The card of a function opened by the new level. The reward that raised the level often brings a new item too:
+/// while its prompt is up, the card waits until the prompt has closed.
+void showNewFunctionCard(int id) {
+    if (auto* prompt =
+            dynamic_cast<XNewHandPutonLayer*>(LayerManager::Instance()->getDialogByTag(XNewHandPutonLayer::kTag))) {
+        prompt->openAfterClose([id] { showNewFunctionCard(id); });
+        return;
+    }
+    nav::showNewFunction(id);
+}
+
 class RoleEvents : public XRoleCacheEvents {
 public:
     void roleLoaded(bool skipTutorial) override {
@@ -67,8 +86,9 @@ public:
         }
         if (unit == nullptr) return;
         const FightType type = target == XDamageTarget::Monster ? FT_HpLoss : FT_MpLoss;
+        // Drawn in the others' style whoever is hit, the own character too.
         Effect::Instance()->showDamageEffect(type, amount, 0, unit->mapPos().x, unit->mapPos().y - kNumberRaise,
-                                             FE_Normal, target == XDamageTarget::OwnCharacter);
+                                             FE_Normal, false);
     }
     bool hasOwnCharacter() const override { return own() != nullptr; }
     void addExpEffect(int gain) override {
@@ -106,7 +126,7 @@ public:
             !XWorld::Instance()->_isInstance && !XGame::Instance()->_storyMode) {
             nav::openPkMode();
         }
-        if (const int id = data::XNewFuncXml::Instance()->getNewFuncDataID(level, 0); id > 0) nav::showNewFunction(id);
+        if (const int id = data::XNewFuncXml::Instance()->getNewFuncDataID(level, 0); id > 0) showNewFunctionCard(id);
     }
     void refreshRoleHead(bool /*scoreChanged*/) override {
         if (auto* head = roleHead()) head->reset();
@@ -138,6 +158,7 @@ public:
     void refreshRoleHeadTips() override {
         if (auto* head = roleHead()) head->updateTips();
     }
+    void refreshFamilyPanelTips() override { family::refreshHubTips(); }
 };
 
 class MaidEvents : public XMaidEvents {
@@ -145,12 +166,47 @@ public:
     void refreshRoleHeadTips() override {
         if (auto* head = roleHead()) head->showTips();
     }
+    void showOnekeyResult(const std::vector<MaidFriendlyDesc>& lines) override { companions::showOnekeyResult(lines); }
+    void showHelp(int topic) override {
+        if (auto* help = XHelp::create()) {
+            help->setup(topic);
+            help->show();
+        }
+    }
+    void playHearts() override {
+        if (auto* top = XTopLayer::instance) top->Effect("plist/particle/heart.plist", "", "", 1.0f);
+    }
+    void showGoodsGain(const std::vector<proto::p_goods>& goods) override {
+        XGetGoodsEffectLayer::Instance()->showFix(goods);
+    }
 };
 
 class ChatEvents : public XChatEvents {
 public:
+    XChatPanelPort* chatPanel() override {
+        return dynamic_cast<XChatFullLayer*>(LayerManager::Instance()->getDialogByTag(XChatFullLayer::kTag));
+    }
     void setHudLine(const std::string& markup) override {
         if (auto* hud = XMainUI::instance) hud->setChatLine(markup);
+    }
+    bool autoPlay(XVoiceAutoPlay which) const override {
+        const auto* config = SystemConfig::Instance();
+        switch (which) {
+            case XVoiceAutoPlay::World:
+                return config->voiceAutoPlayWorld;
+            case XVoiceAutoPlay::Family:
+                return config->voiceAutoPlayFamily;
+            case XVoiceAutoPlay::Team:
+                return config->voiceAutoPlayTeam;
+            case XVoiceAutoPlay::Map:
+                return config->voiceAutoPlayMap;
+        }
+        return false;
+    }
+    void playVoice(const std::string& url) override {
+        auto* tools = YVSDK::YVToolManager::getSingletonPtr();
+        tools->stopPlay();
+        tools->playRecord({"", url});
     }
 };
 
@@ -158,6 +214,12 @@ class NeedleEvents : public XRoleBoostEvents {
 public:
     void showGainedGoods(const std::vector<proto::p_goods>& goods) override {
         XGetGoodsEffectLayer::Instance()->showFix(goods);
+    }
+    void showHelp(int topic) override {
+        if (auto* help = XHelp::create()) {
+            help->setup(topic);
+            help->show();
+        }
     }
 };
 

@@ -1,10 +1,17 @@
 #include "assembly/shell_port.h"
+#include "platform/voice/yv_tool_manager.h"
 
 #include "app/core/login_info.h"
 #include "app/core/system_config.h"
 #include "app/shell/game.h"
 #include "app/shell/logo/logo_scenes.h"
 #include "app/shell/role/select_category.h"
+#include "features/activities/arena/arena_page.h"
+#include "features/activities/boss/boss_result.h"
+#include "features/activities/dungeons/dungeon_hud.h"
+#include "features/activities/dungeons/result_popups.h"
+#include "features/activities/welfare/activity_hub.h"
+#include "features/family/family/family_hub.h"
 #include "features/items/details_popups.h"
 #include "features/items/details_rules.h"
 #include "game/navigation.h"
@@ -108,6 +115,12 @@ bool ShellPort::autoPlayMapVoice() const {
     return SystemConfig::Instance()->voiceAutoPlayMap;
 }
 
+void ShellPort::playVoice(const std::string& location) {
+    auto* tools = YVSDK::YVToolManager::getSingletonPtr();
+    tools->stopPlay();
+    tools->playRecord({"", location});
+}
+
 void ShellPort::stopMusic() {
     XSoundManager::stopMusic();
 }
@@ -163,12 +176,42 @@ void ShellPort::openTitles() {
     nav::openTitles();
 }
 
+void ShellPort::refreshFamilyHubTips() {
+    family::refreshHubTips();
+}
+
 void ShellPort::openFamilyHub() {
     nav::openFamily(0, 0);
 }
 
+void ShellPort::refreshActivityHub() {
+    if (auto* hub = dynamic_cast<activities::XActivity*>(
+            LayerManager::Instance()->getDialogByTag(activities::XActivity::kTag))) {
+        hub->tips();
+    }
+}
+
 void ShellPort::showReliveLayer(int kind, int a, int b, const std::string& killer) {
     showRelivePanel(kind, a, b, killer);
+}
+
+void ShellPort::showWorldBossResult(proto::m_world_boss_fb_fight_stop_toc& message) {
+    if (auto* result = activities::XFYZQResultLayer::create()) {
+        result->recv_world_boss_fb_fight_stop(message);
+        result->show();
+    }
+}
+
+int ShellPort::arenaTarget() const {
+    return activities::XHSLJPage::_HSLJTargetID;
+}
+
+void ShellPort::showDungeonResult(bool won, int failType, bool autoClose) {
+    activities::showDungeonResult(won, failType, autoClose);
+}
+
+void ShellPort::showAdventureOpenTips(int type) {
+    activities::showAdventureOpenTips(type);
 }
 
 void ShellPort::openReturnScreen(int choice, int dungeonPage) {

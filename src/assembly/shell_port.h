@@ -31,6 +31,7 @@ public:
     const proto::p_sys_config& settings() const override;
     void setVolumes(double music, double effect) override;
     bool autoPlayMapVoice() const override;
+    void playVoice(const std::string& location) override;
     void stopMusic() override;
     std::string writablePath() const override;
 
@@ -47,8 +48,14 @@ public:
     void openGoodsDetails(int goodsId, int typeId, int amount) override;
     void openTitles() override;
     void openFamilyHub() override;
+    void refreshFamilyHubTips() override;
+    void refreshActivityHub() override;
     void showReliveLayer(int kind, int a, int b, const std::string& killer) override;
+    void showWorldBossResult(proto::m_world_boss_fb_fight_stop_toc& message) override;
+    void showDungeonResult(bool won, int failType, bool autoClose) override;
+    void showAdventureOpenTips(int type) override;
     void openReturnScreen(int choice, int dungeonPage) override;
+    int arenaTarget() const override;
     void showUpdateNotice() override;
     bool noticePending() const override;
     void clearNoticePending() override;

@@ -6,6 +6,7 @@
 #include "data/game_config.h"
 #include "data/npc_tables.h"
 #include "features/activities/dungeons/current_dungeon.h"
+#include "features/activities/dungeons/story_map.h"
 #include "features/character/role_cache.h"
 #include "features/family/country/country_cache.h"
 #include "features/family/family/family_cache.h"
@@ -33,6 +34,10 @@ void WorldPort::applySceneScale(int percent) {
 
 bool WorldPort::storyMode() const {
     return XGame::Instance()->_storyMode;
+}
+
+void WorldPort::showStrongholdNotice() {
+    if (auto* tips = activities::XJHLLOpenTips::create()) tips->show();
 }
 
 float UnitContextPort::uiScale() const {

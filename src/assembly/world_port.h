@@ -13,6 +13,7 @@ class WorldPort : public game::ObjectManagerWorld {
 public:
     void applySceneScale(int percent) override;
     bool storyMode() const override;
+    void showStrongholdNotice() override;
 };
 
 class UnitContextPort : public XWorldUnitContext {

@@ -66,7 +66,7 @@ std::string XCountryXml::easyData() const {
 }
 
 int XCountryXml::mainCityOf(int country) const {
-    return valueAt(main_city, country - 1);
+    return country < 1 ? 0 : valueAt(main_city, country - 1);
 }
 
 void XCountryJobPetsXml::loadXml() {

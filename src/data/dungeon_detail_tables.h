@@ -121,6 +121,7 @@ public:
     void loadXml();
     const XDungeonDiGongData* getData(int id) const;
     const std::map<int, XDungeonDiGongData>& all() const { return _palaces; }
+    void clear() { _palaces.clear(); }
 
 private:
     std::map<int, XDungeonDiGongData> _palaces;

@@ -73,6 +73,7 @@ void readServices(XGameConfigXml& c, const XmlRow& root) {
     c.mirewood.alipay_url = service.child("alipay").text("url");
     c.mirewood.wxpay_url = service.child("wxpay").text("url");
     c.mirewood.feedback_url = service.child("feedback").text("url");
+    c.mirewood.voice_url = service.child("voice").text("url");
 
     const auto rateRow = root.child("rate");
     c.rate.delay = rateRow.integer("delay");
@@ -154,6 +155,7 @@ void readStoryAndActivities(XGameConfigXml& c, const XmlRow& root) {
     c.shopShenmi.basemoney = shop.integer("basemoney");
     c.shopShenmi.addmoney = shop.integer("addmoney");
     c.shopShenmi.maxmoney = shop.integer("maxmoney");
+    c.shopShenmi.adddesc1 = shop.text("adddesc1");
     c.shopShenmi.adddesc2 = shop.text("adddesc2");
 
     const auto bubbleRow = root.child("bubble");

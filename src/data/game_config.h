@@ -101,7 +101,8 @@ public:
         std::string url;
     } friendinvite;
     struct {
-        std::string register_url, login_url, erlangcheck_url, orderid_url, alipay_url, wxpay_url, feedback_url;
+        std::string register_url, login_url, erlangcheck_url, orderid_url, alipay_url, wxpay_url, feedback_url,
+            voice_url;
     } mirewood;
 
     // Client behaviour and defaults.
@@ -175,7 +176,7 @@ public:
     struct ShopShenmi {
         std::vector<int> refreshtime;
         int basemoney = 0, addmoney = 0, maxmoney = 0;
-        std::string adddesc2;
+        std::string adddesc1, adddesc2;
         /// The price of a refresh after that many used ones: the first three are free.
         int refreshPrice(int used) const {
             if (used <= 2) return 0;

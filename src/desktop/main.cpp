@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/shell/game_application.h"
+#include "assembly/character_port.h"
 #include "assembly/game_assembly.h"
 #include "platform/engine/director.h"
 #include "platform/engine/files/file_utils.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     }
     engine::FileUtils::Instance()->setResourceRoot(resources);
 
+    host->setNativeCallbacks({.photoPicked = assembly::photoPicked});
     host::KeyStore* keys = &host->keyStore();
     host::setJavaBridge(std::move(desktop));
     assembly::GameAssembly assembly;

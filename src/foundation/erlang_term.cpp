@@ -1,5 +1,6 @@
 #include "foundation/erlang_term.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -70,13 +71,42 @@ double readBig(ByteArray* in, std::int64_t count) {
 }  // namespace
 
 double erlang_big_value(const unsigned char* digits, std::int64_t count, bool negative) {
+    // From the most significant digit down, so that a number past the double range grows to infinity, never to
+    // 0 * infinity; it is then held at the largest double, as the int conversions hold it at the int limits.
     double value = 0.0;
-    double weight = 1.0;
-    for (std::int64_t i = 0; i < count; ++i) {
-        value += digits[i] * weight;
-        weight *= 256.0;
-    }
+    for (std::int64_t i = count - 1; i >= 0; --i) value = value * 256.0 + digits[i];
+    value = std::min(value, std::numeric_limits<double>::max());
     return negative ? -value : value;
+}
+
+namespace {
+thread_local DecodeBudget* t_budget = nullptr;
+}  // namespace
+
+DecodeBudget::DecodeBudget(std::size_t bodyBytes)
+    : _left(std::max(kDecodedBytesFloor, bodyBytes * kDecodedBytesPerBodyByte)), _outer(t_budget) {
+    t_budget = this;
+}
+
+DecodeBudget::~DecodeBudget() {
+    t_budget = _outer;
+}
+
+bool DecodeBudget::charge(std::size_t bytes) {
+    DecodeBudget* budget = t_budget;
+    if (!budget) return true;
+    if (budget->_exceeded || bytes > budget->_left) {
+        budget->_exceeded = true;
+        return false;
+    }
+    budget->_left -= bytes;
+    return true;
+}
+
+std::size_t DecodeBudget::room(std::size_t elementBytes) {
+    const DecodeBudget* budget = t_budget;
+    if (!budget) return std::numeric_limits<std::size_t>::max();
+    return budget->_exceeded ? 0 : budget->_left / std::max<std::size_t>(elementBytes, 1);
 }
 
 void erlang_skip_rest(nudol::ByteArray* in) {
@@ -97,6 +127,10 @@ void erlang_object::readElements(nudol::ByteArray* in, std::int64_t count, std::
     // Every element takes at least one byte, so a count beyond the bytes left is damaged; elements are read only
     // while bytes remain.
     for (std::int64_t i = 0; i < count && in->hasMore() > 0; ++i) {
+        if (!DecodeBudget::charge(sizeof(erlang_object))) {
+            erlang_skip_rest(in);
+            return;
+        }
         erlang_object& element = into.emplace_back();
         element.read(in, static_cast<std::uint8_t>(in->readByte()), depth + 1);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,35 @@ namespace proto {
 
 /// How deep tuples and lists may nest inside one term. Deeper input is damaged: the rest of the buffer is skipped.
 inline constexpr int kMaxTermDepth = 64;
+
+/// What decoding one received body may make for the elements of its lists and tuples, per byte of the body (with a
+/// floor for short bodies). A body the server writes stays far below it; one of thousands of one-byte elements,
+/// each made into a whole object, passes it and is damaged.
+inline constexpr std::size_t kDecodedBytesPerBodyByte = 64;
+inline constexpr std::size_t kDecodedBytesFloor = std::size_t{256} * 1024;
+
+/// Bounds what the readers on this thread make while it is alive. Each element is charged before it is made; once
+/// the bound would be passed nothing more is made, the rest of the input is skipped, and exceeded() tells the
+/// caller to drop the body as damaged. Without one, decoding is bounded only by the input.
+class DecodeBudget {
+public:
+    explicit DecodeBudget(std::size_t bodyBytes);
+    ~DecodeBudget();
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
+
+    bool exceeded() const { return _exceeded; }
+
+    /// Charges the bytes of one element to this thread's budget; false (and nothing may be made) past it.
+    static bool charge(std::size_t bytes);
+    /// How many elements of that size still fit in this thread's budget.
+    static std::size_t room(std::size_t elementBytes);
+
+private:
+    std::size_t _left;
+    bool _exceeded = false;
+    DecodeBudget* _outer;
+};
 
 enum ErlangTag : std::uint8_t {
     kSmallIntegerExt = 97,

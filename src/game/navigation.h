@@ -63,10 +63,19 @@ void openRoleBoost(int page);
 void openNeedleBag();
 void openSkills();
 void openTitles();
+/// Another player's equipment and attributes, as the server sends them.
+void openOtherRole(int roleId);
+/// The target head's menu of actions on another player (a role of the map): its lower-left corner at (x, y) of the
+/// design area, raised so that its top stays 100 above that point.
+void openTargetMenu(int roleId, const std::string& name, int head, int career, float x, float y);
 
 // --- Social ------------------------------------------------------------------------------------------------------
 
 void openFriends();
+/// The friend panel on the private chat with a friend or a stranger of the friend cache.
+void openFriendChat(int roleId);
+/// The send-flowers dialog for a player.
+void openSendFlower(int roleId, const std::string& name, int head);
 /// The mail screen on a page (1 letters).
 void openMail(int page);
 
@@ -95,7 +104,7 @@ void openStoryDungeonChapters();
 /// The story-dungeon chapter map on a chapter (1..10).
 void openStoryDungeonChapter(int chapter);
 void openWorldBossShop();
-/// The activity screen on the page of a type (0 sign-in, 2 stamina).
+/// The activity screen on the page of a type (0 sign-in, 2 stamina); -1 on its first entry.
 void openActivity(int type);
 void openRate();
 void openDaily();
@@ -130,5 +139,7 @@ void openMaidFormation();
 void openMaidAttributes(int maidId, int childPage);
 /// The companion-link dialog, with its details request.
 void showMaidLink(int maidId);
+/// Another player's companions, with their request; nothing for role id 0.
+void openOtherMaids(int roleId, const std::string& name);
 
 }  // namespace nav

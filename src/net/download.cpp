@@ -1,6 +1,7 @@
 #include "net/download.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -50,7 +51,15 @@ std::int64_t fileSize(const std::string& path) {
     return ec ? -1 : static_cast<std::int64_t>(size);
 }
 
+std::atomic<std::chrono::milliseconds::rep> g_stallWindow{30000};
+std::atomic<std::size_t> g_stallMinBytes{1024};
+
 }  // namespace
+
+void Download::setStallLimit(std::chrono::milliseconds window, std::size_t minBytes) {
+    g_stallWindow = window.count();
+    g_stallMinBytes = minBytes;
+}
 
 Download::Download() = default;
 
@@ -72,6 +81,7 @@ bool Download::download(const std::string& url, const std::string& folder, const
     _written = 0;
     _resumed = false;
     _ended = false;
+    _code = 0;
 
     if (!isSafeUrl(url)) {
         if (_sink) _sink->onConnectFailed();
@@ -89,7 +99,8 @@ bool Download::download(const std::string& url, const std::string& folder, const
     } else {
         setContentRange(0, -1);
     }
-    connect(getTarIPV4(), getTarPort(), true);
+    setIdleLimit(std::chrono::milliseconds(g_stallWindow.load()), g_stallMinBytes.load());
+    connect(getTarIPV4(), getTarPort(), true, isTls());
     start();
     send(getTarHttpHead());
     return true;
@@ -128,6 +139,7 @@ void Download::ondisconnect() {
 }
 
 void Download::onRecvHttpCode(int code) {
+    _code = code;
     if (_sink) _sink->onRecvHttpCode(code);
     if (code != 200 && code != 206) {
         // Nothing of an error reply is stored, and the files stay as they were.
@@ -144,6 +156,11 @@ void Download::onRecvHttpCode(int code) {
 
 void Download::onRecvHttpHeader(std::string&) {
     if (_fileName.empty() || _ended) return;
+    if (_code == 206 && getRangeFirst() != (_resumed ? _written : 0)) {
+        // A part that does not start where the file stops would be appended in the wrong place.
+        failTransfer();
+        return;
+    }
     if (!_data) {
         _data.reset(std::fopen(targetPath().c_str(), _resumed ? "ab" : "wb"));
         if (!_data) {
@@ -174,6 +191,7 @@ void Download::onRecvHttpBody(std::string& body) {
 void Download::onRecvHttpComplete() {
     if (_ended) return;
     _ended = true;
+    setIdleLimit(std::chrono::milliseconds(0), 0);
     std::FILE* data = _data.release();
     if (data && std::fclose(data) != 0) {
         failResponse();

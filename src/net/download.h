@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -36,6 +37,10 @@ public:
     bool download(const std::string& url, const std::string& folder, const std::string& fileName, iDownloadEvent* sink,
                   bool resume);
 
+    /// A transfer that brings fewer than minBytes in a window has stalled and fails (half a minute and a
+    /// kilobyte, unless a test sets other figures).
+    static void setStallLimit(std::chrono::milliseconds window, std::size_t minBytes);
+
     std::string targetPath() const { return _folder + _fileName; }
     std::string sizeRecordPath() const { return targetPath() + "_size"; }
 
@@ -67,4 +72,5 @@ private:
     int _written = 0;
     bool _resumed = false;
     bool _ended = false;
+    int _code = 0;
 };

@@ -45,7 +45,10 @@ public:
     /// The next whole frame, if there is one. Broken: the length field is below 5 or above kMaxFrameLength, so the
     /// stream can't be followed any further; the buffer is emptied.
     Result next(MessageFrame& frame);
-    void clear() { _buffer.clear(); }
+    void clear() {
+        _buffer.clear();
+        _start = 0;
+    }
     std::size_t pending() const { return _buffer.size(); }
 
 private:

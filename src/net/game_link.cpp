@@ -1,5 +1,6 @@
 #include "net/game_link.h"
 
+#include <charconv>
 #include <string>
 
 #include "net/frame.h"
@@ -21,10 +22,19 @@ void Client::setHost(std::shared_ptr<net::LinkHost> host) {
     _host = host ? std::move(host) : std::make_shared<net::LinkHost>();
 }
 
+int Client::portOf(const std::string& text) {
+    int port = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty() || text[0] == '-') return 0;
+    return port >= 1 && port <= 65535 ? port : 0;
+}
+
 void Client::init(const char* host, int port) {
     close();
     proto::factory::discardPending();
-    connect(host ? host : "", static_cast<std::uint16_t>(port), true);
+    // No host is the failed connection of a port that is out of range.
+    const bool valid = port >= 1 && port <= 65535;
+    connect(host && valid ? host : "", static_cast<std::uint16_t>(valid ? port : 0), true);
     start();
     send(std::string(net::kPreludeSize, '\0'));
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "net/link_host.h"
 #include "net/tcp_client.h"
@@ -22,8 +23,11 @@ public:
     void setHost(std::shared_ptr<net::LinkHost> host);
     net::LinkHost& host() const { return *_host; }
 
-    /// Opens the link to a game server: the 25-byte prelude is the first thing written, ahead of every frame.
+    /// Opens the link to a game server: the 25-byte prelude is the first thing written, ahead of every frame. A port
+    /// outside 1-65535 is a failed connection.
     void init(const char* host, int port);
+    /// The port that a text of the server list names: decimal digits alone, 1 to 65535; 0 for anything else.
+    static int portOf(const std::string& text);
     /// The per-frame pump, on the main thread.
     void update(float dt);
     /// Takes the link down: flags and timers back to idle, the receive queue, the unfinished frame and the send

@@ -86,7 +86,12 @@ void iClientHttp::setUrl(const std::string& url) {
     _chunked = false;
     _chunkState = Chunk::Size;
     std::string_view rest = _url;
-    if (const auto scheme = rest.find("http://"); scheme != std::string_view::npos) rest.remove_prefix(scheme + 7);
+    _tls = startsWithNoCase(rest, "https://");
+    if (_tls) {
+        rest.remove_prefix(8);
+    } else if (const auto scheme = rest.find("http://"); scheme != std::string_view::npos) {
+        rest.remove_prefix(scheme + 7);
+    }
     const std::size_t slash = rest.find('/');
     const std::string_view hostPart = rest.substr(0, slash);
     if (const auto colon = hostPart.find(':'); colon != std::string_view::npos) {
@@ -95,7 +100,7 @@ void iClientHttp::setUrl(const std::string& url) {
         _port = port && *port >= 0 && *port <= 65535 ? static_cast<std::uint16_t>(*port) : 0;
     } else {
         _host = std::string(hostPart);
-        _port = 80;
+        _port = _tls ? 443 : 80;
     }
     if (slash == std::string_view::npos) return;
     const std::string_view path = rest.substr(slash);
@@ -193,6 +198,7 @@ bool iClientHttp::parseHeader() {
     _expectingHeader = false;
 
     bool lengthOk = true;
+    _rangeFirst = -1;
     const auto contentRange = _hasRange ? headerValue(block, "Content-Range:") : std::nullopt;
     if (contentRange && contentRange->find('/') != std::string_view::npos) {
         // "bytes first-last/total"
@@ -209,6 +215,7 @@ bool iClientHttp::parseHeader() {
             _chunked = false;
             _totalSize = static_cast<int>(*total);
             _bodyLeft = static_cast<int>(*last - *first + 1);
+            _rangeFirst = static_cast<int>(*first);
         }
     } else if (const auto length = headerValue(block, "Content-Length:")) {
         const auto value = leadingNumber(*length);

@@ -27,8 +27,12 @@ public:
     const std::string& getTarIPV4() const { return _host; }
     const std::string& getTarName() const { return _fileName; }
     std::uint16_t getTarPort() const { return _port; }
+    /// True for an "https://" address: the connection is then TLS with the peer's certificate checked.
+    bool isTls() const { return _tls; }
     int getAllContentSize() const { return _totalSize; }
     int getLeftContentSize() const { return _bodyLeft; }
+    /// The first byte that the reply's Content-Range names, or -1 when it names none.
+    int getRangeFirst() const { return _rangeFirst; }
 
     /// The response parser: fed with every piece of bytes the connection delivers.
     void onRecvHttp(const std::string& piece);
@@ -61,6 +65,7 @@ private:
     std::string _directory;
     std::string _fileName;
     std::uint16_t _port = 80;
+    bool _tls = false;
     int _rangeStart = 0;
     int _rangeEnd = -1;
     bool _expectingHeader = true;
@@ -72,5 +77,6 @@ private:
     int _totalSize = 0;
     int _chunkLeft = 0;
     int _bodyLeft = 0;
+    int _rangeFirst = -1;
     std::string _buffer;
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "foundation/byte_array.h"
+#include "foundation/erlang_term.h"
 #include "net/frame.h"
 #include "net/receive_queue.h"
 
@@ -90,7 +91,12 @@ bool factory::dispatch(const std::string& chunk) {
         if (name.empty()) continue;
         boost::intrusive_ptr<nudol::Message> message(g_factory_create(name));
         if (!message) continue;
-        message->decode(&body);
+        {
+            // A body whose decoding would make far more than its own size is damaged: it is dropped.
+            const DecodeBudget budget(frame.body.size());
+            message->decode(&body);
+            if (budget.exceeded()) continue;
+        }
         g_factory_recv(message.get(), false);
     }
 }

@@ -21,7 +21,7 @@ std::string nowText() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return fmt::format("{}-{}-{} {}:{}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+    return fmt::format("{}-{}-{} {:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                        local.tm_min);
 }
 

@@ -4,15 +4,24 @@
 #include <utility>
 
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 
 namespace asio = boost::asio;
+namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 
 struct iClient::Connection {
     asio::io_context io;
     tcp::socket socket{io};
+    // Set for a TLS connection: reads and writes then go through the stream over the socket.
+    std::unique_ptr<ssl::context> tlsContext;
+    std::unique_ptr<ssl::stream<tcp::socket&>> tls;
     tcp::endpoint peer;
-    bool resolved = false;
+    // The watch for a connection that brings too little, and the bytes it has brought.
+    asio::steady_timer idle{io};
+    std::size_t received = 0;
+    std::size_t receivedAtWatch = 0;
+    bool up = false;
     bool started = false;
     // Set by close() before the loop is stopped; a completion that finds it set touches nothing of the client.
     std::atomic<bool> closed{false};
@@ -29,6 +38,7 @@ struct iClient::Connection {
     // return, and in doing so let go of the hold that each of them has on it.
     void release() {
         boost::system::error_code ignored;
+        idle.cancel();
         socket.close(ignored);
         io.restart();
         io.run();
@@ -46,6 +56,32 @@ bool hasLetter(const std::string& host) {
 
 bool familyMatches(const asio::ip::address& address, bool ipv4) {
     return ipv4 ? address.is_v4() : address.is_v6();
+}
+
+std::mutex g_trustMutex;
+std::string g_trustedCertificates;
+
+// A TLS client stream that checks the peer's certificate chain and that it names the host.
+bool makeTls(tcp::socket& socket, const std::string& host, std::unique_ptr<ssl::context>& context,
+             std::unique_ptr<ssl::stream<tcp::socket&>>& stream) {
+    context = std::make_unique<ssl::context>(ssl::context::tls_client);
+    std::string pem;
+    {
+        std::lock_guard lock(g_trustMutex);
+        pem = g_trustedCertificates;
+    }
+    boost::system::error_code ec;
+    if (pem.empty()) {
+        context->set_default_verify_paths(ec);
+    } else {
+        context->load_verify_file(pem, ec);
+    }
+    if (ec) return false;
+    context->set_verify_mode(ssl::verify_peer, ec);
+    stream = std::make_unique<ssl::stream<tcp::socket&>>(socket, *context);
+    stream->set_verify_callback(ssl::host_name_verification(host), ec);
+    if (hasLetter(host)) SSL_set_tlsext_host_name(stream->native_handle(), host.c_str());
+    return !ec;
 }
 
 }  // namespace
@@ -78,9 +114,15 @@ bool iClient::url2ip(std::string& host, std::uint16_t port, bool ipv4) {
     return false;
 }
 
-void iClient::connect(std::string host, std::uint16_t port, bool ipv4) {
+void iClient::setTrustedCertificates(std::string pemPath) {
+    std::lock_guard lock(g_trustMutex);
+    g_trustedCertificates = std::move(pemPath);
+}
+
+void iClient::connect(std::string host, std::uint16_t port, bool ipv4, bool tls) {
     close();
     auto conn = std::make_shared<Connection>();
+    if (tls && !makeTls(conn->socket, host, conn->tlsContext, conn->tls)) host.clear();
     {
         std::lock_guard lock(_threadsMutex);
         // Threads of earlier connections that have returned are joined now; running ones wait for the destructor.
@@ -90,24 +132,56 @@ void iClient::connect(std::string host, std::uint16_t port, bool ipv4) {
             return true;
         });
     }
-    boost::system::error_code ec;
-    if (url2ip(host, port, ipv4)) {
-        const auto address = asio::ip::make_address(host, ec);
-        if (!ec) {
-            conn->peer = tcp::endpoint(address, port);
-            conn->resolved = true;
-        }
-    }
     {
         std::lock_guard lock(_mutex);
         _connection = conn;
     }
-    if (!conn->resolved) {
+    watchIdle(conn);
+    if (!hasLetter(host)) {
+        // An address literal of the wrong family is refused like a failed look-up.
+        if (!url2ip(host, port, ipv4)) host.clear();
+        connectTo(conn, host, port);
+        return;
+    }
+    // A name is looked up on the network thread: the caller never waits for the name service.
+    asio::post(conn->io, [this, conn, host, port, ipv4] {
+        if (conn->closed || conn->over) return;
+        std::string address = host;
+        if (!resolve(address, port, ipv4) || conn->closed) address.clear();
+        connectTo(conn, address, port);
+    });
+}
+
+void iClient::connectTo(const std::shared_ptr<Connection>& conn, const std::string& address, std::uint16_t port) {
+    boost::system::error_code ec;
+    const auto ip = asio::ip::make_address(address, ec);
+    if (ec) {
         asio::post(conn->io, [this, conn] { handleConnect(conn, false); });
         return;
     }
+    conn->peer = tcp::endpoint(ip, port);
     conn->socket.async_connect(conn->peer,
                                [this, conn](const boost::system::error_code& error) { handleConnect(conn, !error); });
+}
+
+void iClient::setIdleLimit(std::chrono::milliseconds window, std::size_t minBytes) {
+    _idleMinBytes = minBytes;
+    _idleWindow = window.count();
+}
+
+void iClient::watchIdle(const std::shared_ptr<Connection>& conn) {
+    const auto window = std::chrono::milliseconds(_idleWindow.load());
+    if (window.count() <= 0) return;
+    conn->idle.expires_after(window);
+    conn->idle.async_wait([this, conn](const boost::system::error_code& error) {
+        if (error || conn->closed || conn->over || _idleWindow.load() <= 0) return;
+        if (conn->received - conn->receivedAtWatch < _idleMinBytes.load()) {
+            lose(conn, !conn->up);
+            return;
+        }
+        conn->receivedAtWatch = conn->received;
+        watchIdle(conn);
+    });
 }
 
 void iClient::start() {
@@ -196,6 +270,22 @@ void iClient::handleConnect(const std::shared_ptr<Connection>& conn, bool ok) {
         lose(conn, true);
         return;
     }
+    if (conn->tls) {
+        conn->tls->async_handshake(ssl::stream_base::client, [this, conn](const boost::system::error_code& error) {
+            if (conn->closed || conn->over) return;
+            if (error) {
+                lose(conn, true);
+                return;
+            }
+            connected(conn);
+        });
+        return;
+    }
+    connected(conn);
+}
+
+void iClient::connected(const std::shared_ptr<Connection>& conn) {
+    conn->up = true;
     _connected = true;
     on_send(nullptr, 0);
     onconnected();
@@ -204,36 +294,45 @@ void iClient::handleConnect(const std::shared_ptr<Connection>& conn, bool ok) {
 }
 
 void iClient::startRead(const std::shared_ptr<Connection>& conn) {
-    conn->socket.async_read_some(asio::buffer(conn->buffer),
-                                 [this, conn](const boost::system::error_code& error, std::size_t n) {
-                                     if (conn->closed || conn->over) return;
-                                     if (error) {
-                                         lose(conn, false);
-                                         return;
-                                     }
-                                     std::string chunk(conn->buffer.data(), n);
-                                     recv(chunk);
-                                     // recv may have closed the link or let go of the last reference to it.
-                                     if (conn->closed) return;
-                                     startRead(conn);
-                                 });
+    auto done = [this, conn](const boost::system::error_code& error, std::size_t n) {
+        if (conn->closed || conn->over) return;
+        if (error) {
+            lose(conn, false);
+            return;
+        }
+        conn->received += n;
+        std::string chunk(conn->buffer.data(), n);
+        recv(chunk);
+        // recv may have closed the link or let go of the last reference to it.
+        if (conn->closed) return;
+        startRead(conn);
+    };
+    if (conn->tls) {
+        conn->tls->async_read_some(asio::buffer(conn->buffer), std::move(done));
+    } else {
+        conn->socket.async_read_some(asio::buffer(conn->buffer), std::move(done));
+    }
 }
 
 void iClient::startWrite(const std::shared_ptr<Connection>& conn, std::shared_ptr<std::string> packet) {
     if (conn->closed || conn->over) return;
-    asio::async_write(conn->socket, asio::buffer(*packet),
-                      [this, conn, packet](const boost::system::error_code& error, std::size_t) {
-                          if (conn->closed || conn->over) return;
-                          {
-                              std::lock_guard lock(_mutex);
-                              _writeInFlight = false;
-                          }
-                          if (error) {
-                              lose(conn, false);
-                              return;
-                          }
-                          on_send(nullptr, 0);
-                      });
+    auto done = [this, conn, packet](const boost::system::error_code& error, std::size_t) {
+        if (conn->closed || conn->over) return;
+        {
+            std::lock_guard lock(_mutex);
+            _writeInFlight = false;
+        }
+        if (error) {
+            lose(conn, false);
+            return;
+        }
+        on_send(nullptr, 0);
+    };
+    if (conn->tls) {
+        asio::async_write(*conn->tls, asio::buffer(*packet), std::move(done));
+    } else {
+        asio::async_write(conn->socket, asio::buffer(*packet), std::move(done));
+    }
 }
 
 void iClient::lose(const std::shared_ptr<Connection>& conn, bool failedConnect) {
@@ -244,6 +343,7 @@ void iClient::lose(const std::shared_ptr<Connection>& conn, bool failedConnect) 
         _writeInFlight = false;
     }
     boost::system::error_code ignored;
+    conn->idle.cancel();
     conn->socket.close(ignored);
     if (failedConnect) {
         onconnectfailed();

@@ -84,6 +84,10 @@ void XButton::setTexture(XButtonState state, const std::string& name, XTextureRe
     if (image.width > 0 && image.height > 0) sprite->setScale(size.width / image.width, size.height / image.height);
 }
 
+void XButton::clearTexture(XButtonState state) {
+    _sprites[static_cast<int>(state)]->setTexture(nullptr);
+}
+
 void XButton::setState(XButtonState state) {
     auto spriteOf = [this](XButtonState s) {
         engine::Sprite* sprite = _sprites[static_cast<int>(s)];

@@ -33,6 +33,8 @@ public:
     void setup(const std::string& normal, const std::string& pressed, const std::string& disabled,
                XTextureResType type = XTextureResType::Image);
     void setTexture(XButtonState state, const std::string& name, XTextureResType type = XTextureResType::Image);
+    /// The state draws no picture until a texture is set again.
+    void clearTexture(XButtonState state);
     void setState(XButtonState state);
     XButtonState getState() const { return _state; }
     void setEnable(bool enabled);

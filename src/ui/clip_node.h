@@ -11,6 +11,7 @@ public:
 
     void setClipRect(const engine::Rect& rect) { _rects.assign(1, rect); }
     void addClipRect(const engine::Rect& rect) { _rects.push_back(rect); }
+    const std::vector<engine::Rect>& clipRects() const { return _rects; }
 
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
 

@@ -44,6 +44,7 @@ void XEditBox::setAsciiMode(bool on) {
 
 void XEditBox::editBoxTextChanged(const std::string& text) {
     if (auto replaced = _filter.textChanged(text)) setText(*replaced);
+    if (_filter.refusedCharacter && onCharacterRefused) onCharacterRefused();
 }
 
 void XEditBox::editBoxEditingDidEnd() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/engine/edit_box.h"
@@ -21,6 +22,8 @@ public:
     void setAsciiMode(bool on);
     /// The limit of the filters, in weighted characters.
     void setMaxLength(int length) { _filter.maxLength = length; }
+    /// Told when the ASCII mode drops a character that was typed, so that the player hears why.
+    std::function<void()> onCharacterRefused;
     void append(const std::string& text) { setText(getText() + text); }
 
     // The delegate operations of the box.

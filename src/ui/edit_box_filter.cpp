@@ -38,12 +38,14 @@ std::optional<std::string> XEditBoxFilter::textChanged(const std::string& arrive
     if (_numberMode && !arrived.empty() && !isDigit(arrived.back())) {
         result = arrived.substr(0, arrived.size() - 1);
     }
+    refusedCharacter = false;
     if (_asciiMode && !arrived.empty()) {
         const char last = arrived.back();
         if (__hasChChar(arrived.c_str()) || utf8::weightedCount(arrived) > maxLength) {
             result = cutBack(arrived, _lastLength);
         } else if (!(isDigit(last) || (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') || last == '@')) {
             result = arrived.substr(0, arrived.size() - 1);
+            refusedCharacter = true;
         }
         _lastLength = static_cast<int>(result ? result->size() : arrived.size());
     }

@@ -18,6 +18,8 @@ public:
     int _lastLength = 0;
     /// The box's maximum length, compared with the weighted count.
     int maxLength = INT_MAX;
+    /// Set by the last change when the ASCII rule dropped the character typed.
+    bool refusedCharacter = false;
 
     void setNumberMode(bool on, int min, int max) { _numberMode = on, _minValue = min, _maxValue = max; }
 

@@ -20,6 +20,9 @@ std::string attributeOf(const htmlcxx::HTML::Node& node, const char* name) {
 }
 
 // Reads a decimal number as atoi does, without overflow: "12px" gives 12, "abc" 0.
+constexpr int kSmallestFontSize = 6;
+constexpr int kLargestFontSize = 96;
+
 int readDecimal(const std::string& text) {
     const long long v = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
@@ -74,7 +77,8 @@ bool XHtmlParse::AddHtmlText(const std::string& markup, const std::string& fontN
             const std::string c = attributeOf(node, "color");
             if (!c.empty()) currentColor = parseMarkupColor(c);
             const std::string s = attributeOf(node, "size");
-            if (!s.empty()) currentSize = readDecimal(s);
+            // Markup comes from other players: a size that no label could draw is held to what one can.
+            if (!s.empty()) currentSize = std::clamp(readDecimal(s), kSmallestFontSize, kLargestFontSize);
             colors.push_back(currentColor);
             sizes.push_back(currentSize);
         } else if (tag == "fontend") {

@@ -103,11 +103,14 @@ protected:
 };
 
 /// Builds a screen in its two phases: constructed with the arguments, then `init()`; autoreleased, null when init
-/// fails. `createScreen<XHelp>()->show()`.
+/// fails. `createScreen<XHelp>()->show()`. A screen whose init fails listens no more: it lives on until the frame
+/// ends, and the answer to a request that its constructor sent may come before then.
 template <class T, class... Args>
 T* createScreen(Args&&... args) {
     T* screen = engine::make<T>(std::forward<Args>(args)...);
-    return screen->init() ? screen : nullptr;
+    if (screen->init()) return screen;
+    screen->subscriptions().clear();
+    return nullptr;
 }
 
 /// A colour layer that swallows every touch: the modal mask behind a panel.

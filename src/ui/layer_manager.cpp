@@ -56,7 +56,7 @@ void LayerManager::open(XPanel* panel) {
     panel->setPosition({s * p.x + (window.width - 960 * s) / 2, s * p.y + (window.height - 640 * s) / 2});
 
     _stack.emplace_back(panel);
-    addChild(panel);
+    addChild(panel, panel->_aboveDialogs ? 1 : 0);
     checkMaskDialogAndSetVisable();
 }
 

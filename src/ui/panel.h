@@ -51,6 +51,8 @@ public:
     bool _touchClose = false;
     bool _isPage = false;
     bool _allowDuplicate = false;
+    /// Stays above the dialogs opened after it (a prompt that must be answered, not hidden by the next dialog).
+    bool _aboveDialogs = false;
     engine::Vec2 _showPos{0, 0};
 };
 

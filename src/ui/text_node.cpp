@@ -51,6 +51,10 @@ void XTextNode::setAlignment(XTextAlign h, XTextVAlign v) {
     _hAlign = h, _vAlign = v;
 }
 
+void XTextNode::shrinkToWidth(float width, float smallest) {
+    for (float size = _fontSize; size > smallest && getContentSize().width > width; --size) setFontSize(size - 1);
+}
+
 void XTextNode::setFontSize(float size) {
     _fontSize = size;
     relayout();

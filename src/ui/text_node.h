@@ -30,6 +30,9 @@ public:
 
     /// The width a line of text takes in this node's font and size.
     static float measure(const std::string& text, float fontSize);
+    /// Sets the text smaller, a point at a time from its current size, until it is at most `width` wide or at
+    /// `smallest`.
+    void shrinkToWidth(float width, float smallest);
 
     engine::Label* label() const { return _label; }
 

@@ -4,11 +4,21 @@
 
 #include "app/shell/game.h"
 #include "assembly/game_assembly.h"
+#include "assembly/items_port.h"
+#include "data/maid_tables.h"
 #include "data/table_context.h"
+#include "data/table_files.h"
 #include "features/character/role_cache.h"
+#include "features/companions/maid_cache.h"
 #include "features/items/item_host.h"
+#include "features/items/ui_host.h"
+#include "hud/panels/new_func_tips.h"
+#include "hud/tutorial/guide_panels.h"
 #include "net/receive_queue.h"
 #include "protocol/messages/login_system.h"
+#include "support/driver.h"
+#include "ui/layer_manager.h"
+#include "ui/ui_environment.h"
 
 namespace {
 
@@ -28,7 +38,9 @@ TEST(GameAssembly, PlaysTheRealHandlersOnTheShellAndItsEndGivesTheDefaultsBack) 
         EXPECT_EQ(data::tableContext().roleLevel(), 12);
         EXPECT_EQ(data::tableContext().serverTime(), 1234);
         EXPECT_EQ(items::itemsHost().formatSilver(12345), XGame::formatSilver(12345));
+        EXPECT_TRUE(uiEnvironment().openShop) << "the recharge and stamina boxes open the shop";
     }
+    EXPECT_FALSE(uiEnvironment().openShop);
     deliverHeartbeat(5678);
     EXPECT_EQ(XGame::_serverTime, 1234) << "no handler outlives the assembly";
     EXPECT_EQ(data::tableContext().roleLevel(), 0);
@@ -38,6 +50,49 @@ TEST(GameAssembly, PlaysTheRealHandlersOnTheShellAndItsEndGivesTheDefaultsBack) 
     deliverHeartbeat(5678);
     EXPECT_EQ(XGame::_serverTime, 5678);
     XRoleCache::Instance()->_role.m_attr.m_level = 0;
+}
+
+TEST(ItemsPort, AMaidCardIsOwnedWhenAnOwnMaidIsOfItsKind) {
+    TableFiles files;
+    files.rows("maid.xml", R"(<maid id="1" getid="5001"/><maid id="2" getid="5002"/>)");
+    data::XMaidXml::Instance()->loadXml();
+    auto& own = XMaidCache::Instance()->_own.m_nvpu_list;
+    own.resize(1);
+    own[0].m_id = 900;
+    own[0].m_nvpu_id = 2;
+    const assembly::ItemsPort port;
+    EXPECT_TRUE(port.ownsMaidOfCard(5002));
+    EXPECT_FALSE(port.ownsMaidOfCard(5001));
+    EXPECT_FALSE(port.ownsMaidOfCard(900));
+    own.clear();
+    EXPECT_FALSE(port.ownsMaidOfCard(5002));
+}
+
+TEST(ItemsPort, TheNewItemPromptWaitsUntilTheNewFunctionCardIsClosed) {
+    mirewood_test::Driver driver;
+    assembly::ItemsPort port;
+    proto::p_goods goods;
+    goods.m_id = 77;
+    goods.m_name = "Iron Sword";
+    auto* layers = LayerManager::Instance();
+    // A card of an unknown function: its button closes it at once.
+    driver.show([&](engine::Scene&) {
+        items::loadItemSheets();
+        showNewFuncTips(999);
+        port.promptWear(goods, false);
+    });
+    ASSERT_NE(layers->getDialogByTag(XNewFuncTips::kTag), nullptr);
+    EXPECT_EQ(layers->getDialogByTag(XNewHandPutonLayer::kTag), nullptr) << "the prompt is not stacked on the card";
+    driver.tapPicture("data/dungeon/jhll/exit1.png");
+    EXPECT_EQ(layers->getDialogByTag(XNewFuncTips::kTag), nullptr);
+    auto* prompt = dynamic_cast<XNewHandPutonLayer*>(layers->getDialogByTag(XNewHandPutonLayer::kTag));
+    ASSERT_NE(prompt, nullptr) << "the prompt follows once the card is gone";
+    EXPECT_EQ(prompt->_goods.m_id, 77);
+
+    // With no card up, the prompt opens at once.
+    prompt->onButtonCancel();
+    driver.show([&](engine::Scene&) { port.promptWear(goods, false); });
+    EXPECT_NE(layers->getDialogByTag(XNewHandPutonLayer::kTag), nullptr);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 """Checks the generated content tree against its sources.
 
   check_content.py CHECK --source ROOT --content DIR
-  CHECK: pictures | plists | texts | servermap | generator
+  CHECK: pictures | plists | texts | codetexts | servermap | generator
 """
 
 import argparse
@@ -178,6 +178,30 @@ class Checker:
         if words and (not words.endswith(b"\r\n") or b"\n" in words.replace(b"\r\n", b"")):
             self.fail("word_filter.txt is not one word a line with CR LF")
 
+    # A text id named in the code: a TextId constant, or an integer constant whose name says it is a text. A base
+    # that an offset is added to (a country's name is 12000050 + its id) is not a text of its own.
+    TEXT_ID_NAMED = [re.compile(r"TextId\s+(\w+)\s*\{\s*(\d{7,8})\s*\}"),
+                     re.compile(r"constexpr\s+(?:int|std::int32_t)\s+(k\w*Text\w*)\s*(?:=\s*|\{)(\d{7,8})\b")]
+    TEXT_ID_BASES = {"kCountryGate", "kFamilyPostText"}
+
+    def check_codetexts(self):
+        """Every text id that the code names is in the text table."""
+        import texts
+        known = set()
+        for path in (self.source / "content").glob("*/texts.txt"):
+            known.update(ident for ident, _, _ in texts.read_texts(path, str(path)))
+        for path in sorted((self.source / "src").rglob("*")):
+            if path.suffix not in (".cpp", ".h"):
+                continue
+            for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
+                for pattern in self.TEXT_ID_NAMED:
+                    for match in pattern.finditer(line):
+                        name, ident = match.group(1), int(match.group(2))
+                        if name.endswith("Base") or name in self.TEXT_ID_BASES or ident in known:
+                            continue
+                        where = path.relative_to(self.source)
+                        self.fail(f"{where}:{number}: {name} names the text {ident}, which no texts.txt holds")
+
     def check_servermap(self):
         """server_map.xml names every client-to-server message of the catalogue, with unique 16-bit ids."""
         root = ElementTree.parse(self.content / "data2/server_map.xml").getroot()
@@ -258,7 +282,7 @@ class Checker:
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("check", type=str.lower, choices=["pictures", "plists", "texts", "servermap", "generator"])
+    parser.add_argument("check", type=str.lower, choices=["pictures", "plists", "texts", "codetexts", "servermap", "generator"])
     parser.add_argument("--source", required=True)
     parser.add_argument("--content", required=True)
     args = parser.parse_args()

@@ -152,7 +152,7 @@ TEST_F(SampleTables, EveryTableHasRows) {
         {"newfunc", static_cast<std::size_t>(XNewFuncXml::Instance()->getDataNum())},
         {"fashion", XFashionXml::Instance()->GetFahionsVec().size()},
         {"role_boost_jingmai", XJingMaiXml::Instance()->GetJingMaiData2().size()},
-        {"role_boost_jingzhen", XJingZhenDataXml::Instance()->GetJingMaiData({1, 1}) ? 1u : 0u},
+        {"role_boost_jingzhen", XJingZhenDataXml::Instance()->GetJingMaiData({60090001, 1}) ? 1u : 0u},
         {"jinzhen_qualityup", XJinzhenQualityupXml::Instance()->all().size()},
         {"item", XItemXml::Instance()->all().size()},
         {"item_superlink", XItemSuperLinkXml::Instance()->all().size()},
@@ -184,7 +184,7 @@ TEST_F(SampleTables, EveryTableHasRows) {
         {"friendpush_bind_reward", XFriendPushBindXml::Instance()->all().size()},
         {"mission_data", XMissionXml::Instance()->all().size()},
         {"npc_base", XNpcXml::Instance()->all().size()},
-        {"npc_action", XNpcXml::Instance()->getNpcAction(1) ? 1u : 0u},
+        {"npc_action", XNpcXml::Instance()->getNpcAction(1005) ? 1u : 0u},
         {"npc_job", XNpcXml::Instance()->getNpcJob(1) ? 1u : 0u},
         {"monster", XMonsterXml::Instance()->all().size()},
         {"equip_skin", XEquipSkinXml::Instance()->all().size()},
@@ -245,6 +245,14 @@ TEST_F(SampleTables, TheConfigurationHasNoZeroTimings) {
     EXPECT_FALSE(config->mirewood.login_url.empty());
     EXPECT_EQ(config->timers.size(), 2u);
     EXPECT_EQ(config->jhll.maid_talks.size(), 3u);
+}
+
+TEST_F(SampleTables, EveryGuideBubbleHasASide) {
+    // The bubble is placed only for a side of 0 or 1; any other leaves it in the corner, half off the screen.
+    for (const auto& [id, step] : XTutorialXml::Instance()->all()) {
+        if (step.text.empty()) continue;
+        EXPECT_TRUE(step.dir == 0 || step.dir == 1) << "step " << id << " side " << step.dir;
+    }
 }
 
 // Each reference: what names it, the ids named, and the ids that exist.
@@ -340,7 +348,9 @@ TEST_F(SampleTables, EveryIdNamedInAnotherTableExists) {
         add("stronghold dungeons", stronghold.dungoens, dungeons);
         add("stronghold mission", nonZero({stronghold.pre_taskid}), missions);
     }
-    for (const auto& [id, position] : XDungeonPosXml::Instance()->all()) add("dungeon position", {id}, dungeons);
+    // A position record is keyed by the stronghold it places on the chapter map.
+    const auto strongholds = keysOf(XDungeonStrongholdXml::Instance()->all());
+    for (const auto& [id, position] : XDungeonPosXml::Instance()->all()) add("dungeon position", {id}, strongholds);
     for (const auto& [key, star] : XDungeonStarXml::Instance()->all()) {
         add("star chapter", {key.chapter}, chapters);
         add("star rewards", rewardItems(star.rewards), items);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -165,4 +166,51 @@ TEST(ErlangTerm, DamagedCountsAndNestingStayBounded) {
     EXPECT_EQ(nested.hasMore(), 0);
     nested.resetIndex();
     EXPECT_EQ(proto::erlang_decode_strings(&nested).size(), 1u);
+}
+
+TEST(ErlangTerm, BigNumbersPastTheDoubleRangeSaturate) {
+    // 2^1024 and beyond: 129 digits or more with the highest one set, either sign, as small and large bigs.
+    for (const std::size_t digits : {129u, 200u, 255u}) {
+        for (const unsigned char sign : {0, 1}) {
+            std::vector<unsigned char> bytes{110, static_cast<unsigned char>(digits), sign};
+            bytes.resize(3 + digits, 0);
+            bytes.back() = 1;
+            std::vector<unsigned char> large{111, 0, 0, 0, static_cast<unsigned char>(digits), sign};
+            large.insert(large.end(), bytes.begin() + 3, bytes.end());
+            for (const auto& term : {bytes, large}) {
+                ByteArray b = bufferOf(term);
+                EXPECT_EQ(proto::erlang_decode_int(&b),
+                          sign ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max())
+                    << digits;
+                b.resetIndex();
+                const double v = proto::erlang_decode_double(&b);
+                EXPECT_EQ(v, sign ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max()) << digits;
+            }
+        }
+    }
+}
+
+TEST(ErlangTerm, ABudgetStopsTermsThatMakeFarMoreThanTheirBytes) {
+    // A list of a hundred thousand empty lists: each one byte, each a whole term object.
+    std::vector<unsigned char> bytes{108, 0, 1, 0x86, 0xA0};
+    bytes.insert(bytes.end(), 100000, 106);
+    bytes.push_back(106);
+    {
+        const proto::DecodeBudget budget(bytes.size());
+        ByteArray b = bufferOf(bytes);
+        proto::erlang_object o;
+        o.deocde(&b);
+        EXPECT_TRUE(budget.exceeded());
+        EXPECT_LE(o.m_list.size() * sizeof(proto::erlang_object),
+                  std::max(proto::kDecodedBytesFloor, bytes.size() * proto::kDecodedBytesPerBodyByte));
+        EXPECT_EQ(b.hasMore(), 0);
+    }
+    // As many short names fit.
+    std::vector<unsigned char> names{108, 0, 1, 0x86, 0xA0};
+    for (int i = 0; i < 100000; ++i) names.insert(names.end(), {107, 0, 3, 'b', 'o', 'b'});
+    names.push_back(106);
+    const proto::DecodeBudget budget(names.size());
+    ByteArray b = bufferOf(names);
+    EXPECT_EQ(proto::erlang_decode_strings(&b).size(), 100000u);
+    EXPECT_FALSE(budget.exceeded());
 }

@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
+#include "gallery/label_layout.h"
 #include "platform/engine/director.h"
 #include "platform/engine/sprite.h"
+#include "support/driver.h"
+#include "ui/panel.h"
 
 #ifndef MIREWOOD_GALLERY_DIR
 #error "MIREWOOD_GALLERY_DIR names the gallery's folder"
@@ -59,6 +63,51 @@ TEST_P(Gallery, Picture) {
     const auto path = (std::filesystem::path(galleryFolder()) / (screen.name + ".png")).string();
     ASSERT_TRUE(driver.screenshot(path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
+}
+
+// Screens that came with their features after this check and still have labels over each other; each is to leave
+// this list as its layout is mended.
+const std::set<std::string> kLayoutsToMend = {};
+
+TEST_P(Gallery, LabelsNeitherOverlapNorRunPastTheirPanel) {
+    const auto& screen = GetParam();
+    if (kLayoutsToMend.count(screen.name) != 0) GTEST_SKIP() << "its layout is still to be mended";
+    Driver driver;
+    driver.show([&](engine::Scene& scene) { screen.build(driver, scene); });
+    driver.step(screen.settleFrames);
+    const auto problems = labelLayoutProblems(*driver.scene(), engine::Director::getInstance()->getWinSize());
+    for (const auto& problem : problems) ADD_FAILURE() << problem;
+}
+
+TEST(LayoutCheck, CountsWhatShowsAndNotWhatADialogCovers) {
+    Driver driver;
+    XPanel* page = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        page = engine::makeInit<XPanel>();
+        page->setContentSize({960, 640});
+        page->addLabel("Price of the page", {100, 300});
+        page->addLabel("Count of the page", {120, 305});
+        scene.addChild(page);
+    });
+    const auto screen = engine::Director::getInstance()->getWinSize();
+    EXPECT_FALSE(labelLayoutProblems(*driver.scene(), screen).empty()) << "two labels of the page over each other";
+
+    // A dialog over the page: its own labels meet the page's only where the page is under it.
+    auto* dialog = engine::makeInit<XPanel>();
+    dialog->setContentSize({400, 200});
+    dialog->setPosition({60, 250});
+    dialog->addLabel("Buy how many?", {50, 50});
+    driver.scene()->addChild(dialog);
+    driver.step();
+    EXPECT_TRUE(labelLayoutProblems(*driver.scene(), screen).empty());
+
+    // Two labels of the dialog itself still count.
+    dialog->addLabel("Buy how many, now?", {55, 52});
+    driver.step();
+    const auto problems = labelLayoutProblems(*driver.scene(), screen);
+    EXPECT_FALSE(problems.empty());
+    for (const auto& problem : problems)
+        EXPECT_NE(problem.find("\"Buy how many, now?\""), std::string::npos) << problem;
 }
 
 /// Where a finger goes down on the screen: the centre of the front-most picture smaller than the screen (most

@@ -37,11 +37,11 @@ TEST(HandlerTable, HoldsEveryServerMessageThatTheClientReadsOnce) {
 TEST(HandlerTable, CommonShapesAreRowsAndTheRestFunctions) {
     std::map<HandlerShape, int> counts;
     for (const auto& [name, shape] : game::registerHandlers().entries()) ++counts[shape];
-    EXPECT_EQ(counts[HandlerShape::ConditionalBroadcast], 79);
+    EXPECT_EQ(counts[HandlerShape::ConditionalBroadcast], 78);
     EXPECT_EQ(counts[HandlerShape::PlainBroadcast], 37);
     EXPECT_EQ(counts[HandlerShape::ToastOnFailure], 6);
     EXPECT_EQ(counts[HandlerShape::Empty], 108);
-    EXPECT_EQ(counts[HandlerShape::Function], 204);
+    EXPECT_EQ(counts[HandlerShape::Function], 205);
     proto::clearRecvHandlers();
 }
 

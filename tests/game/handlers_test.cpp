@@ -132,6 +132,22 @@ TEST_F(Handlers, RepliesBeforeTheirRecordIsHeldSkipTheWriteAndDoTheRest) {
     EXPECT_EQ(services.toasts, (std::vector<std::string>{"T11000554|1"}));
 }
 
+TEST_F(Handlers, OneMessageBringsAtMostAFewThousandUnits) {
+    inGame();
+    proto::m_monster_enter_toc monsters;
+    monsters.m_monsters.resize(5000);
+    deliver(monsters);
+    EXPECT_EQ(world.created, 2000);
+
+    world.created = 0;
+    proto::m_map_slice_enter_toc slice;
+    slice.m_monsters.resize(3000);
+    slice.m_roles.resize(2500);
+    for (int i = 0; i < 2500; ++i) slice.m_roles[static_cast<std::size_t>(i)].m_role_id = 100 + i;
+    deliver(slice);
+    EXPECT_EQ(world.created, 4000);
+}
+
 TEST_F(Handlers, TitleRecordKeepsTheWornTitle) {
     proto::m_title_info_toc info;
     deliver(info);
@@ -191,6 +207,7 @@ TEST_F(Handlers, SpeechOverARoleIsPlainTextUnlessItIsAWholeVoiceMessage) {
         {"yv_voice_msg_|url", "yv_voice_msg_|url", {}},
         {"yv_voice_msg_|url|5", "yv_voice_msg_|url|5", {}},
         {"yv_voice_msg_|url|5|spoken", "spoken", {"url"}},
+        {"|yv_voice_msg_|url|5|spoken", "spoken", {"url"}},  // as the voice button over the map sends it
     };
     for (const auto& c : cases) {
         world.others.at(8).bubbles.clear();

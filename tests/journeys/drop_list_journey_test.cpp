@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "features/activities/dungeons/drop_pick_list.h"
+#include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
 #include "hud/frame/main_ui.h"
 #include "hud/panels/hud_world.h"
 #include "journeys/new_role.h"
+#include "support/node_finder.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
 #include "world/core/world.h"
@@ -33,6 +36,10 @@ int ownGoodsDrop() {
         if (std::find(owners.begin(), owners.end(), own->id()) != owners.end()) return record->m_drop_id;
     }
     return 0;
+}
+
+engine::Rect worldBox(const engine::Node& node) {
+    return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
 }
 
 activities::XDiGongDropDownLayer* pickList() {
@@ -65,6 +72,13 @@ TEST(DropListJourney, AKillsGoodsArePickedFromTheHudsListIntoTheBag) {
     ASSERT_TRUE(driver.waitFor([] { return XMainUI::instance->_buttonDropDown->isVisible(); }, 24, "the pick button"));
     driver.tap(*XMainUI::instance->_buttonDropDown);
     ASSERT_TRUE(driver.waitFor([] { return pickList() != nullptr; }, 24 * 2, "the pick list"));
+    // The fight goes on beside the list: the HUD stays, and the role head's health is not under the list.
+    driver.step();
+    const auto& own = XRoleCache::Instance()->_role.m_base;
+    auto* health = driver.findText(std::to_string(own.m_hp) + "/" + std::to_string(own.m_max_hp));
+    ASSERT_NE(health, nullptr);
+    EXPECT_TRUE(isShown(*health));
+    EXPECT_FALSE(worldBox(*pickList()).intersectsRect(worldBox(*health)));
     auto* list = pickList()->list();
     items::XBagItem2* cell = nullptr;
     for (int i = 0; i < list->size() && cell == nullptr; ++i) {

@@ -1,17 +1,22 @@
 // The item screens inside the assembled game: a new role plays into the game scene, takes the first mission's
-// reward, wears it from its details and sells part of a stack from the bag.
+// reward, wears it from its details and sells part of a stack from the bag; in the capital the steward's dialog
+// opens the depot, where goods are stored and taken out again.
 
 #include <gtest/gtest.h>
 
 #include "app/shell/game.h"
 #include "data/item_table.h"
+#include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
 #include "features/items/bag_screen.h"
+#include "features/items/depot_cache.h"
+#include "features/items/depot_screen.h"
 #include "features/items/details_popups.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/missions/mission_cache.h"
 #include "hud/panels/new_func_tips.h"
+#include "hud/panels/npc_dialog.h"
 #include "hud/story/story_layer.h"
 #include "hud/tutorial/guide_panels.h"
 #include "journeys/new_role.h"
@@ -19,6 +24,7 @@
 #include "protocol/messages/mission_welfare.h"
 #include "server/handlers/item_store.h"
 #include "ui/layer_manager.h"
+#include "world/units/npc.h"
 #include "world/units/object_manager.h"
 
 namespace mirewood_test {
@@ -28,6 +34,9 @@ constexpr int kSmallElixir = 20010001;
 constexpr int kFirstMission = 1001;
 constexpr int kElder = 1010101;
 constexpr int kSmith = 1010102;
+constexpr int kSteward = 1020101;
+constexpr int kCapital = 10201;
+constexpr int kForgeStone = 40010001;
 constexpr int kNpcTalkDialog = 9001;
 constexpr int kNpcMissionDialog = 9002;
 
@@ -138,6 +147,77 @@ TEST(ItemsJourney, InTheGameAMissionRewardIsWornAndPartOfAStackSold) {
     EXPECT_TRUE(store.isWorn(weapon.m_id));
     EXPECT_EQ(store.held(kSmallElixir), 2);
     EXPECT_EQ(store.silver, bagCache->silver());
+}
+
+items::XWareHouseLayer* depotScreen() {
+    return dynamic_cast<items::XWareHouseLayer*>(
+        LayerManager::Instance()->getDialogByTag(items::XWareHouseLayer::kTag));
+}
+
+TEST(ItemsJourney, TheCapitalsStewardOpensTheDepotWhereGoodsAreStoredAndTakenOut) {
+    JourneyFixture journey;
+    ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) {
+        role.numbers["country"] = 1;
+        role.numbers["map"] = kCapital;
+        role.numbers["tx"] = 26;
+        role.numbers["ty"] = 22;
+        auto store = server::ItemStore::load(role);
+        store.grant(kForgeStone, 5);
+        store.save(role);
+    }));
+    Driver& driver = journey.driver();
+    auto* bagCache = items::XBagCache::Instance();
+    ASSERT_TRUE(driver.waitFor([&] { return bagCache->GetBagGoodNumByTypeId(kForgeStone) == 5; }, kReplyFrames,
+                               "the stones in the bag"));
+    driver.step(48);
+    LayerManager::Instance()->closeAllPanel();
+    driver.step(2);
+
+    // The player taps the steward on the map; the character walks up and his dialog offers the depot.
+    XNpc* steward = nullptr;
+    ASSERT_TRUE(driver.waitFor([&] { return (steward = ObjectManager::Instance()->getNpc(kSteward).get()) != nullptr; },
+                               kReplyFrames, "the steward on the map"));
+    const auto body = steward->bodyOffset();
+    driver.tap(steward->bodyNode()->convertToWorldSpace({static_cast<float>(body.x), static_cast<float>(body.y)}));
+    ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames, "the steward's dialog"));
+    ASSERT_TRUE(driver.tapText("Depot"));
+    ASSERT_TRUE(driver.waitFor([] { return depotScreen() != nullptr; }, kReplyFrames, "the depot"));
+    EXPECT_FALSE(dialogOpen());
+    ASSERT_TRUE(driver.waitFor([] { return items::XWareHouseCache::Instance()->cells() > 0; }, kReplyFrames,
+                               "the depot's cells"));
+
+    // The stones are stored from the bag's side of the goods page...
+    ASSERT_TRUE(driver.tapPicture("data/bag/general1.png"));
+    const int stones = bagCache->GetBagGoodInfoByTypeId(kForgeStone).m_id;
+    auto* inBag = cellOf(depotScreen()->bagList(), stones);
+    ASSERT_NE(inBag, nullptr);
+    driver.tap(*inBag);
+    ASSERT_TRUE(driver.tapPicture("data/bag/details/depotin1.png"));
+    const auto* depot = items::XWareHouseCache::Instance();
+    ASSERT_TRUE(
+        driver.waitFor([&] { return depot->goods().size() == 1 && bagCache->GetBagGoodNumByTypeId(kForgeStone) == 0; },
+                       kReplyFrames, "the stones in the depot"));
+    driver.step();
+    EXPECT_EQ(cellOf(depotScreen()->bagList(), stones), nullptr);
+    const int roleId = XRoleCache::Instance()->_role.m_base.m_role_id;
+    const auto stored = journey.server().world().role(roleId);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(server::ItemStore::load(*stored).depot.size(), 1u);
+
+    // ...and taken out again from the depot's side.
+    LayerManager::Instance()->closePanel(items::XGeneralDetails::kTag);
+    auto* inDepot = cellOf(depotScreen()->depotList(), depot->goods().front().m_id);
+    ASSERT_NE(inDepot, nullptr);
+    driver.tap(*inDepot);
+    ASSERT_TRUE(driver.tapPicture("data/bag/details/depotout1.png"));
+    ASSERT_TRUE(
+        driver.waitFor([&] { return depot->goods().empty() && bagCache->GetBagGoodNumByTypeId(kForgeStone) == 5; },
+                       kReplyFrames, "the stones back in the bag"));
+    const auto after = journey.server().world().role(roleId);
+    ASSERT_TRUE(after.has_value());
+    const auto store = server::ItemStore::load(*after);
+    EXPECT_TRUE(store.depot.empty());
+    EXPECT_EQ(store.held(kForgeStone), 5);
 }
 
 }  // namespace

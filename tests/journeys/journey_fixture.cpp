@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -9,7 +10,9 @@
 #include "app/core/login_info.h"
 #include "app/core/res_update.h"
 #include "app/shell/game.h"
+#include "assembly/character_port.h"
 #include "data/game_config.h"
+#include "foundation/time_utils.h"
 #include "net/game_link.h"
 #include "platform/engine/files/file_utils.h"
 #include "ui/sound_manager.h"
@@ -51,6 +54,7 @@ JourneyFixture::JourneyFixture() {
 
     auto desktop = std::make_unique<host::DesktopHost>(host::DesktopOptions{.dataDir = _root / "player"});
     _desktop = desktop.get();
+    _desktop->setNativeCallbacks({.photoPicked = assembly::photoPicked});
     host::setJavaBridge(std::move(desktop));
 
     // The installed "app_config.xml" names the sample's port; a copy in the writable folder shadows it, as a pack's
@@ -61,6 +65,10 @@ JourneyFixture::JourneyFixture() {
     std::ofstream(writable() / "960X640" / "app_config.xml", std::ios::binary) << config;
 
     _driver = std::make_unique<Driver>();
+    // The server's clock tells the date of the game's, as a real server's and phone's do (it refuses signed requests
+    // whose time is far from its own), and runs on in real time as the server's own timers expect.
+    const std::int64_t shift = CurrentTimeMillis() / 1000 - static_cast<std::int64_t>(std::time(nullptr));
+    _server->world().setClock([shift] { return static_cast<std::int64_t>(std::time(nullptr)) + shift; });
     _assembly = std::make_unique<assembly::GameAssembly>();
     engine::FileUtils::Instance()->setResourceRoot(MIREWOOD_APP_DIR);
 }
@@ -104,7 +112,8 @@ bool JourneyFixture::waitForScene(int scene, int maxFrames) {
 void JourneyFixture::pointServicesAtServer() {
     const std::string here = "http://127.0.0.1:" + std::to_string(_server->web().port());
     auto& services = data::XGameConfigXml::Instance()->mirewood;
-    for (std::string* url : {&services.register_url, &services.login_url, &services.erlangcheck_url}) {
+    for (std::string* url : {&services.register_url, &services.login_url, &services.erlangcheck_url,
+                             &services.orderid_url, &services.alipay_url, &services.wxpay_url, &services.voice_url}) {
         replaceAll(*url, kSamplePort, here);
     }
 }

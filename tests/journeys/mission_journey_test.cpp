@@ -23,10 +23,14 @@
 #include "hud/panels/world_map.h"
 #include "hud/widgets/task_tracker.h"
 #include "journeys/new_role.h"
+#include "platform/engine/director.h"
+#include "platform/engine/sprite.h"
 #include "server/core/game_server.h"
+#include "support/node_finder.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
 #include "ui/tips.h"
+#include "world/core/world.h"
 #include "world/links/command_link.h"
 #include "world/units/my_character.h"
 #include "world/units/object_manager.h"
@@ -78,8 +82,8 @@ void playTheFirstMission(JourneyFixture& journey) {
     ASSERT_TRUE(driver.waitFor(dialogOpen, kReplyFrames, "the elder's dialog"));
     EXPECT_EQ(XRoleCache::Instance()->_role.m_attr.m_level, 1);
 
-    // Its three lines, then Accept.
-    ASSERT_TRUE(driver.tapText("[Main]A New Road(new)"));
+    // An NPC with one mission and no actions opens on its lines: three, then Accept.
+    EXPECT_EQ(driver.findText("[Main]A New Road(new)"), nullptr);
     driver.step(24);
     ASSERT_TRUE(talkThrough(driver, "data/npc/linqu1.png"));
     ASSERT_TRUE(driver.waitFor([] { return held(1001) != nullptr && held(1001)->m_status == 3; }, kReplyFrames,
@@ -146,6 +150,49 @@ TEST(MissionJourney, AStoryLinkPlaysToItsEndAndASkippedOneGivesTheHudBackAtOnce)
     EXPECT_FALSE(storyMode());
 }
 
+/// A story figure shows on the map: its body is shown and draws a picture of its own.
+bool figureShown(int id) {
+    auto* figure = ObjectManager::Instance()->getStorySprite(id);
+    if (figure == nullptr || !figure->bodyNode()->isVisible()) return false;
+    bool drawn = false;
+    forEachNode(*figure->bodyNode(), [&](engine::Node& node) {
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+        if (sprite != nullptr && isShown(node) && sprite->getTexture() != nullptr) drawn = true;
+    });
+    return drawn;
+}
+
+/// The figure stands inside the window, above the band at its foot that holds the story's lines.
+bool figureInSight(Driver& driver, int id) {
+    auto* figure = ObjectManager::Instance()->getStorySprite(id);
+    auto* band = driver.findPicture("data/mainui/storedown.png");
+    if (figure == nullptr || band == nullptr) return false;
+    const engine::Vec2 at = figure->bodyNode()->convertToWorldSpace({0, 0});
+    const float bandTop = band->convertToWorldSpace({0, band->getContentSize().height}).y;
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    return at.x >= 0 && at.x <= window.width && at.y >= bandTop && at.y <= window.height;
+}
+
+TEST(MissionJourney, TheOpeningStorysBoyAndBoarShowOnTheMap) {
+    JourneyFixture journey;
+    ASSERT_TRUE(enterWithNewRole(journey));
+    Driver& driver = journey.driver();
+    closeTheGiversDialog(driver);
+    // The player has zoomed the map in, as the settings' map scale does: the story plays at the game's own scale
+    // and its camera still finds the figures.
+    XGame::_sceneUserSetScale = XGame::_sceneScale * 1.3f;
+    XWorld::Instance()->camera().setUserScale(XGame::_sceneUserSetScale);
+    XWorld::Instance()->setSceneScale(XGame::_sceneUserSetScale);
+    ASSERT_TRUE(event::parse("event:dostory,script/story/mossbrook_dawn.lua"));
+    EXPECT_TRUE(driver.waitFor([&] { return figureShown(9101) && figureInSight(driver, 9101); }, 24 * 5, "the boy"));
+    // The boar shows by the gate with the boy still in sight.
+    EXPECT_TRUE(
+        driver.waitFor([&] { return figureShown(9102) && figureInSight(driver, 9102) && figureInSight(driver, 9101); },
+                       24 * 10, "the boar"));
+    ASSERT_TRUE(driver.waitFor([] { return !storyMode(); }, 24 * 30, "the story's end"));
+    EXPECT_FLOAT_EQ(XWorld::Instance()->camera().userScale(), XGame::_sceneScale * 1.3f);
+}
+
 TEST(MissionJourney, TheMapScreensGoButtonWalksToTheChosenExit) {
     JourneyFixture journey;
     ASSERT_TRUE(enterWithNewRole(journey));
@@ -165,6 +212,7 @@ TEST(MissionJourney, TheMapScreensGoButtonWalksToTheChosenExit) {
     ASSERT_TRUE(driver.tapPicture("data_uiframe_mainui_map1.png"));
     ASSERT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XMap::kTag) != nullptr; }, 24,
                                "the map screen"));
+    EXPECT_NE(driver.findText("Exit to Fen Field"), nullptr) << "the village's way out names where it leads";
     ASSERT_TRUE(driver.tapPicture("data/mapui/goto1.png"));  // the first row, an exit, is chosen as the map opens
     EXPECT_NE(LayerManager::Instance()->getDialogByTag(XMap::kTag), nullptr) << "the screen stays open";
     ASSERT_TRUE(driver.waitFor([&] { return walks() > before; }, kReplyFrames, "the walk sent to the server"));

@@ -84,6 +84,15 @@ bool dialogOpen() {
     return LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag) != nullptr;
 }
 
+bool waitForPlay(Driver& driver) {
+    return driver.waitFor(
+        [] {
+            return XMainUI::instance != nullptr && XMainUI::instance->_loadingStep > 100 &&
+                   ObjectManager::Instance()->getMyCharacter() != nullptr;
+        },
+        24 * 30, "the game scene");
+}
+
 bool passTheWelcome(Driver& driver) {
     if (!driver.waitFor(welcomeOpen, kReplyFrames, "the welcome")) return false;
     driver.step(24);

@@ -29,6 +29,9 @@ void createRole(JourneyFixture& journey);
 /// A fatal error of the link; its OK logs out to the login scene, where the services point at the server again.
 void logOutByLinkError(JourneyFixture& journey);
 
+/// Waits until the game scene shows its HUD, loaded, and the own character stands on the map.
+bool waitForPlay(Driver& driver);
+
 bool welcomeOpen();
 /// The dialog of an NPC.
 bool dialogOpen();

@@ -167,7 +167,7 @@ TEST_F(PlayJourney, AReturningRoleStandsWhereItWalkedBeforeItLoggedOut) {
     EXPECT_EQ(here.y, kAway.y);
     // The saved state holds the place too, so that it outlives a restart of the server.
     const auto savedTile = [&] {
-        server::World saved(journey.server().world().path());
+        server::World saved(journey.server().world().folder());
         if (!saved.load()) return XHudTile{};
         const auto roles = saved.rolesOf("ramblerA1");
         if (roles.empty()) return XHudTile{};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/core/system_config.h"
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
 #include "hud/frame/main_ui.h"
@@ -55,6 +56,31 @@ TEST(RevivalJourney, AnElixirFromTheShortcutBarHealsARoleAtLowHealthByItsEffect)
     ASSERT_TRUE(driver.waitFor([] { return ownRole().m_hp == 230; }, kReplyFrames, "the healed role"));
     EXPECT_TRUE(driver.waitFor([] { return items::XBagCache::Instance()->GetGoodsAmountByTypeId(kSmallElixir) == 4; },
                                kReplyFrames, "one elixir fewer"));
+}
+
+TEST(RevivalJourney, AutoBattleDrinksTheChosenElixirBelowTheChosenShareOfHealth) {
+    JourneyFixture journey;
+    ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) {
+        role.numbers["level"] = 2;
+        role.numbers["hp"] = 100;
+        auto store = server::ItemStore::load(role);
+        store.grant(kSmallElixir, 5);
+        store.save(role);
+    }));
+    Driver& driver = journey.driver();
+    ASSERT_NO_FATAL_FAILURE(closeTheGiversDialog(driver));
+    ASSERT_EQ(ownRole().m_hp, 100);
+
+    // The auto-battle panel's choices, saved: an elixir below half of the role's health.
+    auto* config = SystemConfig::Instance();
+    config->autoUseHp = true;
+    config->autoUseHpPercent = 50;
+    config->autoUseHpTypeId = kSmallElixir;
+    config->save();
+    ASSERT_NE(XMainUI::instance, nullptr);
+    driver.tap(*XMainUI::instance->_buttonHook);
+    ASSERT_TRUE(sent(journey, "m_item_use_tos"));
+    EXPECT_TRUE(driver.waitFor([] { return ownRole().m_hp == 300 - 60; }, kReplyFrames, "the healed role"));
 }
 
 TEST(RevivalJourney, ARoleStruckDownInTheFieldRevivesAtHomeWhole) {

@@ -1,12 +1,17 @@
 // Resident memory of the assembled game over many map changes against the local server: after 50 changes between
-// the birth village and the field it stays within 5 % of what it was after 5, once the caches have filled.
+// the birth village and the field it stays within 5 % of what it was after 5, once the caches have filled. It prints
+// the resident size before the first change and after every tenth, and how long a change took from the request to
+// the own role standing on the new map.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "app/shell/game.h"
 #include "journeys/journey_fixture.h"
@@ -76,6 +81,9 @@ TEST(Memory, FiftyMapChangesKeepResidentMemoryWithinFivePercentOfFive) {
     ASSERT_TRUE(driver.waitFor([] { return standsOn(kVillage); }, kChangeFrames, "the birth village"));
     driver.step(kSettleFrames);
 
+    const auto mebibytes = [](long bytes) { return double(bytes) / (1 << 20); };
+    std::printf("resident memory before the first map change %.1f MiB\n", mebibytes(residentBytes()));
+    std::vector<double> changeMilliseconds;
     long afterFive = 0;
     long afterFifty = 0;
     for (int change = 1; change <= 50; ++change) {
@@ -87,17 +95,27 @@ TEST(Memory, FiftyMapChangesKeepResidentMemoryWithinFivePercentOfFive) {
         request.m_map_id = toField ? kField : kVillage;
         request.m_tx = jump.x;
         request.m_ty = jump.y;
+        const auto requested = std::chrono::steady_clock::now();
         proto::send(&request);
         ASSERT_TRUE(driver.waitFor([&] { return standsOn(request.m_map_id); }, kChangeFrames,
                                    "map " + std::to_string(request.m_map_id) + " at change " + std::to_string(change)));
+        changeMilliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requested).count());
         driver.step(kSettleFrames);
         if (change == 5) afterFive = residentBytes();
         if (change == 50) afterFifty = residentBytes();
+        if (change % 10 == 0) {
+            std::printf("resident memory after %d map changes %.1f MiB\n", change, mebibytes(residentBytes()));
+        }
     }
+    std::sort(changeMilliseconds.begin(), changeMilliseconds.end());
+    std::printf("a map change took %.0f ms at the median, %.0f ms at the least and %.0f ms at the most\n",
+                changeMilliseconds[changeMilliseconds.size() / 2], changeMilliseconds.front(),
+                changeMilliseconds.back());
 
     const double growth = double(afterFifty - afterFive) / double(afterFive);
-    std::printf("resident memory after 5 map changes %.1f MiB, after 50 %.1f MiB (%+.2f %%)\n",
-                double(afterFive) / (1 << 20), double(afterFifty) / (1 << 20), growth * 100);
+    std::printf("resident memory after 5 map changes %.1f MiB, after 50 %.1f MiB (%+.2f %%)\n", mebibytes(afterFive),
+                mebibytes(afterFifty), growth * 100);
     problems.print();
     RecordProperty("resident_after_5", std::to_string(afterFive));
     RecordProperty("resident_after_50", std::to_string(afterFifty));

@@ -7,17 +7,21 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #include "app/shell/game.h"
+#include "foundation/time_utils.h"
 #include "journeys/journey_fixture.h"
 #include "monkey/content_problems.h"
 #include "monkey/monkey.h"
 #include "monkey/road.h"
 #include "platform/engine/director.h"
+#include "server/core/local_server.h"
+#include "server/core/world.h"
 
 namespace mirewood_test {
 namespace {
@@ -145,6 +149,10 @@ TEST(Monkey, RandomTouchesKeysAndCutLinksNeitherCrashNorHang) {
     // The software rasteriser's worker threads only slow a headless run down on a busy machine.
     ::setenv("LP_NUM_THREADS", "1", 0);
     JourneyFixture journey;
+    // The game's clock runs on with the frames, and a long run draws them faster or slower than real time passes;
+    // the server keeps the game's time, so that the signed time of a login minutes into the run is never refused
+    // as far from the server's, as a phone's and its server's clocks agree.
+    journey.server().world().setClock([] { return CurrentTimeMillis() / 1000; });
     ASSERT_TRUE(journey.launchToLogin());
 
     SparseDrawing drawing(kDrawInterval);

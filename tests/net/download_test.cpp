@@ -1,11 +1,14 @@
 #include "net/download.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "net/support/recording_sink.h"
 #include "support/common/loopback.h"
+#include "support/common/self_signed.h"
 #include "support/common/temp_folder.h"
 
 using namespace mirewood_test;
@@ -87,6 +90,61 @@ TEST_F(DownloadTest, AResumeAnsweredWithTheWholeFileStartsAfresh) {
     ASSERT_TRUE(sink->waitFor([&] { return sink->complete == 1; }));
     EXPECT_EQ(readFile(folder / "pack.zip"), file);
     EXPECT_EQ(sink->progress.back(), std::make_pair(300, 300));
+}
+
+TEST_F(DownloadTest, APartThatDoesNotStartWhereTheFileStopsIsRefused) {
+    for (const char* range :
+         {"Content-Range: bytes 0-199/300\r\nContent-Length: 200\r\n",
+          "Content-Range: bytes 150-299/300\r\nContent-Length: 150\r\n", "Content-Length: 200\r\n"}) {
+        const std::string file = content(300);
+        writeFile(folder / "pack.zip", file.substr(0, 100));
+        writeFile(folder / "pack.zip_size", std::string("\x2C\x01\x00\x00\x64\x00\x00\x00", 8));
+        sink->failed = 0;
+        {
+            boost::intrusive_ptr<Download> d(new Download);
+            ASSERT_TRUE(d->download(url(), folder.string(), "", sink.get(), true));
+            ASSERT_TRUE(peer.accept());
+            EXPECT_NE(request().find("Range: bytes=100-299\r\n"), std::string::npos);
+            peer.write(std::string("HTTP/1.1 206 Partial Content\r\n") + range + "\r\n" + std::string(200, 'x'));
+            ASSERT_TRUE(sink->waitFor([&] { return sink->failed == 1; })) << range;
+        }
+        EXPECT_EQ(sink->complete, 0) << range;
+        EXPECT_EQ(readFile(folder / "pack.zip"), file.substr(0, 100)) << range;
+    }
+}
+
+TEST_F(DownloadTest, FetchesOverHttpsOnlyFromACertifiedServer) {
+    const TempFolder keys("mirewood-download-keys");
+    const auto certificate = makeSelfSigned(keys.path());
+    httplib::SSLServer https(certificate.certificate.c_str(), certificate.key.c_str());
+    const std::string file = content(5000);
+    https.Get("/packs/pack.zip", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(file, "application/octet-stream");
+    });
+    https.set_keep_alive_max_count(1);
+    const int port = https.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { https.listen_after_bind(); });
+    const std::string address = "https://127.0.0.1:" + std::to_string(port) + "/packs/pack.zip";
+
+    {  // The system does not know the test's certificate.
+        boost::intrusive_ptr<Download> d(new Download);
+        ASSERT_TRUE(d->download(address, folder.string(), "", sink.get(), false));
+        EXPECT_TRUE(sink->waitFor([&] { return sink->failed == 1; }));
+    }
+    EXPECT_EQ(sink->complete, 0);
+    EXPECT_FALSE(fs::exists(folder / "pack.zip"));
+
+    iClient::setTrustedCertificates(certificate.certificate.string());
+    {
+        boost::intrusive_ptr<Download> d(new Download);
+        ASSERT_TRUE(d->download(address, folder.string(), "", sink.get(), false));
+        EXPECT_TRUE(sink->waitFor([&] { return sink->complete == 1; }));
+    }
+    iClient::setTrustedCertificates("");
+    https.stop();
+    serving.join();
+    EXPECT_EQ(readFile(folder / "pack.zip"), file);
 }
 
 TEST_F(DownloadTest, StartsAfreshFromAShortRecordOrAnEmptyTarget) {

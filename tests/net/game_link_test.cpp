@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <thread>
 
 #include "net/frame.h"
@@ -105,6 +106,18 @@ TEST_F(GameLinkTest, ReportsAnAbsentServerAsAFailedConnection) {
     link().init("no-such-host.invalid", 5000);
     ASSERT_TRUE(pumpUntil([&] { return host->errors.size() == 2; }));
     EXPECT_EQ(host->errors.back(), "11000024");
+}
+
+TEST_F(GameLinkTest, APortOutsideItsRangeIsAFailedConnection) {
+    // One turn of 16 bits past the listening port must not reach it.
+    link().init("127.0.0.1", peer.port() + 65536);
+    ASSERT_TRUE(pumpUntil([&] { return !host->errors.empty(); }));
+    EXPECT_EQ(host->errors, std::vector<std::string>{"11000024"});
+    EXPECT_FALSE(peer.accept(100ms));
+
+    const std::pair<std::string, int> texts[] = {{"8000", 8000}, {"65535", 65535},   {"1", 1},   {"0", 0}, {"65536", 0},
+                                                 {"-1", 0},      {"99999999999", 0}, {"80x", 0}, {"", 0},  {" 80", 0}};
+    for (const auto& [text, port] : texts) EXPECT_EQ(Client::portOf(text), port) << text;
 }
 
 TEST_F(GameLinkTest, ReportsAClosingServerAsALostLinkOrLogsOutAfterAResume) {
@@ -218,6 +231,8 @@ TEST(SendPath, TracesEveryMessageButTheHeartbeat) {
     proto::send(TestMessage("m_test_thing_tos"));
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(" >> send:m_test_thing_tos\n"), std::string::npos);
+    // The hour and the minute of the trace's time are two digits each: "15:05", never "15:5".
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(^\d{4}-\d{1,2}-\d{1,2} \d{2}:\d{2} >> send:)"))) << out;
     EXPECT_EQ(out.find("heartbeat"), std::string::npos);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
     Client::Instance()->resetConnect();

@@ -94,6 +94,53 @@ TEST_F(MessageFactoryTest, ForgetsTheUnfinishedFrameOfAClosedConnection) {
     EXPECT_EQ(queued(), std::vector<std::string>{"m_x_toc:42:x"});
 }
 
+// A message whose one field is a list of texts.
+class TextsMessage : public nudol::Message {
+public:
+    std::string getClassName() const override { return "m_texts_toc"; }
+    void encode(nudol::ByteArray*) const override {}
+    void decode(nudol::ByteArray* in) override { texts = proto::erlang_decode_strings(in); }
+    std::vector<std::string> texts;
+};
+
+TEST_F(MessageFactoryTest, DropsAFrameWhoseDecodingWouldMakeFarMoreThanItsLength) {
+    proto::setMessageMaker([](const std::string& name) -> nudol::Message* {
+        if (name == "m_texts_toc") return new TextsMessage;
+        return name.starts_with("m_") ? new TestMessage(name) : nullptr;
+    });
+    const auto textsFrame = [](const std::string& element, int count) {
+        std::string body = std::string("\x83\x68\x02\x64\x00\x0bm_texts_toc\x6c", 18);
+        for (int shift = 24; shift >= 0; shift -= 8) body.push_back(static_cast<char>(count >> shift));
+        for (int i = 0; i < count; ++i) body += element;
+        return net::encodeFrame(0, 0, 0, body + "\x6a");
+    };
+    // Two hundred thousand empty texts written as empty lists, then the same as a text each.
+    ASSERT_TRUE(proto::factory::instance().dispatch(textsFrame("\x6a", 200000) + frameOf(TestMessage("m_next_toc", 1)) +
+                                                    textsFrame(std::string("\x6b\x00\x01z", 4), 1000)));
+    ASSERT_EQ(proto::g_ResvMsgs.size(), 2u);
+    EXPECT_EQ(proto::g_ResvMsgs[0]->getClassName(), "m_next_toc");
+    EXPECT_EQ(static_cast<const TextsMessage&>(*proto::g_ResvMsgs[1]).texts.size(), 1000u);
+}
+
+TEST(Frame, AClearedCutterReadsTheNextConnectionFromItsFirstByte) {
+    // A whole frame then the start of a longer one, cleared by a new connection.
+    const std::string first = net::encodeFrame(0, 1, 1, "ab");
+    const std::string longer = net::encodeFrame(0, 2, 2, std::string(40, 'x'));
+    for (const std::string& next : {net::encodeFrame(0, 3, 3, "c"), net::encodeFrame(0, 3, 3, std::string(200, 'c'))}) {
+        net::FrameCutter cutter;
+        net::MessageFrame frame;
+        cutter.append(first + longer.substr(0, 20));
+        ASSERT_EQ(cutter.next(frame), net::FrameCutter::Result::Frame);
+        ASSERT_EQ(cutter.next(frame), net::FrameCutter::Result::NeedMore);
+        cutter.clear();
+        cutter.append(next);
+        ASSERT_EQ(cutter.next(frame), net::FrameCutter::Result::Frame) << next.size();
+        EXPECT_EQ(frame.module, 3);
+        EXPECT_EQ(frame.body.size(), next.size() - net::kFrameHeaderSize);
+        EXPECT_EQ(cutter.pending(), 0u);
+    }
+}
+
 TEST(Frame, InflatesOnlyWhatFitsTheLimit) {
     const std::string body(5000, 'q');
     EXPECT_EQ(net::inflateBody(net::compressBody(body)), body);

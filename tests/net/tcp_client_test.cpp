@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/intrusive_ptr.hpp>
+#include <thread>
 
 #include "support/common/loopback.h"
 
@@ -74,6 +75,29 @@ TEST(TcpClient, ReportsUnreachableAndUnresolvableHostsAsFailedConnections) {
         EXPECT_EQ(client.connected, 0) << c.host;
         EXPECT_FALSE(client.isConnected());
     }
+}
+
+// Notes the thread on which names are looked up.
+class ResolvingClient : public RecordingClient {
+public:
+    std::thread::id resolvedOn;
+
+protected:
+    bool resolve(std::string& host, std::uint16_t port, bool ipv4) override {
+        note([&] { resolvedOn = std::this_thread::get_id(); });
+        return RecordingClient::resolve(host, port, ipv4);
+    }
+};
+
+TEST(TcpClient, LooksNamesUpOnTheNetworkThread) {
+    LoopbackPeer peer;
+    ResolvingClient client;
+    client.connect("localhost", peer.port());
+    client.start();
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(client.waitFor([&] { return client.connected == 1; }));
+    EXPECT_NE(client.resolvedOn, std::thread::id{});
+    EXPECT_NE(client.resolvedOn, std::this_thread::get_id());
 }
 
 TEST(TcpClient, ResolvesNamesToTheFamilyAskedFor) {

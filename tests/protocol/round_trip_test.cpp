@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 #include <cstdlib>
@@ -104,6 +105,29 @@ TEST(RoundTrip, EveryClassReadsBackWhatItWrote) {
     }
 }
 
+// A message decoded again, as a reused one is, holds what a fresh one would: nothing of its earlier lists, texts or
+// records stays behind, whether the new body is whole, empty or cut short (where the rest keeps its defaults).
+TEST(RoundTrip, AMessageDecodedAgainHoldsOnlyTheNewBody) {
+    const auto decodeInto = [](nudol::Message& object, const std::string& bytes) {
+        nudol::ByteArray in;
+        in.setData(bytes.data(), static_cast<int>(bytes.size()));
+        if (proto::readBodyHead(in).shape == proto::BodyHead::kRecord) object.decode(&in);
+    };
+    std::uint32_t seed = 5000;
+    for (const proto::ClassInfo& info : proto::allClasses()) {
+        const std::string earlier = body(*filled(info, seed++), false);
+        const std::string whole = body(*filled(info, seed++), false);
+        for (const std::string& bytes : {whole, body(*Ptr(info.create()), false), whole.substr(0, whole.size() / 2)}) {
+            Ptr fresh(info.create());
+            decodeInto(*fresh, bytes);
+            Ptr reused(info.create());
+            decodeInto(*reused, earlier);
+            decodeInto(*reused, bytes);
+            EXPECT_EQ(body(*reused, false), body(*fresh, false)) << info.name << " " << bytes.size() << " bytes";
+        }
+    }
+}
+
 TEST(RoundTrip, AnErlangNodeReadsAndRewritesEveryClass) {
     const auto cases = everyClassFilled();
     std::vector<std::string> bodies;
@@ -148,4 +172,18 @@ TEST(RoundTrip, TermEchoAnswersUnknownNamesWithLengthZero) {
     EXPECT_EQ(answers[0], "");
     EXPECT_EQ(answers[1], "\x83\x68\x02\x64\x00\x10m_login_role_tos\x62\0\0\0\0"s);
     EXPECT_EQ(answers[2], "");
+}
+
+TEST(RoundTrip, TermEchoMakesRoomOnlyForTheBytesThatCome) {
+    // A header that names almost 2 GiB, then ten bytes and the end: the body is short, nothing is answered, and the
+    // program never asks for the room the header names (which the sanitizer's allocation cap would refuse).
+    TempDir dir;
+    std::ofstream(dir.path / "in", std::ios::binary) << "\x7f\xff\xff\xf0"s << std::string(10, '\x6a');
+    const std::string echo = "ASAN_OPTIONS=\"$ASAN_OPTIONS:max_allocation_size_mb=256:exitcode=86\" " +
+                             std::string(MIREWOOD_TERM_ECHO) + " < " + (dir.path / "in").string() + " > " +
+                             (dir.path / "out").string();
+    const int status = std::system(echo.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readFile(dir.path / "out"), "");
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/byte_array.h"
+#include "foundation/erlang_term.h"
 #include "protocol/decode/body_reader.h"
 #include "protocol/encode/body_writer.h"
 #include "protocol/messages/login_system.h"
@@ -171,4 +172,26 @@ TEST(TermReader, BodyHeads) {
     const auto login = proto::decodeBody(small);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(static_cast<proto::m_login_role_tos&>(*login).m_role_id, 200);
+}
+
+TEST(TermReader, ABodyThatWouldMakeFarMoreThanItsSizeIsDamaged) {
+    // A goods whose list of goods (field 30) holds twenty thousand elements: written in full it is read; as empty
+    // lists, one byte each but a whole goods record each, it is dropped.
+    proto::p_goods leaf;
+    nudol::ByteArray one;
+    proto::writeRecord(one, proto::recordRef(leaf));
+    const std::string term = one.toString();
+    const std::size_t listAt = term.find(std::string("\x6a", 1), term.find("p_goods"));  // field 30
+    ASSERT_NE(listAt, std::string::npos);
+    const auto goodsWith = [&](const std::string& element) {
+        std::string body = "\x83" + term.substr(0, listAt) + std::string("\x6c\x00\x00\x4e\x20", 5);
+        for (int i = 0; i < 20000; ++i) body += element;
+        return body + "\x6a" + term.substr(listAt + 1);
+    };
+    for (const auto& [element, whole] : {std::pair{term, true}, std::pair{std::string("\x6a"), false}}) {
+        const std::string body = goodsWith(element);
+        nudol::ByteArray in;
+        in.setData(body.data(), static_cast<int>(body.size()));
+        EXPECT_EQ(proto::decodeBody(in) != nullptr, whole) << body.size();
+    }
 }

@@ -83,11 +83,13 @@ public:
     std::vector<std::string> everything;
 };
 
-/// Points the search paths at the sample tables and has the server read them again.
+/// Points the search paths at the sample tables (and the built maps, against which the server checks places) and has
+/// the server read them again.
 inline void useSampleTables() {
     engine::FileUtils::Instance()->setResourceRoot(MIREWOOD_SAMPLE_TABLES);
-    engine::FileUtils::Instance()->setSearchPaths(
-        {std::string(MIREWOOD_SAMPLE_TABLES) + "/", std::string(MIREWOOD_SERVER_TABLES) + "/"});
+    engine::FileUtils::Instance()->setSearchPaths({std::string(MIREWOOD_SAMPLE_TABLES) + "/",
+                                                   std::string(MIREWOOD_SERVER_TABLES) + "/",
+                                                   std::string(MIREWOOD_SAMPLE_MAPS) + "/"});
     server::missions::reloadTables();
     server::ItemTables::reload();
 }

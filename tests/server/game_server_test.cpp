@@ -50,14 +50,14 @@ TEST_F(GameServerTest, ServesSeveralClientsAndAnswersByRequestName) {
 
 TEST_F(GameServerTest, RefusesUnhandledRequestsOnlyWhereTheReplyHasAFlag) {
     game.setRefusalMaker([](const std::string& name, const std::string& reason) -> std::optional<std::string> {
-        if (name != "m_shop_buy_tos") return std::nullopt;
-        return bodyOf(TestMessage("m_shop_buy_toc", 0, reason));
+        if (name != "m_sample_buy_tos") return std::nullopt;
+        return bodyOf(TestMessage("m_sample_buy_toc", 0, reason));
     });
     WireClient client(game.port());
     client.sendBody(bodyOf(TestMessage("m_quiet_thing_tos")));
-    client.sendBody(bodyOf(TestMessage("m_shop_buy_tos")));
+    client.sendBody(bodyOf(TestMessage("m_sample_buy_tos")));
     const std::string reply = client.nextBody();
-    EXPECT_EQ(reply, bodyOf(TestMessage("m_shop_buy_toc", 0, "not available on this server")));
+    EXPECT_EQ(reply, bodyOf(TestMessage("m_sample_buy_toc", 0, "not available on this server")));
     ASSERT_TRUE(receivedCount(2));
     EXPECT_EQ(game.received()[0].name, "m_quiet_thing_tos");
 }

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 
+#include "data/equip_tables.h"
+#include "data/item_table.h"
+#include "features/items/bag_cache.h"
 #include "net/message_factory.h"
 #include "platform/engine/files/file_utils.h"
 #include "protocol/encode/body_writer.h"
@@ -26,14 +31,14 @@ protected:
         : _root(std::filesystem::temp_directory_path() / ("server_items_" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(_root / "xmllib");
         write("item.xml", R"(
-            <item type_id="100" type="1" name="Sword" quality="1" max_quality="2" sell_price="40" base_attack="30"/>
+            <item type_id="100" type="1" name="Sword" quality="1" max_quality="2" sell_price="40" base_attack="30" getup="100,100,100"/>
             <item type_id="900" type="105" name="Ore" quality="1" max_quality="1" sell_price="5"/>
             <item type_id="300" type="102" name="Shard" quality="1"/>
             <item type_id="30010001" type="102" name="Any Shard" quality="1"/>)");
         write("equip_boost_levelup.xml",
               R"(<levelup level="1" exp="100" quility="1"/><levelup level="2" exp="200" quility="1"/>)");
         write("equip_boost_qualityup.xml", R"(
-            <qualityup quality="1" sub_quality="0" max_level="3" wash_entry_count="2" need_item="0,1,0,1,0|91000001,1,0,50,0"/>
+            <qualityup quality="1" sub_quality="0" max_level="3" wash_entry_count="2" qua_factor="1" need_item="0,1,0,1,0|91000001,1,0,50,0"/>
             <qualityup quality="2" sub_quality="1" max_level="5" wash_entry_count="3"/>)");
         write("piece_compair.xml",
               R"(<compair type_id="300" compair_equip_id="100" enuse_master_num="2" need_piece_num="5" silver="10"/>)");
@@ -159,8 +164,94 @@ TEST_F(ItemHandlersTest, LevelUpFeedsCostsSilverAndStopsAtTheCap) {
     ASSERT_NE(s1.find(sword), nullptr);
     EXPECT_EQ(s1.find(sword)->m_level, 3);  // 400 exp: 100 + 200, then the cap
     EXPECT_EQ(s1.find(ore)->m_amount, 1);
+    // The levels grow the sword's own attributes by what the level-up page previews, and nothing else.
+    const auto& raised = *s1.find(sword);
+    items::EquipBaseStats base;
+    items::XBagCache::GetEquipBaseAttr(raised, base);
+    // The page reads the client's tables, here the same files as the server's.
+    data::XItemXml::Instance()->loadXml();
+    data::XEquipBoostQualityupXml::Instance()->loadXml();
+    std::array<int, 3> previewed{};
+    items::XBagCache::GetEquipGetUpAttr(raised, 3, previewed);
+    ASSERT_FALSE(raised.m_growth_attrs.empty());
+    for (const auto& line : raised.m_growth_attrs) {
+        const auto slot = static_cast<std::size_t>(std::find(base.types.begin(), base.types.end(), line.m_attr_type) -
+                                                   base.types.begin());
+        ASSERT_LT(slot, base.types.size()) << line.m_attr_type;
+        EXPECT_EQ(line.m_attr_value, previewed[slot]);
+        EXPECT_GT(line.m_attr_value, 0);
+    }
+
     request(up);
     EXPECT_FALSE(session.last<proto::m_equip_level_up_toc>().m_succ);
+}
+
+// A hostile client lists one goods several times in one request. Counted once per entry, a stack would be sold
+// five times, a fragment's gain given ten times, an emptied stack or a taken-out depot record read after it went.
+// Each is refused whole and changes nothing.
+TEST_F(ItemHandlersTest, AGoodsListedTwiceInOneRequestIsRefusedAndChangesNothing) {
+    change([](auto& s) {
+        s.grant(100, 1);
+        s.grant(100, 1);
+        s.grant(900, 5);
+        s.silver = 1000;
+        auto depotSword = s.make(100, 1);
+        depotSword.m_id = s.nextId++;
+        s.depot.push_back(depotSword);
+    });
+    const auto before = store();
+    const int sword = before.goods[0].m_id, copy = before.goods[1].m_id, ore = before.goods[2].m_id;
+    const int inDepot = before.depot[0].m_id;
+    const auto item = [](int id, int amount) {
+        proto::p_item i;
+        i.m_goods_id = id;
+        i.m_amount = amount;
+        return i;
+    };
+    proto::m_bag_sell_tos sell;
+    proto::p_sell_info line;
+    line.m_goods_id = ore;
+    line.m_amount = 5;
+    sell.m_sell = std::vector<proto::p_sell_info>(5, line);
+    proto::m_pieces_decompose_tos breakUp;
+    breakUp.m_goods_ids = std::vector<int>(10, sword);
+    proto::m_equip_level_up_tos levelUp;
+    levelUp.m_goods_id = sword;
+    levelUp.m_materials = {item(ore, 5), item(ore, 5)};
+    proto::m_depot_out_tos out;
+    out.m_items = {item(inDepot, 1), item(inDepot, 1)};
+    proto::m_depot_store_tos put;
+    put.m_items = {item(copy, 1), item(copy, 1)};
+    proto::m_equip_quality_up_tos qualityUp;
+    qualityUp.m_goods_id = sword;
+    qualityUp.m_materials = {copy, copy};
+
+    struct Case {
+        const char* what;
+        const nudol::Message& request;
+        std::string reply;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"one stack sold five times", sell, proto::m_bag_sell_toc::kName},
+             {"one piece broken down ten times", breakUp, proto::m_pieces_decompose_toc::kName},
+             {"one stack fed twice", levelUp, proto::m_equip_level_up_toc::kName},
+             {"one depot record taken out twice", out, proto::m_depot_out_toc::kName},
+             {"one piece stored twice", put, proto::m_depot_store_toc::kName},
+             {"one copy offered twice", qualityUp, proto::m_equip_quality_up_toc::kName},
+         }) {
+        SCOPED_TRACE(c.what);
+        request(c.request);
+        ASSERT_EQ(session.names(), std::vector<std::string>{c.reply});
+        auto after = store();
+        EXPECT_EQ(after.silver, before.silver);
+        EXPECT_EQ(after.goods.size(), before.goods.size());
+        EXPECT_EQ(after.find(ore)->m_amount, 5);
+        EXPECT_EQ(after.depot.size(), 1u);
+        EXPECT_EQ(after.held(300), 0);
+    }
+    change([&](auto& s) { s.find(sword)->m_level = 3; });
+    request(qualityUp);
+    EXPECT_FALSE(session.last<proto::m_equip_quality_up_toc>().m_succ);
 }
 
 TEST_F(ItemHandlersTest, QualityUpTakesTheCopyAndSilver) {
@@ -204,6 +295,9 @@ TEST_F(ItemHandlersTest, WashKeepsLockedLinesAndKeepMakesThemCurrent) {
     const auto kept = store().goods[0].m_wash_attrs;
     ASSERT_EQ(kept.size(), 2u);
 
+    wash.m_locked = {kept[0].m_slot, kept[0].m_slot};
+    request(wash);
+    EXPECT_FALSE(session.last<proto::m_equip_xilian_toc>().m_succ) << "a line locked twice";
     wash.m_locked = {kept[0].m_slot};
     request(wash);
     washed = session.last<proto::m_equip_xilian_toc>().m_goods;

@@ -17,6 +17,7 @@
 #include "server/handler_call.h"
 #include "server/handlers/mission_progress.h"
 #include "server/handlers/world_state.h"
+#include "server/role_on_map.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ protected:
         here = map;
     }
     void stepTo(Tile tile) {
+        server_testing::skipTheWalk(world, roleId);
         proto::m_move_walk_tos walk;
         walk.m_pos.m_tx = tile.x;
         walk.m_pos.m_ty = tile.y;

@@ -106,7 +106,9 @@ protected:
         options.dataFolder = folder.path().string();
         auto local = std::make_unique<server::LocalServer>(options);
         local->settings().testLineKey = "line-key-for-the-test";
+        local->settings().testLogin = true;
         EXPECT_TRUE(local->start());
+        local->world().addAccount("wanderer", "a password");
         return local;
     }
 
@@ -255,12 +257,12 @@ TEST_F(MissionJourney, KeepsSettingsAndShortcutsPerRoleAcrossARestart) {
     local = start();
     const auto role = local->world().role(roleId);
     ASSERT_TRUE(role);
-    const auto settings = server::storedSettings(*role);
+    const auto settings = server::storedSettings(local->world(), roleId);
     EXPECT_EQ(settings.m_music_volume, 12);
     EXPECT_TRUE(settings.m_hide_roles);
     EXPECT_EQ(settings.m_pick_equip_quality.size(), 3u);
     EXPECT_EQ(settings.m_hook_skills, (std::vector<int>{1101, 1102, 0, 0, 0, 0}));
-    const auto bar = server::storedShortcuts(*role);
+    const auto bar = server::storedShortcuts(local->world(), roleId);
     ASSERT_TRUE(bar);
     ASSERT_EQ(bar->m_shortcuts.size(), 1u);
     EXPECT_EQ(bar->m_shortcuts[0].m_skill_id, 1102);
@@ -269,10 +271,10 @@ TEST_F(MissionJourney, KeepsSettingsAndShortcutsPerRoleAcrossARestart) {
 
     // A role that never changed anything starts with sound and the map at its own size, and no bar of its own.
     const int other = local->world().createRole("wanderer", "Other");
-    const auto fresh = server::storedSettings(*local->world().role(other));
+    const auto fresh = server::storedSettings(local->world(), other);
     EXPECT_EQ(fresh.m_scene_scale, 100);
     EXPECT_GT(fresh.m_music_volume, 0);
-    EXPECT_FALSE(server::storedShortcuts(*local->world().role(other)));
+    EXPECT_FALSE(server::storedShortcuts(local->world(), other));
     local->stop();
 }
 
@@ -437,7 +439,9 @@ TEST_F(MissionCounters, HandsInTheSampleLinesRewardsAsTheyArePaidToEachClass) {
             ASSERT_NE(mission, nullptr);
             ASSERT_FALSE(mission->statuses.empty());
             world.updateRole(roleId, [&](server::Role& role) {
-                role = server::Role{.id = roleId, .account = "ann", .name = "Ann"};
+                // A fresh role each time, its bag emptied too.
+                role = server::Role{.id = roleId, .account = "ann", .name = "Ann", .db = role.db};
+                server::ItemStore().save(role);
                 role.texts["missions"] = std::to_string(id) + ":3:2:1:9";
                 role.numbers["level"] = 5;
                 role.numbers["category"] = school.category;

@@ -259,6 +259,17 @@ TEST_F(PlayRoadTest, TheSettingsAndTheBarComeBackAtTheNextLogin) {
     bar.m_token = 4;
     request(bar);
 
+    // Terms far larger than any client's are not kept: what was kept stays.
+    proto::m_system_config_change_tos huge = change;
+    huge.m_config.m_hook_skills.assign(5000, 2101);
+    huge.m_config.m_scene_scale = 60;
+    request(huge);
+    EXPECT_FALSE(session.last<proto::m_system_config_change_toc>().m_succ);
+    proto::m_shortcut_update_tos longBar = bar;
+    slot.m_field4 = std::string(60'000, 'f');
+    longBar.m_shortcuts = {slot};
+    request(longBar);
+
     // The next link.
     session.startedRole = 0;
     session.roleId = 0;

@@ -20,6 +20,14 @@
 
 namespace server_testing {
 
+/// Lets the role's next step reach any walkable tile of its map, as if it had walked there for a minute: the tests
+/// skip the walk between the places they play at.
+inline void skipTheWalk(server::World& world, int roleId) {
+    auto& w = server::world_sim::mapWorld(world);
+    std::lock_guard lock(w.mutex);
+    if (const auto it = w.players.find(roleId); it != w.players.end()) it->second.placedAt = world.now() - 60;
+}
+
 class RoleOnMap : public ::testing::Test {
 protected:
     /// `numbers` are the role's besides its place (its level, its class).
@@ -45,6 +53,7 @@ protected:
         request(entry);
     }
     void stepTo(server::world_sim::Tile tile) {
+        skipTheWalk(world, roleId);
         proto::m_move_walk_tos walk;
         walk.m_pos.m_tx = tile.x;
         walk.m_pos.m_ty = tile.y;

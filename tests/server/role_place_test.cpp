@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <ctime>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -66,7 +69,10 @@ protected:
         options.dataFolder = data.string();
         auto local = std::make_unique<server::LocalServer>(options);
         local->settings().testLineKey = kLineKey;
+        local->settings().testLogin = true;
+        local->world().setClock([this] { return static_cast<std::int64_t>(std::time(nullptr)) + later; });
         EXPECT_TRUE(local->start());
+        local->world().addAccount(kAccount, "a password");
         return local;
     }
 
@@ -106,9 +112,9 @@ protected:
         walk.m_pos.m_ty = y;
         link.send(walk);
     }
-    /// What the saved file holds of the role.
+    /// What the database holds of the role, read beside the running server.
     std::optional<Place> saved() const {
-        server::World file((data / "server_state.json").string());
+        server::World file(data.string());
         if (!file.load()) return std::nullopt;
         const auto role = file.role(roleId);
         if (!role || !role->numbers.contains("map")) return std::nullopt;
@@ -119,6 +125,7 @@ protected:
     mirewood_test::TempFolder folder{"mirewood-role-place"};
     std::filesystem::path data = folder.path();  // the server's saved state
     int roleId = 0;
+    std::atomic<int> later = 0;  // seconds the server's clock runs ahead
 };
 
 TEST_F(RolePlace, AWalkedRoleComesBackWhereItStoodAfterItsLinkEndsAndTheServerRestarts) {
@@ -135,6 +142,8 @@ TEST_F(RolePlace, AWalkedRoleComesBackWhereItStoodAfterItsLinkEndsAndTheServerRe
          {10101, 23, 12}},
         {"through the jump point into the field and on",
          [this](Link& link) {
+             // Some seconds later, far enough for a walk round the wall to the jump point.
+             later = 10;
              step(link, 33, 14);
              proto::m_map_change_map_tos jump;
              jump.m_map_id = 10102;

@@ -1,3 +1,4 @@
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "protocol/encode/body_writer.h"
 #include "protocol/messages/login_system.h"
 #include "server/core/local_server.h"
+#include "server/handlers/login_keys.h"
 #include "server/wire_client.h"
 #include "support/common/temp_folder.h"
 
@@ -70,6 +72,7 @@ protected:
     void SetUp() override {
         local.settings().signingKey = kSigningKey;
         local.settings().testLineKey = kTestLineKey;
+        local.settings().testLogin = true;
         ASSERT_TRUE(local.start());
         web = std::make_unique<httplib::Client>("127.0.0.1", local.web().port());
     }
@@ -84,7 +87,7 @@ protected:
     }
     rapidjson::Document account(const std::string& service, const std::string& name, const std::string& password,
                                 const std::string& key = kSigningKey) {
-        const std::string time = "1700000000";
+        const std::string time = std::to_string(local.world().now());
         return post("/account/" + service,
                     form({{"account", name}, {"password", password}, {"time", time}, {"sgin", sign(key, name, time)}}));
     }
@@ -168,7 +171,10 @@ TEST_F(ShellServicesTest, GivesALineKeyThatOpensTheGameLinkToRolesAndTheirCreati
     };
     for (const auto& c :
          {Create{"ab cd", 1, 1, false}, Create{"\xe5\xad\x90", 1, 1, false}, Create{"Hero", 2, 1, false},
-          Create{"\xe5\xad\x90\xe9\x9b\xa8", 2, 2, true}, Create{"\xe5\xad\x90\xe9\x9b\xa8", 1, 3, false}}) {
+          Create{"\xe5\xad\x90\xe9\x9b\xa8", 2, 2, true}, Create{"\xe5\xad\x90\xe9\x9b\xa8", 1, 3, false},
+          // Not text, or text with controls that would play tricks on the others' screens.
+          Create{"Hero\xc2\x85x", 1, 1, false}, Create{"He\xc0\xafro", 1, 1, false},
+          Create{"Hero\xe5\xad", 1, 1, false}, Create{"Her\x80o", 1, 1, false}, Create{"Hero\x1b[2J", 1, 1, false}}) {
         proto::m_login_create_role_tos create;
         create.m_role_name = c.name;
         create.m_sex = c.sex;
@@ -188,12 +194,40 @@ TEST_F(ShellServicesTest, GivesALineKeyThatOpensTheGameLinkToRolesAndTheirCreati
     link.sendBody(clientBody(proto::m_login_get_role_list_tos{}));
     EXPECT_EQ(reply<proto::m_login_get_role_list_toc>(link.nextBody()).m_roles.size(), 1u);
 
-    // The installation's test line key opens a link for any account.
-    WireClient test(local.game().port());
-    auth.m_account = "tester";
-    auth.m_key = kTestLineKey;
-    test.sendBody(clientBody(auth));
-    EXPECT_TRUE(reply<proto::m_auth_key_toc>(test.nextBody()).m_succ);
+    // The installation's test line key opens a link only for an account that exists, only while the test login
+    // is allowed; a line key only for its own account, and only until it expires.
+    const auto opens = [&](const std::string& account, const std::string& key) {
+        WireClient test(local.game().port());
+        proto::m_auth_key_tos tried;
+        tried.m_account = account;
+        tried.m_key = key;
+        test.sendBody(clientBody(tried));
+        return reply<proto::m_auth_key_toc>(test.nextBody()).m_succ;
+    };
+    EXPECT_TRUE(opens("player1", kTestLineKey));
+    EXPECT_FALSE(opens("tester", kTestLineKey)) << "never registered";
+    EXPECT_FALSE(opens("admin1", lineKey)) << "another account's line key";
+    local.world().setClock([&] { return static_cast<std::int64_t>(std::time(nullptr)) + 11 * 60; });
+    EXPECT_FALSE(opens("player1", lineKey)) << "expired";
+    local.world().setClock({});
+    EXPECT_TRUE(opens("player1", lineKey));
+    server::loginKeys(local.world()).setKeys(kSigningKey, kTestLineKey, false);
+    EXPECT_FALSE(opens("player1", kTestLineKey)) << "the test login is off";
+}
+
+TEST_F(ShellServicesTest, RefusesASignedRequestFromLongAgoOrTheFuture) {
+    const auto signedAt = [&](std::int64_t time) {
+        const std::string t = std::to_string(time);
+        return post("/account/register.jsp", form({{"account", "player9"},
+                                                   {"password", "secret11"},
+                                                   {"time", t},
+                                                   {"sgin", sign(kSigningKey, "player9", t)}}))["succ"]
+            .GetInt();
+    };
+    const std::int64_t now = local.world().now();
+    EXPECT_EQ(signedAt(now - 6 * 60), -2);
+    EXPECT_EQ(signedAt(now + 6 * 60), -2);
+    EXPECT_EQ(signedAt(now - 60), 1);
 }
 
 TEST_F(ShellServicesTest, FirstRunMakesTheSettingsFileWithARandomSigningKey) {

@@ -56,10 +56,10 @@ TEST_F(SystemHandlersTest, AnswersTheHeartbeatWithTheServerClockAsANodeWrites) {
 
 TEST_F(SystemHandlersTest, RefusesAnUnhandledRequestThroughItsReplyFlag) {
     WireClient client(game.port());
-    client.sendBody(clientBody(proto::m_shop_buy_tos{}));
+    client.sendBody(clientBody(proto::m_exchange_request_tos{}));
     std::string name;
-    const auto reply = readReply<proto::m_shop_buy_toc>(client.nextBody(), name);
-    EXPECT_EQ(name, "m_shop_buy_toc");
+    const auto reply = readReply<proto::m_exchange_request_toc>(client.nextBody(), name);
+    EXPECT_EQ(name, "m_exchange_request_toc");
     EXPECT_FALSE(reply.m_succ);
     EXPECT_EQ(reply.m_reason, "not available on this server");
 
@@ -68,7 +68,8 @@ TEST_F(SystemHandlersTest, RefusesAnUnhandledRequestThroughItsReplyFlag) {
     EXPECT_FALSE(server::refusalFromProtocol("m_no_such_thing_tos", "no"));
     EXPECT_TRUE(server::refusalFromProtocol("m_shop_buy_tos", "no"));
     ASSERT_TRUE(game.waitForReceived([](const auto& r) { return !r.empty(); }));
-    EXPECT_EQ(server::receivedAs<proto::m_shop_buy_tos>(game.received()[0].body).getClassName(), "m_shop_buy_tos");
+    EXPECT_EQ(server::receivedAs<proto::m_exchange_request_tos>(game.received()[0].body).getClassName(),
+              "m_exchange_request_tos");
 }
 
 }  // namespace

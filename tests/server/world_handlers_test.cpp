@@ -14,6 +14,7 @@
 #include "server/capture_session.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
+#include "server/role_on_map.h"
 #include "server/wire_client.h"
 
 using namespace testing_server;
@@ -29,7 +30,7 @@ std::string clientBody(const nudol::Message& m) {
 /// A client of one role that reads the server's messages by name.
 class Player {
 public:
-    Player(std::uint16_t port, int roleId) : _wire(port) {
+    Player(std::uint16_t port, int roleId, server::World& world) : _wire(port), _world(world), _roleId(roleId) {
         proto::m_login_role_tos login;
         login.m_role_id = roleId;
         send(login);
@@ -51,6 +52,7 @@ public:
         }
     }
     void step(int x, int y) {
+        server_testing::skipTheWalk(_world, _roleId);
         _x = x;
         _y = y;
         proto::m_move_walk_tos walk;
@@ -88,6 +90,8 @@ private:
     }
 
     WireClient _wire;
+    server::World& _world;
+    int _roleId;
     std::vector<std::pair<std::string, std::string>> _unread;
     int _x = 0;
     int _y = 0;
@@ -96,6 +100,7 @@ private:
 class WorldHandlersTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        server_testing::useSampleTables();  // the maps, against which steps are checked
         world.setClock([this] { return clock.load(); });
         game.on(proto::m_login_role_tos::kName,
                 [](server::Request& r) { r.session.roleId = server::requestAs<proto::m_login_role_tos>(r).m_role_id; });
@@ -128,7 +133,7 @@ protected:
 };
 
 TEST_F(WorldHandlersTest, TwoPlayersSeeEachOtherEnterAndWalkAndAStepIsNeverAnswered) {
-    Player ann(game.port(), first);
+    Player ann(game.port(), first, world);
     const auto entered = ann.enter(10101);
     ASSERT_TRUE(entered.m_succ);
     EXPECT_EQ(entered.m_map_id, 10101);
@@ -136,7 +141,7 @@ TEST_F(WorldHandlersTest, TwoPlayersSeeEachOtherEnterAndWalkAndAStepIsNeverAnswe
     EXPECT_EQ(entered.m_role.m_pos.m_tx, 18);
     EXPECT_TRUE(entered.m_roles.empty());
 
-    Player bo(game.port(), second);
+    Player bo(game.port(), second, world);
     const auto boEntered = bo.enter(10101);
     ASSERT_EQ(boEntered.m_roles.size(), 1u);
     EXPECT_EQ(boEntered.m_roles[0].m_role_id, first);
@@ -160,9 +165,9 @@ TEST_F(WorldHandlersTest, TwoPlayersSeeEachOtherEnterAndWalkAndAStepIsNeverAnswe
 }
 
 TEST_F(WorldHandlersTest, AJumpLeadsOnlyFromBesideItAndTheOthersSeeTheRoleLeave) {
-    Player ann(game.port(), first);
+    Player ann(game.port(), first, world);
     ann.enter(10101);
-    Player bo(game.port(), second);
+    Player bo(game.port(), second, world);
     bo.enter(10101);
     ann.next<proto::m_map_slice_enter_toc>();
 
@@ -185,9 +190,9 @@ TEST_F(WorldHandlersTest, AJumpLeadsOnlyFromBesideItAndTheOthersSeeTheRoleLeave)
 }
 
 TEST_F(WorldHandlersTest, ARoleWhoseLinkEndsLeavesTheOthersViewAndEntersItAgainAtItsNextLogin) {
-    Player ann(game.port(), first);
+    Player ann(game.port(), first, world);
     ann.enter(10101);
-    auto bo = std::make_unique<Player>(game.port(), second);
+    auto bo = std::make_unique<Player>(game.port(), second, world);
     bo->enter(10101);
     ann.next<proto::m_map_slice_enter_toc>();
     bo->step(20, 12);
@@ -198,14 +203,14 @@ TEST_F(WorldHandlersTest, ARoleWhoseLinkEndsLeavesTheOthersViewAndEntersItAgainA
     ASSERT_TRUE(game.waitForSessions(1));
     // Nor does a role coming in later see it.
     const int third = world.createRole("c", "Cy");
-    Player cy(game.port(), third);
+    Player cy(game.port(), third, world);
     const auto cyEntered = cy.enter(10101);
     ASSERT_EQ(cyEntered.m_roles.size(), 1u);
     EXPECT_EQ(cyEntered.m_roles[0].m_role_id, first);
     EXPECT_EQ(ann.next<proto::m_map_slice_enter_toc>().m_roles.at(0).m_role_id, third);
 
     // Its next login shows it to the others again, where it stood.
-    bo = std::make_unique<Player>(game.port(), second);
+    bo = std::make_unique<Player>(game.port(), second, world);
     const auto back = bo->enter(10101);
     EXPECT_EQ(back.m_role.m_pos.m_tx, 20);
     EXPECT_EQ(back.m_roles.size(), 2u);
@@ -217,7 +222,7 @@ TEST_F(WorldHandlersTest, ARoleWhoseLinkEndsLeavesTheOthersViewAndEntersItAgainA
     }
 
     // A newer login of the role takes it over; the end of the older link then leaves it where it is seen.
-    Player boElsewhere(game.port(), second);
+    Player boElsewhere(game.port(), second, world);
     boElsewhere.enter(10101);
     EXPECT_EQ(ann.next<proto::m_map_quit_toc>().m_role_id, second);
     EXPECT_EQ(ann.next<proto::m_map_slice_enter_toc>().m_roles.at(0).m_role_id, second);
@@ -228,7 +233,7 @@ TEST_F(WorldHandlersTest, ARoleWhoseLinkEndsLeavesTheOthersViewAndEntersItAgainA
 }
 
 TEST_F(WorldHandlersTest, AMonsterStrikesBackDiesDropsGivesExperienceAndReturns) {
-    Player ann(game.port(), first);
+    Player ann(game.port(), first, world);
     ann.enter(10101);
     const auto field = toTheField(ann);
     const auto& boar = field.m_monsters.at(0);
@@ -243,6 +248,19 @@ TEST_F(WorldHandlersTest, AMonsterStrikesBackDiesDropsGivesExperienceAndReturns)
     proto::m_fight_attack_tos wrongKind = hit;
     wrongKind.m_dest_type = 1;
     ann.send(wrongKind);
+    EXPECT_FALSE(ann.next<proto::m_fight_attack_toc>().m_succ);
+    // A skill of the own role on itself (a heal) is confirmed, which starts its cool-down; a strike on oneself is not.
+    proto::m_fight_attack_tos self;
+    self.m_skill_id = 2102;
+    self.m_dest_id = first;
+    self.m_dest_type = 1;
+    ann.send(self);
+    const auto healed = ann.next<proto::m_fight_attack_toc>();
+    ASSERT_TRUE(healed.m_succ) << healed.m_reason;
+    EXPECT_TRUE(healed.m_is_confirm);
+    EXPECT_EQ(healed.m_skill_id, 2102);
+    self.m_skill_id = 1101;
+    ann.send(self);
     EXPECT_FALSE(ann.next<proto::m_fight_attack_toc>().m_succ);
 
     ann.send(hit);
@@ -288,8 +306,35 @@ TEST_F(WorldHandlersTest, AMonsterStrikesBackDiesDropsGivesExperienceAndReturns)
     EXPECT_EQ(ann.next<proto::m_monster_enter_toc>().m_monsters.at(0).m_monster_id, boar.m_monster_id);
 }
 
+TEST_F(WorldHandlersTest, ASkillOnOneselfHealsItsCasterAndAFoesSkillAimedAtOneselfIsRefused) {
+    world.updateRole(first, [](server::Role& role) { role.numbers["hp"] = 20; });
+    Player ann(game.port(), first, world);
+    const auto own = ann.enter(10101).m_role;
+    ASSERT_EQ(own.m_hp, 20);
+
+    proto::m_fight_attack_tos cast;
+    cast.m_dest_id = first;
+    cast.m_dest_type = 1;
+    cast.m_skill_id = 1101;  // a cut, meant for a foe
+    ann.send(cast);
+    EXPECT_FALSE(ann.next<proto::m_fight_attack_toc>().m_succ);
+
+    cast.m_skill_id = 2102;  // Healing Breath, cast on oneself
+    ann.send(cast);
+    const auto healed = ann.next<proto::m_fight_attack_toc>();
+    ASSERT_TRUE(healed.m_succ);
+    ASSERT_EQ(healed.m_results.size(), 1u);
+    EXPECT_EQ(healed.m_results[0].m_dest_id, first);
+    EXPECT_TRUE(healed.m_results[0].m_values.empty());
+    const auto hp = ann.next<proto::m_role2_attr_change_toc>();
+    ASSERT_EQ(hp.m_changes.size(), 1u);
+    EXPECT_EQ(hp.m_changes[0].m_type, 33);
+    EXPECT_EQ(hp.m_changes[0].m_value, 20 + own.m_max_hp / 5);
+    EXPECT_EQ(world.role(first)->number("hp"), 20 + own.m_max_hp / 5);
+}
+
 TEST_F(WorldHandlersTest, MonstersWanderAndAPlayerStruckDownRevives) {
-    Player ann(game.port(), first);
+    Player ann(game.port(), first, world);
     ann.enter(10101);
     const auto field = toTheField(ann);
     clock += 10;
@@ -319,7 +364,7 @@ TEST_F(WorldHandlersTest, MonstersWanderAndAPlayerStruckDownRevives) {
 }
 
 TEST_F(WorldHandlersTest, GatheringTakesItsTimeAndThePointGoes) {
-    Player ann(game.port(), first);
+    Player ann(game.port(), first, world);
     ann.enter(10101);
     const auto field = toTheField(ann);
     const auto& herb = field.m_collects.at(0);

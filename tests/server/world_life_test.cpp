@@ -100,8 +100,8 @@ TEST_F(WorldLife, AMonsterLetsGoOfAFoeThatWalkedOffAndGoesHomeHealed) {
 
     stepTo({bandit.tile.x + 3, bandit.tile.y});  // still within its reach: it keeps the fight
     EXPECT_FALSE(session.sent(proto::m_map_update_actor_mapinfo_toc::kName));
-    stepTo({bandit.tile.x + 12, bandit.tile.y});
-    stepTo({bandit.tile.x + 12, bandit.tile.y});  // the world moves before a request's own work
+    stepTo({bandit.tile.x - 12, bandit.tile.y});
+    stepTo({bandit.tile.x - 12, bandit.tile.y});  // the world moves before a request's own work
     const auto bar = session.last<proto::m_map_update_actor_mapinfo_toc>();
     EXPECT_EQ(bar.m_actor_id, bandit.id);
     EXPECT_EQ(bar.m_monster.m_hp, bandit.maxHp);
@@ -244,6 +244,97 @@ TEST(WorldContent, EverySkillTheServerNamesHasItsRowAndAnEffectThatAnimatesAndHi
         };
         EXPECT_TRUE(acts(false)) << "no action of the attacker";
         EXPECT_TRUE(acts(true)) << "no action on the targets";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class Moves : public server_testing::RoleOnMap {
+protected:
+    Moves() : RoleOnMap({{"level", 3}}) {
+        enter();
+        stepTo(kStart);
+    }
+    server::world_sim::Tile place() {
+        auto& w = server::world_sim::mapWorld(world);
+        std::lock_guard lock(w.mutex);
+        return w.players.at(roleId).tile;
+    }
+    static constexpr server::world_sim::Tile kStart{20, 20};  // grass of the Fen Field
+};
+
+// A hostile client asks to stand anywhere: off the map, in the river, across the map at once, or to be carried
+// into a wall. None of it is taken; a refused step puts the client back on the server's tile.
+TEST_F(Moves, StepsAndTransfersAreCheckedAgainstTheMapAndTheRolesSpeed) {
+    struct Step {
+        const char* what;
+        server::world_sim::Tile to;
+        bool taken;
+    };
+    for (const Step& s : {
+             Step{"off the map", {-1, 20}, false},
+             Step{"far outside it", {100000, 100000}, false},
+             Step{"into the river", {29, 22}, false},
+             Step{"across the map at once", {50, 40}, false},
+             Step{"to the next tile", {21, 20}, true},
+             Step{"a tile skipped on a slow link", {23, 21}, true},
+         }) {
+        SCOPED_TRACE(s.what);
+        const auto before = place();
+        proto::m_move_walk_tos walk;
+        walk.m_pos.m_tx = s.to.x;
+        walk.m_pos.m_ty = s.to.y;
+        request(walk);
+        if (s.taken) {
+            EXPECT_EQ(place(), s.to);
+            EXPECT_TRUE(session.bodies.empty());
+        } else {
+            EXPECT_EQ(place(), before);
+            const auto back = session.last<proto::m_map_change_pos_toc>();
+            EXPECT_EQ(back.m_tx, before.x);
+            EXPECT_EQ(back.m_ty, before.y);
+        }
+    }
+    clock += 3;  // a walk of some seconds reaches farther
+    proto::m_move_walk_tos walk;
+    walk.m_pos.m_tx = 35;
+    walk.m_pos.m_ty = 21;
+    request(walk);
+    EXPECT_EQ(place(), (server::world_sim::Tile{35, 21}));
+
+    struct Transfer {
+        const char* what;
+        int from;  // the map the role stands on
+        int map;
+        server::world_sim::Tile to;
+        bool taken;
+    };
+    for (const Transfer& t : {
+             Transfer{"into the river", 10102, 10102, {29, 22}, false},
+             Transfer{"off the map", 10102, 10102, {-5, 3}, false},
+             Transfer{"to a map that does not exist", 10102, 99999, {5, 5}, false},
+             Transfer{"out of a dungeon, whose maps have no jump points", 20101, 10102, {40, 40}, false},
+             Transfer{"onto grass", 10102, 10102, {40, 40}, true},
+             Transfer{"two maps on, along the jump points", 10101, 10201, {23, 43}, true},
+         }) {
+        SCOPED_TRACE(t.what);
+        {
+            auto& w = server::world_sim::mapWorld(world);
+            std::lock_guard lock(w.mutex);
+            w.players.at(roleId).map = t.from;
+        }
+        const auto before = place();
+        proto::m_map_transfer_tos transfer;
+        transfer.m_map_id = t.map;
+        transfer.m_tx = t.to.x;
+        transfer.m_ty = t.to.y;
+        request(transfer);
+        const auto reply = session.last<proto::m_map_transfer_toc>();
+        EXPECT_EQ(reply.m_succ, t.taken);
+        EXPECT_EQ(reply.m_reason.empty(), t.taken);
+        EXPECT_EQ(place(), t.taken ? t.to : before);
     }
 }
 

@@ -38,6 +38,15 @@ TEST(MarkupParser, FontElementsNestAndPop) {
     EXPECT_EQ(runs[3].color, 0x0000FF);
 }
 
+TEST(MarkupParser, AnyFontSizeIsHeldToOneALabelCanDraw) {
+    for (const auto& [size, shown] : {std::pair{"0", 6}, std::pair{"-40", 6}, std::pair{"2147483647", 96},
+                                      std::pair{"99999999999999999999", 96}, std::pair{"30", 30}}) {
+        const auto runs = parse(std::string("<font size=") + size + ">x</font>");
+        ASSERT_EQ(runs.size(), 1u) << size;
+        EXPECT_EQ(runs[0].size, shown) << size;
+    }
+}
+
 TEST(MarkupParser, ColoursLinksBreaksAndUnknownTags) {
     EXPECT_EQ(parse("<font color=0XAABBCC>x</font>")[0].color, 0xAABBCC);
     EXPECT_EQ(parse("<font color=255>x</font>")[0].color, 0x0000FF);

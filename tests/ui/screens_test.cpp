@@ -109,6 +109,19 @@ TEST_F(ScreensTest, HelpFillsTheServerLevelFromTheReplyAndEndsItsSubscription) {
     EXPECT_EQ(CMessageDispatcher::Instance()->dispatchMsg(reply.kName, &reply), 0);
 }
 
+/// A help pop-up that its data refuses: its init fails after its constructor listened for the reply.
+class XRefusedHelp : public XHelp {
+public:
+    bool init() override { return false; }
+};
+
+TEST_F(ScreensTest, AScreenWhoseInitFailsHearsNoReplyBeforeTheFrameEnds) {
+    EXPECT_EQ(createScreen<XRefusedHelp>(), nullptr);
+    // The half-built screen is still in the frame's pool; a reply drained now must not reach it.
+    m_system_reward_server_level_toc reply{.server_level = 42};
+    EXPECT_EQ(CMessageDispatcher::Instance()->dispatchMsg(reply.kName, &reply), 0);
+}
+
 TEST_F(ScreensTest, NewFunctionCardIsModalAndClosesAfterItsAnimation) {
     auto* card = createScreen<XNewFuncTips>();
     card->show();

@@ -109,8 +109,11 @@ TEST(EditBoxFilter, ModesFilterWhileTyping) {
     ascii._asciiMode = true;
     ascii.maxLength = 20;
     EXPECT_FALSE(ascii.textChanged("ab"));
+    EXPECT_FALSE(ascii.refusedCharacter);
     EXPECT_EQ(ascii.textChanged("ab_"), "ab");
+    EXPECT_TRUE(ascii.refusedCharacter);  // the box tells the player why the character went
     EXPECT_FALSE(ascii.textChanged("ab@c"));
+    EXPECT_FALSE(ascii.refusedCharacter);
     EXPECT_EQ(ascii.textChanged("ab@c" + kHan), "ab@c");
 
     // A password keeps to its limit however it arrives: typed one by one, pasted, or in wide characters.

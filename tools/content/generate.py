@@ -74,6 +74,18 @@ def write_atomic(path, data):
     os.replace(tmp, path)
 
 
+PVR_NAMES = (".pvr", ".pvr.ccz")
+
+
+def premultiplied(img):
+    """The picture with its colours multiplied by alpha, as PVR pictures are stored for the game."""
+    from PIL import Image, ImageChops
+
+    rgba = img.convert("RGBA")
+    r, g, b, a = rgba.split()
+    return Image.merge("RGBA", (ImageChops.multiply(r, a), ImageChops.multiply(g, a), ImageChops.multiply(b, a), a))
+
+
 def make_entry(entry, root):
     style.SCALE = 3 if max(entry.w, entry.h) <= 320 else 2
     made = MAKERS[entry.kind](entry)
@@ -83,6 +95,10 @@ def make_entry(entry, root):
     for rel, data in made:
         if not isinstance(data, bytes) and entry.w and data.size != entry.size and entry.kind not in ("sheet", "font"):
             raise AssertionError(f"{entry.where}: {rel} came out {data.size}, not {entry.size}")
+        # PVR pictures hold premultiplied colours, unless the line says alpha=straight (sheets the game loads with
+        # the loader told otherwise).
+        if not isinstance(data, bytes) and rel.lower().endswith(PVR_NAMES) and entry.get("alpha") != "straight":
+            data = premultiplied(data)
         write_atomic(root / rel, data)
     return expected
 

@@ -55,7 +55,8 @@ def _frame_picture(spec, i, name, count):
     look = spec.get("look", "icon")
     if look not in pictures.KINDS or look == "scenery":
         raise ManifestError(f"{spec.where}: look={look} cannot be a sheet frame")
-    options = {k: v for k, v in spec.options.items() if k not in ("frames", "icons", "captions", "look", "texture")}
+    options = {k: v for k, v in spec.options.items()
+               if k not in ("frames", "icons", "captions", "look", "texture", "alpha")}
     if pick(icons):
         options["icon"] = pick(icons)
     sub = Entry(name, look, f"{w}x{h}", options, pick(captions), spec.where)

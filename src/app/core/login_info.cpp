@@ -126,7 +126,8 @@ void XLoginInfo::saveAccounInfo(bool rememberAccount, bool rememberPassword) {
     std::string out;
     putInt(out, rememberAccount ? 1 : 0);
     putInt(out, rememberPassword ? 1 : 0);
-    putText(out, _account);
+    // An account the player chose not to keep is not written.
+    putText(out, rememberAccount ? _account : std::string{});
     out += protectPassword(previousField, rememberPassword);
     engine::FileUtils::writeFileAtomically(path, out);
 }

@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::size_t kPiece = std::size_t{64} * 1024;
 constexpr int kCopyEstimate = 12000;
+// Where an unpack puts its entries, below the target, until all of them are whole.
+constexpr const char* kStagingFolder = ".unpacking";
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -158,32 +160,72 @@ bool file_system::unzip(const std::string& archive, const std::string& targetFol
     std::string target = targetFolder;
     if (!target.empty() && target.back() != '/') target += '/';
 
-    _totalCount = static_cast<int>(zip->globalInfo().entryCount);
-    _doneCount = 0;
+    // Every entry is looked at before anything is written: its name, where it would land, and the size of all.
+    struct Entry {
+        std::string name;
+        bool folder;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t total = 0;
     for (bool more = zip->goToFirstEntry(); more; more = zip->goToNextEntry()) {
         const auto info = zip->currentEntryInfo();
-        if (!info || !zip->openCurrentEntry()) return false;
-        std::string name = info->name;
-        const bool folder = info->isDirectory;
-        if (folder) name.pop_back();
-        if (!isSafeRelativePath(name) || isReservedEntry(name) || passesThroughLink(target, name)) return false;
+        if (!info) return false;
+        Entry entry{info->name, info->isDirectory};
+        if (entry.folder) entry.name.pop_back();
+        if (!isSafeRelativePath(entry.name) || isReservedEntry(entry.name) || passesThroughLink(target, entry.name) ||
+            fs::path(entry.name).begin()->string() == kStagingFolder) {
+            return false;
+        }
+        std::error_code ec;
+        if (!entry.folder && fs::is_directory(target + entry.name, ec)) return false;
+        total += info->uncompressedSize;
+        if (total > _unpackLimit) return false;
+        entries.push_back(std::move(entry));
+    }
 
-        const std::string full = target + name;
-        if (folder) {
-            if (!makeFolders(full) || !zip->closeCurrentEntry()) return false;
+    // The entries go into a folder of their own and move into place only when every one of them came out whole.
+    const std::string staging = target + kStagingFolder + "/";
+    std::error_code ec;
+    fs::remove_all(staging, ec);
+    const auto refuse = [&] {
+        fs::remove_all(staging, ec);
+        return false;
+    };
+    if (!makeFolders(staging)) return refuse();
+    _totalCount = static_cast<int>(zip->globalInfo().entryCount);
+    _doneCount = 0;
+    std::size_t at = 0;
+    for (bool more = zip->goToFirstEntry(); more; more = zip->goToNextEntry(), ++at) {
+        const auto info = zip->currentEntryInfo();
+        if (!info || at >= entries.size() || !zip->openCurrentEntry()) return refuse();
+        const std::string full = staging + entries[at].name;
+        if (entries[at].folder) {
+            if (!makeFolders(full) || !zip->closeCurrentEntry()) return refuse();
             continue;
         }
         const auto slash = full.rfind('/');
-        if (slash != std::string::npos && !makeFolders(full.substr(0, slash))) return false;
-        std::error_code ec;
-        if (fs::is_directory(full, ec)) return false;
-        if (!writeEntry(*zip, full, info->uncompressedSize) || !zip->closeCurrentEntry()) {
-            fs::remove(full, ec);
-            return false;
-        }
+        if (slash != std::string::npos && !makeFolders(full.substr(0, slash))) return refuse();
+        if (fs::is_directory(full, ec)) return refuse();
+        if (!writeEntry(*zip, full, info->uncompressedSize) || !zip->closeCurrentEntry()) return refuse();
         unzip_callback(info->name);
     }
-    return true;
+    bool moved = true;
+    for (const Entry& entry : entries) {
+        const std::string to = target + entry.name;
+        if (entry.folder) {
+            moved = makeFolders(to) && moved;
+            continue;
+        }
+        const auto slash = to.rfind('/');
+        if (slash != std::string::npos && !makeFolders(to.substr(0, slash))) {
+            moved = false;
+            continue;
+        }
+        fs::rename(staging + entry.name, to, ec);
+        if (ec) moved = false;
+    }
+    fs::remove_all(staging, ec);
+    return moved;
 }
 
 bool file_system::_unzip(const std::string& archive, const std::string& target, const std::string& sha256) {

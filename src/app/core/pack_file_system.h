@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,8 +12,10 @@
 //
 // An unpack refuses the whole archive when an entry's name could leave the target folder or would replace a login
 // record, the updater's own lists or the deployment settings, when an entry can't be read whole or its checksum is
-// wrong, when a write falls short, and when the archive's SHA-256 digest differs from the one expected. Entries are
-// streamed in bounded pieces; only plain files and folders are made.
+// wrong, when a write falls short, when its entries add up to more than the unpack limit, and when the archive's
+// SHA-256 digest differs from the one expected. Entries are streamed in bounded pieces into a folder of their own
+// and moved into place once all are whole, so a refused pack installs nothing; only plain files and folders are
+// made.
 
 namespace game {
 
@@ -44,6 +47,10 @@ public:
     /// Waits for the running job to end.
     void wait();
 
+    /// The most that the entries of one archive may add up to, unpacked.
+    static constexpr std::uint64_t kDefaultUnpackLimit = std::uint64_t{512} << 20;
+    void setUnpackLimit(std::uint64_t bytes) { _unpackLimit = bytes; }
+
     bool unpackDone() const { return _unpackDone.load(); }
     bool unpackFailed() const { return _unpackFailed.load(); }
     bool copyDone() const { return _copyDone.load(); }
@@ -68,6 +75,7 @@ private:
     std::atomic<bool> _copyDone{false};
     std::atomic<int> _doneCount{0};
     std::atomic<int> _totalCount{1};
+    std::atomic<std::uint64_t> _unpackLimit{kDefaultUnpackLimit};
     std::thread _worker;
 };
 

@@ -1,5 +1,6 @@
 #include "app/core/res_update.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -68,6 +69,7 @@ void ResUpdate::restart() {
     dropDownload();
     _totalSize = _doneSize = _percent = _speed = _networkWait = _urlIndex = 0;
     _speedTimer = _elapsed = _pauseLeft = 0;
+    _failuresInRow = 0;
     _afterPause = nullptr;
     _failure = UpdateFailure::None;
     _server = XResourceXml{};
@@ -159,11 +161,18 @@ void ResUpdate::networkWait(float dt) {
 
 void ResUpdate::fail(UpdateFailure failure, UpdateState after) {
     dropDownload();
-    _failure = failure;
-    _host->updateFailed(failure);
-    _pauseLeft = failure == UpdateFailure::VersionCheck ? kVersionRetryPause : kFailurePause;
+    pauseAfterFailure(failure, failure == UpdateFailure::VersionCheck ? kVersionRetryPause : kFailurePause);
     _afterPause = [this, after] { set_state(after); };
     set_state(_state);
+}
+
+void ResUpdate::pauseAfterFailure(UpdateFailure failure, float base) {
+    // A refusal that lasts is asked about less and less often, so that the player reads why and the service is
+    // spared.
+    _failure = failure;
+    _host->updateFailed(failure);
+    _pauseLeft = std::min(kMaxFailurePause, base * static_cast<float>(1 << std::min(_failuresInRow, 6)));
+    ++_failuresInRow;
 }
 
 void ResUpdate::dropDownload() {
@@ -195,6 +204,7 @@ void ResUpdate::checkVersion(int index) {
     engine::HttpRequest request;
     request.url = base + kResolution + "_" + kVersion + ".php";
     request.owner = this;
+    request.maxBodyBytes = kMaxDescriptionBytes;
     _versionRequest = engine::HttpClient::Instance()->send(std::move(request), [this](const engine::HttpResponse& r) {
         _versionRequest = 0;
         onCheckVersionCompleted(r.succeeded, r.body);
@@ -205,9 +215,7 @@ void ResUpdate::onCheckVersionCompleted(bool succeeded, const std::string& body)
     if (!succeeded) {
         _urlIndex += 1;
         if (static_cast<std::size_t>(_urlIndex) >= XAppConfigXml::Instance()->_updateUrls.size()) _urlIndex = 0;
-        _failure = UpdateFailure::VersionCheck;
-        _host->updateFailed(_failure);
-        _pauseLeft = kVersionRetryPause;
+        pauseAfterFailure(UpdateFailure::VersionCheck, kVersionRetryPause);
         _afterPause = [this] { checkVersion(_urlIndex); };
         return;
     }
@@ -215,6 +223,7 @@ void ResUpdate::onCheckVersionCompleted(bool succeeded, const std::string& body)
         fail(UpdateFailure::Store, UpdateState::VersionCheck);
         return;
     }
+    _failuresInRow = 0;
     next_state();
 }
 
@@ -353,6 +362,7 @@ void ResUpdate::unpacking(float dt) {
             fail(UpdateFailure::Store, UpdateState::Compare);
             return;
         }
+        _failuresInRow = 0;
         _statusText.clear();
         set_state(UpdateState::Compare);
     } else if (files->unpackFailed()) {

@@ -16,8 +16,10 @@
 // resumption), unpacked into the writable folder where its files shadow the packaged ones. A state machine advanced
 // once a frame by the resource check screen, which reads its state and progress figures.
 //
-// A failed download, store or unpack is told to the player through the host, followed by a short pause, after which
-// the lists are compared again; failed version checks pause briefly before the next address is tried.
+// A failed download, store or unpack is told to the player through the host, followed by a pause, after which the
+// lists are compared again; failed version checks pause briefly before the next address is tried. Each failure in a
+// row doubles the pause, up to a limit, until something succeeds. A download that stalls (no answer, or a trickle)
+// fails like any other.
 
 enum class UpdateState : int {
     NetworkWait = 0,
@@ -96,6 +98,9 @@ public:
     static constexpr const char* kResolution = "960X640";
     static constexpr float kFailurePause = 3.0f;
     static constexpr float kVersionRetryPause = 1.0f;
+    static constexpr float kMaxFailurePause = 60.0f;
+    /// The resource description is a list of pack names: this leaves room for tens of thousands of them.
+    static constexpr std::size_t kMaxDescriptionBytes = std::size_t{4} << 20;
 
     /// One step of the machine; called every frame on the main thread.
     void update(float dt);
@@ -123,6 +128,7 @@ public:
     /// The last failure, until the pause after it ends.
     UpdateFailure failure() const { return _failure; }
     bool pausing() const { return _pauseLeft > 0; }
+    float pauseLeft() const { return _pauseLeft; }
 
     std::string serverFilePath() const;
     std::string localFilePath() const;
@@ -147,6 +153,7 @@ private:
     void downloading(float dt);
     void unpacking(float dt);
     void fail(UpdateFailure failure, UpdateState after);
+    void pauseAfterFailure(UpdateFailure failure, float base);
     void dropDownload();
     std::string packUrl() const;
 
@@ -170,6 +177,7 @@ private:
     std::shared_ptr<ResUpdateHost> _host;
     UpdateFailure _failure = UpdateFailure::None;
     float _pauseLeft = 0;
+    int _failuresInRow = 0;
     std::function<void()> _afterPause;
     std::uint64_t _versionRequest = 0;
 };

@@ -1,5 +1,7 @@
 #include "app/core/system_config.h"
 
+#include <algorithm>
+
 #include "data/game_config.h"
 #include "net/send.h"
 #include "protocol/messages/login_system.h"
@@ -33,6 +35,7 @@ void SystemConfig::reset() {
     option50 = option36 = option45 = true;
     option37 = option38 = false;
     option39 = option40 = 60;
+    if (changed) changed(*this);
 }
 
 void SystemConfig::reset(const proto::p_sys_config* r) {
@@ -42,10 +45,17 @@ void SystemConfig::reset(const proto::p_sys_config* r) {
     effectOn = r->m_effect_on;
     hideOthers = r->m_hide_roles;
     option4 = r->m_option4;
-    autoUseHpPercent = r->m_auto_hp_percent;
-    musicVolume = r->m_music_volume == -1 ? config.sound.music : r->m_music_volume;
-    effectVolume = r->m_effect_volume == -1 ? config.sound.effect : r->m_effect_volume;
+    autoUseHpPercent = std::clamp(r->m_auto_hp_percent, 0, 100);
+    // What the server keeps is taken only within the ranges the settings page can set, so that nothing stored
+    // from elsewhere is applied or sent back.
+    musicVolume = std::clamp(r->m_music_volume == -1 ? config.sound.music : r->m_music_volume, 0, 100);
+    effectVolume = std::clamp(r->m_effect_volume == -1 ? config.sound.effect : r->m_effect_volume, 0, 100);
     sceneScalePct = r->m_scene_scale == -1 ? config.device.scale_pct : r->m_scene_scale;
+    if (config.device.scale_max > config.device.scale_min) {
+        sceneScalePct = std::clamp(sceneScalePct, config.device.scale_min, config.device.scale_max);
+    } else if (sceneScalePct < 1 || sceneScalePct > kMaxScenePercent) {
+        sceneScalePct = config.device.scale_pct;
+    }
     option9 = r->m_option9;
     option10 = r->m_option10;
     voiceAutoPlayFamily = r->m_voice_family;
@@ -84,6 +94,7 @@ void SystemConfig::reset(const proto::p_sys_config* r) {
     option46 = r->m_option46;
     option47 = r->m_option47;
     option50 = r->m_option50;
+    if (changed) changed(*this);
 }
 
 void SystemConfig::fill(proto::p_sys_config& r) const {
@@ -147,4 +158,5 @@ void SystemConfig::save() const {
     proto::m_system_config_change_tos message;
     fill(message.m_config);
     proto::send(&message);
+    if (changed) changed(*this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace proto {
@@ -25,6 +26,9 @@ public:
     void fill(proto::p_sys_config& record) const;
     /// Sends the settings to the server.
     void save() const;
+
+    /// Told after every reset and save, so that the parts that read a copy of the settings (the world's) follow.
+    static inline std::function<void(const SystemConfig&)> changed;
 
     bool hookInScreen = true;  // local
     bool hideOthers = false;
@@ -63,6 +67,8 @@ public:
     double option39 = 60, option40 = 60;
 
     /// The value of field 44 that the settings read as kOption44.
+    /// A scene scale beyond this, with no range in the game configuration, is not a setting of this client.
+    static constexpr int kMaxScenePercent = 400;
     static constexpr int kOldOption44 = 10200007;
     static constexpr int kOption44 = 11100006;
 };

@@ -34,6 +34,8 @@ public:
 
     /// Shares a description and a link with a picture; `unused` is not passed on.
     static void wxshare(const std::string& description, const std::string& unused, const std::string& picture);
+    /// The store-rating hook; the Java side offers nothing for it, so it does nothing.
+    static void rate() {}
     static void wxshare(const std::string& a, const std::string& b, const std::uint8_t* bytes, int count);
 
     /// True for a tablet, and when the Java side can't tell.

@@ -79,7 +79,7 @@ bool DeploymentSettings::save(const std::string& path) const {
     std::ostringstream text;
     text << "# Settings of this installation. Keep this file private: it holds the keys shared with the services.\n"
          << "signing_key = " << signingKey << "\n"
-         << "test_line_key = " << testLineKey << "\n"
+         << (testLogin ? "test_line_key = " + testLineKey + "\n" : std::string{})
          << "feedback_password = " << feedbackPassword << "\n"
          << "# 1 shows the test login screen in place of the account login.\n"
          << "test_login = " << (testLogin ? 1 : 0) << "\n"
@@ -106,12 +106,18 @@ std::optional<DeploymentSettings> DeploymentSettings::loadOrCreate(const std::st
     if (!std::filesystem::exists(path, ec)) {
         DeploymentSettings fresh;
         fresh.signingKey = randomKeyText(kSigningKeyLength);
-        fresh.testLineKey = randomKeyText(kTestLineKeyLength);
         fresh.feedbackPassword = kDefaultFeedbackPassword;
         fresh.requirePackDigest = true;
         if (!fresh.save(path)) return std::nullopt;
     }
-    return load(path);
+    auto settings = load(path);
+    // The test line key opens any registered account: it is in the file only while the test login is on, and is
+    // made when the test login is turned on.
+    if (settings && settings->testLogin == settings->testLineKey.empty()) {
+        settings->testLineKey = settings->testLogin ? randomKeyText(kTestLineKeyLength) : std::string{};
+        if (!settings->save(path)) return std::nullopt;
+    }
+    return settings;
 }
 
 const DeploymentSettings& DeploymentSettings::current() {

@@ -13,7 +13,8 @@
 struct DeploymentSettings {
     /// 16 ASCII characters; signs the account requests and is the "app_key" of the game-key request.
     std::string signingKey;
-    /// 21 ASCII characters; the key that test game servers take in place of one from the game-key service.
+    /// 21 ASCII characters; the key that test game servers take in place of one from the game-key service. Only
+    /// where the test login is on: elsewhere the file holds none.
     std::string testLineKey;
     std::string feedbackPassword;
     /// The login scene is the test login screen.
@@ -35,7 +36,8 @@ struct DeploymentSettings {
     bool save(const std::string& path) const;
 
     /// Makes a file with fresh random keys when none exists at the path, and reads it. The sample installation
-    /// refuses packs without a digest. Nothing when the file can't be made or read.
+    /// refuses packs without a digest. A test line key is made when the test login is on and dropped when it is
+    /// off. Nothing when the file can't be made or read.
     static std::optional<DeploymentSettings> loadOrCreate(const std::string& path);
 
     /// The settings in use by the game; set once at launch.

@@ -1,6 +1,7 @@
 #include "app/shell/game.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -40,6 +41,12 @@ std::map<int, XGame::SceneBuilder>& sceneBuilders() {
 // Each part is whole: a part cut to a fixed width lost the end of its unit and could end inside a character.
 std::string moneyPart(TextId format, int value) {
     return formatText(format, value);
+}
+
+/// Words of a Latin script stand apart ("18 silver 61 copper"); characters of Chinese follow on ("18银61铜").
+void appendMoneyPart(std::string& text, const std::string& part) {
+    if (!text.empty() && std::isalnum(static_cast<unsigned char>(text.back()))) text += ' ';
+    text += part;
 }
 
 XGame::RatePrompt& ratePrompt() {
@@ -206,9 +213,10 @@ std::string XGame::formatSilver(int amount) {
     const int b = (amount - 10000 * a) / 100;
     const int c = amount % 100;
     std::string text;
-    if (a != 0) text += moneyPart(kGold, a);
-    if (b > 0) text += moneyPart(kSilver, b);
-    if (c > 0 || (a == 0 && b == 0 && c == 0)) text += moneyPart(kCopper, c);
+    const auto part = [&text](TextId format, int value) { appendMoneyPart(text, moneyPart(format, value)); };
+    if (a != 0) part(kGold, a);
+    if (b > 0) part(kSilver, b);
+    if (c > 0 || (a == 0 && b == 0 && c == 0)) part(kCopper, c);
     return text;
 }
 
@@ -218,11 +226,12 @@ std::string XGame::formatSilverL(int amount) {
     const int b = (amount - 10000 * a) / 100;
     const int c = amount % 100;
     std::string text;
-    if (a != 0) text += moneyPart(kGold, a);
+    const auto part = [&text](TextId format, int value) { appendMoneyPart(text, moneyPart(format, value)); };
+    if (a != 0) part(kGold, a);
     if (c > 0) {
-        text += moneyPart(kSilver, b + 1);
+        part(kSilver, b + 1);
     } else if (b > 0) {
-        text += moneyPart(kSilver, b);
+        part(kSilver, b);
     }
     return text;
 }

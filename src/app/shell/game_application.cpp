@@ -22,7 +22,8 @@
 #include "platform/engine/http/http_client.h"
 #include "platform/engine/lua/lua_engine.h"
 #include "platform/engine/scheduler.h"
-#include "platform/voice/voice_client.h"
+#include "platform/engine/texture.h"
+#include "platform/voice/yv_platform.h"
 #include "ui/font_manager.h"
 #include "ui/language_manager.h"
 #include "ui/sound_manager.h"
@@ -62,14 +63,14 @@ void fillUiEnvironment() {
 }
 
 void startVoice() {
-    auto& voice = voice::VoiceClient::Instance();
-    voice.setConfig(voice::config::kAppId, kVoiceAppId);
-    voice.setConfig(voice::config::kWorkFolder, engine::FileUtils::Instance()->getWritablePath());
-    voice.setConfig(voice::config::kTestEnvironment, false);
-    voice.setConfig(voice::config::kChannels, std::vector<std::string>{"0x001"});
-    voice.setConfig(voice::config::kServer, std::string("1"));
-    voice.setConfig(voice::config::kOption10, true);
-    voice.start();
+    auto* voice = YVSDK::YVPlatform::getSingletonPtr();
+    voice->setConfig(YVSDK::config::kAppId, kVoiceAppId);
+    voice->setConfig(YVSDK::config::kWorkFolder, engine::FileUtils::Instance()->getWritablePath());
+    voice->setConfig(YVSDK::config::kTestEnvironment, false);
+    voice->setConfig(YVSDK::config::kChannels, std::vector<std::string>{"0x001"});
+    voice->setConfig(YVSDK::config::kServer, std::string("1"));
+    voice->setConfig(YVSDK::config::kOption10, true);
+    voice->start();
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ bool DispatchMsgNode::init() {
 }
 
 void DispatchMsgNode::update(float dt) {
-    voice::VoiceClient::Instance().pump(dt);
+    YVSDK::YVPlatform::getSingletonPtr()->pump(dt);
 }
 
 GameApplication::GameApplication(LaunchOptions options) : _options(std::move(options)) {}
@@ -127,6 +128,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     *XAppConfigXml::Instance() = XAppConfigXml{};
     XAppConfigXml::Instance()->loadXml();
     director->setAnimationInterval(1.0 / 24);
+    engine::Image::setPVRImagesHavePremultipliedAlpha(true);
     srand48(static_cast<long>(std::time(nullptr)));
 
     // Screen metrics.

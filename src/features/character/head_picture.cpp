@@ -12,6 +12,38 @@ bool fileExists(const std::string& path) {
     return engine::FileUtils::Instance()->isFileExist(path);
 }
 
+constexpr std::size_t kMostPhotoBytes = 65535;
+constexpr int kMostPhotoSide = 2048;
+
+int byteAt(std::string_view bytes, std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]);
+}
+
+/// The frame size of a JPEG's first start-of-frame segment; false when the segments end or break before one.
+bool jpegFrameSize(std::string_view bytes, int& width, int& height) {
+    if (bytes.size() < 4 || byteAt(bytes, 0) != 0xFF || byteAt(bytes, 1) != 0xD8) return false;
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (byteAt(bytes, at) != 0xFF) return false;
+        const int marker = byteAt(bytes, at + 1);
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(byteAt(bytes, at + 2) << 8 | byteAt(bytes, at + 3));
+        if (length < 2) return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || at + 2 + length > bytes.size()) return false;
+            height = byteAt(bytes, at + 5) << 8 | byteAt(bytes, at + 6);
+            width = byteAt(bytes, at + 7) << 8 | byteAt(bytes, at + 8);
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string XHeadPicture::shippedPicture(int id) {
@@ -30,7 +62,7 @@ XHeadChoice XHeadPicture::choose(int head, int career) {
         if (!shipped.empty()) return {shipped, false};
     }
     const auto photo = cachedPhoto(head);
-    if (fileExists(photo)) return {photo, false};
+    if (fileExists(photo)) return {usablePhotoFile(photo) ? photo : shippedPicture(career), false};
     return {{}, true};
 }
 
@@ -39,9 +71,22 @@ std::string XHeadPicture::headIcon(int roleId, int head, int career) {
     const auto shipped = engine::FileUtils::Instance()->fullPathForFilename(shippedPicture(head));
     if (!shipped.empty()) return shipped;
     const auto photo = cachedPhoto(head);
-    if (fileExists(photo)) return photo;
+    if (fileExists(photo)) return usablePhotoFile(photo) ? photo : shippedPicture(career);
     send_role2_head_get(roleId, head);
     return {};
+}
+
+bool XHeadPicture::usablePhoto(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > kMostPhotoBytes) return false;
+    int width = 0;
+    int height = 0;
+    if (!jpegFrameSize(bytes, width, height)) return false;
+    return width >= 1 && height >= 1 && width <= kMostPhotoSide && height <= kMostPhotoSide;
+}
+
+bool XHeadPicture::usablePhotoFile(const std::string& path) {
+    const auto data = engine::FileUtils::Instance()->getDataFromFile(path);
+    return usablePhoto(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 void XHeadPicture::send_role2_head_get(int roleId, int head) {

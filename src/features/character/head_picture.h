@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The rules of a role's head picture: one of the pictures shipped with the game ("data/uiframe/head/%d.png"), or a
 // photo that a player uploaded, which the server hands out on request and the client keeps as "<writable>cache/
@@ -27,11 +28,17 @@ public:
 
     /// The widget's rule for a head id of a role of a career: head 0 (no photo chosen) is the career's picture and
     /// asks for nothing; a head equal to the career, or any head with career 0, uses its shipped picture when there
-    /// is one; otherwise the cached photo, or none with a request.
+    /// is one; otherwise the cached photo (the career's picture when it cannot be drawn), or none with a request.
     static XHeadChoice choose(int head, int career);
-    /// The path for a role: the career picture for head 0, the shipped picture, the cached photo; or "" after
-    /// sending `m_role2_head_get_tos` for the photo.
+    /// The path for a role: the career picture for head 0, the shipped picture, the cached photo (the career
+    /// picture when it cannot be drawn); or "" after sending `m_role2_head_get_tos` for the photo.
     static std::string headIcon(int roleId, int head, int career);
+    /// Whether a photo's bytes can be drawn: a JPEG of at most 65,535 bytes (what the upload carries) whose frame
+    /// header names a size of 1 to 2,048 pixels a side. Photos come from other players, so anything else is
+    /// drawn as the career's picture.
+    static bool usablePhoto(std::string_view bytes);
+    /// The same for a photo file.
+    static bool usablePhotoFile(const std::string& path);
     /// Sends `m_role2_head_get_tos`.
     static void send_role2_head_get(int roleId, int head);
 

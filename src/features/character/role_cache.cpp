@@ -380,6 +380,10 @@ void XRoleCache::runLevelUp(int level) {
     }
 }
 
+void XRoleCache::refreshTips() const {
+    events().refreshVipTips();
+}
+
 void XRoleCache::updataVipTips() {
     _tipVipReward = false;
     const int own = _vip.m_vip_level;

@@ -83,6 +83,8 @@ public:
     void recv_role2_attr_change(const proto::m_role2_attr_change_toc& message);
     /// Recomputes `_tipVipReward` from `_vip` and the VIP table.
     void updataVipTips();
+    /// Redraws the role head's red dots from the flags (XRoleheadLayer::showTips).
+    void refreshTips() const;
     /// True when wearing the goods would make its equipment group heavier than `m_load_weight`.
     bool IsRoleTooWeight(const proto::p_goods& goods, bool wornGroup) const;
 
@@ -92,6 +94,8 @@ public:
     int _shenmiRefreshCount = 0;
     int _shenmiState = 0;
     std::string _stallName;
+    /// The 35th field of the own map record: above 0, the role may travel only to open-country and guild maps.
+    int _travelLock = 0;
     boost::intrusive_ptr<proto::m_system_reward_online_reward_panel_toc> _onlineRewardPanel;
 
     bool _tipRechargeIcon = true;

@@ -82,6 +82,10 @@ void XMaidCache::setEvents(XMaidEvents* events) {
     _events = events;
 }
 
+XMaidEvents& XMaidCache::events() {
+    return _events ? *_events : g_noEvents;
+}
+
 bool XMaidCache::interactionDue(const proto::p_nvpu_info& maid) const {
     const auto* record = data::XMaidXml::Instance()->getData(maid.m_nvpu_id);
     return record && maid.m_shenjiao_times < record->maxtimes &&

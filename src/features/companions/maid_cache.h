@@ -34,6 +34,12 @@ public:
     virtual void refreshRoleHeadTips() {}
     /// Shows the one-key result (XMaidOnekeyLayer).
     virtual void showOnekeyResult(const std::vector<MaidFriendlyDesc>& /*lines*/) {}
+    /// The help panel of a topic (XHelp).
+    virtual void showHelp(int /*topic*/) {}
+    /// The hearts over the HUD after an interaction (XTopLayer::Effect of "plist/particle/heart.plist").
+    virtual void playHearts() {}
+    /// The fly-in of gained goods (XGetGoodsEffectLayer::showFix).
+    virtual void showGoodsGain(const std::vector<proto::p_goods>& /*goods*/) {}
 };
 
 class XMaidCache {
@@ -44,6 +50,8 @@ public:
     XMaidCache& operator=(const XMaidCache&) = delete;
 
     void setEvents(XMaidEvents* events);
+    /// The HUD's side; one that does nothing while none is installed.
+    XMaidEvents& events();
 
     void recv_nvpu_info(const proto::m_nvpu_info_toc& message);
     void recv_other_nvpu_info(const proto::m_nvpu_query_toc& message);

@@ -9,6 +9,7 @@
 #include "data/maid_tables.h"
 #include "features/character/role_cache.h"
 #include "features/items/item_types.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/login_system.h"
 #include "protocol/messages/shop.h"
@@ -39,6 +40,7 @@ constexpr int kTextWearUnbound = 13000022;
 constexpr int kTextTooHeavy = 13000023;
 constexpr int kTextNoPotionHere = 13000024;
 constexpr int kTextPotionCooling = 13000025;
+constexpr int kTextHpFull = 12000045;
 
 // The cool-downs are kept by effect type, in this order.
 constexpr std::array<int, 5> kCoolEffectTypes{1, 2, 30, 4, 6};
@@ -64,13 +66,13 @@ bool isFragment(const proto::p_goods& goods) {
     return goods.m_type == kFragment;
 }
 
-ItemText moneyText(int gainText, int lossText, int currency, int delta, bool silver) {
-    const int shown = delta > 0 ? delta : -delta;
+// The change is worked out wide: totals and deltas come from the server and may lie anywhere in the int range.
+ItemText moneyText(int gainText, int lossText, int currency, std::int64_t delta, bool silver) {
     ItemText text{delta > 0 ? gainText : lossText, {}};
     if (silver) {
-        text.args.emplace_back(itemsHost().formatSilver(std::llabs(static_cast<long long>(delta))));
+        text.args.emplace_back(itemsHost().formatSilver(std::llabs(delta)));
     } else {
-        text.args.emplace_back(std::int64_t{shown});
+        text.args.emplace_back(std::int64_t{std::llabs(delta)});
     }
     text.args.emplace_back(TextRef{currency});
     return text;
@@ -148,13 +150,13 @@ void XBagCache::UpdateBagData(std::vector<proto::p_goods>& changed, std::vector<
         const bool fragment = isFragment(g);
         const int colour = qualityColor(g.m_quality);
         if (auto* cached = find(g.m_id)) {
-            const int d = g.m_amount - cached->m_amount;
+            const std::int64_t d = std::int64_t{g.m_amount} - cached->m_amount;
             if (_showNewItemTips && d > 0) {
                 host.toast({fragment ? kTextFragmentGained : kTextGained, {g.m_display_name, std::int64_t{d}}});
             }
             if (isGoods(g.m_type) && d > 0) {
                 gained.push_back(g);
-                gained.back().m_amount = d;
+                gained.back().m_amount = sat::toInt(d);
             }
             if (d > 0) {
                 host.systemChat({fragment ? kChatFragmentGained : kChatGained,
@@ -249,26 +251,28 @@ void XBagCache::SetBagDivideDatas(const proto::m_goods_divide_toc& reply) {
 
 void XBagCache::setGold(int total) {
     if (total == _gold) return;
-    itemsHost().toast(moneyText(kTextGoldGained, kTextGoldLost, kNameGold, total - _gold, false));
+    itemsHost().toast(moneyText(kTextGoldGained, kTextGoldLost, kNameGold, std::int64_t{total} - _gold, false));
     _gold = total;
 }
 
 void XBagCache::setGoldBind(int total) {
     if (total == _goldBind) return;
-    itemsHost().toast(moneyText(kTextGoldGained, kTextGoldLost, kNameBoundGold, total - _goldBind, false));
+    itemsHost().toast(
+        moneyText(kTextGoldGained, kTextGoldLost, kNameBoundGold, std::int64_t{total} - _goldBind, false));
     _goldBind = total;
 }
 
 void XBagCache::SetSilver(int total) {
     if (total == _silver) return;
-    itemsHost().toast(moneyText(kTextSilverGained, kTextSilverLost, kNameSilver, total - _silver, true));
+    itemsHost().toast(moneyText(kTextSilverGained, kTextSilverLost, kNameSilver, std::int64_t{total} - _silver, true));
     _silver = total;
 }
 
 void XBagCache::SetSilverBind(int total) {
     if (total == _silverBind) return;
     if (_showNewItemTips) {
-        itemsHost().toast(moneyText(kTextSilverGained, kTextSilverLost, kNameBoundSilver, total - _silverBind, true));
+        itemsHost().toast(
+            moneyText(kTextSilverGained, kTextSilverLost, kNameBoundSilver, std::int64_t{total} - _silverBind, true));
     }
     _silverBind = total;
 }
@@ -287,22 +291,22 @@ void XBagCache::storeMoney(XMoneyKind kind, int total) {
 }
 
 void XBagCache::AddGold(int delta) {
-    _gold += delta;
+    _gold = sat::add(_gold, delta);
     itemsHost().toast(moneyText(kTextGoldGained, kTextGoldLost, kNameGold, delta, false));
 }
 
 void XBagCache::AddGoldBind(int delta) {
-    _goldBind += delta;
+    _goldBind = sat::add(_goldBind, delta);
     itemsHost().toast(moneyText(kTextGoldGained, kTextGoldLost, kNameBoundGold, delta, false));
 }
 
 void XBagCache::AddSilver(int delta) {
-    _silver += delta;
+    _silver = sat::add(_silver, delta);
     itemsHost().toast(moneyText(kTextSilverGained, kTextSilverLost, kNameSilver, delta, true));
 }
 
 void XBagCache::AddSilverBind(int delta) {
-    _silverBind += delta;
+    _silverBind = sat::add(_silverBind, delta);
     itemsHost().toast(moneyText(kTextSilverGained, kTextSilverLost, kNameBoundSilver, delta, true));
 }
 
@@ -492,7 +496,8 @@ void XBagCache::useItem(const proto::p_goods& goods) {
     if (goods.m_type == kIgnoredGoods) return;
     if (isEquipment(goods.m_type)) {
         if (host.isRoleTooHeavy(goods, true)) return host.toast({kTextTooHeavy, {}});
-        if (!find(goods.m_id)) host.toast({kTextNotInBag, {}});
+        // A goods the bag no longer holds can't be worn: asking the server for it only earns a refusal.
+        if (!find(goods.m_id)) return host.toast({kTextNotInBag, {}});
         proto::m_equip_load_tos wear;
         wear.m_group = host.currentEquipGroup();
         wear.m_type = goods.m_type;
@@ -509,6 +514,9 @@ void XBagCache::useItem(const proto::p_goods& goods) {
     if (const auto* item = itemOf(goods.m_type_id)) {
         if (host.roleLevel() < item->minLevel) return host.toast({kTextLevelTooLow, {}});
         if (item->type == kHpPotion) {
+            // The same rule as the shortcut bar's potion button: nothing is drunk at full health.
+            const auto& base = XRoleCache::Instance()->_role.m_base;
+            if (base.m_max_hp > 0 && base.m_hp >= base.m_max_hp) return host.toast({kTextHpFull, {}});
             if (item->cd <= kBagPotionDungeonLimitMs && host.inDungeon()) return host.toast({kTextNoPotionHere, {}});
             if (hpCoolingDown()) return host.toast({kTextPotionCooling, {}});
             startHpCoolDown(item->cd);

@@ -11,6 +11,8 @@
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
 #include "features/items/source_panels.h"
+#include "game/navigation.h"
+#include "platform/engine/action.h"
 #include "protocol/messages/items.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
@@ -31,6 +33,8 @@ constexpr TextId kStaminaLeft{17000005};
 constexpr TextId kOwned{11000318};
 constexpr int kKeepScrollFrom = 17;
 const engine::Rect kGridArea{{40, 156}, {436, 375}};
+constexpr float kBoostOrUseX = 31;
+constexpr float kNeedleLevelUpX = 150;
 constexpr engine::Size kGridCell{100, 125};
 
 std::uint64_t pageOptions(int page, bool worn) {
@@ -65,30 +69,23 @@ XBagLayer::~XBagLayer() {
 
 bool XBagLayer::init() {
     if (!XPanel::init()) return false;
-    addBackground("data/commonui/screenfull.png");
-    addMaskLayer(kMaskColor);
-    addFrame("data/commonui/frame4.png");
-    addCloseButton(PANEL_POS_CLOSE, kCloseNormal, kClosePressed, "");
-    _tabs =
-        addTabs({{"data/bag/equip1.png", "data/bag/equip2.png"}, {"data/bag/general1.png", "data/bag/general2.png"}},
-                {34, 549}, {144, 0}, [this](int index) {
-                    if (index == 0) return OnButtonClickEquip();
-                    OnButtonClickGeneral();
-                });
+    _tabs = dressItemScreen(
+        *this, "data/commonui/frame4.png", [this] { OnButtonClickEquip(); }, [this] { OnButtonClickGeneral(); });
     addPicture("data/commonui/line1.png", {79, 138});
-    _used = addLabel("99/99", {180, 110}, {.size = 20});
+    _used = addLabel("99/99", {400, 110}, {.size = 20});
+    // The gold on the plate, the silver above it and the sort button beside it, each clear of the plate's edge.
     addPicture("data/commonui/di1.png", {60, 25});
     addPicture("data/commonui/goldbind.png", {65, 35});
     _goldBind = addLabel("0", {100, 39}, {.size = 22});
     addPicture("data/commonui/gold.png", {287, 32});
     _gold = addLabel("0", {322, 36}, {.size = 22});
-    addPicture("data/commonui/silver.png", {65, 70});
-    _silver = addLabel("0", {100, 74}, {.size = 22});
+    addPicture("data/commonui/silver.png", {65, 95});
+    _silver = addLabel("0", {100, 99}, {.size = 22});
     _grid = addList(kGridArea, kGridCell, 4, {10, 10});
     _grid->setScrollBarVisible(false);
     _empty = addPicture("data/bag/nogood.png", {40, 310});
     _empty->setVisible(false);
-    _sortButton = addButton({"data/bag/sort1.png", "data/bag/sort2.png", ""}, {320, 80}, &XBagLayer::OnButtonClickSort);
+    _sortButton = addButton({"data/bag/sort1.png", "data/bag/sort2.png", ""}, {385, 30}, &XBagLayer::OnButtonClickSort);
     _shown = true;
     setChild(kBagEquipment);
     ResetMoney();
@@ -278,7 +275,11 @@ void XBagLayer::SellOkStateLink() {
         line.m_amount = 1;
         sold.push_back(line);
     }
-    send_bag_sell(sold);
+    // Nothing ticked sells nothing. Either way the grid goes back to the page's goods, on the next frame: the info
+    // panel whose OK called this is rebuilt with it.
+    if (!sold.empty()) send_bag_sell(sold);
+    _mode = 0;
+    runAction(engine::CallFunc::create([this] { upDataBagItem(); }));
 }
 
 void XBagLayer::send_bag_sell(const std::vector<proto::p_sell_info>& sold) {
@@ -297,8 +298,8 @@ bool XInfoLayer::init() {
     if (!XLayer::init()) return false;
     setTag(kTag);
     setContentSize({440, 550});
-    _boostOrUse = addButton({"data/bag/infodazao1.png", "data/bag/infodazao2.png", "data/bag/infodazao3.png"}, {31, 20},
-                            &XInfoLayer::onButtonDaZao);
+    _boostOrUse = addButton({"data/bag/infodazao1.png", "data/bag/infodazao2.png", "data/bag/infodazao3.png"},
+                            {kBoostOrUseX, 20}, &XInfoLayer::onButtonDaZao);
     _sell = addButton({"data/bag/sellmony1.png", "data/bag/sellmony2.png", "data/bag/sellmony3.png"}, {232, 20},
                       &XInfoLayer::OnButtonClickSell);
     _selectAll = addButton({"data/bag/sellselect1.png", "data/bag/sellselect2.png", ""}, {31, 20},
@@ -316,12 +317,15 @@ bool XInfoLayer::init() {
                     });
     _tabs->tab(2)->setVisible(false);
     _multiSell.push_back(addPicture("data/bag/sellnpc.png", {0, 100}, 20));
-    _count = addLabel(formatText(kSelectedCount, 0), {20, 450}, {.size = 24});
+    _count = addLabel(formatText(kSelectedCount, 0), {20, 462}, {.size = 24});
     _multiSell.push_back(_count);
     _multiSell.push_back(addPicture("data/commonui/di1.png", {8, 400}, 20));
     _multiSell.push_back(addPicture("data/commonui/silver.png", {28, 404}, 21));
     _sum = addLabel("0", {70, 409}, {.size = 24});
     _multiSell.push_back(_sum);
+    // The count and the sum are written over the pictures they stand on.
+    _count->setLocalZOrder(22);
+    _sum->setLocalZOrder(22);
     showMultiSell(false);
     return true;
 }
@@ -339,22 +343,30 @@ void XInfoLayer::showMultiSell(bool on) {
 }
 
 void XInfoLayer::setGoodInfo(const proto::p_goods& goods) {
+    _needle = {};
     _goods = goods;
     setChild(1);
     // Other goods keep the suit tab as it was.
     if (isEquipment(goods.m_type)) _tabs->tab(2)->setVisible(!usableSuits(goods.m_type_id).empty());
 }
 
+void XInfoLayer::setGoodInfo(const proto::p_jinzhen_info& needle) {
+    _needle = needle;
+    _goods = {};
+    setChild(1);
+}
+
 void XInfoLayer::setChild(int page) {
     if (_page) _page->removeFromParent();
     _page = nullptr;
+    _growth = nullptr;
     if (auto* tab = _tabs->tab(page - 1)) tab->setFocus();
     if (page == kInfoGetWay || page == kInfoSuits) {
         _boostOrUse->setVisible(false);
         _sell->setVisible(false);
         if (page == kInfoGetWay) {
             auto* way = XItemGetWay::create();
-            way->setInfo(_goods.m_type_id, kLinkBagInfo);
+            way->setInfo(_goods.m_id != 0 ? _goods.m_type_id : _needle.m_type_id, kLinkBagInfo);
             _page = way;
         } else {
             auto* suit = XEquipSuit::create();
@@ -364,8 +376,13 @@ void XInfoLayer::setChild(int page) {
         addChild(_page, 2);
         return;
     }
-    if (page != kInfoAttributes || _goods.m_id == 0) return;
+    if (page != kInfoAttributes) return;
+    if (_goods.m_id == 0) {
+        if (_needle.m_jinzhen_id != 0) showNeedlePage();
+        return;
+    }
     showMultiSell(false);
+    _boostOrUse->setPositionX(kBoostOrUseX);
     if (isEquipment(_goods.m_type)) {
         auto* attributes = XInfoEquipAttrPage::create();
         attributes->setData(_goods);
@@ -393,13 +410,41 @@ void XInfoLayer::setChild(int page) {
     addChild(_page, 2);
 }
 
+void XInfoLayer::showNeedlePage() {
+    _boostOrUse->setPositionX(kNeedleLevelUpX);
+    _boostOrUse->setTexture(XButtonState::Normal, "data/roleboost/jingmai/infodazao1.png");
+    _boostOrUse->setTexture(XButtonState::Pressed, "data/roleboost/jingmai/infodazao2.png");
+    _boostOrUse->setVisible(true);
+    _sell->setVisible(false);
+    _selectAll->setVisible(false);
+    _confirm->setVisible(false);
+    _page = itemsHost().makeNeedlePage(_needle);
+    if (!_page) return;
+    addChild(_page, 2);
+    _growth = XButton::create();
+    _growth->setup(engine::Vec2{310, 415}, "data/roleboost/jingmai/growup1.png", "data/roleboost/jingmai/growup2.png",
+                   "");
+    _growth->_callback = [this](engine::Node*) {
+        onButtonJinzhenGrowup();
+        return true;
+    };
+    _page->addChild(_growth, 10);
+}
+
+void XInfoLayer::onButtonJinzhenGrowup() {
+    if (_needle.m_jinzhen_id != 0) itemsHost().openNeedleGrowth(_needle.m_jinzhen_id);
+}
+
 void XInfoLayer::UpSellState(int silver, int count) {
     _count->setString(formatText(kSelectedCount, count));
     _sum->setString(itemsHost().formatSilver(silver));
 }
 
 void XInfoLayer::onButtonDaZao() {
-    if (_goods.m_id == 0) return;
+    if (_goods.m_id == 0) {
+        if (_needle.m_jinzhen_id != 0) itemsHost().openNeedleLevelUp(_needle);
+        return;
+    }
     auto& host = itemsHost();
     switch (infoAction(_goods)) {
         case InfoAction::kGateRefused:
@@ -425,6 +470,8 @@ void XInfoLayer::onButtonDaZao() {
             host.toast({kBagFull.value, {}});
             break;
         case InfoAction::kOpenFriends:
+            nav::openFriends();
+            break;
         case InfoAction::kNothing:
             break;
     }

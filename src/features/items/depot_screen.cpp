@@ -7,6 +7,7 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
+#include "features/items/item_widgets.h"
 #include "protocol/messages/items.h"
 #include "ui/text_format.h"
 
@@ -51,16 +52,8 @@ void XWareHouseLayer::recv_depot_out(const proto::m_depot_out_toc& /*reply*/) {
 
 bool XWareHouseLayer::init() {
     if (!XPanel::init()) return false;
-    addBackground("data/commonui/screenfull.png");
-    addMaskLayer(kMaskColor);
-    addFrame("data/commonui/frame13.png");
-    addCloseButton(PANEL_POS_CLOSE, kCloseNormal, kClosePressed, "");
-    _tabs =
-        addTabs({{"data/bag/equip1.png", "data/bag/equip2.png"}, {"data/bag/general1.png", "data/bag/general2.png"}},
-                {34, 549}, {144, 0}, [this](int index) {
-                    if (index == 0) return OnButtonClickEquip();
-                    OnButtonClickGeneral();
-                });
+    _tabs = dressItemScreen(
+        *this, "data/commonui/frame13.png", [this] { OnButtonClickEquip(); }, [this] { OnButtonClickGeneral(); });
     // The titles stand over the counters: the lists reach up to the tabs.
     addPicture("data/bag/warehouse/warehousets.png", {40, 100});
     _depotCount = addLabel("", {80, 40}, {.size = 30});

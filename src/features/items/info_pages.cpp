@@ -1,5 +1,7 @@
 #include "features/items/info_pages.h"
 
+#include <algorithm>
+
 #include "protocol/messages/items.h"
 
 #include "data/equip_tables.h"
@@ -17,6 +19,7 @@
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
 #include "ui/text_format.h"
+#include "ui/text_node.h"
 
 namespace items {
 
@@ -25,6 +28,10 @@ namespace {
 constexpr TextId kLevelLine{17000034};
 constexpr TextId kWeightLine{11000220};
 constexpr TextId kPowerLine{11000221};
+/// The equipment's name plate ends before the column of its weight and power; a long name shrinks to fit it.
+constexpr float kNamePlateLeft = 160;
+constexpr float kNamePlateWidth = 150;
+constexpr float kNameRoom = kNamePlateWidth - 12;
 constexpr TextId kBaseHeading{11000223};
 constexpr TextId kLevelUpHeading{11000224};
 constexpr TextId kWashHeading{11000225};
@@ -73,8 +80,10 @@ XInfoEquipAttrPage::~XInfoEquipAttrPage() {
 bool XInfoEquipAttrPage::init() {
     if (!XLayer::init()) return false;
     setContentSize({440, 500});
-    addPicture("data/bag/imgname.png", {160, 469});
-    _name = addLabel("", centre(225, 485), {.size = 24, .anchor = {0.5f, 0.5f}});
+    if (auto* plate = addPicture("data/bag/imgname.png", {kNamePlateLeft, 469})) {
+        plate->setScaleX(kNamePlateWidth / std::max(1.0f, plate->getContentSize().width));
+    }
+    _name = addLabel("", centre(kNamePlateLeft + kNamePlateWidth / 2, 485), {.size = 24, .anchor = {0.5f, 0.5f}});
     addButton({"data/commonui/help1.png", "data/commonui/help2.png", ""}, {371, 300},
               &XInfoEquipAttrPage::onButtonHelp);
     _cell = XBagItem::create(90, 90);
@@ -115,6 +124,9 @@ void XInfoEquipAttrPage::setData(const proto::p_goods& goods) {
     _goods = goods;
     const auto* item = data::XItemXml::Instance()->getData(goods.m_type_id);
     if (!item) return;
+    float size = 24;
+    while (size > 14 && XTextNode::measure(item->name, size) > kNameRoom) size -= 1;
+    _name->setFontSize(size);
     _name->setString(item->name);
     _cell->setGoodsData(goods, kCellQualityAnimation);
     addSubQualityMark(_content, subQualityPlus(goods), {210, 420});

@@ -21,6 +21,8 @@ constexpr int kDecorationZ = 20;
 constexpr int kLabelZ = 30;
 constexpr int kAmountTag = 550;
 constexpr int kPickAmountTag = 50;
+/// Where the lock of bound goods ends in a cell, and a gap after it.
+constexpr float kLockRight = 10 + 32 + 2;
 constexpr float kTapSlop = 20;
 constexpr float kTallCell = 23;
 const engine::Color4B kOutlineGreen{0, 160, 40, 255};
@@ -182,7 +184,12 @@ void XGoodsCell::draw(std::uint64_t options) {
             _icon->setVisible(true);
         }
     }
-    if (_button) _button->setTexture(XButtonState::Normal, "");
+    // A slot's mask picture gives way to the goods (an empty name would leave the old picture in place).
+    if (_button) {
+        for (const auto state : {XButtonState::Normal, XButtonState::Pressed, XButtonState::Disabled}) {
+            _button->clearTexture(state);
+        }
+    }
     const auto add = [this](engine::Node* node, engine::Vec2 at, engine::Vec2 anchor = {0, 0}) {
         if (!node) return;
         place(node, at, anchor);
@@ -231,8 +238,14 @@ void XGoodsCell::draw(std::uint64_t options) {
         }
     } else if (isGoods(type)) {
         if (options & kCellAmount) {
-            auto* amount = smallLabel(amountText(_goods.m_type_id, _goods.m_amount));
-            add(amount, {_kind.pickList ? 85.0f : 90.0f, 5 + up}, {1, 0});
+            // A long amount ("50 silver") takes a smaller size, down to 11, to keep clear of the bound goods' lock.
+            const std::string text = amountText(_goods.m_type_id, _goods.m_amount);
+            const float right = _kind.pickList ? 85.0f : 90.0f;
+            const float room = right - (_goods.m_bind ? kLockRight : 0.0f);
+            float size = 16;
+            while (size > 11 && XTextNode::measure(text, size) > room) size -= 1;
+            auto* amount = smallLabel(text, size);
+            add(amount, {right, 5 + up}, {1, 0});
             amount->setTag(_kind.pickList ? kPickAmountTag : kAmountTag);
         }
         if (!_kind.pickList && (options & kCellStars)) stars(_goods.m_quality);
@@ -240,7 +253,10 @@ void XGoodsCell::draw(std::uint64_t options) {
 
     if (_kind.pickList) {
         if (_item) {
-            auto* name = XTextNode::create(_item->name, XFontManager::SystemFont(), 20);
+            // A long name takes a smaller size, down to 12, so that it keeps to its cell.
+            float size = 20;
+            while (size > 12 && XTextNode::measure(_item->name, size) > _layout.width) size -= 1;
+            auto* name = XTextNode::create(_item->name, XFontManager::SystemFont(), size);
             const int colour = XBagCache::qualityColor(_goods.m_quality);
             name->setTextColor({static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8 & 0xff),
                                 static_cast<std::uint8_t>(colour & 0xff), 255});

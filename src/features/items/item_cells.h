@@ -104,6 +104,8 @@ public:
     void SetWorn(bool shown);
     void SetBoxSelected(bool shown);
     void setEffectVisable(bool shown);
+    /// The effect sprite over the cell, which screens run a looping animation on.
+    engine::Sprite* effectSprite() const { return _overlay; }
 
 private:
     engine::Sprite* _worn = nullptr;

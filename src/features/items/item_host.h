@@ -11,6 +11,9 @@
 namespace nudol {
 class Message;
 }
+namespace engine {
+class Node;
+}
 namespace data {
 struct GCUiEffect;
 }
@@ -91,6 +94,12 @@ public:
     virtual void runLink(const std::string& /*link*/) {}
     /// Whether the story-dungeon progress has arrived, which the where-to-get links need.
     virtual bool hasDungeonPanel() const { return true; }
+
+    // The needles, whose screens belong to the role's growth.
+    /// The page that shows a needle in the bag's info panel; null where there is none.
+    virtual engine::Node* makeNeedlePage(const proto::p_jinzhen_info& /*needle*/) { return nullptr; }
+    virtual void openNeedleLevelUp(const proto::p_jinzhen_info& /*needle*/) {}
+    virtual void openNeedleGrowth(int /*needleId*/) {}
 };
 
 /// A configured full-screen effect through the host; its picture is the one the entry names unless another is given.

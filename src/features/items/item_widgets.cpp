@@ -6,6 +6,7 @@
 #include "platform/engine/label.h"
 #include "platform/engine/sprite_frame.h"
 #include "ui/font_manager.h"
+#include "ui/panel.h"
 #include "ui/text_format.h"
 
 namespace items {
@@ -50,6 +51,20 @@ engine::Animation* plistAnimation(const std::string& name, float secondsPerFrame
     if (count == 0) return nullptr;
     animation->setDelayPerUnit(secondsPerFrame);
     return animation;
+}
+
+XTabHost* dressItemScreen(XPanel& screen, const std::string& frame, std::function<void()> onEquipment,
+                          std::function<void()> onGoods) {
+    screen.addBackground("data/commonui/screenfull.png");
+    screen.addMaskLayer(kMaskColor);
+    screen.addFrame(frame);
+    screen.addCloseButton(PANEL_POS_CLOSE, kCloseNormal, kClosePressed, "");
+    return screen.addTabs(
+        {{"data/bag/equip1.png", "data/bag/equip2.png"}, {"data/bag/general1.png", "data/bag/general2.png"}}, {34, 549},
+        {144, 0}, [equipment = std::move(onEquipment), goods = std::move(onGoods)](int index) {
+            if (index == 0) return equipment();
+            goods();
+        });
 }
 
 XTextNode* addText(engine::Node* parent, const std::string& text, engine::Vec2 at, float size, engine::Color3B colour,

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "features/items/boost/wash_rules.h"
 #include "features/items/item_rules.h"
 #include "ui/layer.h"
+
+class XPanel;
 
 // The widgets that the item screens repeat: rows of attribute names and values, star rows, the blinking
 // sub-quality mark and the plist animations of the interface effects. Each screen gives only its layout.
@@ -41,6 +44,11 @@ std::vector<XTextNode*> addAttrRows(engine::Node* parent, const std::vector<Attr
 void addStars(engine::Node* parent, int count, engine::Vec2 first, engine::Vec2 step);
 /// The blinking "+" and number of a sub-quality above the first two steps; nothing for 0.
 void addSubQualityMark(engine::Node* parent, int plus, engine::Vec2 at);
+
+/// The dressing of the full-screen item screens (the bag, the depot): background, mask, the frame, the close
+/// button, and the equipment and goods tabs.
+XTabHost* dressItemScreen(XPanel& screen, const std::string& frame, std::function<void()> onEquipment,
+                          std::function<void()> onGoods);
 
 /// A label at a place in a colour.
 XTextNode* addText(engine::Node* parent, const std::string& text, engine::Vec2 at, float size = 22,

@@ -1,5 +1,7 @@
 #include "features/items/source_panels.h"
 
+#include <algorithm>
+
 #include "data/game_config.h"
 #include "data/guide_book_tables.h"
 #include "data/item_table.h"
@@ -129,7 +131,7 @@ void XMaterialRow::SetInfo(const data::XEquipQualityupNeedItem& need, bool hideC
     addChild(cell, 2);
     const auto* item = data::XItemXml::Instance()->getData(need.type_id);
     if (!item) return;
-    addText(this, item->name, _look.name, _look.nameSize, rgb(XBagCache::qualityColor(item->quality)));
+    auto* name = addText(this, item->name, _look.name, _look.nameSize, rgb(XBagCache::qualityColor(item->quality)));
     const auto& links = linksOf(need.type_id);
     if (links.empty()) return;
     const auto& link = links.front();
@@ -139,9 +141,14 @@ void XMaterialRow::SetInfo(const data::XEquipQualityupNeedItem& need, bool hideC
         _go->setEnable(true);
         _go->setState(XButtonState::Normal);
     }
-    addText(this, link.desc, _look.desc, 16);
+    // The link's text is set smaller until it ends before the go button.
+    auto* desc = addText(this, link.desc, _look.desc, 16);
+    desc->shrinkToWidth(_look.goAt.x - _look.desc.x - 6, 11);
     if (link.hard != 0) {
-        auto* hard = addPicture("data/bag/hard_" + std::to_string(link.hard) + ".png", _look.hard, 3);
+        // The difficulty stands after a long name rather than over it.
+        const float after = _look.name.x + name->getContentSize().width + 8;
+        auto* hard = addPicture("data/bag/hard_" + std::to_string(link.hard) + ".png",
+                                {std::max(_look.hard.x, after), _look.hard.y}, 3);
         hard->setScale(_look.hardScale);
     }
     if (!hideCount) addText(this, formatText(kNeeds, need.count), _look.count, 20);
@@ -259,6 +266,10 @@ void XItemGetWayItem::SetSuperLinkItem(const data::XItemSuperLinkData* link, int
     if (auto* icon = XSprite::createWithSpriteFrameName(iconFrameName(link->icon))) {
         icon->setAnchorPoint({0, 0});
         icon->setPosition(look.icon);
+        // An item-sized icon is set smaller to keep within the row, as far from its top as from its bottom.
+        const float room = getContentSize().height - 2 * look.icon.y;
+        const float tall = icon->getContentSize().height;
+        if (tall > room && room > 0) icon->setScale(room / tall);
         addChild(icon, 1);
     }
     addLabel(link->desc, look.desc, {.size = 20, .box = {170, 60}});

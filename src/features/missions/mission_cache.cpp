@@ -190,7 +190,7 @@ void XMissionCache::updateMission(const proto::m_mission_update_toc& update) {
         auto& list = _list->m_missions;
         auto old = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.m_id == changed.m_id; });
         if (old != list.end()) {
-            const int index = old->m_status - 1;
+            const std::int64_t index = std::int64_t{old->m_status} - 1;
             if (index >= 0 && index < steps) {
                 if (auto* npc = world().npc(mission->statuses[index].npc_id)) {
                     npc->showSign(XMS_None, 0, 0);

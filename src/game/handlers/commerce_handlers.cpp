@@ -1,6 +1,7 @@
 // Shop, stall, draw, fashion and maids: the replies that need more than a broadcast, and the maid cache.
 
 #include "features/character/role_cache.h"
+#include "features/commerce/shop/draw_page.h"
 #include "features/companions/maid_cache.h"
 #include "features/items/bag_cache.h"
 #include "game/handlers/game_ports.h"
@@ -17,6 +18,13 @@ void g_recv_m_shop_buy_toc(m_shop_buy_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);
     items::XBagCache::Instance()->SetShopBuyGoodDatas(*m);
     game::broadcast(m);
+}
+
+void g_recv_m_shop_draw_get_toc(m_shop_draw_get_toc* m) {
+    if (m->m_succ) return game::broadcast(m);
+    game::toast(m->m_reason);
+    // The draw page hid its buttons for the request; a refusal gives them back.
+    CMessageDispatcher::Instance()->dispatchMsg(commerce::kEventDrawRefused, nullptr);
 }
 
 void g_recv_m_shop_draw_info_toc(m_shop_draw_info_toc* m) {
@@ -80,10 +88,10 @@ void registerCommerceHandlers(HandlerTable& table) {
         proto::m_shizhuang_shop_info_toc, proto::m_shizhuang_shop_buy_toc, proto::m_shizhuang_load_toc,
         proto::m_shizhuang_unload_toc, proto::m_shizhuang_endtime_toc, proto::m_shop_all_goods_toc,
         proto::m_shenmi_shop_refresh_toc, proto::m_shenmi_shop_add_toc, proto::m_promotion_info_toc,
-        proto::m_promotion_buy_toc, proto::m_nvpu_show_toc, proto::m_shop_draw_get_toc, proto::m_role_stall_buy_toc,
-        proto::m_role_stall_finish_toc, proto::m_role_stall_guangtan_toc, proto::m_role_stall_history_toc,
-        proto::m_role_stall_request_toc, proto::m_role_stall_shangjia_toc, proto::m_role_stall_xiajia_toc,
-        proto::m_nvpu_add_toc, proto::m_nvpu_change_toc, proto::m_nvpu_delete_toc, proto::m_nvpu_friend_shenjiao_toc,
+        proto::m_promotion_buy_toc, proto::m_nvpu_show_toc, proto::m_role_stall_buy_toc, proto::m_role_stall_finish_toc,
+        proto::m_role_stall_guangtan_toc, proto::m_role_stall_history_toc, proto::m_role_stall_request_toc,
+        proto::m_role_stall_shangjia_toc, proto::m_role_stall_xiajia_toc, proto::m_nvpu_add_toc,
+        proto::m_nvpu_change_toc, proto::m_nvpu_delete_toc, proto::m_nvpu_friend_shenjiao_toc,
         proto::m_nvpu_chengzhang_toc, proto::m_nvpu_xilian_toc, proto::m_nvpu_xilian_save_toc, proto::m_nvpu_load_toc,
         proto::m_nvpu_shenjiao_toc, proto::m_nvpu_unload_toc>();
     table.plainBroadcast<proto::m_shop_shops_toc, proto::m_shop_item_toc>();
@@ -94,6 +102,7 @@ void registerCommerceHandlers(HandlerTable& table) {
                 proto::m_stall_move_toc>();
 
     table.on(proto::g_recv_m_shop_buy_toc);
+    table.on(proto::g_recv_m_shop_draw_get_toc);
     table.on(proto::g_recv_m_shop_draw_info_toc);
     table.on(proto::g_recv_m_role_stall_update_toc);
     table.on(proto::g_recv_m_shizhuang_add_toc);

@@ -73,7 +73,8 @@ void adventureEnter(M* m, int dungeonId) {
 template <class M>
 void adventureEvent(M* m, const std::vector<std::string>& texts) {
     for (const auto& text : texts) game::toast(text);
-    if (++fb()._monsterKills == 1) {
+    // An event is counted as an event: the adventure strip shows the event count against the goal.
+    if (++fb()._eventCount == 1) {
         if (auto* h = hud()) h->fightEffect(true);
     }
     game::broadcast(m);
@@ -133,12 +134,12 @@ void g_recv_m_jh_fb_event_toc(m_jh_fb_event_toc* m) {
         --state._conditionRemaining;
         return;
     }
-    ++state._monsterKills;
+    ++state._eventCount;
     auto* h = hud();
     if (!h) return;
-    if (state._monsterKills == 1) {
+    if (state._eventCount == 1) {
         h->fightEffect(false);
-    } else if (state._monsterKills == state._conditionTotal) {
+    } else if (state._eventCount == state._conditionTotal) {
         h->alarmOn(kAlarmLastKill);
     }
 }
@@ -307,7 +308,7 @@ void g_recv_m_jingji_info_toc(m_jingji_info_toc* m) {
         }
     }
     const auto* title = data::XDungeonTitleXml::Instance()->getTitleData(self.m_title_level);
-    if (title && title->add_tili > 0 && !self.m_is_get_title_reward) role->_tipArena = true;
+    if (title && title->get_gold > 0 && !self.m_is_get_title_reward) role->_tipArena = true;
     if (role->_tipArena) {
         if (auto* h = hud()) h->roleHeadShowTips();
     }

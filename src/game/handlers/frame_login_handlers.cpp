@@ -13,6 +13,7 @@
 #include "features/items/depot_cache.h"
 #include "features/social/mail/mail_cache.h"
 #include "game/handlers/game_ports.h"
+#include "game/handlers/handler_rules.h"
 #include "game/handlers/handler_table.h"
 #include "game/handlers/protocol_messages.h"
 #include "net/game_link.h"
@@ -109,6 +110,16 @@ void g_recv_m_map_enter_toc(m_map_enter_toc* m) {
     if (!map) return;
 
     splash(5);
+    game::keepFirst(m->m_roles);
+    game::keepFirst(m->m_monsters);
+    game::keepFirst(m->m_dropthings);
+    game::keepFirst(m->m_stalls);
+    game::keepFirst(m->m_collects);
+    game::keepFirst(m->m_ybcs);
+    game::keepFirst(m->m_server_npcs);
+    game::keepFirst(m->m_pets);
+    game::keepFirst(m->m_traps);
+    game::keepFirst(m->m_jump_points);
     world.setMapEnterMessage(game::held(m));
     XFBData::Instance()->_resultReceived = false;
     world.loadMap(m->m_map_id, map->name, map->type, m->m_jump_points);

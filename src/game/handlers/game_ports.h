@@ -45,6 +45,9 @@ class RoleUnit {
 public:
     virtual ~RoleUnit() = default;
     virtual std::string name() const { return {}; }
+    /// The school and head picture the role is shown with; 0 when unknown.
+    virtual int category() const { return 0; }
+    virtual int head() const { return 0; }
     virtual void bubble(const std::string& /*text*/, int /*showMs*/, int /*delayMs*/) {}
     virtual void face(const std::string& /*text*/, int /*a*/, int /*showMs*/) {}
     virtual void setDeading() {}

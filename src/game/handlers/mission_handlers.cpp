@@ -43,11 +43,14 @@ std::string fillAnnouncement(const std::string& format, const std::vector<std::s
 namespace proto {
 
 void g_recv_m_mission_list_toc(m_mission_list_toc* m) {
+    game::keepFirst(m->m_missions);
     XMissionCache::Instance()->setMissionList(game::held(m));
     game::broadcast(m);
 }
 
 void g_recv_m_mission_update_toc(m_mission_update_toc* m) {
+    game::keepFirst(m->m_del_list);
+    game::keepFirst(m->m_missions);
     XMissionCache::Instance()->updateMission(*m);
     game::broadcast(m);
 }

@@ -27,6 +27,8 @@ public:
         return unit ? this : nullptr;
     }
     std::string name() const override { return _unit->name(); }
+    int category() const override { return _unit->skin().m_category; }
+    int head() const override { return _unit->skin().m_head; }
     void bubble(const std::string& text, int showMs, int delayMs) override { _unit->bubble(text, showMs, delayMs); }
     void face(const std::string& text, int a, int showMs) override { _unit->face(text, a, showMs); }
     void setDeading() override { _unit->setDeading(); }
@@ -124,9 +126,14 @@ private:
     XNpc* _npc = nullptr;
 };
 
-/// Creates from a copy: the object manager takes its records by pointer and keeps its own copies.
+/// Creates from a copy: the object manager takes its records by pointer and keeps its own copies. A unit whose
+/// tile lies off the loaded map is not placed.
 template <class Record, class Create>
 void fromCopy(const Record& record, Create create) {
+    if constexpr (requires { record.m_pos.m_tx; }) {
+        const auto* world = XWorld::Instance();
+        if (world->map() != nullptr && !world->onMap({record.m_pos.m_tx, record.m_pos.m_ty})) return;
+    }
     auto copy = record;
     create(&copy);
 }

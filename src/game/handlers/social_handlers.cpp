@@ -120,9 +120,11 @@ void g_recv_m_role2_datou_toc(m_role2_datou_toc* m) {
     if (m->m_type != kDatouSpeech) return;
 
     std::string spoken = m->m_content;
-    // A voice message is "...|location|...|spoken text"; one with fewer pieces is shown as the plain text it is.
+    // A voice message is "...|location|...|spoken text"; one with fewer pieces is shown as the plain text it is. The
+    // voice button over the map sends it with a leading bar, as a channel's voice line is.
     if (m->m_content.find(kVoiceMark) != std::string::npos) {
-        const auto parts = splitAt(m->m_content, '|');
+        auto parts = splitAt(m->m_content, '|');
+        if (!parts.empty() && parts.front().empty()) parts.erase(parts.begin());
         if (parts.size() >= 4) {
             if (!own && game::shell().autoPlayMapVoice()) game::shell().playVoice(parts[1]);
             spoken = parts[3];
@@ -139,6 +141,9 @@ void g_recv_m_role2_datou_toc(m_role2_datou_toc* m) {
     line.m_content = m->m_content;
     line.m_sender.m_role_id = m->m_role_id;
     line.m_sender.m_role_name = name;
+    // The speech carries no sender record: the head is the one the role is shown with on the map.
+    line.m_sender.m_category = role->category();
+    line.m_sender.m_head = role->head();
     line.m_send_time = static_cast<int>(game::shell().serverTime());
     XChatManager::Instance()->addMapMessage(line);
 }

@@ -9,6 +9,7 @@
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
 #include "game/handlers/game_ports.h"
+#include "game/handlers/handler_rules.h"
 #include "game/handlers/handler_table.h"
 #include "game/handlers/protocol_messages.h"
 
@@ -34,9 +35,14 @@ void resetGather() {
     if (auto* own = game::world().ownCharacter()) own->resetGather();
 }
 
+// Each unit of a list, up to the limit of one message.
 template <class List, class Create>
 void each(const List& list, Create create) {
-    for (const auto& item : list) create(item);
+    std::size_t made = 0;
+    for (const auto& item : list) {
+        if (made++ == game::kMaxObjectsPerMessage) break;
+        create(item);
+    }
 }
 
 }  // namespace
@@ -125,6 +131,7 @@ void g_recv_m_ybc_quit_toc(m_ybc_quit_toc* m) {
 }
 
 void g_recv_m_pet_enter_toc(m_pet_enter_toc* m) {
+    game::keepFirst(m->m_pets);
     for (const auto& pet : m->m_pets) {
         if (pet.m_owner_id == ownRoleId()) {
             game::world().createMyPet(pet);
@@ -153,6 +160,7 @@ void g_recv_m_dummy_quit_toc(m_dummy_quit_toc* m) {
 }
 
 void g_recv_m_map_active_jump_enter_toc(m_map_active_jump_enter_toc* m) {
+    game::keepFirst(m->m_jump_points);
     game::world().addServerActiveJumps(m->m_jump_points);
 }
 
@@ -184,6 +192,7 @@ void g_recv_m_map_slice_enter_toc(m_map_slice_enter_toc* m) {
     each(m->m_quit_traps, [&](int id) { w.removeTrap(id); });
     each(m->m_traps, [&](const auto& r) { w.createTrap(r); });
     w.delServerActiveJumps(m->m_quit_jump_points);
+    game::keepFirst(m->m_jump_points);
     w.addServerActiveJumps(m->m_jump_points);
 }
 

@@ -2,8 +2,13 @@
 
 #include "app/shell/game.h"
 #include "app/shell/logo/logo_scenes.h"
+#include "features/activities/boss/boss_hud.h"
+#include "features/activities/dungeons/drop_bag.h"
+#include "features/activities/dungeons/dungeon_hud.h"
 #include "features/items/bag_cache.h"
 #include "features/missions/mission_cache.h"
+#include "features/social/mail/mail_cache.h"
+#include "features/social/mail/mail_layer.h"
 #include "features/social/team/team_cache.h"
 #include "game/handlers/game_ports.h"
 #include "hud/frame/hud_widgets.h"
@@ -12,6 +17,7 @@
 #include "hud/panels/main_menu.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/panels/task_panel.h"
+#include "hud/widgets/icon_links.h"
 #include "protocol/messages/team_ranking.h"
 #include "ui/layer_manager.h"
 #include "ui/tips.h"
@@ -58,6 +64,14 @@ public:
     void alarmOn(int kind) override { _hud.AlarmOn(kind); }
     void alarmOff() override { _hud.AlarmOff(); }
     void hideFightJJCPanel() override { _hud.hideFightJJCPanel(); }
+    void worldBossCountdown(bool enter) override {
+        if (enter) return activities::XFYZQTimeDownLayer::EnterFB(&_hud);
+        activities::XFYZQTimeDownLayer::LeaveFB();
+    }
+    void worldBossFightLayer(bool hideOnly) override {
+        if (hideOnly) return activities::XFYZQFightLayer::setHide();
+        activities::XFYZQFightLayer::LeaveFB();
+    }
     void setTargetNvpuNodeVisable(bool visible) override { _hud.setTargerNvpuNodeVisable(visible); }
     void setChatLine(const std::string& markup) override { _hud.setChatLine(markup); }
 
@@ -94,6 +108,19 @@ public:
     }
     void showTutorial(int id) override {
         if (auto* lock = lockLayer()) lock->showTutorial(id);
+    }
+
+    void storyDungeonLayer(bool enter, std::int64_t endTime) override {
+        if (enter) return activities::XJHLLFightLayer::EnterFB(static_cast<std::uint64_t>(endTime));
+        activities::XJHLLFightLayer::LeaveFB();
+    }
+    void adventureDungeonLayer(bool enter, std::int64_t endTime, int dungeonId) override {
+        if (enter) return activities::XJHQYFightLayer::EnterFB(static_cast<std::uint64_t>(endTime), dungeonId);
+        activities::XJHQYFightLayer::LeaveFB();
+    }
+    void dropDownLayer(bool enter) override {
+        if (enter) return activities::XFightDropDownLayer::EnterFB();
+        activities::XFightDropDownLayer::LeaveFB();
     }
 
     void effect(const data::GCUiEffect& effect, const std::string& picture) override {
@@ -145,6 +172,20 @@ private:
     XMainUI& _hud;
 };
 
+/// The mail cache's calls on the HUD: the mail icon's animation, and the open mailbox's selected letter.
+class MailEvents : public XMailEvents {
+public:
+    explicit MailEvents(XMainUI& hud) : _hud(hud) {}
+    void animateMailIcon() override {
+        if (_hud._iconLinksLayer == nullptr) return;
+        if (auto* icon = dynamic_cast<XAniButton*>(_hud._iconLinksLayer->icon(IconMail))) icon->showAni(true);
+    }
+    void redrawSelectedLetter() override { mail::redrawOpenMailPanel(); }
+
+private:
+    XMainUI& _hud;
+};
+
 /// The world's questions to the HUD.
 class WorldHud : public XWorldHud {
 public:
@@ -169,9 +210,10 @@ const void* g_installed = nullptr;
 }  // namespace
 
 struct XMainUIPorts::Parts {
-    explicit Parts(XMainUI& hud) : handlers(hud), team(hud), world(hud) {}
+    explicit Parts(XMainUI& hud) : handlers(hud), team(hud), mail(hud), world(hud) {}
     HandlerHud handlers;
     TeamEvents team;
+    MailEvents mail;
     WorldHud world;
 };
 
@@ -182,6 +224,7 @@ XMainUIPorts::XMainUIPorts(XMainUI& hud) : _parts(std::make_unique<Parts>(hud)) 
     XIconLinksLayer::wxShared = XPreLogo::_wxshared;
     game::setHud(&_parts->handlers);
     XTeamCache::Instance()->setEvents(&_parts->team);
+    XMailCache::Instance()->setEvents(&_parts->mail);
     setWorldHud(&_parts->world);
     XHudRoutes::showTutorialStep = [this](int id) {
         if (auto* lock = _parts->handlers.lockLayer()) lock->showTutorial(id);
@@ -212,5 +255,6 @@ XMainUIPorts::~XMainUIPorts() {
     XHudRoutes::showNewFunction = nullptr;
     setWorldHud(nullptr);
     XTeamCache::Instance()->setEvents(nullptr);
+    XMailCache::Instance()->setEvents(nullptr);
     game::setHud(nullptr);
 }

@@ -23,7 +23,8 @@
 #include "platform/engine/lua/lua_engine.h"
 #include "platform/engine/particle_system.h"
 #include "platform/engine/progress_timer.h"
-#include "platform/voice/voice_client.h"
+#include "platform/voice/yv_platform.h"
+#include "platform/voice/yv_tool_manager.h"
 #include "protocol/messages/dungeon_arena.h"
 #include "protocol/messages/growth.h"
 #include "protocol/messages/items.h"
@@ -181,7 +182,7 @@ XMainUI::~XMainUI() {
     unloadChangeMapSplash();
     unscheduleUpdate();
     XSoundManager::stopAll();
-    voice::VoiceClient::Instance().logout();
+    YVSDK::YVPlatform::getSingletonPtr()->logout();
 }
 
 bool XMainUI::init() {
@@ -224,7 +225,10 @@ bool XMainUI::init() {
     loadChangeMapSplash();
     Tutorial::Instance()->reset();
     const std::string& account = XLoginInfo::Instance()->_account;
-    voice::VoiceClient::Instance().login(account, account);
+    YVSDK::YVPlatform::getSingletonPtr()->login(account, account);
+    auto* voiceTools = YVSDK::YVToolManager::getSingletonPtr();
+    voiceTools->setServiceUrl(data::XGameConfigXml::Instance()->mirewood.voice_url);
+    voiceTools->setWorkFolder(engine::FileUtils::Instance()->getWritablePath());
     scheduleUpdate();
     // The link's pump runs before the first loading step: held from here, a map entry that answers at once waits
     // for the map table like every reply of the held steps.
@@ -291,9 +295,15 @@ void XMainUI::addButtons() {
                                  {85 * s, 43 * s}, s, [this](engine::Node* n) { return onButtonBigFace(n); });
     _buttonBigFace->bindTips(kInfoMark, {50, 6});
     addChild(_buttonBigFace);
-    _buttonHook = frameButton("data_uiframe_mainui_hook1.png", "data_uiframe_mainui_hook2.png", {W - 80 * s, 290 * s},
-                              s, [this](engine::Node* n) { return onButtonHook(n); });
+    _buttonHook = XAniButton::create();
+    _buttonHook->setup({0, 0}, "data_uiframe_mainui_hook1.png", "data_uiframe_mainui_hook2.png", "",
+                       XTextureResType::Frame);
+    _buttonHook->setPosition({W - 80 * s, 290 * s});
+    _buttonHook->setScale(s);
+    _buttonHook->_callback = [this](engine::Node* n) { return onButtonHook(n); };
     addChild(_buttonHook);
+    // The aura shows while auto-battle runs.
+    if (auto* aura = XCreateAnimateByPlists("auragreen", 0.2f)) _buttonHook->bindAni(aura, false);
 
     _spriteMapName = XSprite::create("data/npc/name.png");
     if (_spriteMapName != nullptr) {
@@ -352,6 +362,10 @@ void XMainUI::update(float dt) {
         ++_loadingStep;
         XWorld::Instance()->update(dt);
         updateHpWarning();
+        if (_buttonHook != nullptr) {
+            const auto* own = ObjectManager::Instance()->getMyCharacter();
+            _buttonHook->showAni(own != nullptr && own->hook());
+        }
         if (_roleHeadLayer != nullptr) _roleHeadLayer->UpdateWidget(dt);
         pollActivity(dt);
         Tutorial::Instance()->update(dt);
@@ -458,6 +472,8 @@ void XMainUI::setStoryMode(bool on) {
     if (on) {
         XGame::_sceneScaleTemp = XGame::_sceneUserSetScale;
         XGame::_sceneUserSetScale = XGame::_sceneScale;
+        // The camera places the map for its own scale: it takes the root's, or it centres a zoomed map elsewhere.
+        world->camera().setUserScale(XGame::_sceneUserSetScale);
         if (own != nullptr) world->camera().setCameraPosition(own->mapPos());
         world->setSceneScale(XGame::_sceneUserSetScale);
         world->clearMoveWayPoints();
@@ -466,6 +482,7 @@ void XMainUI::setStoryMode(bool on) {
         hideWidgets();
     } else {
         XGame::_sceneUserSetScale = XGame::_sceneScaleTemp;
+        world->camera().setUserScale(XGame::_sceneUserSetScale);
         if (own != nullptr) world->camera().setCameraPosition(own->mapPos());
         world->setSceneScale(XGame::_sceneUserSetScale);
         updateWidgetVisable();
@@ -517,7 +534,8 @@ void XMainUI::loadStoryScript(const std::string& file) {
 }
 
 bool XMainUI::onButtonExit(engine::Node*) {
-    if (XFBData::Instance()->_leaveFlag) {
+    // Once the result is in there is nothing left to lose by leaving.
+    if (XFBData::Instance()->_resultReceived) {
         exitDungeon();
     } else {
         messageBox(

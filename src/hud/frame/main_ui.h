@@ -134,7 +134,7 @@ public:
     engine::Label* _labelMapName = nullptr;
     XAniButton* _buttonDropDown = nullptr;
     XButton* _buttonExit = nullptr;
-    XButton* _buttonHook = nullptr;
+    XAniButton* _buttonHook = nullptr;
     XButton* _buttonRoleHide = nullptr;
     XVoiceLayer* _buttonVoice = nullptr;
     XButton* _buttonStall = nullptr;

@@ -255,19 +255,23 @@ void XMainUI::loadChangeMapSplash() {
         background->setScaleY(sy);
         _splashLayer->addChild(background);
 
+        // The tips' board, made first so that the portrait can keep clear of it, and drawn over the background.
+        auto* plate = engine::Sprite::create("update.png");
         auto* config = XAppConfigXml::Instance();
         if (!config->_bustIds.empty()) {
             const auto index = static_cast<std::size_t>(std::rand()) % config->_bustIds.size();
             const auto bust = config->bust(index);
             auto* picture = engine::Sprite::create("data/uiframe/bust/" + std::to_string(bust ? bust->id : 0) + ".png");
             picture->setAnchorPoint({0, 0});
-            picture->setPosition({500 * sx, 80 * sy});
+            // Right of the tips' board, never under it.
+            const float boardRight = 80 * sx + plate->getContentSize().width * s;
+            picture->setPosition({std::max(500 * sx, boardRight + 8 * s), 80 * sy});
             picture->setScale(s);
             _splashLayer->addChild(picture);
-            auto* plate = engine::Sprite::create("namebg.png");
-            plate->setPosition({910 * sx, 450 * sy});
-            plate->setScale(s);
-            _splashLayer->addChild(plate);
+            auto* namePlate = engine::Sprite::create("namebg.png");
+            namePlate->setPosition({910 * sx, 450 * sy});
+            namePlate->setScale(s);
+            _splashLayer->addChild(namePlate);
             auto* name =
                 engine::Label::createWithSystemFont(bust ? bust->name : "", "", 30, {36, 200},
                                                     engine::TextHAlignment::Center, engine::TextVAlignment::Center);
@@ -276,7 +280,6 @@ void XMainUI::loadChangeMapSplash() {
             _splashLayer->addChild(name);
         }
 
-        auto* plate = engine::Sprite::create("update.png");
         plate->setAnchorPoint({0, 0});
         plate->setPosition({80 * sx, 100 * sy});
         plate->setScale(s);

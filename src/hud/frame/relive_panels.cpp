@@ -60,7 +60,13 @@ void XReliveLayer::buildCommon(float killerHeight, float killerY) {
         addButton({"data/commonui/hcfh1.png", "data/commonui/hcfh2.png", bossPanel() ? "data/commonui/hcfh3.png" : ""},
                   {245, 60}, [this] { onButtonClickReviveHome(); });
     if (bossPanel()) home->setEnable(false);
-    addPicture("data/commonui/di2.png", {50, 10});
+    // The price's box under the revive-here button, clear of the buttons above and of the countdown's plate.
+    auto* priceBox = addPicture("data/commonui/di2.png", {50, 10});
+    const auto box = priceBox->getContentSize();
+    if (box.width > 0 && box.height > 0) {
+        priceBox->setScaleX(150 / box.width);
+        priceBox->setScaleY(46 / box.height);
+    }
     addPicture("data/commonui/goldbind.png", {70, 14});
     addLabel(std::to_string(spotCost()), {112, 19}, {.size = 24});
     addPicture("data/commonui/daojishi.png", {213, 5});
@@ -122,7 +128,7 @@ void XReliveLayer::updateInfo(float) {
 
 void XReliveLayer::onButtonClickReviveLocal() {
     auto* bag = XBagCache::Instance();
-    if (bag->gold() + bag->goldBind() <= kMinimumGold) {
+    if (std::int64_t{bag->gold()} + bag->goldBind() <= kMinimumGold) {
         if (auto* prompt = XRechargeTipsLayer::create()) prompt->show();
         return;
     }

@@ -64,12 +64,9 @@ bool XFeedback::init() {
                      {"data/setting/feedback/bug1.png", "data/setting/feedback/bug2.png"},
                      {"data/setting/feedback/qita1.png", "data/setting/feedback/qita2.png"}},
                     {50, 440}, {135, 0}, [this](int index) { setCurrentPage(kTabKinds[index]); });
-    if (auto* box = addPicture("data/commonui/editbg.png", {15, 155})) {
-        // The box is drawn around the whole input.
-        const auto size = box->getContentSize();
-        if (size.width > 0 && size.height > 0) box->setScale(616 / size.width, 250 / size.height);
-    }
-    _input = addRichEdit({45, 180, 556, 210}, 22);
+    // The box around the whole input, at its own size: a stretched field would draw its rim twice as thick.
+    addPicture("data/setting/feedback/input.png", {15, 155});
+    _input = addRichEdit({45, 180, 556, 200}, 22);
     _input->_readOnly = false;
     _input->_maxCount = 300;
     addPicture("data/setting/feedback/tips.png", XPlace({16, 146}, {0, 1}));

@@ -9,7 +9,7 @@ void loadHudSheets() {
         "plist/uiframe/mainui_ring.plist",    "plist/uiframe/mainui_hpbars.plist", "plist/uiframe/mainui_mpbar.plist",
         "plist/uiframe/mainui_tilibar.plist", "plist/uiframe/mainui_small.plist",  "plist/uiframe/mainui_icons.plist",
         "plist/uiframe/mainui_strip.plist",   "plist/uiframe/bufficon.plist",      "plist/uiframe/mainui_level.plist",
-        "plist/uiframe/guide_icons.plist",
+        "plist/uiframe/guide_icons.plist",    "plist/uiframe/mainui_wifi.plist",
     };
     auto* cache = engine::SpriteFrameCache::getInstance();
     for (const char* sheet : kSheets) {

@@ -44,6 +44,10 @@ struct XHudTarget {
     std::int64_t maxHp = 0;
     /// The head picture: a head id for roles, a built-in head for the others.
     std::string head;
+    /// Another role's id, head id and career, for the actions on it.
+    int roleId = 0;
+    int headId = 0;
+    int career = 0;
 };
 
 class XHudWorld {

@@ -57,6 +57,13 @@ void XNewFuncTips::EndAction() {
     if (!link.empty()) XHudWorld::current().runEvent(link);
 }
 
+void XNewFuncTips::close() {
+    auto waiting = std::move(_afterClose);
+    _afterClose.clear();
+    XPanel::close();
+    for (auto& open : waiting) open();
+}
+
 void showNewFuncTips(int id) {
     auto* card = createScreen<XNewFuncTips>();
     if (!card) return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "ui/panel.h"
 
 // The card that announces a newly opened function: its picture with a sound; the button sends the picture flying
@@ -19,8 +22,13 @@ public:
     void ccxTouchEnded(engine::Touch*, engine::Event*) override {}
 
     int shownId() const { return _id; }
+    /// Runs the waiting screens' openings once the card is gone.
+    void close() override;
+    /// Holds the opening of a screen that would stand over the card until the card has closed.
+    void openAfterClose(std::function<void()> open) { _afterClose.push_back(std::move(open)); }
 
 private:
+    std::vector<std::function<void()>> _afterClose;
     int _id = 0;
     engine::Sprite* _picture = nullptr;
     XButton* _ok = nullptr;

@@ -252,7 +252,6 @@ void XNPCTaskContentItem::familyInvite2() {
 void XNPCTaskContentItem::onButtonSelect(int tag) {
     engine::Ptr<XNPCTaskContentItem> hold(this);
     engine::Ptr<XNPCTaskLayer> owner(_owner);
-    for (auto* button : _buttons) button->setVisible(false);
     if (tag < 1 || tag > static_cast<int>(_rows.size())) return;
     const auto row = _rows[static_cast<std::size_t>(tag - 1)];
     const auto& base = XRoleCache::Instance()->_role.m_base;
@@ -309,14 +308,18 @@ void XNPCTaskContentItem::onButtonSelect(int tag) {
             nav::openStoryDungeonChapters();
             break;
         case kMissionRow:
+            for (auto* button : _buttons) button->setVisible(false);
             return owner->onButtonMisson(row.mission, true);
         default:
             if (row.action > 2000 && row.action <= 2010) {
                 nav::openStoryDungeonChapter(row.action - 2000);
                 break;
             }
+            // A row of an action this client doesn't know does nothing, and the dialog's other rows stay usable.
             return;
     }
+    // Chosen: the rows take no second tap while the dialog closes.
+    for (auto* button : _buttons) button->setVisible(false);
     owner->close();
 }
 

@@ -7,6 +7,7 @@
 #include "data/mission_tables.h"
 #include "data/table_context.h"
 #include "features/character/role_cache.h"
+#include "features/items/item_host.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
 #include "hud/panels/hud_world.h"
@@ -240,7 +241,10 @@ void XTask::showRewards(const proto::p_mission_info& record) {
                 cell->addChild(icon, 1);
             }
         }
-        cell->addLabel(formatText("%d", goods[i].second), XPlace({92, 8}, {1, 0}), {.size = 18});
+        // Silver reads in its units, as the NPC's dialog shows the same reward.
+        const std::string amount = goods[i].first == kSilverGoods ? items::itemsHost().formatSilver(goods[i].second)
+                                                                  : formatText("%d", goods[i].second);
+        cell->addLabel(amount, XPlace({92, 8}, {1, 0}), {.size = 18});
     }
 }
 

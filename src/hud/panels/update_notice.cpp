@@ -10,7 +10,8 @@ XUpdateNotice* XUpdateNotice::create() {
 bool XUpdateNotice::init() {
     XPanel::init();
     dressSmall("data/setting/update_notice.png");
-    auto* text = addRichEdit({15, 100, 625, 320}, 24);
+    // Below the title plate, which stands on the top edge.
+    auto* text = addRichEdit({20, 100, 615, 260}, 24);
     addButton({"data/setting/askok1.png", "data/setting/askok2.png"}, centre(328, 45), &XUpdateNotice::onButtonClose);
     text->setString(data::XNoticeXml::Instance()->easyData());
     return true;

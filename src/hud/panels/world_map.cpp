@@ -5,7 +5,6 @@
 
 #include "data/map_trap_tables.h"
 #include "data/npc_tables.h"
-#include "features/character/role_cache.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/director.h"
@@ -19,10 +18,7 @@
 namespace {
 constexpr TextId kExitWord{11000260};
 constexpr TextId kCoordinates{11000263};
-constexpr TextId kCountryGate{12000050};
 constexpr TextId kLoading{11000022};
-constexpr int kHomeMap = 10101;
-constexpr int kGateMap = 10102;
 constexpr engine::Size kRowSize{248, 78};
 constexpr engine::Color3B kEntryColour{255, 240, 0};
 constexpr int kEntryTop = 543;
@@ -77,6 +73,10 @@ void XMapItem::setup(const std::string& text, int kind, int id) {
             _label->setString(text);
             _label->setTextColor({200, 0, 0, 255});
     }
+    // A long name is set smaller until it fits its row.
+    constexpr float kMargin = 16;
+    _label->setFontSize(28);
+    _label->shrinkToWidth(kRowSize.width - kMargin, 16);
 }
 
 // --- XMapFrame ----------------------------------------------------------------------------------------------------
@@ -257,12 +257,10 @@ void XMap::loadMap() {
     for (const auto& jump : world.jumpPoints()) {
         const auto* target = maps->getMapData(jump.targetMap);
         if (!target) continue;
-        std::string text = target->name;
-        if (world.mapId() == kHomeMap && jump.targetMap == kGateMap) {
-            text = textOf(TextId{kCountryGate.value + XRoleCache::Instance()->_role.m_base.m_faction_id});
-        }
+        // An exit names the map it leads to, the village's too: its way out leads to the same field whatever the
+        // role's country, so the country's name would send the player looking for a road that isn't there.
         auto* row = XMapItem::create();
-        row->setup(text, XMapItem::KindExit, jump.id);
+        row->setup(target->name, XMapItem::KindExit, jump.id);
         _list->addItem(row);
     }
     // NPCs in order of their sort value; a second NPC with the same value is left out.

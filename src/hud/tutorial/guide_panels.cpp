@@ -14,6 +14,10 @@ constexpr int kGuideOnState = 3;
 constexpr int kNewItemState = 0;
 constexpr int kOtherGoodsFirst = 100;
 constexpr int kOtherGoodsLast = 199;
+/// The new item's name on its card: where it starts, its size and the room it keeps from the card's right edge.
+constexpr float kNameLeft = 160;
+constexpr float kNameSize = 32;
+constexpr float kNameMargin = 16;
 
 }  // namespace
 
@@ -51,7 +55,7 @@ bool XNewHandPutonLayer::init() {
     _cell = items::XBagItem::create(100, 100);
     _cell->setPosition({50, 90});
     addChild(_cell);
-    _name = addLabel("", {160, 130}, {.size = 32});
+    _name = addLabel("", {kNameLeft, 130}, {.size = kNameSize});
     _buttonPuton =
         addButton({"data/mainui/equip1.png", "data/mainui/equip2.png"}, {26, 25}, &XNewHandPutonLayer::onButtonPuton);
     _buttonCancel = addButton({"data/mainui/cancle1.png", "data/mainui/cancle2.png", "data/mainui/cancle3.png"},
@@ -69,7 +73,12 @@ void XNewHandPutonLayer::onEnter() {
 void XNewHandPutonLayer::SetGoods(const proto::p_goods& goods) {
     _goods = goods;
     _cell->setGoodsData(goods, 0);
-    _name->setString(goods.m_display_name.empty() ? goods.m_name : goods.m_display_name);
+    const std::string& name = goods.m_display_name.empty() ? goods.m_name : goods.m_display_name;
+    // A long name takes a smaller size, down to 16, so that it keeps within the card.
+    float size = kNameSize;
+    while (size > 16 && XTextNode::measure(name, size) > getContentSize().width - kNameLeft - kNameMargin) size -= 1;
+    _name->setFontSize(size);
+    _name->setString(name);
     if (goods.m_type >= kOtherGoodsFirst && goods.m_type <= kOtherGoodsLast) {
         _buttonPuton->setTexture(XButtonState::Normal, "data/mainui/use1.png");
         _buttonPuton->setTexture(XButtonState::Disabled, "data/mainui/use2.png");
@@ -88,6 +97,13 @@ void XNewHandPutonLayer::onButtonPuton() {
 
 void XNewHandPutonLayer::onButtonCancel() {
     close();
+}
+
+void XNewHandPutonLayer::close() {
+    auto waiting = std::move(_afterClose);
+    _afterClose.clear();
+    XPanel::close();
+    for (auto& open : waiting) open();
 }
 
 // --- Skill hint --------------------------------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "protocol/messages/shared_records.h"
 #include "ui/panel.h"
 
@@ -34,6 +37,10 @@ public:
     void setBtnCancleDisEnable();
     void onButtonPuton();
     void onButtonCancel();
+    /// Runs the waiting screens' openings once the prompt is gone.
+    void close() override;
+    /// Holds the opening of a screen that would stand over the prompt until the prompt has closed.
+    void openAfterClose(std::function<void()> open) { _afterClose.push_back(std::move(open)); }
 
     proto::p_goods _goods;
 
@@ -42,6 +49,7 @@ private:
     XTextNode* _name = nullptr;
     XButton* _buttonPuton = nullptr;
     XButton* _buttonCancel = nullptr;
+    std::vector<std::function<void()>> _afterClose;
 };
 
 /// The skill hint's picture.

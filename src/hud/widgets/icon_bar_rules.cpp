@@ -1,5 +1,6 @@
 #include "hud/widgets/icon_bar_rules.h"
 
+#include "foundation/saturating.h"
 #include "protocol/messages/login_system.h"
 #include "ui/text_format.h"
 
@@ -32,7 +33,7 @@ std::optional<int> nextOnlineReward(const proto::m_system_reward_online_reward_p
 XOnlineCountdown onlineCountdown(const proto::m_system_reward_online_reward_panel_toc* panel,
                                  std::optional<int> needTime) {
     if (!nextOnlineReward(panel) || !needTime) return {};
-    const int left = *needTime - panel->m_next_time;
+    const int left = sat::sub(*needTime, panel->m_next_time);
     if (left > 0) return {.secondsLeft = left, .running = true, .ready = false};
     return {.secondsLeft = 0, .running = true, .ready = true};
 }

@@ -113,7 +113,7 @@ bool XIconLinksLayer::init() {
         },
         true);
     _icons[IconActivity] = addIcon(
-        {"data_uiframe_mainui_activy1.png", "data_uiframe_mainui_activy2.png"}, [] { nav::openActivity(0); }, true);
+        {"data_uiframe_mainui_activy1.png", "data_uiframe_mainui_activy2.png"}, [] { nav::openActivity(-1); }, true);
     _icons[IconTomorrow] = addIcon(
         {"data_uiframe_mainui_tomorrow1.png", "data_uiframe_mainui_tomorrow2.png"}, [] { nav::openTomorrowReward(); },
         true);
@@ -121,8 +121,10 @@ bool XIconLinksLayer::init() {
         {"data_uiframe_mainui_shared1.png", "data_uiframe_mainui_shared2.png"}, [] { nav::openSharedReward(); }, true);
     _onlineLabel = XTextNode::create("", XFontManager::TTFFont(), 16);
     _onlineLabel->setTextColor({0, 255, 0, 255});
-    _onlineLabel->setAnchorPoint({0.5f, 0.5f});
-    _onlineLabel->setPosition({35, 30});
+    // Under the gift icon, not over its picture, outlined so that it reads over the map.
+    _onlineLabel->setAnchorPoint({0.5f, 1.0f});
+    _onlineLabel->setPosition({35, 2});
+    if (auto* label = _onlineLabel->label()) label->enableOutline({0, 0, 0, 255}, 2);
     _icons[IconActivity]->addChild(_onlineLabel, 5);
 
     _adventure = addIcon(

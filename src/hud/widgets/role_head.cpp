@@ -7,6 +7,7 @@
 #include "features/character/head_picture.h"
 #include "features/character/role_cache.h"
 #include "features/character/skills/skill_cache.h"
+#include "features/missions/mission_cache.h"
 #include "game/navigation.h"
 #include "hud/panels/hud_sheets.h"
 #include "hud/panels/hud_world.h"
@@ -18,6 +19,7 @@
 #include "protocol/messages/role.h"
 #include "ui/font_manager.h"
 #include "ui/tips.h"
+#include "ui/ui_environment.h"
 
 namespace {
 constexpr TextId kPkPeace{11001040};
@@ -178,6 +180,13 @@ void XRoleheadLayer::buildTarget() {
     _targetHp = barOf("data_uiframe_mainui_thp.png", {433, 125});
     _target->addChild(_targetHp, 2);
     _targetHpText = smallText(_target, {484, 132}, 13);
+    _targetTouch = XButton::create();
+    _targetTouch->setup(engine::Rect{340, 90, 80, 80}, "", "", "");
+    _targetTouch->_callback = [this](engine::Node*) {
+        onButtonTarget();
+        return true;
+    };
+    _target->addChild(_targetTouch, 5);
     SetTargetVisible(false);
 }
 
@@ -205,6 +214,8 @@ void XRoleheadLayer::reset() {
         _firstReset = false;
     } else {
         _neededExp = attr.m_next_level_exp;
+        // The level shows with the bars that a level-up fills; the ring climbs to it after.
+        _level->setString(formatText("%d", attr.m_level));
         unschedule("ring");
         schedule([this](float dt) { prossAction(dt); }, "ring", kRingStep);
     }
@@ -231,7 +242,6 @@ void XRoleheadLayer::reset() {
 void XRoleheadLayer::prossAction(float) {
     if (!_ring.step(_targetLevel, _targetExp, _neededExp)) unschedule("ring");
     _expRing->setPercentage(_ring.percent);
-    _level->setString(formatText("%d", _ring.shownLevel));
 }
 
 void XRoleheadLayer::UpdateWidget(float) {
@@ -258,6 +268,11 @@ void XRoleheadLayer::showTarget(const XHudTarget& target) {
             return;  // drops, stalls and the like leave the previous target shown
     }
     const bool npc = target.kind == 6;
+    _targetKind = target.kind;
+    _targetRoleId = target.roleId;
+    _targetHeadId = target.headId;
+    _targetCareer = target.career;
+    _targetNameShown = target.name;
     const std::int64_t hp = npc ? 100 : std::max<std::int64_t>(target.hp, 0);
     const std::int64_t maxHp = npc ? 100 : target.maxHp;
     showHead(_targetHead, target.head, 70);
@@ -317,6 +332,19 @@ void XRoleheadLayer::recv_role2_pkmodemodify(const proto::m_role2_pkmodemodify_t
         default:
             return;
     }
+}
+
+void XRoleheadLayer::onButtonTarget() {
+    const auto& gate = data::XGameConfigXml::Instance()->openUI.Friend;
+    if (XRoleCache::Instance()->_role.m_attr.m_level < gate.level ||
+        XMissionCache::Instance()->mainMissionID() < gate.taskid) {
+        return;
+    }
+    if (_targetKind != 1 || _targetRoleId == 0) return;
+    const float scale = uiEnvironment().uiScale;
+    const engine::Vec2 at = _targetTouch->getGlobalPosition();
+    nav::openTargetMenu(_targetRoleId, _targetNameShown, _targetHeadId, _targetCareer, (at.x + 400) / scale,
+                        at.y / scale + 100);
 }
 
 void XRoleheadLayer::onButtonRole() {

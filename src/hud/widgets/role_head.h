@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "hud/widgets/role_head_rules.h"
 #include "ui/layer.h"
@@ -38,10 +39,14 @@ public:
     void recv_role2_pkmodemodify(const proto::m_role2_pkmodemodify_toc& reply);
     void onButtonRole();
     void onButtonCountry();
+    /// The menu of actions on the target, when it is another role and the friend gate is open.
+    void onButtonTarget();
 
     /// Set before `reset` when the next battle-power change should play its big effect.
     bool _scoreEffect = false;
     const XExpRing& ring() const { return _ring; }
+    /// The touch area over the target's head.
+    XButton* targetTouch() const { return _targetTouch; }
 
 private:
     void buildOwn();
@@ -49,6 +54,13 @@ private:
     void prossAction(float dt);
     void showBar(engine::ProgressTimer* bar, XTextNode* text, std::int64_t value, std::int64_t max);
     void showTarget(const struct XHudTarget& target);
+
+    // The target shown now, for its menu.
+    int _targetKind = 0;
+    int _targetRoleId = 0;
+    int _targetHeadId = 0;
+    int _targetCareer = 0;
+    std::string _targetNameShown;
 
     XExpRing _ring;
     int _targetLevel = 0;
@@ -76,6 +88,7 @@ private:
     XButton* _pkMode = nullptr;
 
     engine::Node* _target = nullptr;
+    XButton* _targetTouch = nullptr;
     engine::Sprite* _targetHead = nullptr;
     XTextNode* _targetLevelText = nullptr;
     XTextNode* _targetName = nullptr;

@@ -129,10 +129,15 @@ void XShortcutItem::setSetting(int kind, int id) {
         if (!data) return;
         _icon->setTexture("data/uiframe/quickset/" + std::to_string(id) + ".png");
         _label->setString(data->name);
+        // A long name is set smaller until it keeps to the slot's width, so that the screen's edge cuts none of it.
+        constexpr float kNameWidth = 90;
+        _label->setFontSize(20);
+        _label->shrinkToWidth(kNameWidth, 12);
     } else if (kind == ShortcutItem) {
         const auto* item = data::XItemXml::Instance()->getData(id);
         if (!item) return;
         _icon->setSpriteFrame("data_uiframe_item_" + item->ico + ".png");
+        _label->setFontSize(20);
         _label->setString(formatText("%d", items::XBagCache::Instance()->GetGoodsAmountByTypeId(id)));
     }
 }

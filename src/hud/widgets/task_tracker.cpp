@@ -11,14 +11,19 @@
 #include "features/missions/mission_cache.h"
 #include "hud/panels/hud_world.h"
 #include "platform/engine/action.h"
+#include "platform/engine/object.h"
 #include "protocol/messages/shared_records.h"
 #include "ui/list.h"
+#include "ui/rich_edit.h"
 #include "ui/rich_edit_layout.h"
 
 namespace {
 constexpr TextId kEscortLine{12000023};
 constexpr int kLoopGroup = 6;
 constexpr int kFamilyMapKind = 10;
+constexpr engine::Rect kTextArea{2, 6, 200, 78};
+constexpr unsigned kFontSize = 16;
+constexpr unsigned kSmallestFont = 12;
 
 bool reserved(int id) {
     const int tail = id % 1'000'000;
@@ -65,9 +70,25 @@ XTaskInfoItem* XTaskInfoItem::create() {
 bool XTaskInfoItem::init() {
     XLayer::init();
     setContentSize({204, 90});
-    _text = addRichEdit({2, 6, 200, 78}, 16);
-    _text->_editEvent = this;
+    showText("");
     return true;
+}
+
+void XTaskInfoItem::showText(const std::string& markup) {
+    // A line that doesn't fit the board would scroll out of it: a long mission is set smaller until all of it
+    // shows.
+    for (unsigned size = kFontSize;; --size) {
+        if (_text != nullptr) {
+            // A tap on its link may be what changed the mission: the old box lives to the end of the frame.
+            engine::autoreleaseObject(_text);
+            _text->removeFromParent();
+        }
+        _text = addRichEdit(kTextArea, size);
+        _text->_editEvent = this;
+        _text->setString(markup);
+        const auto height = static_cast<float>(_text->lines().size()) * static_cast<float>(_text->lineHeight());
+        if (size <= kSmallestFont || height <= kTextArea.size.height) return;
+    }
 }
 
 void XTaskInfoItem::setTask(const proto::p_mission_info& record) {
@@ -75,14 +96,14 @@ void XTaskInfoItem::setTask(const proto::p_mission_info& record) {
     _hasRecord = true;
     const auto* mission = data::XMissionXml::Instance()->getData(record.m_id);
     if (!mission) return;
-    _text->setString(XMissionCache::missionKeyWord(mission->type, mission->big_group, record.m_times) + mission->name +
-                     XMissionCache::missionStatus(record.m_status, mission->min_level) + "&--" +
-                     XMissionCache::makeMissonVo(record, false));
+    showText(XMissionCache::missionKeyWord(mission->type, mission->big_group, record.m_times) + mission->name +
+             XMissionCache::missionStatus(record.m_status, mission->min_level) + "&--" +
+             XMissionCache::makeMissonVo(record, false));
 }
 
 void XTaskInfoItem::setTask(const std::string& text) {
     _hasRecord = false;
-    _text->setString(text);
+    showText(text);
 }
 
 void XTaskInfoItem::onEditClick(XRichEdit*, XEditElement* element) {
@@ -110,7 +131,7 @@ XTaskInfoLayer::~XTaskInfoLayer() {
 bool XTaskInfoLayer::init() {
     XLayer::init();
     addBackground("data/mainui/renwu.png");
-    _tip = addPicture("data/mainui/renwu2.png", {100, 44}, 1);
+    _tip = addPicture("data/mainui/renwu2.png", centre(100, 44), 1);
     _tip->setVisible(false);
     _list = addList({0, 0, 204, 90}, {204, 90}, 1, {6, 6});
     _list->setScrollBarVisible(false);

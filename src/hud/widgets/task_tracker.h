@@ -40,6 +40,8 @@ public:
     XRichEdit* text() const { return _text; }
 
 private:
+    void showText(const std::string& markup);
+
     XRichEdit* _text = nullptr;
 };
 

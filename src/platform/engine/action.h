@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/object.h"
@@ -442,8 +443,13 @@ private:
     };
     Entry* find(const Node* target);
     const Entry* find(const Node* target) const;
+    bool removeFrom(Entry& entry, Action* action);
 
+    // Entries in the order their nodes first ran an action, which is the order of the update; the index finds a
+    // node's entry without a walk through all of them.
     std::vector<Entry> _entries;
+    std::unordered_map<const Node*, std::size_t> _index;
+    std::vector<Ptr<Action>> _stepping;  // the actions of the node being stepped, held while they run
 };
 
 }  // namespace engine

@@ -9,23 +9,20 @@ namespace engine {
 // --- Action manager ---------------------------------------------------------------------------------------------
 
 ActionManager::Entry* ActionManager::find(const Node* target) {
-    for (auto& entry : _entries) {
-        if (entry.target == target) return &entry;
-    }
-    return nullptr;
+    const auto it = _index.find(target);
+    return it == _index.end() ? nullptr : &_entries[it->second];
 }
 
 const ActionManager::Entry* ActionManager::find(const Node* target) const {
-    for (const auto& entry : _entries) {
-        if (entry.target == target) return &entry;
-    }
-    return nullptr;
+    const auto it = _index.find(target);
+    return it == _index.end() ? nullptr : &_entries[it->second];
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Entry* entry = find(target);
     if (!entry) {
+        _index.emplace(target, _entries.size());
         _entries.push_back({target, {}, paused});
         entry = &_entries.back();
     } else if (entry->actions.empty()) {
@@ -35,15 +32,21 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
+bool ActionManager::removeFrom(Entry& entry, Action* action) {
+    auto it = std::find(entry.actions.begin(), entry.actions.end(), Ptr<Action>(action));
+    if (it == entry.actions.end()) return false;
+    Ptr<Action> held = *it;
+    entry.actions.erase(it);
+    held->stop();
+    return true;
+}
+
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (auto& entry : _entries) {
-        auto it = std::find(entry.actions.begin(), entry.actions.end(), Ptr<Action>(action));
-        if (it == entry.actions.end()) continue;
-        Ptr<Action> held = *it;
-        entry.actions.erase(it);
-        held->stop();
-        return;
+    // A running action is in its node's entry; one stopped by hand may be in any.
+    if (Entry* entry = find(action->getTarget()); entry && removeFrom(*entry, action)) return;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (removeFrom(_entries[i], action)) return;
     }
 }
 
@@ -67,7 +70,8 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& entry : _entries) removeAllActionsFromTarget(entry.target);
+    // By place: stopping an action may add entries.
+    for (std::size_t i = 0; i < _entries.size(); ++i) removeAllActionsFromTarget(_entries[i].target);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -98,14 +102,28 @@ void ActionManager::update(float dt) {
         Node* target = _entries[i].target;
         // Hold the node and its actions: an action may remove its node or stop itself.
         Ptr<Node> holdTarget(target->useCount() > 0 ? target : nullptr);
-        const auto actions = _entries[i].actions;
-        for (const auto& action : actions) {
+        _stepping.assign(_entries[i].actions.begin(), _entries[i].actions.end());
+        for (const auto& action : _stepping) {
             if (action->getTarget() != target) continue;  // stopped meanwhile
             action->step(dt);
             if (action->getTarget() == target && action->isDone()) removeAction(action.get());
         }
     }
-    std::erase_if(_entries, [](const Entry& e) { return e.actions.empty(); });
+    // Entries left without actions go; those after them move up, in order, and the index follows.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (_entries[i].actions.empty()) {
+            _index.erase(_entries[i].target);
+            continue;
+        }
+        if (kept != i) {
+            _entries[kept] = std::move(_entries[i]);
+            _index[_entries[kept].target] = kept;
+        }
+        ++kept;
+    }
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(kept), _entries.end());
+    _stepping.clear();
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "platform/engine/files/file_utils.h"
+#include "platform/engine/gl.h"
+#include "platform/engine/label_atlas.h"
 #include "platform/engine/plist.h"
 
 namespace engine {
@@ -204,6 +206,57 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    return addSheet(plist, textureFile, false);
+}
+
+bool SpriteFrameCache::addSpriteFramesOnPages(const std::string& plist, const std::string& textureFile) {
+    return addSheet(plist, textureFile, true);
+}
+
+namespace {
+
+/// The picture on the shared pages: its page, its corner there and the place that keeps it; null when the file
+/// can't be read (reported) or the picture has no room there.
+struct PagedPicture {
+    Texture2D* texture = nullptr;
+    Vec2 corner;
+    Size size;
+    std::shared_ptr<const LabelAtlas::Place> place;
+    bool unreadable = false;
+};
+
+PagedPicture putOnPages(const std::string& file, bool reportMissing) {
+    PagedPicture result;
+    if (!gl::ready()) return result;  // no pages without a context
+    Image image;
+    if (!image.initWithFile(file)) {
+        if (reportMissing) reportMissingAsset(AssetKind::Picture, file);
+        result.unreadable = true;
+        return result;
+    }
+    if (!LabelAtlas::fitsPicture(image.width(), image.height())) return result;
+    auto place = std::make_shared<LabelAtlas::Place>(LabelAtlas::getInstance()->placePicture(image));
+    if (!*place) return result;
+    result.texture = place->texture();
+    result.corner = {float(place->x()), float(place->y())};
+    result.size = {float(image.width()), float(image.height())};
+    result.place = std::move(place);
+    return result;
+}
+
+}  // namespace
+
+SpriteFrame* SpriteFrameCache::pictureOnPages(const std::string& file) {
+    if (auto it = _pictures.find(file); it != _pictures.end()) return it->second.get();
+    PagedPicture paged = putOnPages(file, false);  // the caller's own picture reports a missing file
+    if (!paged.texture) return nullptr;
+    auto frame =
+        SpriteFrame::create(paged.texture, Rect{paged.corner.x, paged.corner.y, paged.size.width, paged.size.height});
+    frame->holdWhileUsed(std::move(paged.place));
+    return (_pictures[file] = std::move(frame)).get();
+}
+
+bool SpriteFrameCache::addSheet(const std::string& plist, const std::string& textureFile, bool onPages) {
     if (_sheets.count(plist)) return true;
     const auto text = FileUtils::Instance()->readText(plist);
     const PlistValue root = text ? parsePlist(*text) : PlistValue{};
@@ -228,7 +281,17 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         if (dot != std::string::npos) picture.erase(dot);
         picture += ".png";
     }
-    Texture2D* texture = TextureCache::getInstance()->addImage(picture);
+    Texture2D* texture = nullptr;
+    Vec2 corner;
+    std::shared_ptr<const LabelAtlas::Place> place;
+    if (onPages && !TextureCache::getInstance()->getTextureForKey(picture)) {
+        PagedPicture paged = putOnPages(picture, true);
+        if (paged.unreadable) return false;
+        texture = paged.texture;
+        corner = paged.corner;
+        place = std::move(paged.place);
+    }
+    if (!texture) texture = TextureCache::getInstance()->addImage(picture);
     if (!texture) return false;
 
     auto& names = _sheets[plist];
@@ -256,7 +319,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
             rotated = f.boolAt("rotated");
         }
         if (original.width <= 0 || original.height <= 0) original = rect.size;
+        rect.origin = rect.origin + corner;
         auto frame = SpriteFrame::create(texture, rect, rotated, offset, original);
+        if (place) frame->holdWhileUsed(place);
         frame->setName(name);
         _frames[name] = std::move(frame);
         names.push_back(name);
@@ -290,6 +355,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 
 void SpriteFrameCache::removeSpriteFrames() {
     _frames.clear();
+    _pictures.clear();
     _sheets.clear();
 }
 

@@ -56,6 +56,12 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist);
     /// The same with a picture file given.
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    /// The same, with the sheet's picture put on the shared pages (when it fits there), so that sprites of different
+    /// sheets draw in one batch. The place is given back when the last of its frames ends.
+    bool addSpriteFramesOnPages(const std::string& plist, const std::string& textureFile = {});
+    /// A whole picture file as a frame on the shared pages, made once and kept; null (not reported) when the file
+    /// can't be read or does not fit there.
+    SpriteFrame* pictureOnPages(const std::string& file);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
     void addSpriteFrame(Ptr<SpriteFrame> frame, const std::string& name);
     /// Null when there is no frame of that name (not reported; sprites report).
@@ -67,8 +73,11 @@ public:
     std::size_t frameCount() const { return _frames.size(); }
 
 private:
+    bool addSheet(const std::string& plist, const std::string& textureFile, bool onPages);
+
     std::unordered_map<std::string, Ptr<SpriteFrame>> _frames;
     std::unordered_map<std::string, std::vector<std::string>> _sheets;
+    std::unordered_map<std::string, Ptr<SpriteFrame>> _pictures;  // pictureOnPages
 };
 
 class AnimationCache {

@@ -7,8 +7,10 @@
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/event_dispatcher.h"
+#include "platform/engine/frame_log.h"
 #include "platform/engine/gl.h"
 #include "platform/engine/ime.h"
+#include "platform/engine/label_atlas.h"
 #include "platform/engine/renderer.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scheduler.h"
@@ -40,6 +42,7 @@ bool Director::init(const WindowConfig& config) {
     gl::setReady(true);
     _frameSize = _window->pixelSize();
     _renderer = std::make_unique<Renderer>();
+    _frameLog = FrameLog::fromEnvironment();
     ShaderCache::getInstance()->loadDefaultPrograms();
     updateViewport();
     _quit = false;
@@ -69,6 +72,7 @@ void Director::shutdown() {
     AnimationCache::getInstance()->clear();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     TextureCache::getInstance()->removeAllTextures();
+    LabelAtlas::getInstance()->retirePages();
     ShaderCache::getInstance()->clear();
     _renderer.reset();
     gl::setReady(false);
@@ -272,6 +276,15 @@ void Director::captureScreen(std::function<void(bool, const std::string&)> done,
 }
 
 void Director::stepFrame(float dt) {
+    const auto start = std::chrono::steady_clock::now();
+    stepFrameUnlogged(dt);
+    if (_frameLog) {
+        _frameLog->record(dt, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                          getDrawCalls());
+    }
+}
+
+void Director::stepFrameUnlogged(float dt) {
     pollEvents();
     if (!_animating) {
         drainAutoreleasePool();

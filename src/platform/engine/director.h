@@ -17,6 +17,7 @@
 namespace engine {
 
 class ActionManager;
+class FrameLog;
 class EventDispatcher;
 class Renderer;
 class Scene;
@@ -122,6 +123,7 @@ public:
     Renderer* getRenderer() const { return _renderer.get(); }
 
 private:
+    void stepFrameUnlogged(float dt);
     Director();
     void pollEvents();
     void switchScene();
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<EventDispatcher> _eventDispatcher;
     std::unique_ptr<Window> _window;
     std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<FrameLog> _frameLog;  // MIREWOOD_FRAME_LOG
 
     Ptr<Scene> _runningScene;
     Ptr<Scene> _nextScene;

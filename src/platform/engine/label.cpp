@@ -263,6 +263,7 @@ void under(std::vector<std::uint8_t>& rgba, const std::vector<std::uint8_t>& mas
 void Label::rasterize() {
     _dirty = false;
     _texture.reset();
+    _place = {};
     if (_bitmap || !_ttf || _text.empty()) return;
     const int pad = int(_padding);
     const int w = std::min(kMaxSide, int(std::ceil(_laid->box.width)) + 2 * pad);
@@ -305,7 +306,10 @@ void Label::rasterize() {
     if (_glow) under(rgba, blur(dilate(mask, w, h, 2), w, h, 2), _glowColor, 0, 0, w, h);
     Image image;
     image.initWithPixels(std::move(rgba), w, h, true);
-    _texture = Texture2D::create(image);
+    _pictureWidth = w;
+    _pictureHeight = h;
+    if (LabelAtlas::fits(w, h)) _place = LabelAtlas::getInstance()->place(image);
+    if (!_place) _texture = Texture2D::create(image);
 }
 
 void Label::visit(Renderer& renderer, const AffineTransform& parentTransform) {
@@ -314,18 +318,26 @@ void Label::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (_text.empty()) return;
-    if (_dirty) rasterize();
+    if (_dirty || (_place && !_place.current())) rasterize();
     const Color4B tint = displayedVertexColor();
     if (!_bitmap) {
-        if (!_texture) return;
+        Texture2D* texture = _place ? _place.texture() : _texture.get();
+        if (!texture) return;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        if (_place) {
+            u0 = _place.u0();
+            v0 = _place.v0();
+            u1 = _place.u1();
+            v1 = _place.v1();
+        }
         const float pad = _padding;
-        const float w = float(_texture->getPixelsWide()), h = float(_texture->getPixelsHigh());
+        const float w = float(_pictureWidth), h = float(_pictureHeight);
         const float top = _laid->box.height + pad;
-        V2F_C4B_T2F quad[4] = {{transform.apply(Vec2{-pad, top - h}), tint, 0, 1},
-                               {transform.apply(Vec2{w - pad, top - h}), tint, 1, 1},
-                               {transform.apply(Vec2{-pad, top}), tint, 0, 0},
-                               {transform.apply(Vec2{w - pad, top}), tint, 1, 0}};
-        renderer.drawQuad(_texture.get(), getShaderProgram(), BlendFunc::ALPHA_PREMULTIPLIED, quad);
+        V2F_C4B_T2F quad[4] = {{transform.apply(Vec2{-pad, top - h}), tint, u0, v1},
+                               {transform.apply(Vec2{w - pad, top - h}), tint, u1, v1},
+                               {transform.apply(Vec2{-pad, top}), tint, u0, v0},
+                               {transform.apply(Vec2{w - pad, top}), tint, u1, v0}};
+        renderer.drawQuad(texture, getShaderProgram(), BlendFunc::ALPHA_PREMULTIPLIED, quad);
         return;
     }
     if (!_bmfont) return;

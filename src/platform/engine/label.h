@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/label_atlas.h"
 #include "platform/engine/node.h"
 #include "platform/engine/texture.h"
 
@@ -91,7 +92,10 @@ private:
     struct Laid;
     std::unique_ptr<Laid> _laid;
     std::size_t _lines = 0;
+    // The picture: a place on the shared pages, or a texture of its own when it is too large for them.
+    LabelAtlas::Place _place;
     Ptr<Texture2D> _texture;
+    int _pictureWidth = 0, _pictureHeight = 0;
     float _padding = 0;
     bool _dirty = true;
 };

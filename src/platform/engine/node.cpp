@@ -20,15 +20,12 @@ std::uint64_t nextArrival() {
     return ++counter;
 }
 
-bool drawsBefore(const Ptr<Node>& a, const Ptr<Node>& b) {
-    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
-    return a->getOrderOfArrival() < b->getOrderOfArrival();
-}
-
 }  // namespace
 
 Node* Node::create() {
-    return make<Node>();
+    auto* node = make<Node>();
+    node->_bare = true;
+    return node;
 }
 
 Node::Node() {
@@ -49,6 +46,7 @@ Node::~Node() {
 void Node::insertChild(Node* child, int z) {
     child->_localZOrder = z;
     child->_orderOfArrival = nextArrival();
+    child->_orderChanged = true;
     child->_parent = this;
     _children.emplace_back(child);
     _childrenDirty = true;
@@ -108,6 +106,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->_parent != this) return;
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = nextArrival();
+    child->_orderChanged = true;
     _childrenDirty = true;
 }
 
@@ -121,13 +120,46 @@ void Node::setLocalZOrder(int z) {
 
 void Node::sortAllChildren() {
     if (!_childrenDirty) return;
-    // Insertion sort: the units of the world are reordered every frame and are nearly in order already.
-    for (std::size_t i = 1; i < _children.size(); ++i) {
-        for (std::size_t j = i; j > 0 && drawsBefore(_children[j], _children[j - 1]); --j) {
-            std::swap(_children[j], _children[j - 1]);
+    _childrenDirty = false;
+    // The children that kept their z and arrival since the last sort are still in order among themselves: only
+    // those added or reordered since are sorted, by their keys taken out beside them, then merged in. A frame of
+    // the world moves a few of its units.
+    struct Moved {
+        int z;
+        std::uint64_t arrival;
+        Ptr<Node> node;
+        bool operator<(const Moved& other) const { return z != other.z ? z < other.z : arrival < other.arrival; }
+    };
+    static thread_local std::vector<Moved> moved;
+    const std::size_t count = _children.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Node* child = _children[i].get();
+        if (child->_orderChanged) {
+            child->_orderChanged = false;
+            moved.push_back({child->_localZOrder, child->_orderOfArrival, std::move(_children[i])});
+        } else {
+            if (kept != i) _children[kept] = std::move(_children[i]);
+            ++kept;
         }
     }
-    _childrenDirty = false;
+    if (moved.empty()) return;
+    std::sort(moved.begin(), moved.end());
+    // Merged from the back, into the places the moved children left free at the end.
+    std::size_t out = count;
+    std::size_t a = kept;
+    std::size_t b = moved.size();
+    while (b > 0) {
+        const Moved& last = moved[b - 1];
+        const Node* other = a > 0 ? _children[a - 1].get() : nullptr;
+        if (other != nullptr &&
+            (last.z != other->_localZOrder ? last.z < other->_localZOrder : last.arrival < other->_orderOfArrival)) {
+            _children[--out] = std::move(_children[--a]);
+        } else {
+            _children[--out] = std::move(moved[--b].node);
+        }
+    }
+    moved.clear();
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -194,7 +226,8 @@ void Node::setRotation(float degrees) {
 AffineTransform Node::getNodeToParentTransform() const {
     // Translate to the position, rotate (clockwise) and scale about the anchor.
     const float radians = -_rotation * std::numbers::pi_v<float> / 180.f;
-    const float c = std::cos(radians), s = std::sin(radians);
+    // Most nodes never turn: their sine is the zero of the angle (with its sign) and their cosine 1.
+    const float c = _rotation == 0 ? 1.f : std::cos(radians), s = _rotation == 0 ? radians : std::sin(radians);
     AffineTransform t{c * _scaleX, s * _scaleX, -s * _scaleY, c * _scaleY, _position.x, _position.y};
     if (!_ignoreAnchor) {
         const Vec2 anchor = getAnchorPointInPoints();
@@ -385,13 +418,18 @@ std::size_t Node::getNumberOfRunningActions() const {
 // --- Drawing ----------------------------------------------------------------------------------------------------
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    if (!_visible) return;
+    if (!_visible || (_bare && _children.empty())) return;  // an empty plain node has nothing to draw
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
     sortAllChildren();
+    // Siblings lie apart in memory: the next one is fetched while this one is visited.
+    const auto visitChild = [&](std::size_t i) {
+        if (i + 1 < _children.size()) __builtin_prefetch(_children[i + 1].get());
+        _children[i]->visit(renderer, transform);
+    };
     std::size_t i = 0;
-    for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) _children[i]->visit(renderer, transform);
+    for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) visitChild(i);
     draw(renderer, transform);
-    for (; i < _children.size(); ++i) _children[i]->visit(renderer, transform);
+    for (; i < _children.size(); ++i) visitChild(i);
 }
 
 }  // namespace engine

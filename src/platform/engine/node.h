@@ -192,6 +192,14 @@ protected:
     virtual void transformChanged() {}
 
     std::vector<Ptr<Node>> _children;
+
+private:
+    // What drawing reads of every node stands at its start, in its first cache line.
+    bool _visible = true, _ignoreAnchor = false, _childrenDirty = false;
+    bool _orderChanged = false;  // z or arrival changed since the parent last sorted its children
+    bool _bare = false;          // a plain node made by create(): it draws nothing of its own
+
+protected:
     Node* _parent = nullptr;
     Ptr<ShaderProgram> _shader;
 
@@ -214,8 +222,7 @@ private:
     std::uint8_t _opacity = 255, _displayedOpacity = 255;
     Color3B _color, _displayedColor;
     bool _cascadeOpacity = false, _cascadeColor = false;
-    bool _visible = true, _running = false, _ignoreAnchor = false;
-    bool _childrenDirty = false;
+    bool _running = false;
     bool _hasTimers = false, _hasActions = false, _hasListeners = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     /// The name the frame has in its sheet (empty for frames made in code).
     const std::string& getName() const { return _name; }
     void setName(std::string name) { _name = std::move(name); }
+    /// Keeps `holder` (the place of a sheet on a shared page) for as long as the frame lives.
+    void holdWhileUsed(std::shared_ptr<const void> holder) { _held = std::move(holder); }
 
 private:
     std::string _name;
@@ -36,6 +39,7 @@ private:
     bool _rotated = false;
     Vec2 _offset;
     Size _originalSize;
+    std::shared_ptr<const void> _held;
 };
 
 class AnimationFrame {

@@ -4,10 +4,13 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <cctype>
 #include <cstring>
 #include <iostream>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/gl.h"
@@ -127,9 +130,35 @@ bool Image::initWithData(const unsigned char* data, std::size_t size) {
     return _width > 0 && _height > 0;
 }
 
+namespace {
+std::atomic<bool> g_pvrPremultiplied{true};
+
+bool isPvrName(const std::string& path) {
+    const auto endsWith = [&](std::string_view tail) {
+        if (path.size() < tail.size()) return false;
+        for (std::size_t i = 0; i < tail.size(); ++i) {
+            const char c = path[path.size() - tail.size() + i];
+            if (std::tolower(static_cast<unsigned char>(c)) != tail[i]) return false;
+        }
+        return true;
+    };
+    return endsWith(".pvr") || endsWith(".pvr.ccz");
+}
+}  // namespace
+
+void Image::setPVRImagesHavePremultipliedAlpha(bool premultiplied) {
+    g_pvrPremultiplied = premultiplied;
+}
+
+bool Image::PVRImagesHavePremultipliedAlpha() {
+    return g_pvrPremultiplied;
+}
+
 bool Image::initWithFile(const std::string& path) {
     const auto data = FileUtils::Instance()->getDataFromFile(path);
-    return !data.empty() && initWithData(data.data(), data.size());
+    if (data.empty() || !initWithData(data.data(), data.size())) return false;
+    _premultiplied = isPvrName(path) && g_pvrPremultiplied;
+    return true;
 }
 
 void Image::initWithPixels(std::vector<std::uint8_t> rgba, int width, int height, bool premultiplied) {
@@ -191,6 +220,7 @@ void Texture2D::update(const Image& source) {
     _width = source.width();
     _height = source.height();
     _premultiplied = true;
+    _sourcePremultiplied = source.premultiplied();
     if (!gl::ready()) return;
     const Image* image = &source;
     Image premultiplied;
@@ -214,6 +244,29 @@ void Texture2D::update(const Image& source) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image->pixels().empty() ? nullptr : image->pixels().data());
+}
+
+void Texture2D::updateRegion(int x, int y, const Image& part) {
+    if (!gl::ready() || x < 0 || y < 0 || x + part.width() > _width || y + part.height() > _height) return;
+    if (!_name) {
+        // Made while there was no context: it is made now, empty, before its part is written.
+        Image empty;
+        empty.initWithPixels(std::vector<std::uint8_t>(std::size_t(_width) * std::size_t(_height) * 4, 0), _width,
+                             _height, true);
+        update(empty);
+    }
+    const Image* image = &part;
+    Image premultiplied;
+    if (!part.premultiplied()) {
+        premultiplied = part;
+        premultiplied.premultiply();
+        image = &premultiplied;
+    }
+    if (image->pixels().empty()) return;
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, part.width(), part.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    image->pixels().data());
 }
 
 void Texture2D::setAntiAlias(bool smooth) {

@@ -18,7 +18,12 @@ class Image {
 public:
     /// Decodes PNG, JPEG and the other formats SDL2_image knows. False for damaged or unknown data.
     bool initWithData(const unsigned char* data, std::size_t size);
+    /// Decodes a file; a PVR file's (".pvr", ".pvr.ccz") colours count as premultiplied while the loader is told so.
     bool initWithFile(const std::string& path);
+    /// Whether PVR files hold colours premultiplied by alpha, which the upload then takes as they are; otherwise
+    /// their colours are multiplied at upload like every other picture's. On unless switched off; any thread reads it.
+    static void setPVRImagesHavePremultipliedAlpha(bool premultiplied);
+    static bool PVRImagesHavePremultipliedAlpha();
     void initWithPixels(std::vector<std::uint8_t> rgba, int width, int height, bool premultiplied);
     bool saveToPNG(const std::string& path) const;
     /// Multiplies the colours by alpha, as the drawing expects.
@@ -49,12 +54,16 @@ public:
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return Size(float(_width), float(_height)); }
     bool hasPremultipliedAlpha() const { return _premultiplied; }
+    /// Whether its picture came with premultiplied colours; otherwise the upload multiplied them.
+    bool sourcePremultiplied() const { return _sourcePremultiplied; }
     /// The GL texture name; 0 without a context.
     std::uint32_t getName() const { return _name; }
     /// Smooth (linear) or sharp (nearest) sampling.
     void setAntiAlias(bool smooth);
     /// Replaces the pixels (same or new size).
     void update(const Image& image);
+    /// Replaces the pixels of a part, whose top-left pixel goes to (x, y); the part must lie inside.
+    void updateRegion(int x, int y, const Image& part);
     /// The path it was loaded from, if any.
     const std::string& getPath() const { return _path; }
     void setPath(std::string path) { _path = std::move(path); }
@@ -63,6 +72,7 @@ private:
     std::uint32_t _name = 0;
     int _width = 0, _height = 0;
     bool _premultiplied = true;
+    bool _sourcePremultiplied = false;
     std::string _path;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/engine/http/http_client.h"
 #include "platform/host/sample_photo.h"
 
 namespace fs = std::filesystem;
@@ -166,6 +168,28 @@ void DesktopHost::post(const std::vector<std::string>& fields) {
     ::close(fd);
 }
 
+void DesktopHost::notifyPaid(const std::string& notifyUrl, const std::string& orderId, std::int64_t amount) {
+    // The payment stand-in: the order is paid at once, and the partner tells the order's notice address so.
+    if (notifyUrl.empty()) return;
+    std::string encoded;
+    for (const unsigned char c : orderId) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            encoded += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 0xF];
+        }
+    }
+    engine::HttpRequest request;
+    request.method = engine::HttpRequest::Method::Post;
+    request.url = notifyUrl;
+    request.headers = {"Content-Type: application/x-www-form-urlencoded"};
+    request.body = "orderid=" + encoded + "&amount=" + std::to_string(amount);
+    engine::HttpClient::Instance()->send(std::move(request), [](const engine::HttpResponse&) {});
+}
+
 void DesktopHost::addMethods() {
     constexpr const char* kString = "Ljava/lang/String;";
 
@@ -224,6 +248,7 @@ void DesktopHost::addMethods() {
     const auto pay = [this](const char* kind) {
         return [this, kind](std::span<const JavaValue> args) -> JavaValue {
             post({kind, text(args[0]), text(args[1]), std::to_string(integer(args[2])), text(args[3])});
+            notifyPaid(text(args[3]), text(args[0]), integer(args[2]));
             return std::monostate{};
         };
     };

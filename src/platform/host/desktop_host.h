@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -68,6 +69,8 @@ private:
     void add(std::string className, std::string name, std::string signature, Handler handler);
     /// Appends one line of tab-separated fields to the outbox.
     void post(const std::vector<std::string>& fields);
+    /// Tells a payment's notice address that its order was paid, with the amount the partner took.
+    void notifyPaid(const std::string& notifyUrl, const std::string& orderId, std::int64_t amount);
     std::string folder(const std::filesystem::path& path);
     std::string photoPath();
     const std::vector<Contact>& contacts();

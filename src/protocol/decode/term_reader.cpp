@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace proto {
 namespace {
 
 using nudol::ByteArray;
+
+constexpr std::size_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
 // Skips n bytes when they are there: a read that fits moves the index to its end.
 void skip(ByteArray& in, int n) {
@@ -55,9 +58,18 @@ public:
         }
         // Every element takes at least one byte: elements are read only while bytes remain. Room is made ahead only
         // for as many elements as the bytes left could hold written in full.
-        const std::int64_t room = std::min<std::int64_t>(count, _in.hasMore() / (5 + r.elementFieldCount));
+        // Each element is charged to the decoding budget before it is made, and room only for what still fits.
+        const std::int64_t room =
+            std::min({count, std::int64_t{_in.hasMore() / (5 + r.elementFieldCount)},
+                      static_cast<std::int64_t>(std::min<std::size_t>(DecodeBudget::room(r.elementSize), kMaxCount))});
         if (room > 0) r.reserve(r.list, static_cast<std::size_t>(room));
-        for (std::int64_t i = 0; i < count && _in.hasMore() > 0; ++i) readRecord(r.append(r.list));
+        for (std::int64_t i = 0; i < count && _in.hasMore() > 0; ++i) {
+            if (!DecodeBudget::charge(r.elementSize)) {
+                erlang_skip_rest(&_in);
+                return;
+            }
+            readRecord(r.append(r.list));
+        }
         if (tag == kListExt) _in.readByte();  // the tail
     }
 
@@ -138,7 +150,11 @@ boost::intrusive_ptr<nudol::Message> decodeBody(ByteArray& in) {
     const ClassInfo* info = findClass(head.name);
     if (!info) return nullptr;
     boost::intrusive_ptr<nudol::Message> message(info->create());
-    if (head.shape == BodyHead::kRecord) message->decode(&in);
+    if (head.shape == BodyHead::kRecord) {
+        const DecodeBudget budget(static_cast<std::size_t>(in.getSize()));
+        message->decode(&in);
+        if (budget.exceeded()) return nullptr;
+    }
     return message;
 }
 

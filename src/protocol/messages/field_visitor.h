@@ -35,6 +35,8 @@ struct RecordListRef {
     /// Makes room for n more elements.
     void (*reserve)(void* list, std::size_t n);
     int elementFieldCount;
+    /// The bytes of one element, charged to the decoding budget.
+    std::size_t elementSize;
 };
 
 /// Receives every field of a class. Writers are handed the fields of objects they must not change: they only read.
@@ -70,7 +72,8 @@ RecordListRef recordListRef(std::vector<R>& list) {
                 auto& v = *static_cast<List*>(l);
                 v.reserve(v.size() + n);
             },
-            R::kFieldCount};
+            R::kFieldCount,
+            sizeof(R)};
 }
 
 // The codec entry points that every generated class calls (defined in encode/ and decode/).
@@ -110,7 +113,7 @@ bool readRecordHead(nudol::ByteArray& in);
         writeRecord(*out, recordRef(const_cast<Name&>(*this))); \
     }                                                           \
     void Name::decode(nudol::ByteArray* in) {                   \
-        readFields(*in, recordRef(*this));                      \
+        readBody(*in, *this);                                   \
     }                                                           \
     void Name::_decode(nudol::ByteArray* in) {                  \
         if (readRecordHead(*in)) decode(in);                    \

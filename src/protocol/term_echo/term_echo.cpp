@@ -3,6 +3,7 @@
 // way. A body that is only a class name as an atom gives the default object; an unknown name or a body that the
 // client could not send gives length 0.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -23,6 +24,20 @@ void writeLength(std::uint32_t n) {
     std::fwrite(b, 1, 4, stdout);
 }
 
+// Reads a body of the length its header names, growing the buffer only as the bytes arrive: a header that names far
+// more than ever comes costs no more than what came.
+bool readBody(std::vector<unsigned char>& body, std::uint32_t length) {
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
+    body.clear();
+    while (body.size() < length) {
+        const std::size_t at = body.size();
+        const std::size_t n = std::min<std::size_t>(kChunk, length - at);
+        body.resize(at + n);
+        if (!readExactly(body.data() + at, n)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main() {
@@ -32,8 +47,7 @@ int main() {
         const std::uint32_t length =
             std::uint32_t{head[0]} << 24 | std::uint32_t{head[1]} << 16 | std::uint32_t{head[2]} << 8 | head[3];
         if (length > 0x7ffffff0u) return 1;
-        body.resize(length);
-        if (!readExactly(body.data(), length)) return 1;
+        if (!readBody(body, length)) return 1;
 
         nudol::ByteArray in;
         in.setData(body.data(), static_cast<int>(length));

@@ -15,6 +15,7 @@
 #include "features/character/role_cache.h"
 #include "features/character/skills/skill_cache.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "foundation/time_utils.h"
 #include "game/navigation.h"
 #include "protocol/messages/growth.h"
@@ -237,8 +238,7 @@ void XAutoBattle::send_map_change_map(MyCharacter& c, int x, int y, int targetMa
     if ((role().m_base.m_is_yabiao || c.status() == kStatusEscortBlocked) && !mayTravelTo(targetMap, kTextEscortMap)) {
         return;
     }
-    // The travel lock is the 35th field of the own role's base record.
-    if (role().m_base.m_pk_point > 0 && !mayTravelTo(targetMap, kTextTravelLock)) return;
+    if (XRoleCache::Instance()->_travelLock > 0 && !mayTravelTo(targetMap, kTextTravelLock)) return;
     if (stalling(c.status())) {
         features::toastText(kTextStalling);
         return;
@@ -251,8 +251,8 @@ void XAutoBattle::send_map_change_map(MyCharacter& c, int x, int y, int targetMa
 }
 
 void XAutoBattle::transfer(MyCharacter& c, int map, int x, int y, int kind) {
-    if (map == currentMap() && std::abs(c.tile().x - x) <= kTransferReach &&
-        std::abs(c.tile().y - y) <= kTransferReach) {
+    if (map == currentMap() && sat::absDiff(c.tile().x, x) <= kTransferReach &&
+        sat::absDiff(c.tile().y, y) <= kTransferReach) {
         features::toastText(kTextTransferNear);
         return;
     }

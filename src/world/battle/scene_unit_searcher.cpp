@@ -3,10 +3,11 @@
 #include <cstdlib>
 
 #include "data/game_config.h"
+#include "foundation/saturating.h"
 #include "world/units/object_manager.h"
 
 int SceneUnitSearcher::checkDistance(const XPoint2D& a, const XPoint2D& b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+    return std::max(sat::absDiff(a.x, b.x), sat::absDiff(a.y, b.y));
 }
 
 XMonster* SceneUnitSearcher::searchMonster(const XPoint2D& from, int kind) {
@@ -26,29 +27,17 @@ XMonster* SceneUnitSearcher::searchMonster(const XPoint2D& from, int kind) {
     return best;
 }
 
-namespace {
-
-/// Visits the gather points in id order, once the object manager lists them.
-template <class Manager, class Visit>
-void forEachCollection(const Manager& objects, Visit visit) {
-    if constexpr (requires { objects.collections(); }) {
-        for (const auto& [id, point] : objects.collections()) visit(point.get());
-    }
-}
-
-}  // namespace
-
 XCollection* SceneUnitSearcher::searchCollection(const XPoint2D& from, int kind) {
     XCollection* best = nullptr;
     int bestDistance = 0;
-    forEachCollection(*ObjectManager::Instance(), [&](XCollection* point) {
-        if (!point || point->gatherKind() != kind) return;
+    for (const auto& [id, point] : ObjectManager::Instance()->collections()) {
+        if (!point || point->gatherKind() != kind) continue;
         const int d = checkDistance(from, point->tile());
         if (!best || d < bestDistance) {
-            best = point;
+            best = point.get();
             bestDistance = d;
         }
-    });
+    }
     return best;
 }
 

@@ -18,6 +18,14 @@ bool contains(const std::vector<XPoint2D>& list, const XPoint2D& p) {
     return std::find(list.begin(), list.end(), p) != list.end();
 }
 
+std::uint64_t tileKey(const XPoint2D& tile) {
+    return std::uint64_t{static_cast<std::uint32_t>(tile.x)} << 32 | static_cast<std::uint32_t>(tile.y);
+}
+
+int boxesFor(int tiles) {
+    return (tiles + XBox9Manager::kBoxTiles - 1) / XBox9Manager::kBoxTiles;
+}
+
 }  // namespace
 
 bool isBox9Eligible(const proto::p_map_role& role) {
@@ -38,10 +46,14 @@ void XBox9::add(const proto::p_map_role& role) {
 
 void XBox9::show(const proto::p_map_role& role) {
     const XPoint2D tile{role.m_pos.m_tx, role.m_pos.m_ty};
-    if (!isBox9Eligible(role) || contains(_shownTiles, tile)) return;
+    if (!isBox9Eligible(role) || tileTaken(tile)) return;
     proto::p_map_role copy = role;
     ObjectManager::Instance()->createCharacter(&copy);
-    _shownTiles.push_back(tile);
+    _shownTiles.insert(tileKey(tile));
+}
+
+bool XBox9::tileTaken(const XPoint2D& tile) const {
+    return _shownTiles.contains(tileKey(tile));
 }
 
 void XBox9::enter() {
@@ -93,11 +105,17 @@ void XBox9Manager::init(const std::vector<proto::p_map_role>& roles) {
     _grid.clear();
     const auto& cities = data::XCountryXml::Instance()->main_city;
     if (cities.empty()) return;
-    const auto map = XMapManager::Instance()->loadMapMCM(cities.front());
-    if (!map) return;
-    // As many rows as the capital has tiles across and columns as it has down: more than the boxes need, so that
-    // every box index of every capital fits.
-    build(map->nx(), map->ny());
+    // Boxes enough for the largest capital, so that every box index of every capital fits.
+    int across = 0;
+    int down = 0;
+    for (const int city : cities) {
+        if (const auto map = XMapManager::Instance()->loadMapMCM(city)) {
+            across = std::max(across, map->nx());
+            down = std::max(down, map->ny());
+        }
+    }
+    if (across == 0 || down == 0) return;
+    build(boxesFor(down), boxesFor(across));
     for (const auto& role : roles) {
         if (XBox9* b = boxOfTile(role.m_pos.m_tx, role.m_pos.m_ty)) b->add(role);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include <boost/intrusive_ptr.hpp>
@@ -26,11 +28,12 @@ public:
     bool del(int id);
 
     const std::vector<proto::p_map_role>& roles() const { return _roles; }
-    const std::vector<XPoint2D>& shownTiles() const { return _shownTiles; }
+    /// Whether one of the box's shown roles stands on the tile.
+    bool tileTaken(const XPoint2D& tile) const;
 
 private:
     std::vector<proto::p_map_role> _roles;
-    std::vector<XPoint2D> _shownTiles;
+    std::unordered_set<std::uint64_t> _shownTiles;  // the tiles, each as column and row in one number
 };
 
 class XBox9Manager {
@@ -38,7 +41,7 @@ public:
     static constexpr int kBoxTiles = 14;
     static XBox9Manager* Instance();
 
-    /// Builds the grid anew over the first capital's tile grid and sorts the roles into it.
+    /// Builds the grid anew, a box for every 14 x 14 tiles of the largest capital, and sorts the roles into it.
     void init(const std::vector<proto::p_map_role>& roles);
     /// The own character arrives on a tile: the window is shown anew.
     void enter(int x, int y);

@@ -7,6 +7,7 @@
 #include "features/character/skills/skill_cache.h"
 #include "features/companions/maid_cache.h"
 #include "features/items/bag_cache.h"
+#include "foundation/saturating.h"
 #include "net/game_link.h"
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
@@ -24,6 +25,7 @@
 namespace {
 constexpr int kJumpLayerZ = 1;
 constexpr int kUpperEffectZ = 20000000;
+constexpr int kNamePlateZ = kUpperEffectZ - 1;
 constexpr float kJumpFrameTime = 0.13f;
 constexpr const char* kJumpAnimation = "chuansongdian";
 constexpr int kStallBits = 0x21;
@@ -58,17 +60,21 @@ XWorld::XWorld() {
         _root->addChild(layer, kJumpLayerZ);
     }
     _root->addChild(Effect::Instance()->lowerRoot(), 0);
+    _namePlates = engine::Node::create();
+    _namePlates->setAnchorPoint({0, 0});
+    _root->addChild(_namePlates.get(), kNamePlateZ);
     _root->addChild(Effect::Instance()->upperRoot(), kUpperEffectZ);
 }
 
 void XWorld::update(float dt) {
     XMaidCache::Instance()->updateInfo(dt);
     XSkillCache::Instance()->updata(dt);
-    items::XBagCache::Instance()->update(dt);
     FightCase::Instance()->update(dt);
     ObjectManager::Instance()->update(dt);
     _camera.update(dt);
     _tiles->update(dt);
+    // Last: the units of this frame still see the item cool-downs as the frame found them.
+    items::XBagCache::Instance()->update(dt);
 }
 
 XJumpSprite* XWorld::makeJumpSprite(int x, int y, int target) const {
@@ -80,7 +86,7 @@ XJumpSprite* XWorld::makeJumpSprite(int x, int y, int target) const {
         sprite->runAction(engine::RepeatForever::create(animate));
     }
     const XPoint2D p = tile2map(x, y);
-    sprite->setPosition(static_cast<float>(p.x), static_cast<float>(_map ? _map->height() - p.y : -p.y));
+    sprite->setPosition(static_cast<float>(p.x), static_cast<float>(sat::sub(_map ? _map->height() : 0, p.y)));
     return sprite;
 }
 
@@ -113,7 +119,15 @@ void XWorld::addLoaclActiveJumps() {
 
 void XWorld::addServerActiveJumps(std::vector<proto::p_active_jump_point>& jumps) {
     if (!_map) return;
-    for (const auto& jump : jumps) _serverJumps->addChild(makeJumpSprite(jump.m_tx, jump.m_ty, jump.m_target));
+    for (const auto& jump : jumps) {
+        // A jump point off the map is not placed.
+        if (!onMap({jump.m_tx, jump.m_ty})) continue;
+        _serverJumps->addChild(makeJumpSprite(jump.m_tx, jump.m_ty, jump.m_target));
+    }
+}
+
+bool XWorld::onMap(const XPoint2D& tile) const {
+    return _map && tile.x >= 0 && tile.x < _map->nx() && tile.y >= 0 && tile.y < _map->ny();
 }
 
 void XWorld::delServerActiveJumps(std::vector<proto::p_active_jump_point>& jumps) {
@@ -150,10 +164,12 @@ engine::Vec2 XWorld::screen2map(engine::Vec2& point) const {
 }
 
 std::vector<XPoint2D> XWorld::findPath(XPoint2D& from, XPoint2D& to, bool search) {
-    if (!_map) return {};
+    // No way leads off the map, nor from a tile off it.
+    if (!onMap(from) || !onMap(to)) return {};
     const XPoint2D n = _map->getNearstMoveableTile(from.x, from.y, to.x, to.y);
-    const int manhattan = std::abs(n.x - to.x) + std::abs(n.y - to.y);
-    const int reach = std::max(std::abs(from.x - to.x), std::abs(from.y - to.y));
+    const std::int64_t manhattan = std::llabs(std::int64_t{n.x} - to.x) + std::llabs(std::int64_t{n.y} - to.y);
+    const std::int64_t reach =
+        std::max(std::llabs(std::int64_t{from.x} - to.x), std::llabs(std::int64_t{from.y} - to.y));
     if (n == to || manhattan < reach) return _map->findPath(from, n, search, 8);
     return {};
 }
@@ -182,13 +198,27 @@ XPoint2D XWorld::getStallTile() const {
 
 XPoint2D XWorld::getRoleBoostTile() const {
     if (!_map) return {};
+    // The characters' tiles, found once rather than by a walk through every character for every tile.
+    const int nx = _map->nx();
+    const int ny = _map->ny();
+    std::vector<XPoint2D> standing;
+    ObjectManager::Instance()->appendCharacterTiles(standing);
+    std::vector<bool> taken(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), false);
+    for (const XPoint2D& tile : standing) {
+        if (tile.x >= 0 && tile.x < nx && tile.y >= 0 && tile.y < ny) {
+            taken[static_cast<std::size_t>(tile.x) * static_cast<std::size_t>(ny) + static_cast<std::size_t>(tile.y)] =
+                true;
+        }
+    }
     std::vector<XPoint2D> free;
     std::vector<XPoint2D> all;
-    for (int x = 0; x < _map->nx(); ++x) {
-        for (int y = 0; y < _map->ny(); ++y) {
+    for (int x = 0; x < nx; ++x) {
+        for (int y = 0; y < ny; ++y) {
             if ((_map->getTileMask({x, y}) & kRoleBoostBits) != kRoleBoostBits) continue;
             all.push_back({x, y});
-            if (!ObjectManager::Instance()->hasCharacter(x, y)) free.push_back({x, y});
+            if (!taken[static_cast<std::size_t>(x) * static_cast<std::size_t>(ny) + static_cast<std::size_t>(y)]) {
+                free.push_back({x, y});
+            }
         }
     }
     const auto& list = free.empty() ? all : free;

@@ -73,6 +73,8 @@ public:
     /// The tiles to walk to `to` (or to the nearest walkable tile when that brings the unit nearer), without `from`.
     std::vector<XPoint2D> findPath(XPoint2D& from, XPoint2D& to, bool search);
 
+    /// Whether the tile lies on the loaded map's grid.
+    bool onMap(const XPoint2D& tile) const;
     bool isAlphaTile(const XPoint2D& tile) const { return hasMaskBits(tile, 0x03); }
     bool isSafeTile(const XPoint2D& tile) const { return hasMaskBits(tile, 0x09); }
     bool isStallTile(const XPoint2D& tile) const { return hasMaskBits(tile, 0x21); }
@@ -106,6 +108,8 @@ public:
 
     XCamera& camera() { return _camera; }
     engine::Node* rootNode() const { return _root.get(); }
+    /// Above the units and below the upper effects: the units' name plates.
+    engine::Node* namePlateLayer() const { return _namePlates.get(); }
     XMapTileLayer* tileLayer() const { return _tiles.get(); }
     engine::Node* mapJumpLayer() const { return _mapJumps.get(); }
     engine::Node* localJumpLayer() const { return _localJumps.get(); }
@@ -128,6 +132,7 @@ private:
 
     XCamera _camera;
     engine::Ptr<engine::Node> _root;
+    engine::Ptr<engine::Node> _namePlates;
     engine::Ptr<XMapTileLayer> _tiles;
     engine::Ptr<engine::Node> _mapJumps;
     engine::Ptr<engine::Node> _localJumps;

@@ -18,6 +18,10 @@ XWorld* world() {
 engine::Node* XWorldUnitContext::rootNode() const {
     return world()->rootNode();
 }
+
+engine::Node* XWorldUnitContext::namePlateLayer() const {
+    return world()->namePlateLayer();
+}
 XMapMCM* XWorldUnitContext::currentMap() const {
     return world()->map();
 }
@@ -35,6 +39,9 @@ int XWorldUnitContext::mapHeight() const {
 }
 XPoint2D XWorldUnitContext::tile2map(const XPoint2D& tile) const {
     return world()->map() ? world()->tile2map(tile.x, tile.y) : XUnitContext::tile2map(tile);
+}
+bool XWorldUnitContext::onMap(const XPoint2D& tile) const {
+    return world()->map() == nullptr || world()->onMap(tile);
 }
 XPoint2D XWorldUnitContext::map2tile(const XPoint2D& point) const {
     return world()->map() ? world()->map2tile(point.x, point.y) : XUnitContext::map2tile(point);
@@ -82,6 +89,12 @@ float XWorldUnitContext::sceneUserSetScale() const {
 }
 proto::p_role* XWorldUnitContext::ownRole() const {
     return &XRoleCache::Instance()->_role;
+}
+
+void XWorldUnitContext::storeOwnExtras(int travelLock, const std::string& stallName) {
+    auto* cache = XRoleCache::Instance();
+    cache->_travelLock = travelLock;
+    cache->_stallName = stallName;
 }
 void XWorldUnitContext::box9Move(const XPoint2D& tile) {
     XBox9Manager::Instance()->move(tile);

@@ -8,12 +8,14 @@
 class XWorldUnitContext : public XUnitContext {
 public:
     engine::Node* rootNode() const override;
+    engine::Node* namePlateLayer() const override;
     XMapMCM* currentMap() const override;
     bool mapReady() const override;
     int mapId() const override;
     int mapType() const override;
     int mapHeight() const override;
     XPoint2D tile2map(const XPoint2D& tile) const override;
+    bool onMap(const XPoint2D& tile) const override;
     XPoint2D map2tile(const XPoint2D& point) const override;
     bool isAlphaTile(const XPoint2D& tile) const override;
     bool isSafeTile(const XPoint2D& tile) const override;
@@ -29,6 +31,7 @@ public:
     bool storyMode() const override;
     float sceneUserSetScale() const override;
     proto::p_role* ownRole() const override;
+    void storeOwnExtras(int travelLock, const std::string& stallName) override;
     void box9Move(const XPoint2D& tile) override;
     void unitDestroyed(const XGSprite& unit) override;
 };

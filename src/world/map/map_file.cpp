@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/saturating.h"
 #include "platform/engine/files/file_utils.h"
 
 namespace {
@@ -203,7 +204,7 @@ XPoint2D XMapMCM::tilePosToMapPos(int x, int y) const {
     // Worked out wide: tiles from the server or a file may lie far outside the grid.
     const long long dx = static_cast<long long>(x) - y;
     const long long dy = static_cast<long long>(x) + y;
-    return {static_cast<int>(dx * kTileWidth / 2 + _originX), static_cast<int>(dy * kTileHeight / 2 + _originY)};
+    return {sat::toInt(dx * kTileWidth / 2 + _originX), sat::toInt(dy * kTileHeight / 2 + _originY)};
 }
 
 XPoint2D XMapMCM::mapPosToTilePos(int px, int py) const {

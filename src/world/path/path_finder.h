@@ -11,11 +11,13 @@
 // diagonal steps, no cutting of blocked corners and a small extra cost for changing direction.
 //
 // The finder works in its own frame: a cell has a column (0 .. width - 1) and a row (0 .. height - 1) and the index
-// column + row * width. The open list is a binary heap ordered by cost + estimate and then by the order in which
-// cells were put on it; a cell that is put on it again when a cheaper way to it is found counts as put on it anew.
-// So among cells of equal sums the one added first is taken first, which fixes which of several equal routes is
-// found. Per-cell state lives in arrays kept from one search to the next: a search allocates nothing once the
-// arrays have grown to the grid.
+// column + row * width. Cells are taken off the open list by cost + estimate and then in the order in which they
+// were put on it; a cell that is put on it again when a cheaper way to it is found counts as put on it anew. So
+// among cells of equal sums the one added first is taken first, which fixes which of several equal routes is
+// found. With the game's costs the estimate never overstates a step, so the sums taken off never fall: the open
+// list is then a ring of first-in first-out buckets, one per sum. Other costs use a heap with the same order.
+// Per-cell state lives in arrays kept from one search to the next: a search allocates nothing once the arrays have
+// grown to the grid, and the steps that the grid allows from each cell are worked out once, when it is given.
 
 class XPathFinder {
 public:
@@ -73,21 +75,23 @@ private:
     // A cell is fresh unless its stamp is the current search's, so that a search need not reset every cell.
     struct Cell {
         std::uint32_t stamp = 0;
-        std::int32_t cost = 0;  // cost so far
+        std::int32_t cost = 0;  // cost so far; the lowest int once the cell is closed
         std::int32_t parent = -1;
-        std::int32_t slot = -1;  // place in the heap; kClosed once taken off it
+        std::uint8_t incoming = 0;  // the direction of the step from the parent, diagonals by their horizontal part
     };
-    struct Entry {
-        std::uint64_t key;  // cost + estimate, then the order of insertion
-        std::int32_t cell;
-    };
-    static constexpr std::int32_t kClosed = -2;
+    class BucketQueue;
+    class HeapQueue;
 
-    int estimate(int col, int row) const;
-    void listAdd(int cell, int sum);
-    int listRem();
-    void siftUp(std::size_t slot, Entry entry);
-    void siftDown(std::size_t slot, Entry entry);
+    int estimate(int col, int row) const {
+        const int dc = col > _goalCol ? col - _goalCol : _goalCol - col;
+        const int dr = row > _goalRow ? row - _goalRow : _goalRow - row;
+        if (_directions <= 4) return (dc + dr) * _straight;
+        const int low = dc < dr ? dc : dr;
+        const int high = dc < dr ? dr : dc;
+        return low * _diagonal + (high - low) * _straight;
+    }
+    template <class Queue>
+    void search(Queue& queue, int start, int startDirection, int goal, int left, int top, int right, int bottom);
     void writePath(int goal);
 
     int _nodeCount = 0;
@@ -99,13 +103,19 @@ private:
     int _height = 0;
     int _goalCol = 0;
     int _goalRow = 0;
-    std::vector<std::uint8_t> _blocked;
+    bool _bucketed = false;            // the sums taken off never fall: the ring of buckets serves
+    std::vector<std::uint8_t> _moves;  // per cell, a bit for each direction whose step the grid allows
     std::vector<Cell> _cells;
-    std::vector<Entry> _heap;
+    std::vector<std::uint32_t> _insertion;  // for the heap: the order number of the cell's newest entry
+    std::vector<std::vector<std::int32_t>> _buckets;
+    struct HeapEntry {
+        std::uint64_t key;  // cost + estimate, then the order of insertion
+        std::int32_t cell;
+    };
+    std::vector<HeapEntry> _heap;
     std::vector<int> _path;
     int _pathLast = -1;
     std::uint32_t _stamp = 0;
-    std::uint32_t _insertions = 0;
     int _expanded = 0;
     bool _ready = false;
 };

@@ -1,7 +1,8 @@
 #include "world/units/avatar_part.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "data/equip_tables.h"
@@ -17,15 +18,26 @@
 
 namespace {
 
-std::string frameName(const char* family, const std::string& prefix, int id, int action, int dir, int n) {
-    char name[160];
-    if (prefix.empty()) {
-        std::snprintf(name, sizeof name, "data_%s_%d_%s_%s_%d.png", family, id, actionWord(action),
-                      directionLetter(dir), n);
-    } else {
-        std::snprintf(name, sizeof name, "data_%s_%d_%s_%s_%d.png", prefix.c_str(), id, actionWord(action),
-                      directionLetter(dir), n);
-    }
+/// "data_<family or prefix>_<id>_<action>_<direction>_": the frame names of an animation, less the frame number.
+std::string frameStem(const char* family, const std::string& prefix, int id, int action, int dir) {
+    std::string stem = "data_";
+    stem += prefix.empty() ? std::string_view(family) : std::string_view(prefix);
+    stem += '_';
+    stem += std::to_string(id);
+    stem += '_';
+    stem += actionWord(action);
+    stem += '_';
+    stem += directionLetter(dir);
+    stem += '_';
+    return stem;
+}
+
+/// The stem's frame n: "<stem><n>.png".
+const std::string& frameName(std::string& name, const std::string& stem, int n) {
+    name.assign(stem);
+    char digits[12];
+    name.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    name += ".png";
     return name;
 }
 
@@ -92,11 +104,13 @@ void XRoleAnimation::build(Family family, int id, int dir, XAction action, const
     auto* cache = engine::SpriteFrameCache::getInstance();
     std::vector<engine::Ptr<engine::SpriteFrame>> frames;
     const std::string& rolePrefix = family == Family::Role ? prefix : std::string{};
+    const std::string stem = frameStem(name, rolePrefix, id, action, dir);
+    const bool standsIn = family == Family::Pet && action == A_MOVE;  // a pet without walking frames stands
+    const std::string standing = standsIn ? frameStem(name, rolePrefix, id, A_STAND, dir) : std::string{};
+    std::string frameText;
     for (int n = 1;; ++n) {
-        engine::SpriteFrame* frame = cache->getSpriteFrameByName(frameName(name, rolePrefix, id, action, dir, n));
-        if (frame == nullptr && family == Family::Pet && action == A_MOVE) {
-            frame = cache->getSpriteFrameByName(frameName(name, rolePrefix, id, A_STAND, dir, n));
-        }
+        engine::SpriteFrame* frame = cache->getSpriteFrameByName(frameName(frameText, stem, n));
+        if (frame == nullptr && standsIn) frame = cache->getSpriteFrameByName(frameName(frameText, standing, n));
         if (frame == nullptr) break;
         frames.emplace_back(frame);
     }

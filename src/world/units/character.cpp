@@ -3,6 +3,8 @@
 #include "data/pk_family_tables.h"
 #include "data/title_cheats_tables.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
+#include "platform/engine/caches.h"
 #include "platform/engine/label.h"
 #include "platform/engine/progress_timer.h"
 #include "platform/engine/sprite.h"
@@ -36,11 +38,15 @@ OwnSide ownSide() {
     return side;
 }
 
-/// A picture plate of the name node, made once.
+/// A picture plate of the name node, made once. It is drawn from the shared pages where it fits there, as the
+/// plate's texts are, so that the plates of a crowd draw in one batch.
 engine::Sprite* platePicture(engine::Node*& plate, engine::Node* parent, const std::string& file) {
+    auto* paged = engine::SpriteFrameCache::getInstance()->pictureOnPages(file);
     if (plate == nullptr) {
-        plate = unit_nodes::picture(file);
+        plate = paged != nullptr ? engine::Sprite::createWithSpriteFrame(paged) : unit_nodes::picture(file);
         parent->addChild(plate);
+    } else if (paged != nullptr) {
+        static_cast<engine::Sprite*>(plate)->setSpriteFrame(paged);
     } else {
         static_cast<engine::Sprite*>(plate)->setTexture(file);
     }
@@ -161,6 +167,8 @@ bool XCharacter::isShowName() {
     auto& context = unitContext();
     if (!context.isInScreen(*this)) return false;
     if (context.storyMode() && _story == 0) return false;
+    // Hidden others take their names and plates with them.
+    if (context.hideOthers() && _story == 0) return false;
     return _nameShown != 0;
 }
 
@@ -259,7 +267,7 @@ void XCharacter::showFamily(int dy) {
     if (_familyId <= 0) return dropPlate(_familyLabel);
     auto* label = plateLabel(_familyLabel, _nameNode.get(), false);
     _nameY += dy;
-    label->setString(_familyName + features::gameServices().text(kFamilyPostText + _familyPost));
+    label->setString(_familyName + features::gameServices().text(sat::add(kFamilyPostText, _familyPost)));
     label->setColor(unit_nodes::rgb(kGold));
     label->setPositionY(static_cast<float>(_nameY));
 }

@@ -66,6 +66,19 @@ void DropThing::reset(proto::p_map_dropthing* record) {
         owners.empty() || (own != nullptr && std::find(owners.begin(), owners.end(), own->id()) != owners.end());
 }
 
+engine::Rect DropThing::nameBox(float lift) const {
+    const auto* label = nameLabel();
+    if (label == nullptr || label->getString().empty()) return {};
+    const auto size = label->getContentSize();
+    const float x = static_cast<float>(_mapPos.x);
+    const float y = static_cast<float>(unitContext().mapHeight() - _mapPos.y + _nameY) + lift;
+    return {x - size.width / 2, y - size.height / 2, size.width, size.height};
+}
+
+void DropThing::liftName(float lift) {
+    if (auto* label = nameLabel()) label->setPositionY(static_cast<float>(_nameY) + lift);
+}
+
 XCollection::XCollection() {
     _kind = XSU_Collect;
     _actorType = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/types.h"
 #include "world/units/moving_unit.h"
 
 // The units that stand on the ground and do not fight: dropped items and money, gather points, escort carts (which
@@ -27,6 +28,10 @@ public:
 
     proto::p_map_dropthing* record() const { return _record.get(); }
     bool pickable() const { return _pickable; }
+    /// Where the name shows on the map, raised by `lift`; empty before the name is laid out.
+    engine::Rect nameBox(float lift) const;
+    /// Raises the name above its own place by `lift`, to keep clear of the names of drops close by.
+    void liftName(float lift);
 
 private:
     boost::intrusive_ptr<proto::p_map_dropthing> _record;

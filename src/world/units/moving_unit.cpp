@@ -1,16 +1,19 @@
 #include "world/units/moving_unit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "data/buff_collect_pet_tables.h"
 #include "data/game_config.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "platform/engine/action.h"
 #include "platform/engine/label.h"
 #include "platform/engine/progress_timer.h"
 #include "platform/engine/sprite.h"
 #include "protocol/messages/map_fight.h"
+#include "ui/rich_text.h"
 #include "world/units/avatar_part.h"
 #include "world/units/unit_context.h"
 #include "world/units/unit_nodes.h"
@@ -72,7 +75,7 @@ bool XRole::moveTo(XPoint2D target, int stopShort, const std::function<void()>& 
     std::vector<XPoint2D> path = unitContext().findPath(_tile, target, true);
     if (!path.empty() && stopShort < static_cast<int>(path.size())) {
         const XPoint2D& last = path.back();
-        stopShort -= std::max(std::abs(last.x - target.x), std::abs(last.y - target.y));
+        stopShort -= std::max(sat::absDiff(last.x, target.x), sat::absDiff(last.y, target.y));
         while (stopShort > 0 && !path.empty()) {
             path.pop_back();
             --stopShort;
@@ -97,7 +100,11 @@ bool XRole::moveTo(XPoint2D target, int stopShort, const std::function<void()>& 
 
 void XRole::setPath(const std::vector<XPoint2D>& tiles) {
     if (_status == kStatusDead) return;
-    _path = tiles;
+    // A path that leaves the map is not walked.
+    const auto& context = unitContext();
+    _path = std::any_of(tiles.begin(), tiles.end(), [&](const XPoint2D& t) { return !context.onMap(t); })
+                ? std::vector<XPoint2D>{}
+                : tiles;
     if (!_path.empty()) {
         _moving = 1;
         generalRunValue();
@@ -118,18 +125,18 @@ void XRole::generalRunValue() {
         _stepTarget = _path.front();
         _path.erase(_path.begin());
         const XPoint2D to = tile2map(_stepTarget);
-        const int dx = to.x - _mapPos.x;
-        const int dy = to.y - _mapPos.y;
-        const int distance = static_cast<int>(std::ceil(std::sqrt(double(dx) * dx + double(dy) * dy)));
+        const double dx = static_cast<double>(to.x) - _mapPos.x;
+        const double dy = static_cast<double>(to.y) - _mapPos.y;
+        const double distance = std::ceil(std::sqrt(dx * dx + dy * dy));
         if (distance < 1) {
             if (!_path.empty()) continue;
             _moving = 0;
             if (_action != A_SIT) setAction(A_STAND);
             return;
         }
-        _dir = getDirection(dx, dy);
+        _dir = getDirection(sat::toInt(dx), sat::toInt(dy));
         const float v = getRealSpeed(static_cast<float>(_speed), _dir);
-        _stepTimeLeft = v > 0 ? static_cast<int>(distance / v * 1000) : 0;
+        _stepTimeLeft = v > 0 ? sat::toInt(distance / v * 1000) : 0;
         setAction(A_MOVE);
         // A step of 0 ms (no speed, or a short hop) ends on the next frame; it has no per-millisecond rate.
         _stepDx = _stepTimeLeft > 0 ? static_cast<float>(dx) / static_cast<float>(_stepTimeLeft) : 0.0f;
@@ -266,10 +273,12 @@ void XRole::bubble(const std::string& text, int fadeInMs, int stayMs) {
 
 void XRole::face(const std::string& text, int /*unused*/, int stayMs) {
     _nameNode->removeChildByTag(kBubbleTag);
-    auto* label = unit_nodes::ttfLabel(text, 24);
-    label->setColor(engine::Color3B::WHITE);
-    label->setPosition(-55, static_cast<float>(textHeight()));
-    label->runAction(engine::Sequence::create(
+    // A face line is markup: a big face is its animation, drawn by the rich text; plain words stay words.
+    auto* line = XRichText::create();
+    line->setString(text, unitContext().ttfFont(), 24, 0xFFFFFF, true, {});
+    line->formatText();
+    line->setPosition(-55, static_cast<float>(textHeight()));
+    line->runAction(engine::Sequence::create(
         {engine::DelayTime::create(static_cast<float>(std::max(stayMs, 0)) / 1000.0f), engine::RemoveSelf::create()}));
-    _nameNode->addChild(label, 1, kBubbleTag);
+    _nameNode->addChild(line, 1, kBubbleTag);
 }

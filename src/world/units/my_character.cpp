@@ -8,6 +8,7 @@
 #include "data/map_trap_tables.h"
 #include "data/table_context.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "foundation/time_utils.h"
 #include "platform/engine/action.h"
 #include "platform/engine/label.h"
@@ -77,7 +78,7 @@ void MyCharacter::setTarget(XGSprite* target) {
 }
 
 int MyCharacter::checkDistance(const XPoint2D& a, const XPoint2D& b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+    return std::max(sat::absDiff(a.x, b.x), sat::absDiff(a.y, b.y));
 }
 
 bool MyCharacter::canStall() const {
@@ -331,13 +332,15 @@ void MyCharacter::reset(proto::p_map_role* record) {
     _pkValue = record->m_pk_point;
     if (dirty) updateParts();
 
-    if (oldPk != -1 && _pkValue > oldPk) features::toastText(kTextPkRise, _pkValue - oldPk, _pkValue);
-    if (oldPk != -1 && _pkValue < oldPk) features::toastText(kTextPkFall, oldPk - _pkValue, oldPk);
+    if (oldPk != -1 && _pkValue > oldPk) features::toastText(kTextPkRise, sat::sub(_pkValue, oldPk), _pkValue);
+    if (oldPk != -1 && _pkValue < oldPk) features::toastText(kTextPkFall, sat::sub(oldPk, _pkValue), oldPk);
     reportedDirection = _dir;
 
     const XPoint2D tile{record->m_pos.m_tx, record->m_pos.m_ty};
     // The first record always places the unit: a new character stands on tile (0, 0) until then.
-    if (!_placed || std::abs(tile.x - _tile.x) > 2 || std::abs(tile.y - _tile.y) > 2) placeOnServerTile(tile);
+    if (!_placed || std::llabs(std::int64_t{tile.x} - _tile.x) > 2 || std::llabs(std::int64_t{tile.y} - _tile.y) > 2) {
+        placeOnServerTile(tile);
+    }
     _placed = true;
 
     initSkin(&record->m_skin);
@@ -385,7 +388,7 @@ void MyCharacter::setTilePos(int x, int y) {
     autoFightActive = false;
     if (auto* pet = ObjectManager::Instance()->getMyPet()) {
         pet->clearMoving();
-        pet->setTile({std::max(x - 1, 0), std::max(y - 1, 0)});
+        pet->setTile({std::max(sat::sub(x, 1), 0), std::max(sat::sub(y, 1), 0)});
     }
 }
 
@@ -430,7 +433,11 @@ void addMark(MyCharacter& unit, const data::GCRoleEffect& effect, FightType type
         unit.addEffect(effect.plist, effect.delay, effect.scale, effect.offset_y, effect.loop_time, effect.frame_time,
                        effect.is_rotation, effect.behind_sprite, effect.tag);
     }
-    Effect::Instance()->showDamageEffect(type, amount, 0, unit.mapPos().x, unit.mapPos().y - 85, FE_Normal, true);
+    // Experience rises right of and above the hits the role takes (which start 85 over its feet), so that a kill's
+    // experience and the last bite never print over each other.
+    const bool beside = type == FT_Exp;
+    Effect::Instance()->showDamageEffect(type, amount, 0, unit.mapPos().x + (beside ? 40 : 0),
+                                         unit.mapPos().y - (beside ? 125 : 85), FE_Normal, true);
 }
 
 }  // namespace

@@ -438,7 +438,37 @@ void ObjectManager::updateDropThings(float dt) {
         drop->update(dt);
         pickable = pickable || drop->pickable();
     }
+    stackDropNames();
     unitContext().showDropListButton(pickable);
+}
+
+void ObjectManager::stackDropNames() {
+    // Drops that lie close together would write their names over each other: from the front row of the map back,
+    // each name keeps its place or climbs a line at a time above the names already placed until it is clear.
+    std::vector<DropThing*> order;
+    for (const auto& drop : _drops) order.push_back(drop.get());
+    std::stable_sort(order.begin(), order.end(), [](const DropThing* a, const DropThing* b) {
+        return a->mapPos().y != b->mapPos().y ? a->mapPos().y > b->mapPos().y : a->mapPos().x < b->mapPos().x;
+    });
+    std::vector<engine::Rect> placed;
+    for (auto* drop : order) {
+        const auto box = drop->nameBox(0);
+        if (box.size.width <= 0 || box.size.height <= 0) continue;
+        float lift = 0;
+        auto at = box;
+        for (std::size_t guard = 0; guard <= placed.size(); ++guard) {
+            // Names that only touch are clear of each other.
+            const bool clear = std::none_of(placed.begin(), placed.end(), [&](const engine::Rect& r) {
+                return r.getMaxX() > at.getMinX() && at.getMaxX() > r.getMinX() && r.getMaxY() > at.getMinY() &&
+                       at.getMaxY() > r.getMinY();
+            });
+            if (clear) break;
+            lift += box.size.height;
+            at = drop->nameBox(lift);
+        }
+        drop->liftName(lift);
+        placed.push_back(at);
+    }
 }
 
 // ---- Lookups ----

@@ -187,6 +187,8 @@ public:
     std::size_t settingRoleCount() const { return _settingRoles.size(); }
     std::size_t biaoCheCount() const { return _biaoChes.size(); }
     std::size_t collectionCount() const { return _collections.size(); }
+    /// The gather points on the map, by id.
+    const std::map<int, boost::intrusive_ptr<XCollection>>& collections() const { return _collections; }
     std::size_t trapCount() const { return _traps.size(); }
     std::size_t storySpriteCount() const { return _storySprites.size(); }
 
@@ -203,6 +205,7 @@ private:
     void applyCabinet(XCharacter& character, bool own);
     void updateMonsters(float dt);
     void updateDropThings(float dt);
+    void stackDropNames();
 
     boost::intrusive_ptr<proto::m_map_enter_toc> _mapEnter;
     MyCharacterPtr _myCharacter;

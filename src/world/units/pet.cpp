@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "data/buff_collect_pet_tables.h"
+#include "foundation/saturating.h"
 #include "platform/engine/label.h"
 #include "protocol/messages/shared_records.h"
 #include "world/units/object_manager.h"
@@ -43,7 +44,7 @@ void Pet::reset(proto::p_map_pet* record) {
     }
     if (_owner) {
         _dir = _owner->direction();
-        placeOnTile({std::max(_owner->tile().x - 1, 0), std::max(_owner->tile().y - 1, 0)});
+        placeOnTile({std::max(sat::sub(_owner->tile().x, 1), 0), std::max(sat::sub(_owner->tile().y, 1), 0)});
         _lastTile = _tile;
     }
     _petSkin = new proto::p_skin;
@@ -60,7 +61,7 @@ void Pet::reset(proto::p_map_pet* record) {
 void Pet::doNextMove() {
     if (!_record || !_owner || _record->m_owner_id != _owner->id()) return;
     const XPoint2D& ownerTile = _owner->tile();
-    if (std::abs(ownerTile.x - _tile.x) <= 2 && std::abs(ownerTile.y - _tile.y) <= 2) return;
+    if (sat::absDiff(ownerTile.x, _tile.x) <= 2 && sat::absDiff(ownerTile.y, _tile.y) <= 2) return;
     _dir = _owner->direction();
     _speed = _owner->speed() != 0 ? 88000 / _owner->speed() : 0;
     std::vector<XPoint2D> path = unitContext().findPath(_tile, ownerTile, true);
@@ -136,8 +137,8 @@ void XLocalPet::followOwner(XRole* owner, float dt) {
     _bodyNode->setVisible(true);
     if (owner == nullptr) return;
     if (_action == A_STAND) {
-        const int dx = std::abs(owner->tile().x - _tile.x);
-        const int dy = std::abs(owner->tile().y - _tile.y);
+        const int dx = sat::absDiff(owner->tile().x, _tile.x);
+        const int dy = sat::absDiff(owner->tile().y, _tile.y);
         if (dx > 10 || dy > 10) {
             _dir = owner->direction();
             placeOnTile(owner->tile());

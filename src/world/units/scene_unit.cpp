@@ -6,6 +6,7 @@
 #include "data/game_config.h"
 #include "data/item_table.h"
 #include "foundation/byte_array.h"
+#include "foundation/saturating.h"
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
 #include "world/units/avatar_part.h"
@@ -260,10 +261,11 @@ void XGSprite::initSkin(const proto::p_skin* skin) {
 void XGSprite::attachToWorld() {
     if (_attached != 0) return;
     auto* root = unitContext().rootNode();
-    if (root == nullptr) return;
+    auto* plates = unitContext().namePlateLayer();
+    if (root == nullptr || plates == nullptr) return;
     _attached = 1;
     root->addChild(_bodyNode.get());
-    root->addChild(_nameNode.get());
+    plates->addChild(_nameNode.get());
 }
 
 void XGSprite::setAction(XAction action) {
@@ -398,16 +400,17 @@ void XGSprite::updateSpriteNode(float dt) {
     if (auto& body = _parts[kPartBody]; body && body->attachedTo() != nullptr && body->animation() != nullptr) {
         depth += body->animation()->frameHeight() / 2;
     }
-    const int z = _mapPos.y + depth + 10000000;
+    const int z = sat::toInt(std::int64_t{_mapPos.y} + depth + 10000000);
     if (auto* root = _bodyNode->getParent(); root != nullptr && _bodyNode->getLocalZOrder() != z) {
         root->reorderChild(_bodyNode.get(), z);
     }
-    if (auto* root = _nameNode->getParent(); root != nullptr && _nameNode->getLocalZOrder() != z) {
-        root->reorderChild(_nameNode.get(), z);
+    if (auto* plates = _nameNode->getParent(); plates != nullptr && _nameNode->getLocalZOrder() != z) {
+        plates->reorderChild(_nameNode.get(), z);
     }
     if (_dir < 8) {
         auto setZ = [this](int slot, int zOrder) {
-            if (auto& part = _parts[slot]; part && part->attachedTo() != nullptr) {
+            if (auto& part = _parts[slot];
+                part && part->attachedTo() != nullptr && part->node()->getLocalZOrder() != zOrder) {
                 _bodyNode->reorderChild(part->node(), zOrder);
             }
         };

@@ -15,12 +15,13 @@ bool exists(const std::string& file) {
     return engine::FileUtils::Instance()->isFileExist(file);
 }
 
+// On the shared pages, so that the units of different sheets standing among each other draw in one batch.
 void load(const std::string& plist, const std::string& texture = {}) {
     auto* frames = engine::SpriteFrameCache::getInstance();
     if (texture.empty() || !exists(texture)) {
-        frames->addSpriteFramesWithFile(plist);
+        frames->addSpriteFramesOnPages(plist);
     } else {
-        frames->addSpriteFramesWithFile(plist, texture);
+        frames->addSpriteFramesOnPages(plist, texture);
     }
 }
 
@@ -70,14 +71,24 @@ void XUnitSheets::setNow(long seconds) {
     g_heldNow = seconds;
 }
 
+bool XUnitSheets::knownMissing(const std::string& base, long time, long lifetime) const {
+    const auto it = _missing.find(base);
+    return it != _missing.end() && time - it->second < lifetime;
+}
+
 void XUnitSheets::useRoleSheets(std::map<PlistKey, PlistCache>& cache, const char* folder, int id, int action) {
     const long time = now();
     const PlistKey key{id, action};
     if (auto it = cache.find(key); it != cache.end()) {
         it->second.lastUse = time;
-    } else {
+    } else if (const std::string base = roleBase(folder, key); !knownMissing(base, time, kRoleLifetime)) {
         int count = 0;
-        if (loadNumbered(roleBase(folder, key), count)) cache[key] = {time, count, folder};
+        if (loadNumbered(base, count)) {
+            cache[key] = {time, count, folder};
+            _missing.erase(base);
+        } else {
+            _missing[base] = time;
+        }
     }
     for (auto it = cache.begin(); it != cache.end();) {
         if (time - it->second.lastUse >= kRoleLifetime) {
@@ -91,16 +102,22 @@ void XUnitSheets::useRoleSheets(std::map<PlistKey, PlistCache>& cache, const cha
 
 void XUnitSheets::useOther(const char* folder, int id) {
     const long time = now();
-    if (auto it = _other.find(id); it != _other.end()) {
+    const std::pair<std::string, int> key{folder, id};
+    if (auto it = _other.find(key); it != _other.end()) {
         it->second.lastUse = time;
-    } else {
+    } else if (const std::string base = std::string("plist/") + folder + "/" + std::to_string(id);
+               !knownMissing(base, time, kOtherLifetime)) {
         int count = 0;
-        const std::string base = std::string("plist/") + folder + "/" + std::to_string(id);
-        if (loadNumbered(base, count)) _other[id] = {time, count, folder};
+        if (loadNumbered(base, count)) {
+            _other[key] = {time, count, folder};
+            _missing.erase(base);
+        } else {
+            _missing[base] = time;
+        }
     }
     for (auto it = _other.begin(); it != _other.end();) {
         if (time - it->second.lastUse >= kOtherLifetime) {
-            unloadNumbered("plist/" + it->second.folder + "/" + std::to_string(it->first), it->second.count);
+            unloadNumbered("plist/" + it->first.first + "/" + std::to_string(it->first.second), it->second.count);
             it = _other.erase(it);
         } else {
             ++it;
@@ -130,7 +147,12 @@ void XUnitSheets::useEffect(const std::string& name) {
         return;
     }
     const std::string plist = "plist/effect/" + name + ".plist";
-    if (!exists(plist)) return;
+    if (knownMissing(plist, time, kOtherLifetime)) return;
+    if (!exists(plist)) {
+        _missing[plist] = time;
+        return;
+    }
+    _missing.erase(plist);
     load(plist);
     _effect[name] = time;
 }

@@ -17,7 +17,7 @@ struct PlistCache {
     long lastUse = 0;
     /// Number of numbered sheets; 0: one sheet without a number.
     int count = 0;
-    /// "trap" or "dropthing" in the id-keyed cache.
+    /// The folder of the sheets ("role", "monster", "trap", "dropthing").
     std::string folder;
 };
 
@@ -33,7 +33,7 @@ public:
     void useRoleSheets(std::map<PlistKey, PlistCache>& cache, const char* folder, int id, int action);
     void useRole(int id, int action) { useRoleSheets(_role, "role", id, action); }
     void useMonster(int id, int action) { useRoleSheets(_monster, "monster", id, action); }
-    /// Traps and drops, keyed by id, unloaded after 6 seconds.
+    /// Traps and drops, keyed by folder and id (a drop may share a trap's id), unloaded after 6 seconds.
     void useOther(const char* folder, int id);
     /// Carts ("biaoche"), gather points ("collect"): numbered sheets with textures, loaded once.
     void useLoadedOnce(const char* folder, int id);
@@ -49,16 +49,20 @@ public:
 
     const std::map<PlistKey, PlistCache>& roleCache() const { return _role; }
     const std::map<PlistKey, PlistCache>& monsterCache() const { return _monster; }
-    const std::map<int, PlistCache>& otherCache() const { return _other; }
+    const std::map<std::pair<std::string, int>, PlistCache>& otherCache() const { return _other; }
     const std::map<std::string, long>& effectCache() const { return _effect; }
 
 private:
     XUnitSheets() = default;
+    /// Whether the sheets at base were found missing within the last `lifetime` seconds; they are looked for again
+    /// after that, as a pack may have brought them meanwhile.
+    bool knownMissing(const std::string& base, long time, long lifetime) const;
 
     std::map<PlistKey, PlistCache> _role;
     std::map<PlistKey, PlistCache> _monster;
-    std::map<int, PlistCache> _other;
+    std::map<std::pair<std::string, int>, PlistCache> _other;
     /// Loaded cart, gather-point and pet sheets, keyed by folder and id so that equal ids of two folders differ.
     std::vector<std::pair<std::string, int>> _loaded;
     std::map<std::string, long> _effect;
+    std::map<std::string, long> _missing;  // sheet bases not found, with the time they were looked for
 };

@@ -1,5 +1,6 @@
 #include "world/units/unit_context.h"
 
+#include "foundation/saturating.h"
 #include "world/map/map_file.h"
 
 namespace {
@@ -18,7 +19,7 @@ void setUnitContext(XUnitContext* context) {
 XPoint2D XUnitContext::tile2map(const XPoint2D& tile) const {
     if (auto* map = currentMap()) return map->tilePosToMapPos(tile.x, tile.y);
     // The bare diamond grid: +1 in x moves (+44, +22), +1 in y moves (-44, +22).
-    return {(tile.x - tile.y) * 44, (tile.x + tile.y) * 22};
+    return {sat::toInt((std::int64_t{tile.x} - tile.y) * 44), sat::toInt((std::int64_t{tile.x} + tile.y) * 22)};
 }
 
 XPoint2D XUnitContext::map2tile(const XPoint2D& point) const {

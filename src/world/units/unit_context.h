@@ -29,6 +29,8 @@ public:
     // The current map.
     /// The world's root node that holds the units' nodes; null before the world exists.
     virtual engine::Node* rootNode() const { return nullptr; }
+    /// The layer above every unit that holds their name plates, so that the plates draw in one run.
+    virtual engine::Node* namePlateLayer() const { return rootNode(); }
     /// The loaded map file; null before the first map.
     virtual XMapMCM* currentMap() const { return nullptr; }
     /// Whether the map is loaded and its units may walk (XWorld's ready flag).
@@ -40,6 +42,8 @@ public:
     virtual int mapHeight() const { return 0; }
     /// Tile to map pixel point and back, by the current map file (the bare diamond grid without one).
     virtual XPoint2D tile2map(const XPoint2D& tile) const;
+    /// Whether a tile lies on the current map; true while no map is loaded.
+    virtual bool onMap(const XPoint2D& /*tile*/) const { return true; }
     virtual XPoint2D map2tile(const XPoint2D& point) const;
     virtual bool isAlphaTile(const XPoint2D& /*tile*/) const { return false; }
     virtual bool isSafeTile(const XPoint2D& /*tile*/) const { return false; }

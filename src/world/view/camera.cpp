@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "foundation/saturating.h"
 #include "platform/engine/node.h"
 
 void XCamera::setMapSize(int width, int height) {
@@ -33,8 +34,8 @@ void XCamera::setCameraPosition(XPoint2D mapPoint) {
     _focus = fixPosition(mapPoint);
     const int hw = _screenWidth / 2;
     const int hh = _screenHeight / 2;
-    _rootPosition = {hw - _focus.x,
-                     static_cast<int>(static_cast<float>(_focus.y + hh) - static_cast<float>(_mapHeight) * _userScale)};
+    _rootPosition = {sat::sub(hw, _focus.x),
+                     sat::toInt(static_cast<double>(_focus.y) + hh - static_cast<double>(_mapHeight) * _userScale)};
     _moveOffset = {};
     _moveDuration = 0;
 }

@@ -14,7 +14,7 @@ TEST(DeploymentSettings, FirstRunMakesAPrivateFileWithFreshKeysAndKeepsIt) {
     const auto first = DeploymentSettings::loadOrCreate(path.string());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->signingKey.size(), DeploymentSettings::kSigningKeyLength);
-    EXPECT_EQ(first->testLineKey.size(), DeploymentSettings::kTestLineKeyLength);
+    EXPECT_TRUE(first->testLineKey.empty()) << "no test line key in a file that every client reads";
     EXPECT_TRUE(first->requirePackDigest);
     EXPECT_FALSE(first->testLogin);
     struct stat st {};
@@ -25,6 +25,24 @@ TEST(DeploymentSettings, FirstRunMakesAPrivateFileWithFreshKeysAndKeepsIt) {
     EXPECT_EQ(second->signingKey, first->signingKey);
     const auto other = DeploymentSettings::loadOrCreate((path.parent_path() / "other.conf").string());
     EXPECT_NE(other->signingKey, first->signingKey);
+}
+
+TEST(DeploymentSettings, HoldsATestLineKeyOnlyWhileTheTestLoginIsOn) {
+    const auto path = freshFolder("settings") / "deployment.conf";
+    auto settings = DeploymentSettings::loadOrCreate(path.string());
+    ASSERT_TRUE(settings);
+    settings->testLogin = true;
+    ASSERT_TRUE(settings->save(path.string()));
+    const auto on = DeploymentSettings::loadOrCreate(path.string());
+    ASSERT_TRUE(on);
+    EXPECT_EQ(on->testLineKey.size(), DeploymentSettings::kTestLineKeyLength);
+    EXPECT_EQ(DeploymentSettings::loadOrCreate(path.string())->testLineKey, on->testLineKey);
+
+    auto off = *on;
+    off.testLogin = false;
+    ASSERT_TRUE(off.save(path.string()));
+    EXPECT_TRUE(DeploymentSettings::loadOrCreate(path.string())->testLineKey.empty());
+    EXPECT_TRUE(DeploymentSettings::load(path.string())->testLineKey.empty());
 }
 
 TEST(DeploymentSettings, ReadsNamesValuesAndSwitches) {

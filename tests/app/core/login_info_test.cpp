@@ -65,6 +65,21 @@ TEST_F(LoginInfoTest, KeepsThePasswordOnlyInTheKeyStoreAndOnlyWhenChosen) {
     EXPECT_EQ(readFile(root / "keys").find("secret99"), std::string::npos);
 }
 
+TEST_F(LoginInfoTest, AnAccountNotChosenToBeKeptIsNotWritten) {
+    auto writer = fresh();
+    writer._account = "player1";
+    writer._password = "secret99";
+    writer.saveAccounInfo(false, false);
+    EXPECT_EQ(readFile(root / "w" / "accountinfo.dat").find("player1"), std::string::npos);
+    auto reader = fresh();
+    bool account = true, password = true;
+    reader.loadAccountInfo(account, password);
+    EXPECT_FALSE(account);
+    EXPECT_FALSE(password);
+    EXPECT_EQ(reader._account, "");
+    EXPECT_EQ(reader._password, "");
+}
+
 TEST_F(LoginInfoTest, ReadsAnOldClearPasswordAndProtectsItOnTheNextSave) {
     std::string old;
     old += std::string("\x01\0\0\0\x01\0\0\0", 8);

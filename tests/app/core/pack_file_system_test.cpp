@@ -82,6 +82,50 @@ TEST(PackFileSystem, RefusesADamagedArchiveOrAWrongDigest) {
     EXPECT_FALSE(fs::exists(root / "out2" / "f"));
 }
 
+TEST(PackFileSystem, InstallsAWholePackOrNothingOfIt) {
+    std::string data(5000, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 7919) ^ (i >> 3));
+    const std::vector<ZipEntry> entries = {{"script/storyfun.lua", "replaced"}, {"960X640/", ""}, {"960X640/f", data}};
+    struct Case {
+        const char* what;
+        std::vector<ZipEntry> entries;
+        bool damaged;
+        std::uint64_t limit;
+    };
+    const std::vector<Case> cases = {
+        {"a reserved name last", {entries[0], entries[2], {"accountinfo.dat", "x"}}, false, 1u << 20},
+        {"a damaged last entry", entries, true, 1u << 20},
+        {"more than the limit unpacked", entries, false, 5000},
+    };
+    auto* files = game::file_system::Instance();
+    for (const Case& c : cases) {
+        const auto root = freshFolder("whole");
+        writeFile(root / "out" / "script" / "storyfun.lua", "kept");
+        makeZip(root / "p.zip", c.entries);
+        if (c.damaged) {
+            // A flipped byte inside the last entry's compressed data.
+            std::string bytes = readFile(root / "p.zip");
+            const std::size_t last = bytes.rfind("PK\x03\x04");
+            bytes[last + 30 + 9 + 100] = static_cast<char>(bytes[last + 30 + 9 + 100] ^ 0x55);
+            writeFile(root / "p.zip", bytes);
+        }
+        files->setUnpackLimit(c.limit);
+        EXPECT_FALSE(files->unzip((root / "p.zip").string(), (root / "out").string())) << c.what;
+        EXPECT_EQ(readFile(root / "out" / "script" / "storyfun.lua"), "kept") << c.what;
+        EXPECT_FALSE(fs::exists(root / "out" / "960X640")) << c.what;
+        EXPECT_FALSE(fs::exists(root / "out" / ".unpacking")) << c.what;
+    }
+    files->setUnpackLimit(game::file_system::kDefaultUnpackLimit);
+
+    const auto root = freshFolder("whole");
+    writeFile(root / "out" / "script" / "storyfun.lua", "kept");
+    makeZip(root / "p.zip", entries);
+    ASSERT_TRUE(files->unzip((root / "p.zip").string(), (root / "out").string()));
+    EXPECT_EQ(readFile(root / "out" / "script" / "storyfun.lua"), "replaced");
+    EXPECT_EQ(readFile(root / "out" / "960X640" / "f"), data);
+    EXPECT_FALSE(fs::exists(root / "out" / ".unpacking"));
+}
+
 TEST(PackFileSystem, WritesNothingThroughALink) {
     const auto root = freshFolder("link");
     fs::create_directories(root / "out");

@@ -13,8 +13,10 @@
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/http/http_client.h"
 #include "server/core/local_server.h"
+#include "support/common/loopback.h"
 
 using namespace testing_app;
+using mirewood_test::LoopbackPeer;
 namespace fs = std::filesystem;
 
 namespace {
@@ -144,6 +146,48 @@ TEST_F(ResUpdateTest, GoingToTheBackgroundDuringADownloadEndsInTheSameFiles) {
     run();
     EXPECT_EQ(readFile(installed("big")), big);
     EXPECT_TRUE(host->failures.empty());
+}
+
+TEST_F(ResUpdateTest, ARefusalThatLastsIsRetriedLessAndLessOften) {
+    publish({{"base_1.dat", {{"960X640/f", "x"}}}});
+    fs::remove(root / "files" / "mirewood" / "base_1.dat");
+    run(UpdateState::Compare);
+    auto& updater = ResUpdate::Instance();
+    std::vector<float> pauses;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pauses.size() < 6 && std::chrono::steady_clock::now() < deadline) {
+        const std::size_t before = host->failures.size();
+        updater.update(0.5f);
+        if (host->failures.size() > before) pauses.push_back(updater.pauseLeft());
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(pauses, (std::vector<float>{3, 6, 12, 24, 48, 60}));
+    EXPECT_EQ(host->failures, std::vector<UpdateFailure>(6, UpdateFailure::Download));
+}
+
+TEST_F(ResUpdateTest, ADownloadThatStallsFailsAndIsTriedAgain) {
+    publish({{"base_1.dat", {{"960X640/f", "x"}}}});
+    run(UpdateState::Compare);
+    Download::setStallLimit(std::chrono::milliseconds(300), 1024);
+    for (const bool announced : {false, true}) {
+        // The packs now come from a peer that answers nothing, or a huge length and then a few bytes.
+        LoopbackPeer peer;
+        XAppConfigXml::Instance()->_updateUrls = {"http://127.0.0.1:" + std::to_string(peer.port()) + "/update/"};
+        host->failures.clear();
+        run(UpdateState::Downloading);
+        ASSERT_TRUE(peer.accept());
+        peer.read(1);
+        if (announced) peer.write("HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nzz");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (host->failures.empty() && std::chrono::steady_clock::now() < deadline) {
+            ResUpdate::Instance().update(0.05f);
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(host->failures, std::vector<UpdateFailure>{UpdateFailure::Download}) << announced;
+        run(UpdateState::Compare);  // and then tried again
+        EXPECT_EQ(ResUpdate::Instance().state(), UpdateState::Compare) << announced;
+    }
+    Download::setStallLimit(std::chrono::seconds(30), 1024);
 }
 
 struct RefusedCase {

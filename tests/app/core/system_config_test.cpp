@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/game_config.h"
 #include "protocol/messages/login_system.h"
 
@@ -29,6 +31,36 @@ TEST(SystemConfig, TakesTheServersRecordWithItsSubstitutions) {
     config.voiceAutoPlayMap = false;
     config.reset(&record);
     EXPECT_FALSE(config.voiceAutoPlayMap);
+}
+
+TEST(SystemConfig, TakesOnlyValuesItCanSetAndSendsThoseBack) {
+    auto* game = data::XGameConfigXml::Instance();
+    game->device.scale_pct = 90;
+    struct Case {
+        int min, max, sent, taken;
+    };
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    constexpr int kLow = std::numeric_limits<int>::min();
+    const Case cases[] = {{50, 150, kHuge, 150}, {50, 150, kLow, 50}, {50, 150, 120, 120},
+                          {0, 0, kHuge, 90},     {0, 0, 0, 90},       {0, 0, 120, 120}};
+    for (const Case& c : cases) {
+        game->device.scale_min = c.min;
+        game->device.scale_max = c.max;
+        proto::p_sys_config record;
+        record.m_scene_scale = c.sent;
+        record.m_music_volume = kHuge;
+        record.m_effect_volume = -7;
+        record.m_auto_hp_percent = kLow;
+        SystemConfig config;
+        config.reset(&record);
+        proto::p_sys_config back;
+        config.fill(back);
+        EXPECT_EQ(back.m_scene_scale, c.taken) << c.sent;
+        EXPECT_EQ(back.m_music_volume, 100);
+        EXPECT_EQ(back.m_effect_volume, 0);
+        EXPECT_EQ(back.m_auto_hp_percent, 0);
+    }
+    game->device.scale_min = game->device.scale_max = 0;
 }
 
 TEST(SystemConfig, SendsItsOwnValuesAndNothingInTheFieldsItDoesNotUse) {

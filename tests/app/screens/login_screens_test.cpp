@@ -18,10 +18,14 @@
 #include "app/shell/role/select_category.h"
 #include "app/shell/update/res_checker.h"
 #include "data/game_config.h"
+#include "foundation/time_utils.h"
 #include "net/game_link.h"
 #include "net/link_host.h"
+#include "platform/engine/caches.h"
+#include "platform/engine/files/file_utils.h"
 #include "platform/engine/http/http_client.h"
 #include "platform/engine/progress_timer.h"
+#include "platform/engine/texture.h"
 #include "server/core/local_server.h"
 #include "support/driver.h"
 #include "ui/language_manager.h"
@@ -82,6 +86,25 @@ TEST_F(LoginScreens, RememberBoxesFollowEachOther) {
     driver.tap(*driver.findAll({.picture = "select1.png"})[1]);  // remember the password: the account comes back
     EXPECT_EQ(driver.findAll({.picture = "select2.png"}).size(), 2u);
     (void)login;
+}
+
+TEST_F(LoginScreens, BackFromRegistrationRefillsOnlyWhatIsRemembered) {
+    auto* login = put<XLogin_Mirewood>();
+    XLoginInfo::Instance()->_account = "wanderer01";
+    XLoginInfo::Instance()->_password = "secret1";
+    for (const bool rememberPassword : {true, false}) {
+        if (!rememberPassword) driver.tap(*driver.findAll({.picture = "select2.png"})[1]);  // forget the password
+        ASSERT_TRUE(driver.tapPicture("register1.png"));
+        login->back();
+        EXPECT_EQ(login->accountBox()->getText(), "wanderer01");
+        EXPECT_EQ(login->passwordBox()->getText(), rememberPassword ? "secret1" : "");
+    }
+    driver.tap(*driver.findAll({.picture = "select2.png"})[0]);  // forget the account as well
+    ASSERT_TRUE(driver.tapPicture("register1.png"));
+    login->back();
+    EXPECT_EQ(login->accountBox()->getText(), "");
+    XLoginInfo::Instance()->_account.clear();
+    XLoginInfo::Instance()->_password.clear();
 }
 
 TEST_F(LoginScreens, RefusedLoginsSendNothing) {
@@ -235,6 +258,8 @@ TEST_F(LoginScreens, AReplyForAScreenThatIsGoneIsDropped) {
 
 TEST_F(LoginScreens, AFailedLoginOrGameKeyTellsThePlayerWhy) {
     server::LocalServer local({.settingsPath = {}});
+    // The server's clock is the game's: signed requests far from the server's time are refused.
+    local.world().setClock([] { return CurrentTimeMillis() / 1000; });
     ASSERT_TRUE(local.start());
     DeploymentSettings::setCurrent(local.settings());
     ASSERT_TRUE(local.world().addAccount("wanderer01", "mistwalker"));
@@ -320,6 +345,19 @@ TEST_F(LoginScreens, TheResumeFlagLastsAboutASecond) {
     EXPECT_TRUE(game->resumeFlag());
     driver.step(10);
     EXPECT_FALSE(game->resumeFlag());
+}
+
+TEST_F(LoginScreens, TheSelectionRingsSheetLoadsWithStraightColoursAndTheLoaderIsToldSoAgainAfter) {
+    put<XSelectCategory>();
+    // Sheets are kept under their full paths, their textures beside them.
+    const auto texture = [](const std::string& file) {
+        return engine::TextureCache::getInstance()->getTextureForKey(
+            engine::FileUtils::Instance()->fullPathForFilename(file));
+    };
+    auto* ring = texture("plist/uieffect/loginselectrole_0.pvr.ccz");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->sourcePremultiplied()) << "its colours were multiplied at upload";
+    EXPECT_TRUE(engine::Image::PVRImagesHavePremultipliedAlpha());
 }
 
 TEST_F(LoginScreens, ChoosingAClassSetsItsSexAndRollsANameOfItsPool) {

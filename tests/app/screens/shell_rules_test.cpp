@@ -54,8 +54,8 @@ TEST_F(ShellTexts, MoneyIsWrittenInItsUnits) {
     const Case cases[] = {
         {0, "0 copper", ""},
         {10000, "1 gold", "1 gold"},
-        {10305, "1 gold3 silver5 copper", "1 gold4 silver"},
-        {150, "1 silver50 copper", "2 silver"},
+        {10305, "1 gold 3 silver 5 copper", "1 gold 4 silver"},
+        {150, "1 silver 50 copper", "2 silver"},
         {100, "1 silver", "1 silver"},
         {-5, "", ""},
     };
@@ -68,6 +68,10 @@ TEST_F(ShellTexts, MoneyIsWrittenInItsUnits) {
 TEST_F(ShellTexts, MoneyPartsAreWhole) {
     XLanguageManager::Instance()->parseStr("11001025=%d 金币");
     EXPECT_EQ(XGame::formatSilver(1234560000), "123456 金币");
+    // Chinese parts follow on without a space.
+    XLanguageManager::Instance()->parseStr("11001021=%d银");
+    XLanguageManager::Instance()->parseStr("11001022=%d铜");
+    EXPECT_EQ(XGame::formatSilver(1234561861), "123456 金币18银61铜");
 }
 
 TEST_F(ShellTexts, RandomNamesAreTwoOrThreeCharactersOfTheSexsPool) {

@@ -60,12 +60,18 @@ TEST_F(HeadPictureTest, ShippedPicturesCachedPhotosAndRequests) {
     proto::m_role2_head_get_toc reply;
     reply.m_head = 900;
     EXPECT_FALSE(XHeadPicture::photoArrived(reply, 900));
-    EXPECT_TRUE(store(900, "jpeg bytes"));
-    EXPECT_EQ(engine::FileUtils::readFileAt(XHeadPicture::cachedPhoto(900)), "jpeg bytes");
+    // The start of a JPEG of 64 x 48: what a photo's bytes must begin with to be drawn.
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x30\x00\x40\x01\x01\x11\x00", 15);
+    EXPECT_TRUE(store(900, jpeg));
+    EXPECT_EQ(engine::FileUtils::readFileAt(XHeadPicture::cachedPhoto(900)), jpeg);
     EXPECT_TRUE(XHeadPicture::photoArrived(reply, 900));
     EXPECT_FALSE(XHeadPicture::photoArrived(reply, 901));
     EXPECT_EQ(XHeadPicture::headIcon(5, 900, 2), XHeadPicture::cachedPhoto(900));
     EXPECT_EQ(XHeadPicture::choose(900, 2), (XHeadChoice{XHeadPicture::cachedPhoto(900), false}));
+    // Another player's bytes that are no picture draw the career's picture, and are not asked for again.
+    EXPECT_TRUE(store(901, "jpeg bytes"));
+    EXPECT_EQ(XHeadPicture::headIcon(5, 901, 2), XHeadPicture::shippedPicture(2));
+    EXPECT_EQ(XHeadPicture::choose(901, 2), (XHeadChoice{XHeadPicture::shippedPicture(2), false}));
     EXPECT_EQ(services.sent.size(), 2u);
 
     EXPECT_FALSE(store(0, "x"));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "features/character/role_cache.h"
+
 #include "features/items/item_types.h"
 #include "items_fixture.h"
 #include "protocol/messages/login_system.h"
@@ -173,6 +177,27 @@ TEST_F(BagCacheTest, MoneyToastsByCurrency) {
     EXPECT_EQ(bag.goldBind(), -2);
 }
 
+TEST_F(BagCacheTest, MoneyAndAmountsAtTheIntLimitsStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    bag.setGold(kMax);
+    bag.setGold(kMin);  // a loss of 2^32 - 1
+    EXPECT_EQ(host.toasts.back(), (ItemText{11001003, {std::int64_t{kMax} - kMin, items::TextRef{11001011}}}));
+    bag.AddGold(kMin);
+    EXPECT_EQ(bag.gold(), kMin);
+    bag.AddSilver(kMax);
+    bag.AddSilver(kMax);
+    EXPECT_EQ(bag.silver(), kMax);
+
+    auto stack = goods(5, 150, 300);
+    stack.m_amount = kMin;
+    hold({stack});
+    stack.m_amount = kMax;
+    std::vector<proto::p_goods> changed{stack};
+    bag.UpdateBagData(changed, {});
+    EXPECT_EQ(host.chat.back().args.back(), ItemText::Arg{std::int64_t{kMax} - kMin});
+}
+
 TEST_F(BagCacheTest, WearingAsksOnceForUnboundEquipment) {
     auto sword = goods(1, 1, 100);
     hold({sword});
@@ -191,6 +216,15 @@ TEST_F(BagCacheTest, WearingAsksOnceForUnboundEquipment) {
     bag.useItem(sword);
     EXPECT_EQ(host.toasts.back().id, 13000023);
     EXPECT_EQ(host.sent.size(), 2u);
+
+    // A goods that is no longer in the bag is only told about.
+    host.tooHeavy = false;
+    auto gone = goods(2, 1, 100);
+    gone.m_bind = true;
+    bag.useItem(gone);
+    EXPECT_EQ(host.toasts.back().id, 13000021);
+    EXPECT_EQ(host.sent.size(), 2u);
+    EXPECT_EQ(host.boxes.size(), 1u);
 }
 
 TEST_F(BagCacheTest, PotionLimitsDifferBetweenBagAndHpButton) {
@@ -232,6 +266,22 @@ TEST_F(BagCacheTest, PotionLimitsDifferBetweenBagAndHpButton) {
     host.dungeon = false;
     bag.useItem(goods(1, 107, 200, 3));
     EXPECT_EQ(host.toasts.back().id, 11001192);
+}
+
+TEST_F(BagCacheTest, AnHpPotionFromTheBagIsRefusedAtFullHealthAsTheHpButtonRefusesIt) {
+    hold({goods(1, 107, 201, 3)});
+    auto& base = XRoleCache::Instance()->_role.m_base;
+    base.m_max_hp = 240;
+    base.m_hp = 240;
+    bag.useItem(goods(1, 107, 201, 3));
+    EXPECT_TRUE(host.sent.empty());
+    ASSERT_FALSE(host.toasts.empty());
+    EXPECT_EQ(host.toasts.back().id, 12000045);
+    EXPECT_EQ(bag.coolRemaining(1), 0);
+    base.m_hp = 239;
+    bag.useItem(goods(1, 107, 201, 3));
+    EXPECT_EQ(host.sent.size(), 1u);
+    base = {};
 }
 
 TEST_F(BagCacheTest, HpButtonDrinksTheSmallestBoundStackFirst) {

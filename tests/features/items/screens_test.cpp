@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "data/item_table.h"
 #include "features/items/bag_screen.h"
 #include "features/items/boost/equip_boost.h"
 #include "features/items/boost/level_up_page.h"
 #include "features/items/boost/quality_route.h"
 #include "features/items/details_popups.h"
+#include "features/items/info_pages.h"
 #include "features/items/item_cells.h"
+#include "features/items/item_types.h"
 #include "features/items/piece_screens.h"
 #include "features/items/sample_bag.h"
 #include "features/items/source_panels.h"
@@ -96,6 +99,74 @@ TEST_F(ItemScreensTest, DetailRefillsReplaceTheButtonsAndUnboundWearAsksOnce) {
     EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XTipsLayer::kTag), nullptr);
 }
 
+TEST_F(ItemScreensTest, ALongAmountOnBoundGoodsKeepsClearOfTheLock) {
+    XBagItem* cell = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        items_sample::fillSampleBag(host);
+        cell = XBagItem::create(100, 100);
+        cell->setGoodsData(kSilverTypeId, 1234567, 1, 0, true, kCellAmount);
+        scene.addChild(cell);
+    });
+    driver.step(1);
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    const auto* lock = driver.findPicture("data/commonui/lock.png");
+    const auto* amount = driver.findText(host.formatSilver(1234567));
+    ASSERT_TRUE(lock && amount);
+    EXPECT_LE(box(lock).getMaxX(), box(amount).getMinX());
+    EXPECT_LE(box(amount).getMaxX(), box(cell).getMaxX());
+}
+
+TEST_F(ItemScreensTest, BagMoneyAndSortStandClearOfTheMoneyPlatesEdge) {
+    driver.show([&](engine::Scene&) {
+        items_sample::fillSampleBag(host);
+        XBagLayer::create()->show();
+    });
+    driver.step(2);
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+               b.getMinY() < a.getMaxY();
+    };
+    const auto* plate = driver.findPicture("data/commonui/di1.png");
+    ASSERT_NE(plate, nullptr);
+    const auto* silver = driver.findText(std::to_string(XBagCache::Instance()->silver()));
+    const auto* used = driver.findText("9/60");
+    const auto* sort = driver.findPicture("data/bag/sort1.png");
+    ASSERT_TRUE(silver && used && sort);
+    EXPECT_FALSE(overlap(box(plate), box(driver.findPicture("data/commonui/silver.png"))));
+    EXPECT_FALSE(overlap(box(plate), box(silver)));
+    EXPECT_FALSE(overlap(box(plate), box(sort)));
+    EXPECT_FALSE(overlap(box(silver), box(used)));
+    EXPECT_FALSE(overlap(box(sort), box(used)));
+}
+
+TEST_F(ItemScreensTest, TheEquipmentsNameKeepsToItsPlateAndThePlateClearOfTheWeight) {
+    XInfoEquipAttrPage* page = nullptr;
+    proto::p_goods goods;
+    driver.show([&](engine::Scene& scene) {
+        items_sample::fillSampleBag(host);
+        goods = XBagCache::Instance()->GetBagGoodInfo(1);
+        page = XInfoEquipAttrPage::create();
+        scene.addChild(page);
+        page->setData(goods);
+    });
+    driver.step(1);
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    const auto* plate = driver.findPicture("data/bag/imgname.png");
+    const auto* name = driver.findText(data::XItemXml::Instance()->getData(goods.m_type_id)->name);
+    const auto* weight = driver.findText("Weight " + std::to_string(goods.m_weight));
+    ASSERT_TRUE(plate && name && weight);
+    EXPECT_GE(box(name).getMinX(), box(plate).getMinX());
+    EXPECT_LE(box(name).getMaxX(), box(plate).getMaxX());
+    EXPECT_LE(box(plate).getMaxX(), box(weight).getMinX());
+}
+
 TEST_F(ItemScreensTest, MultiSellTicksCheapGoodsAndSellsThemInOneRequest) {
     XBagLayer* bag = nullptr;
     driver.show([&](engine::Scene&) {
@@ -118,9 +189,15 @@ TEST_F(ItemScreensTest, MultiSellTicksCheapGoodsAndSellsThemInOneRequest) {
     driver.step(1);
     EXPECT_EQ(bag->mode(), 1);
     ASSERT_TRUE(driver.tapPicture("data/bag/sellselect1.png"));  // select all: the potions and forge stones
+    const auto sentBefore = host.sent.size();
     ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
-    EXPECT_EQ(host.sent.back(), "m_bag_sell_tos");
-    EXPECT_TRUE(host.sold.empty());  // single pieces only: the stacks are not offered, nothing was ticked
+    driver.step(2);
+    // Single pieces only: the stacks are not offered, nothing was ticked, and nothing is sold. The page's goods
+    // come back at once.
+    EXPECT_EQ(host.sent.size(), sentBefore);
+    EXPECT_TRUE(host.sold.empty());
+    EXPECT_EQ(bag->mode(), 0);
+    EXPECT_GT(bag->grid()->size(), 3);
     bag->SellStateLink(kSellAll);
     bag->SelectStateLink();
     bag->SellOkStateLink();
@@ -206,7 +283,7 @@ TEST_F(ItemScreensTest, MaterialRowsShowTheirGoButtonOnlyForALinkThatLeadsSomewh
         linked->SetInfo({.type_id = 40010001, .quality = 1, .sub_quality = 0, .count = 4}, false);
         scene.addChild(linked);
         unlinked = XBoostQualityUpLineItem::create();
-        unlinked->SetInfo({.type_id = 20010001, .quality = 1, .sub_quality = 0, .count = 2}, true);
+        unlinked->SetInfo({.type_id = 70010001, .quality = 1, .sub_quality = 0, .count = 2}, true);
         unlinked->setPosition({0, 300});
         scene.addChild(unlinked);
     });
@@ -215,7 +292,7 @@ TEST_F(ItemScreensTest, MaterialRowsShowTheirGoButtonOnlyForALinkThatLeadsSomewh
     EXPECT_FALSE(unlinked->goButton()->isVisible());  // the item has no where-to-get link
     EXPECT_NE(driver.findText("Drops in Misty Cave"), nullptr);
     ASSERT_TRUE(driver.tapPicture("data/bag/goto1.png"));
-    EXPECT_EQ(host.links, std::vector<std::string>{"event:fb_jiang_hu"});
+    EXPECT_EQ(host.links, std::vector<std::string>{"event:openui,fb_jiang_hu,1"});
 }
 
 TEST_F(ItemScreensTest, TheQualityRouteListsTheStepMaterialsAsRouteRows) {
@@ -252,6 +329,62 @@ TEST_F(ItemScreensTest, AHowToObtainPanelTakesThePlaceOfTheAttributesBelowTheHea
     ASSERT_NE(row, nullptr);
     ASSERT_NE(amount, nullptr);
     EXPECT_LT(row->convertToWorldSpace({0, row->getContentSize().height}).y, amount->convertToWorldSpace({0, 0}).y);
+}
+
+/// The sample bag's host with a stand-in for the needle screens of the role's growth.
+class NeedleHost : public items_sample::SampleHost {
+public:
+    engine::Node* makeNeedlePage(const proto::p_jinzhen_info& needle) override {
+        paged.push_back(needle.m_jinzhen_id);
+        page = XLayer::create();
+        page->setContentSize({440, 518});
+        return page;
+    }
+    void openNeedleLevelUp(const proto::p_jinzhen_info& needle) override { levelled.push_back(needle.m_jinzhen_id); }
+    void openNeedleGrowth(int needleId) override { grown.push_back(needleId); }
+
+    XLayer* page = nullptr;
+    std::vector<int> paged, levelled, grown;
+};
+
+TEST_F(ItemScreensTest, ANeedleInTheInfoPanelHasItsPageALevelUpAndAGrowthButtonAndGoodsTakeBackTheirButtons) {
+    NeedleHost needles;
+    XInfoLayer* info = nullptr;
+    proto::p_jinzhen_info needle;
+    needle.m_jinzhen_id = 7;
+    needle.m_type_id = 50010001;
+    driver.show([&](engine::Scene& scene) {
+        items_sample::fillSampleBag(needles);
+        info = XInfoLayer::create();
+        scene.addChild(info);
+        info->setGoodInfo(items_sample::sampleGoods(3, 40010001, 30));
+        info->setGoodInfo(needle);
+    });
+    driver.step();
+    ASSERT_EQ(needles.paged, std::vector<int>{7});
+    EXPECT_EQ(info->page(), needles.page);
+    ASSERT_NE(info->growthButton(), nullptr);
+    EXPECT_EQ(info->growthButton()->getParent(), needles.page);
+    EXPECT_EQ(info->boostOrUseButton()->getPositionX(), 150);
+    EXPECT_EQ(shown("data/bag/sell1.png") + shown("data/bag/sellmony1.png"), 0u) << "a needle is not sold here";
+    driver.tap(*info->growthButton());
+    driver.tap(*info->boostOrUseButton());
+    EXPECT_EQ(needles.grown, std::vector<int>{7});
+    EXPECT_EQ(needles.levelled, std::vector<int>{7});
+
+    // Its Get It tab lists the needle's own places.
+    info->onButtonGet();
+    driver.step();
+    auto* way = dynamic_cast<XItemGetWay*>(info->page());
+    ASSERT_NE(way, nullptr);
+    EXPECT_GT(way->list()->size(), 0);
+
+    // A goods chosen next has its use and sell buttons back where they stand.
+    info->setGoodInfo(items_sample::sampleGoods(3, 40010001, 30));
+    driver.step();
+    EXPECT_EQ(info->growthButton(), nullptr);
+    EXPECT_EQ(info->boostOrUseButton()->getPositionX(), 31);
+    EXPECT_EQ(shown("data/bag/sell1.png"), 1u);
 }
 
 }  // namespace

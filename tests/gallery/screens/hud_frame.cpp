@@ -1,6 +1,7 @@
 // The game scene's HUD: its loading screen, the HUD in play with its widgets, a team, missions and skills, a dungeon
 // alarm with the fight-start count, the battle-power counter, and the three revive panels.
 
+#include "app/core/app_config.h"
 #include "data/game_config.h"
 #include "features/character/role_cache.h"
 #include "features/social/team/team_cache.h"
@@ -43,7 +44,12 @@ void relive(int kind, int killerKind, const char* killer) {
 
 [[maybe_unused]] const bool loading = registerScreen({
     .name = "hud_loading",
-    .build = [](Driver&, engine::Scene& scene) { XMainUI::assemble(scene); },
+    .build =
+        [](Driver&, engine::Scene& scene) {
+            // The tips and the portrait come from the start-up configuration, read once a run as the launch does.
+            static const bool configured [[maybe_unused]] = (XAppConfigXml::Instance()->loadXml(), true);
+            XMainUI::assemble(scene);
+        },
     .settleFrames = 12,
 });
 

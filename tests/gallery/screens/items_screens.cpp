@@ -46,6 +46,18 @@ void openBoost(int page) {
         bag->show();
         bag->setChild(items::kBagGoods);
     });
+    // Multi-sell with every offered cell ticked: the count and the sum of their prices.
+    screen("items_bag_multi_sell", [] {
+        auto* bag = items::XBagLayer::create();
+        bag->show();
+        bag->setChild(items::kBagGoods);
+        auto* info = dynamic_cast<items::XInfoLayer*>(bag->getChildByTag(items::XInfoLayer::kTag));
+        if (info == nullptr) return;
+        info->setGoodInfo(items::XBagCache::Instance()->GetBagGoodInfo(11));
+        info->OnButtonClickSell();
+        bag->SellStateLink(items::kSellAll);
+        bag->SelectStateLink();
+    });
     screen("items_depot", [] { items::XWareHouseLayer::create()->show(); });
     screen("items_equip_details",
            [] { items::openItemDetails(items::XBagCache::Instance()->GetBagGoodInfo(1), items::kFormRoleBag); });

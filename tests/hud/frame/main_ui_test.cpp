@@ -23,6 +23,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scheduler.h"
 #include "support/driver.h"
+#include "support/node_finder.h"
 #include "ui/layer_manager.h"
 
 namespace {
@@ -322,6 +323,15 @@ TEST_F(GameSceneTest, AtBothWindowSizesTheSpinnerAndTheTrackerKeepClearOfTheirNe
             EXPECT_FALSE(tracker.intersectsRect(windowBox(*button)));
         }
         EXPECT_FALSE(tracker.intersectsRect(windowBox(*hud()._roleHeadLayer)));
+
+        // The target's box beside the role head and the rail of the activity icons at the top.
+        const auto target = mirewood_test::findNodes(*driver.scene(),
+                                                     {.picture = "data_uiframe_mainui_target.png", .shownOnly = false});
+        const auto rail = mirewood_test::findNodes(
+            *driver.scene(), {.picture = "data_uiframe_mainui_activitys.png", .shownOnly = false});
+        ASSERT_EQ(target.size(), 1u);
+        ASSERT_EQ(rail.size(), 1u);
+        EXPECT_FALSE(windowBox(*target[0]).intersectsRect(windowBox(*rail[0])));
         leave();
     }
 }

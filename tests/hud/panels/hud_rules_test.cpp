@@ -197,6 +197,12 @@ TEST(IconBarRules, TheOnlineCountdownNeedsAHeldPanelAndARewardLeft) {
     EXPECT_FALSE(running.ready);
     EXPECT_TRUE(onlineCountdown(&panel, 100).ready);
     EXPECT_FALSE(onlineCountdown(&panel, std::nullopt).running);
+    // Elapsed times from the server at the int limits.
+    panel.m_next_time = -2147483647 - 1;
+    EXPECT_EQ(onlineCountdown(&panel, 300).secondsLeft, 2147483647);
+    panel.m_next_time = 2147483647;
+    EXPECT_TRUE(onlineCountdown(&panel, -300).ready);
+    panel.m_next_time = 100;
     panel.m_taken = {1, 2, 3, 4, 5, 6};
     EXPECT_FALSE(nextOnlineReward(&panel));
     EXPECT_FALSE(onlineCountdown(&panel, 700).running);

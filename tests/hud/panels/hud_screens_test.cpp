@@ -38,6 +38,7 @@
 #include "hud/panels/task_panel.h"
 #include "hud/panels/value_slider.h"
 #include "hud/widgets/icon_links.h"
+#include "hud/widgets/role_head.h"
 #include "hud/widgets/task_tracker.h"
 #include "platform/engine/http/http_client.h"
 #include "protocol/messages/family_country.h"
@@ -251,6 +252,50 @@ TEST_F(HudScreens, TheTrackerShowsTheMissionAsItIsNowAndOnlyOnce) {
     XMissionCache::Instance()->setMissionList(nullptr);
 }
 
+TEST_F(HudScreens, TheRoleHeadsLevelRisesWithItsBarsWhileTheRingClimbsAfter) {
+    auto& role = XRoleCache::Instance()->_role;
+    role.m_attr.m_category = 1;
+    role.m_attr.m_level = 3;
+    role.m_attr.m_exp = 50;
+    role.m_attr.m_next_level_exp = 100;
+    role.m_base.m_hp = role.m_base.m_max_hp = 200;
+    XRoleheadLayer* head = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        head = XRoleheadLayer::create();
+        scene.addChild(head);
+        head->reset();
+    });
+    ASSERT_NE(driver.findText("3"), nullptr);
+
+    role.m_attr.m_level = 4;
+    role.m_attr.m_exp = 10;
+    role.m_base.m_hp = role.m_base.m_max_hp = 240;
+    head->reset();
+    driver.step();
+    EXPECT_NE(driver.findText("240/240"), nullptr);
+    EXPECT_NE(driver.findText("4"), nullptr) << "the level shows with the grown bar";
+    EXPECT_EQ(driver.findText("3"), nullptr);
+    EXPECT_EQ(head->ring().shownLevel, 3) << "the ring is still on its way";
+    EXPECT_TRUE(driver.waitFor([&] { return head->ring().shownLevel == 4; }, 24 * 5, "the ring's climb"));
+    EXPECT_NE(driver.findText("4"), nullptr);
+}
+
+TEST_F(HudScreens, EveryMissionOfTheSampleLineShowsWhollyOnTheTrackersBoard) {
+    // The board keeps a mission's words inside it: a long one is set smaller instead of scrolling out of sight.
+    for (int id = 1001; id <= 1010; ++id) {
+        if (data::XMissionXml::Instance()->getData(id) == nullptr) continue;
+        for (const auto& [status, step] : {std::pair{1, 0}, {2, 1}, {3, 2}}) {
+            SCOPED_TRACE(std::to_string(id) + " status " + std::to_string(status));
+            auto* item = XTaskInfoItem::create();
+            item->setTask(record(id, status, step));
+            ASSERT_NE(item->text(), nullptr);
+            const float height =
+                static_cast<float>(item->text()->lines().size()) * static_cast<float>(item->text()->lineHeight());
+            EXPECT_LE(height, item->text()->getContentSize().height);
+        }
+    }
+}
+
 TEST_F(HudScreens, MissionTitlesFitTheirRows) {
     driver.show([](engine::Scene&) {
         openNpcDialog(*data::XNpcXml::Instance()->getNpcBase(1010101),
@@ -451,6 +496,31 @@ TEST_F(HudScreens, TheRewardsShownForTheSampleLineAreWhatTheServerPaysEachSchool
             LayerManager::Instance()->closeAllPanel();
             driver.step();
         }
+    }
+}
+
+TEST_F(HudScreens, TheAutoBattlePickerOffersEachSchoolsFirstSkill) {
+    // A new role holds its school's plain attack and the skill of its first bar slot; the picker offers the latter,
+    // a heal on oneself as much as a strike.
+    data::XSkillTreeXml::Instance()->loadXml();
+    for (const auto& [combo, first] : {std::pair{1101, 1102}, {2101, 2102}, {3101, 3102}}) {
+        SCOPED_TRACE(first);
+        boost::intrusive_ptr<proto::m_skill_getskills_toc> learned(new proto::m_skill_getskills_toc);
+        for (int id : {combo, first}) {
+            proto::p_role_skill skill;
+            skill.m_skill_id = id;
+            skill.m_level = 1;
+            learned->m_skills.push_back(skill);
+        }
+        XSkillCache::Instance()->recv_skill_getskills(learned);
+        SystemConfig::Instance()->hookSkills = std::vector<int>(kHookSkillSlots, 0);
+        driver.show([&](engine::Scene&) { XHooking::create()->push(); });
+        driver.tapPicture("data/setting/hook/frame.png");
+        ASSERT_NE(LayerManager::Instance()->getDialogByTag(XEquipHookSkill::kTag), nullptr);
+        EXPECT_NE(driver.findPicture("data/uiframe/skillicon/" + std::to_string(first) + ".png"), nullptr);
+        EXPECT_EQ(driver.findPicture("data/uiframe/skillicon/" + std::to_string(combo) + ".png"), nullptr);
+        LayerManager::Instance()->closeAllPanel();
+        driver.step();
     }
 }
 

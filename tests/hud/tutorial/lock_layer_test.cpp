@@ -17,6 +17,7 @@
 #include "hud/frame/main_ui.h"
 #include "hud/tutorial/guide_panels.h"
 #include "hud/tutorial/lock_layer.h"
+#include "platform/engine/caches.h"
 #include "platform/engine/files/file_utils.h"
 #include "support/common/temp_folder.h"
 #include "support/driver.h"
@@ -206,6 +207,36 @@ TEST_F(OverlayTest, TheWelcomeMovesTheGuideOnFromItsState) {
     driver.tapPicture("data/mainui/welcome1.png");
     EXPECT_TRUE(Tutorial::Instance()->isState(3));
     EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XWelcome::kTag), nullptr);
+}
+
+TEST_F(OverlayTest, ANewItemsLongNameKeepsWithinItsCard) {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("plist/uiframe/item_0.plist");
+    for (int quality = 1; quality <= 6; ++quality) {
+        frames->addSpriteFramesWithFile("plist/uiframe/itemq" + std::to_string(quality) + ".plist");
+    }
+    XNewHandPutonLayer* prompt = nullptr;
+    driver.show([&](engine::Scene&) {
+        prompt = createScreen<XNewHandPutonLayer>();
+        prompt->show();
+    });
+    driver.step();
+    ASSERT_NE(prompt, nullptr);
+    for (const std::string name : {"Iron Sword", "Plain Iron Staff", "Legendary Patched Vest"}) {
+        SCOPED_TRACE(name);
+        proto::p_goods goods;
+        goods.m_type = 1;
+        goods.m_name = name;
+        prompt->SetGoods(goods);
+        driver.step();
+        const auto* label = driver.findText(name);
+        ASSERT_NE(label, nullptr);
+        const auto box = [](const engine::Node& node) {
+            return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+        };
+        // Clear of the card's frame, some 8 points wide.
+        EXPECT_LE(box(*label).getMaxX(), box(*prompt).getMaxX() - 8);
+    }
 }
 
 }  // namespace

@@ -108,13 +108,23 @@ TEST_F(AutoBattleTest, EscortsTravelLocksAndStallsHoldMapChangesBack) {
     battle->send_map_change_map(*own(), 54, 6, 55555);  // a map the table does not know: silently not
     battle->send_map_change_map(*own(), 54, 6, 10201);
     base.m_is_yabiao = false;
-    base.m_pk_point = 3;
+    // The travel lock comes with the own map record (its 35th field); PK points are no lock.
+    auto record = roleRecord(7, 54, 6);
+    record.m_brick = 2;
+    own()->reset(&record);
+    EXPECT_EQ(XRoleCache::Instance()->_travelLock, 2);
     battle->send_map_change_map(*own(), 54, 6, 30001);
-    base.m_pk_point = 0;
+    record.m_brick = 0;
+    record.m_pk_point = 3;
+    own()->reset(&record);
     own()->setStatus(kStatusStalling);
     battle->send_map_change_map(*own(), 54, 6, 10201);
-    EXPECT_EQ(recorder.toasts, (std::vector<std::string>{"11002070", "11005340", "11000229"}));
-    EXPECT_EQ(recorder.sent, std::vector<std::string>{"m_map_change_map_tos"});
+    own()->setStatus(kStatusNormal);
+    battle->send_map_change_map(*own(), 54, 6, 30001);
+    // (11000640: the PK points rose.)
+    EXPECT_EQ(recorder.toasts, (std::vector<std::string>{"11002070", "11005340", "11000640", "11000229"}));
+    EXPECT_EQ(recorder.sent, (std::vector<std::string>{"m_map_change_map_tos", "m_map_change_map_tos"}));
+    base.m_pk_point = 0;
 }
 
 TEST_F(AutoBattleTest, WalksNeedACountryAndACountryThatExists) {

@@ -1,4 +1,5 @@
 #include "world/box9/box9_manager.h"
+#include "world/map/map_manager.h"
 #include "world_fixture.h"
 
 namespace world_testing {
@@ -35,6 +36,11 @@ TEST_F(Box9Test, TheWindowOfACornerHoldsFourBoxes) {
     boxes->init({});
     EXPECT_EQ(boxes->nearBox9(0, 0), (std::vector<XPoint2D>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
     EXPECT_EQ(boxes->nearBox9(2, 2).size(), 9u);
+    // A box for every 14 x 14 tiles of the capital.
+    const auto map = XMapManager::Instance()->loadMapMCM(10201);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(boxes->rows(), (map->ny() + 13) / 14);
+    EXPECT_EQ(boxes->columns(), (map->nx() + 13) / 14);
 }
 
 TEST_F(Box9Test, OneRoleATileOnlyTheCapitalsCountryOrAStallAndTakenTilesStayTaken) {

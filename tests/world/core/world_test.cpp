@@ -1,7 +1,10 @@
+#include <limits>
 #include <vector>
 
+#include "features/items/item_host.h"
 #include "protocol/messages/map_fight.h"
 #include "world/core/world.h"
+#include "world/units/unit_context.h"
 #include "world_fixture.h"
 
 namespace world_testing {
@@ -30,6 +33,54 @@ TEST_F(XWorldTest, JumpSpritesOfTheFileComeFirstAndServerJumpsComeAndGo) {
     world->delServerActiveJumps(gone);
     EXPECT_EQ(world->isJumpPoint(20, 20), 0);
     EXPECT_EQ(world->serverJumpLayer()->getChildrenCount(), 1u);
+}
+
+TEST_F(XWorldTest, PlacesFromTheServerFarOffTheMapAreNotWalkedNorPlaced) {
+    enterMap(10101, 18, 11);
+    XWorld* world = XWorld::Instance();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const XPoint2D far[] = {{kMax, kMax}, {kMin, kMin}, {kMax, kMin}, {kMin, 5}, {5, kMax}, {-1, 0}};
+    XPoint2D start{18, 11};
+    for (XPoint2D tile : far) {
+        EXPECT_TRUE(world->findPath(start, tile, true).empty()) << tile.x << "," << tile.y;
+        EXPECT_TRUE(world->findPath(tile, start, true).empty()) << tile.x << "," << tile.y;
+        std::vector<proto::p_active_jump_point> jumps{jumpPoint(10102, tile.x, tile.y)};
+        world->addServerActiveJumps(jumps);
+        // Map points of such tiles are held at the int range, and the camera follows them without overflow.
+        const XPoint2D point = unitContext().tile2map(tile);
+        world->camera().setCameraPosition(point);
+        own()->setTilePos(tile.x, tile.y);
+        step();
+        // A walk through such a tile is not taken.
+        own()->setTilePos(18, 11);
+        own()->setPath({{19, 11}, tile});
+        EXPECT_FALSE(own()->isMoving()) << tile.x << "," << tile.y;
+    }
+    EXPECT_EQ(world->serverJumpLayer()->getChildrenCount(), 0u);
+    EXPECT_EQ(unitContext().tile2map({kMax, kMin}).x, kMax);
+    EXPECT_EQ(unitContext().tile2map({kMin, kMax}).x, kMin);
+}
+
+// Notes where the world's root stood when the bag's per-frame update ran.
+class BagFrameHost : public items::ItemsHost {
+public:
+    bool bagScreenOpen() const override { return true; }
+    void bagScreenUpdate(float) override { rootAtBagUpdate = XWorld::Instance()->rootNode()->getPosition(); }
+    engine::Vec2 rootAtBagUpdate{-1, -1};
+};
+
+TEST_F(XWorldTest, TheFrameCountsTheItemCoolDownsLast) {
+    enterMap(10101, 18, 11);
+    XWorld* world = XWorld::Instance();
+    BagFrameHost host;
+    items::setItemsHost(&host);
+    world->rootNode()->setPosition(12345, 0);
+    world->update(1.0f / 24);
+    items::setItemsHost(nullptr);
+    // The camera has placed the root by the time the bag's update runs.
+    EXPECT_NE(host.rootAtBagUpdate.x, 12345);
+    EXPECT_EQ(host.rootAtBagUpdate.x, world->rootNode()->getPosition().x);
 }
 
 TEST_F(XWorldTest, TileTestsFollowTheMasksAndNeedAMap) {

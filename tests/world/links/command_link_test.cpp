@@ -1,7 +1,9 @@
 #include <string>
 
 #include "data/game_config.h"
+#include "data/guide_book_tables.h"
 #include "features/character/role_cache.h"
+#include "features/social/social_tags.h"
 #include "ui/layer_manager.h"
 #include "world/links/command_link.h"
 #include "world_fixture.h"
@@ -64,7 +66,7 @@ TEST_F(CommandLinkTest, ScriptsRunOnlyFromTheGamesScriptFolder) {
     for (const char* link : refused) EXPECT_FALSE(event::parse(link)) << link;
     EXPECT_TRUE(recorder.toasts.empty());
     EXPECT_TRUE(event::parse("event:dostory,script/story/first.lua"));
-    EXPECT_EQ(recorder.toasts, std::vector<std::string>{kNotOpen});  // the story player is not built yet
+    EXPECT_EQ(recorder.toasts, std::vector<std::string>{kNotOpen});  // no HUD here to play the story
 }
 
 TEST_F(CommandLinkTest, LinksThatWalkNeedTheOwnCharacter) {
@@ -126,18 +128,17 @@ TEST_F(CommandLinkTest, ALinkThatLeadsBackToItselfStops) {
     link = saved;
 }
 
-TEST_F(CommandLinkTest, ScreensThatAreNotBuiltSaySo) {
+TEST_F(CommandLinkTest, AnOpenUiLinkOpensItsScreenOrIsRefused) {
     enterMap(10102, 3, 22);
-    for (const char* link : {"event:openui,skill", "event:openui,shop_shop", "event:openui,maidgrowup,3"}) {
-        recorder.clear();
-        EXPECT_TRUE(event::parse(link)) << link;
-        EXPECT_EQ(recorder.toasts, std::vector<std::string>{kNotOpen}) << link;
-    }
+    recorder.clear();
+    EXPECT_TRUE(event::parse("event:openui,friend"));
+    EXPECT_NE(LayerManager::Instance()->getDialogByTag(social::kTagFriendPanel), nullptr);
+    EXPECT_TRUE(recorder.toasts.empty());
+    LayerManager::Instance()->closePanel(social::kTagFriendPanel);
     recorder.clear();
     EXPECT_TRUE(event::parse("event:openui,vip"));
     EXPECT_FALSE(event::parse("event:openui,no_such_screen"));
-    EXPECT_FALSE(event::parse("event:openui,family_shop"));
-    EXPECT_EQ(recorder.toasts, std::vector<std::string>{"11000743"});
+    EXPECT_TRUE(recorder.toasts.empty());
 }
 
 TEST_F(CommandLinkTest, TheItemScreensOpenAsPages) {
@@ -145,8 +146,10 @@ TEST_F(CommandLinkTest, TheItemScreensOpenAsPages) {
     auto& wash = data::XGameConfigXml::Instance()->openUI.wash;
     const auto savedGate = wash;
     wash = {};
-    const std::pair<const char*, int> screens[] = {
-        {"event:openui,bag", 12001}, {"event:openui,piece", 32500}, {"event:openui,boost_wash", 15020}};
+    const std::pair<const char*, int> screens[] = {{"event:openui,bag", 12001},
+                                                   {"event:openui,piece", 32500},
+                                                   {"event:openui,boost_wash", 15020},
+                                                   {"event:openui,skill", 14060}};
     for (const auto& [link, tag] : screens) {
         recorder.clear();
         EXPECT_TRUE(event::parse(link)) << link;
@@ -186,6 +189,24 @@ TEST_F(CommandLinkTest, AWalkToAnNpcTwoMapsAwayGoesThroughTheField) {
     const auto path = own()->getRunPath();
     ASSERT_FALSE(path.empty());
     EXPECT_LE(MyCharacter::checkDistance(path.back(), {23, 19}), 2);
+}
+
+TEST_F(CommandLinkTest, EveryLinkOfTheSampleGuideBookIsOneTheGameCarriesOut) {
+    enterMap(10101, 20, 20);
+    auto* book = data::XGuideBookXml::Instance();
+    book->loadXml();
+    int links = 0;
+    for (const auto* topics : {&book->miji(), &book->lilian()}) {
+        for (const auto& [id, topic] : *topics) {
+            for (const auto& item : topic.items) {
+                if (item.event.empty()) continue;
+                ++links;
+                EXPECT_TRUE(event::parse(item.event)) << item.desc << ": " << item.event;
+            }
+        }
+    }
+    EXPECT_GE(links, 3);
+    book->clear();
 }
 
 }  // namespace

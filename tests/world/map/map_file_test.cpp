@@ -210,4 +210,16 @@ TEST_F(MapFileTest, PathsGoRoundWallsAndUnits) {
     EXPECT_TRUE(safe.findPath({3, 3}, {3, 3}, true, 8).empty());
 }
 
+// Fixed routes on an 8 x 8 map in tile coordinates, through the finder's swap of the axes.
+TEST_F(MapFileTest, KeepsItsRoutesOnAnOpenAndAWalledMap) {
+    using Path = std::vector<XPoint2D>;
+    XMapMCM open = load(MapContent::map(1, 0, filled(8, 8)));
+    EXPECT_EQ(open.findPath({0, 0}, {5, 2}, true, 8), (Path{{1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 2}}));
+    EXPECT_EQ(open.findPath({0, 0}, {2, 5}, true, 8), (Path{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}}));
+    auto masks = filled(8, 8);
+    for (int y = 2; y <= 4; ++y) masks[3][y] = 0;
+    XMapMCM walled = load(MapContent::map(1, 0, masks));
+    EXPECT_EQ(walled.findPath({0, 3}, {6, 3}, true, 8), (Path{{1, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 3}}));
+}
+
 }  // namespace

@@ -120,34 +120,43 @@ TEST(PathFinderTest, SetPathKeepsWholeCellsUpToTheGridSize) {
     EXPECT_EQ(finder.pathfinder_getpathlength(), 0);
 }
 
-// The same routes as the plain sorted-list search, on random grids of every density, one finder reused throughout.
+// The same routes, through the same cells taken off the list, as the plain sorted-list search, on random grids of
+// every density, one finder reused throughout: with the game's costs, and with costs under which the sums taken off
+// the list may fall (a diagonal step dearer than two straight ones, or cheaper than one).
 TEST(PathFinderTest, GivesTheSameRoutesAsTheSortedListSearch) {
-    std::mt19937 random(20261228);
-    XPathFinder finder;
-    int found = 0;
-    for (int round = 0; round < 3000; ++round) {
-        const bool large = round % 100 == 0;
-        const int width = large ? 256 : 1 + static_cast<int>(random() % 40);
-        const int height = large ? 256 : 1 + static_cast<int>(random() % 40);
-        const double density = (random() % 50) / 100.0;
-        std::bernoulli_distribution wall(density);
-        std::vector<int> grid(width * height);
-        for (int& cell : grid) cell = wall(random) ? 1 + static_cast<int>(random() % 3) : 0;
-        const int directions = round % 4 == 0 ? 4 : 8;
-        const int startDirection = round % 3 == 0 ? static_cast<int>(random() % 8) : 5;
-        const XPoint2D start{static_cast<int>(random() % width), static_cast<int>(random() % height)};
-        const XPoint2D goal{static_cast<int>(random() % width), static_cast<int>(random() % height)};
-        grid[start.x + start.y * width] = 0;
+    struct Costs {
+        int straight, diagonal, turn, rounds;
+    };
+    for (const Costs costs : {Costs{10, 14, 5, 3000}, Costs{10, 25, 5, 400}, Costs{10, 6, 3, 400}}) {
+        std::mt19937 random(20261228);
+        XPathFinder finder;
+        int found = 0;
+        for (int round = 0; round < costs.rounds; ++round) {
+            const bool large = round % 100 == 0;
+            const int width = large ? 256 : 1 + static_cast<int>(random() % 40);
+            const int height = large ? 256 : 1 + static_cast<int>(random() % 40);
+            const double density = (random() % 50) / 100.0;
+            std::bernoulli_distribution wall(density);
+            std::vector<int> grid(width * height);
+            for (int& cell : grid) cell = wall(random) ? 1 + static_cast<int>(random() % 3) : 0;
+            const int directions = round % 4 == 0 ? 4 : 8;
+            const int startDirection = round % 3 == 0 ? static_cast<int>(random() % 8) : 5;
+            const XPoint2D start{static_cast<int>(random() % width), static_cast<int>(random() % height)};
+            const XPoint2D goal{static_cast<int>(random() % width), static_cast<int>(random() % height)};
+            grid[start.x + start.y * width] = 0;
 
-        finder.init(width, height, grid, directions);
-        const auto ours = finder.findpath(start, startDirection, goal);
-        SortedListSearch plain(width, height, grid, directions);
-        const auto expected = plain.find(start, startDirection, goal);
-        ASSERT_EQ(ours, expected) << "round " << round << ": " << width << "x" << height << " from " << start.x << ","
-                                  << start.y << " to " << goal.x << "," << goal.y;
-        found += !ours.empty();
+            finder.pathfinder_init(width, height, grid, costs.straight, costs.diagonal, costs.turn, directions, -1);
+            const auto ours = finder.findpath(start, startDirection, goal);
+            SortedListSearch plain(width, height, grid, directions, costs.straight, costs.diagonal, costs.turn);
+            const auto expected = plain.find(start, startDirection, goal);
+            ASSERT_EQ(ours, expected) << "costs " << costs.straight << "/" << costs.diagonal << " round " << round
+                                      << ": " << width << "x" << height << " from " << start.x << "," << start.y
+                                      << " to " << goal.x << "," << goal.y;
+            ASSERT_EQ(finder.expandedCells(), plain.expanded()) << "round " << round;
+            found += !ours.empty();
+        }
+        EXPECT_GT(found, costs.rounds / 3);
     }
-    EXPECT_GT(found, 1000);
 }
 
 }  // namespace

@@ -11,8 +11,15 @@
 // way to an open cell takes it out and adds it again.
 class SortedListSearch {
 public:
-    SortedListSearch(int width, int height, std::vector<int> grid, int directions)
-        : _width(width), _height(height), _directions(directions), _grid(std::move(grid)) {}
+    SortedListSearch(int width, int height, std::vector<int> grid, int directions, int straight = 10, int diagonal = 14,
+                     int turn = 5)
+        : _width(width),
+          _height(height),
+          _directions(directions),
+          _straight(straight),
+          _diagonal(diagonal),
+          _turn(turn),
+          _grid(std::move(grid)) {}
 
     std::vector<XPoint2D> find(XPoint2D start, int startDirection, XPoint2D goal) {
         const int count = _width * _height;
@@ -27,8 +34,10 @@ public:
         int m = start.x + start.y * _width;
         const int goalCell = goal.x + goal.y * _width;
         int c = startDirection;
+        _expanded = 0;
         for (;;) {
             remove(m);
+            ++_expanded;
             const int g = _cost[m];
             _cost[m] = -1;
             _estimate[m] = -1;
@@ -48,11 +57,12 @@ public:
                 if (_cost[n] == -1) continue;
                 if (i >= 4 && (_grid[nc + row * _width] != 0 || _grid[col + nr * _width] != 0)) continue;
                 if (_grid[n] != 0) continue;
-                const int cost = g + (i < 4 ? 10 : 14) + (i == c ? 0 : 5);
+                const int cost = g + (i < 4 ? _straight : _diagonal) + (i == c ? 0 : _turn);
                 const int dc = std::abs(nc - goal.x);
                 const int dr = std::abs(nr - goal.y);
-                const int h = _directions == 4 ? (dc + dr) * 10
-                                               : std::min(dc, dr) * 14 + (std::max(dc, dr) - std::min(dc, dr)) * 10;
+                const int h = _directions == 4
+                                  ? (dc + dr) * _straight
+                                  : std::min(dc, dr) * _diagonal + (std::max(dc, dr) - std::min(dc, dr)) * _straight;
                 if (_next[n] == -1 && _prev[n] == -1 && _head != n) {
                     _parent[n] = m;
                     _cost[n] = cost;
@@ -75,6 +85,9 @@ public:
             }
         }
     }
+
+    /// Cells taken off the list by the last search, the goal included.
+    int expanded() const { return _expanded; }
 
 private:
     int sum(int cell) const { return _cost[cell] + _estimate[cell]; }
@@ -106,8 +119,12 @@ private:
     int _width;
     int _height;
     int _directions;
+    int _straight;
+    int _diagonal;
+    int _turn;
     std::vector<int> _grid;
     std::vector<int> _parent, _next, _prev, _cost, _estimate;
     int _head = -1;
+    int _expanded = 0;
     XPoint2D _goal;
 };

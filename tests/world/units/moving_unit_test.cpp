@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ui/rich_text.h"
 #include "units_test.h"
 
 namespace units_testing {
@@ -158,6 +159,24 @@ TEST_F(Walks, HpBarsNeverDivideByAMissingMaximum) {
     unit->setStatus(kStatusFighting);
     run(*unit, 1);
     unit->updateSmallHpPct();
+}
+
+TEST_F(Walks, AFaceOverARoleIsItsAnimationAndPlainWordsStayWords) {
+    auto unit = makeRole(10, 10);
+    run(*unit, 1);
+    unit->face("<ani plist='aniface01' delay=120/>", 0, 5000);
+    auto* line = dynamic_cast<XRichText*>(unit->nameNode()->getChildByTag(kBubbleTag));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->elementCount(), 1u);
+    auto* face = dynamic_cast<engine::Sprite*>(line->element(0));
+    ASSERT_NE(face, nullptr) << "the face is drawn as a sprite, not as its markup";
+    EXPECT_GT(face->getNumberOfRunningActions(), 0u) << "and it plays";
+
+    // A second face replaces the first; a face the content lacks draws nothing rather than its name.
+    unit->face("<ani plist='nosuchface' delay=120/>", 0, 5000);
+    line = dynamic_cast<XRichText*>(unit->nameNode()->getChildByTag(kBubbleTag));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->elementCount(), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/engine/caches.h"
+#include "platform/engine/label.h"
 #include "units_test.h"
 
 namespace units_testing {
@@ -116,6 +117,52 @@ TEST_F(Objects, ADuplicateKeyKeepsTheFirstUnitAndLeavesNoSecondOnTheMap) {
     EXPECT_EQ(world.root->getChildrenCount(), before + 4);
     manager->createStorySprite(static_cast<XSceneUnit>(55), 4, 1, "x", 1, 1);
     EXPECT_EQ(manager->getStorySprite(4), nullptr);
+}
+
+TEST_F(Objects, NamesOfDropsLyingCloseTogetherDoNotOverlap) {
+    auto* manager = ObjectManager::Instance();
+    enterMap(10, 10);
+    const XPoint2D tiles[] = {{12, 12}, {13, 12}, {12, 13}, {13, 13}, {40, 40}};
+    enter->m_dropthings.clear();
+    for (int i = 0; i < 5; ++i) {
+        auto record = dropRecord(i + 1, {}, 500 * (i + 1));
+        record.m_pos.m_tx = tiles[i].x;
+        record.m_pos.m_ty = tiles[i].y;
+        enter->m_dropthings.push_back(record);
+    }
+    manager->createDropThings();
+    frames(2);
+    auto box = [&](int id) {
+        auto* drop = manager->getDropThing(id);
+        auto rect = drop->nameLabel()->getBoundingBox();
+        rect.origin = rect.origin + drop->nameNode()->getPosition();
+        return rect;
+    };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.getMaxX() > b.getMinX() && b.getMaxX() > a.getMinX() && a.getMaxY() > b.getMinY() &&
+               b.getMaxY() > a.getMinY();
+    };
+    for (int a = 1; a <= 5; ++a) {
+        ASSERT_GT(box(a).size.width, 0) << a;
+        for (int b = a + 1; b <= 5; ++b) EXPECT_FALSE(overlap(box(a), box(b))) << "drops " << a << " and " << b;
+    }
+    // A drop alone keeps its name where every unit has it; the front one of a heap too.
+    auto* lone = manager->getDropThing(5);
+    const float natural = lone->nameLabel()->getPositionY();
+    int front = 1, lifted = 0;
+    for (int id = 1; id <= 4; ++id) {
+        if (manager->getDropThing(id)->mapPos().y > manager->getDropThing(front)->mapPos().y) front = id;
+        if (manager->getDropThing(id)->nameLabel()->getPositionY() > natural) lifted = id;
+    }
+    EXPECT_FLOAT_EQ(manager->getDropThing(front)->nameLabel()->getPositionY(), natural);
+    ASSERT_NE(lifted, 0) << "a heap of drops lifts some of its names";
+
+    // Once the others are picked up, the lifted name comes back down.
+    for (int id = 1; id <= 4; ++id) {
+        if (id != lifted) manager->removeDropThing(id);
+    }
+    frames(1);
+    EXPECT_FLOAT_EQ(manager->getDropThing(lifted)->nameLabel()->getPositionY(), natural);
 }
 
 TEST_F(Objects, DropsAreShuffledSharedOutAndRemovedById) {

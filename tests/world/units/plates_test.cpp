@@ -47,6 +47,20 @@ TEST_F(Plates, OtherPlayersAreColouredAndRingedByThePkRules) {
     EXPECT_FALSE(stateless->canBeAttack()) << "a player without a country";
 }
 
+TEST_F(Plates, HiddenOthersTakeTheirNamesWithThem) {
+    XCharacterPtr unit(new XCharacter);
+    auto record = roleRecord(8, 4, 4);
+    unit->reset(&record);
+    unit->attachToWorld();
+    run(*unit, 1);
+    ASSERT_TRUE(unit->isShowBody());
+    EXPECT_TRUE(unit->isShowName());
+    world.hidden = true;
+    EXPECT_FALSE(unit->isShowBody());
+    EXPECT_FALSE(unit->isShowName());
+    world.hidden = false;
+}
+
 TEST_F(Plates, AStallingPlayerShowsTheStallInsteadOfTheFamily) {
     XCharacterPtr unit(new XCharacter);
     auto record = roleRecord(8, 4, 4);

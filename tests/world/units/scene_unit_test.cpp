@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/engine/caches.h"
+#include "support/common/temp_folder.h"
 #include "units_test.h"
 #include "world/units/avatar_part.h"
 #include "world/units/sheet_cache.h"
@@ -152,6 +157,56 @@ TEST_F(Units, SheetsUnusedForSixteenSecondsAreUnloaded) {
     EXPECT_EQ(sheets.roleCache().count({2, A_HURT}), 0u);
     EXPECT_EQ(frames->getSpriteFrameByName("data_role_2_hurt_b_1.png"), nullptr);
     XUnitSheets::setNow(0);
+}
+
+TEST_F(Units, ADropSharingATrapsIdHasSheetsOfItsOwn) {
+    // A drop whose sheet is numbered like a trap's.
+    const mirewood_test::TempFolder extra("unit_sheets");
+    const std::filesystem::path content(MIREWOOD_CONTENT_DIR);
+    std::filesystem::create_directories(extra.path() / "plist" / "dropthing");
+    for (const char* file : {"2.plist", "2.png"}) {
+        std::filesystem::copy_file(content / "plist" / "trap" / file, extra.path() / "plist" / "dropthing" / file);
+    }
+    auto* files = engine::FileUtils::Instance();
+    files->setSearchPaths({extra.path().string() + "/", MIREWOOD_CONTENT_DIR});
+    auto& sheets = XUnitSheets::Instance();
+    XUnitSheets::setNow(2000);
+    sheets.useOther("trap", 2);
+    sheets.useOther("dropthing", 2);
+    EXPECT_EQ(sheets.otherCache().count({"trap", 2}), 1u);
+    EXPECT_EQ(sheets.otherCache().count({"dropthing", 2}), 1u);
+    XUnitSheets::setNow(2006);
+    sheets.useOther("trap", 3);
+    EXPECT_EQ(sheets.otherCache().count({"trap", 2}), 0u);
+    EXPECT_EQ(sheets.otherCache().count({"dropthing", 2}), 0u);
+    XUnitSheets::setNow(0);
+    files->setSearchPaths({MIREWOOD_CONTENT_DIR});
+}
+
+// A sheet that is not there is looked for once per lifetime, not at every change of action: one that a pack brings
+// meanwhile is found when the lifetime has passed.
+TEST_F(Units, AMissingSheetIsRememberedForItsLifetime) {
+    auto& sheets = XUnitSheets::Instance();
+    const auto folder = std::filesystem::temp_directory_path() / ("unit_sheets_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    auto* files = engine::FileUtils::Instance();
+    const auto paths = files->getSearchPaths();
+    files->addSearchPath(folder.string() + "/", true);
+    XUnitSheets::setNow(2000);
+    sheets.useRole(999, A_HURT);
+    EXPECT_EQ(sheets.roleCache().count({999, A_HURT}), 0u);
+    std::filesystem::create_directories(folder / "plist/role");
+    std::filesystem::copy_file(files->fullPathForFilename("plist/role/2_hurt.plist"),
+                               folder / "plist/role/999_hurt.plist");
+    XUnitSheets::setNow(2010);
+    sheets.useRole(999, A_HURT);
+    EXPECT_EQ(sheets.roleCache().count({999, A_HURT}), 0u);
+    XUnitSheets::setNow(2000 + XUnitSheets::kRoleLifetime);
+    sheets.useRole(999, A_HURT);
+    EXPECT_EQ(sheets.roleCache().count({999, A_HURT}), 1u);
+    XUnitSheets::setNow(0);
+    files->setSearchPaths(paths);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ public:
     bool isPkTile(const XPoint2D& tile) const override { return contains(pk, tile); }
     bool isStallTile(const XPoint2D& tile) const override { return contains(stall, tile); }
     bool storyMode() const override { return story; }
+    bool hideOthers() const override { return hidden; }
     bool padOffset(XPoint2D& offset) const override {
         offset = pad;
         return padHeld;
@@ -79,6 +80,7 @@ public:
     int map = 10102;
     int type = 0;
     bool story = false;
+    bool hidden = false;
     XPoint2D pad;
     bool padHeld = false;
     bool dropButton = false;

@@ -36,7 +36,7 @@ void XLogin_debug::onButtonEnter() {
 void XLogin_debug::enter() {
     auto* info = XLoginInfo::Instance();
     ServerMapConfig::init();
-    Client::Instance()->init(info->_server.ip.c_str(), std::atoi(info->_server.port.c_str()));
+    Client::Instance()->init(info->_server.ip.c_str(), Client::portOf(info->_server.port));
     XGame::Instance()->login(info->_account, DeploymentSettings::current().testLineKey);
     startSpinner();
 }

@@ -19,7 +19,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/http/http_client.h"
 #include "platform/engine/particle_system.h"
-#include "platform/voice/voice_client.h"
+#include "platform/voice/yv_platform.h"
 #include "ui/animation_builders.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
@@ -271,7 +271,7 @@ void XLogin::onErlangCheckCompleted(const engine::HttpResponse* response) {
         case GameKeyReply::Kind::Ok:
             info->_lineAccount = reply.account;
             ServerMapConfig::init();
-            Client::Instance()->init(info->_server.ip.c_str(), std::atoi(info->_server.port.c_str()));
+            Client::Instance()->init(info->_server.ip.c_str(), Client::portOf(info->_server.port));
             XGame::Instance()->login(reply.account, reply.lineKey);
             return;
         case GameKeyReply::Kind::Fatal:
@@ -340,7 +340,7 @@ void XLogin::addCacheClearer(std::function<void()> clear) {
 }
 
 void XLogin::clearCache() {
-    voice::VoiceClient::Instance().logout();
+    YVSDK::YVPlatform::getSingletonPtr()->logout();
     for (const auto& clear : cacheClearers()) clear();
     XSoundManager::stopAll();
 }

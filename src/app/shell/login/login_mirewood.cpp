@@ -25,7 +25,8 @@ constexpr const char* kChannel = "mirewood";
 constexpr const char* kAppId = "MOSK";
 constexpr const char* kInputBackground = "shuru.png";
 constexpr engine::Size kInputSize{228, 45};
-constexpr int kInputLimit = 12;
+// Registration takes up to 16; a log-in's own check refuses more than 12 with its reason.
+constexpr int kInputLimit = 16;
 
 const XButtonPictures kStart{"start1.png", "start2.png"};
 const XButtonPictures kRegister{"register1.png", "register2.png"};
@@ -63,6 +64,7 @@ bool XLogin_Mirewood::init() {
             box->setSecureMode(true);
         } else {
             box->setAsciiMode(true);
+            box->onCharacterRefused = [] { toast(TextId{login_rules::kBadCharacters}); };
         }
         _accountPanel->addChild(box, 2);
         return box;
@@ -208,9 +210,10 @@ void XLogin_Mirewood::onButtonRegister() {
 void XLogin_Mirewood::back() {
     maskPasswords();
     _accountPanel->setVisible(true);
+    // Only what the player chose to keep comes back into the boxes.
     const auto* info = XLoginInfo::Instance();
-    _accountBox->setText(info->_account);
-    _passwordBox->setText(info->_password);
+    _accountBox->setText(_rememberAccount ? info->_account : std::string{});
+    _passwordBox->setText(_rememberPassword ? info->_password : std::string{});
     _confirmBox->setText("");
     showRegistration(false);
 }

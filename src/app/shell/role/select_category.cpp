@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
+
 #include "app/core/system_config.h"
 #include "app/shell/game.h"
 #include "foundation/text_conversion.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/clipping_node.h"
 #include "platform/engine/director.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/texture.h"
 #include "protocol/messages/login_system.h"
 #include "ui/animation_builders.h"
 #include "ui/sound_manager.h"
@@ -31,6 +34,8 @@ constexpr engine::Vec2 kFigureOverPortrait{336 - 180, 410 - 224};
 // Stored while the screen lives, in the order they are removed again.
 constexpr const char* kAnimations[] = {"loginshaolin",  "loginemei",        "logingaibang",   "loginshaolinwait",
                                        "loginemeiwait", "logingaibangwait", "loginselectrole"};
+
+constexpr const char* kSelectionRing = "loginselectrole";
 
 const XButtonPictures kCreate{"data/loginui/create1.png", "data/loginui/create2.png", "data/loginui/create2.png"};
 const XButtonPictures kBack{"return1.png", "return2.png"};
@@ -108,7 +113,13 @@ XSelectCategory::NameCheck XSelectCategory::checkName(const std::string& name) {
 
 bool XSelectCategory::init() {
     if (!XLayer::init()) return false;
-    for (const char* name : kAnimations) XCreateAnimationCacheByPlists(name, kFrameTime);
+    for (const char* name : kAnimations) {
+        // The selection ring's sheets hold straight colours: the loader is told so while they load.
+        const bool straight = std::string_view(name) == kSelectionRing;
+        if (straight) engine::Image::setPVRImagesHavePremultipliedAlpha(false);
+        XCreateAnimationCacheByPlists(name, kFrameTime);
+        if (straight) engine::Image::setPVRImagesHavePremultipliedAlpha(true);
+    }
     setAnchorPoint({0, 0});
     setPosition({0, 0});
     setScale(XGame::_uiScale);
@@ -247,7 +258,7 @@ void XSelectCategory::onButtonVol() {
 }
 
 void XSelectCategory::OnRolenameExist() {
-    _nameBox->setText("");
+    // The name stays, so that the player changes a letter of it (or rolls the dice) instead of typing it afresh.
     _create->setState(XButtonState::Normal);
     _create->setEnable(true);
 }

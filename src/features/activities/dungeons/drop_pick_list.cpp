@@ -17,6 +17,9 @@ constexpr engine::Vec2 kCloseAt{778, 430};
 constexpr engine::Rect kGridArea{35, 25, 780, 380};
 constexpr engine::Size kGridCell{90, 120};
 constexpr engine::Size kGridSpacing{20, 10};
+// The list is opened in mid-fight: it stands at the foot of the screen, undimmed, so that the role head's health
+// and the HUD above it stay in sight.
+constexpr engine::Vec2 kShownAt{70, 0};
 
 }  // namespace
 
@@ -32,7 +35,9 @@ XDiGongDropDownLayer::XDiGongDropDownLayer() {
 
 bool XDiGongDropDownLayer::init() {
     if (!XPanel::init()) return false;
-    dressSmall("data/dungeon/digong/pickbg.png", kCloseAt);
+    addBackground("data/dungeon/digong/pickbg.png");
+    addCloseButton(kCloseAt, kCloseNormal, kClosePressed, "");
+    _showPos = kShownAt;
     addLabel(kCaption, centre(419, 462), {.size = 28});
     _list = addList(kGridArea, kGridCell, kColumns, kGridSpacing);
     refresh();

@@ -30,6 +30,10 @@ void XRoleBoostData::setEvents(XRoleBoostEvents* events) {
     _events = events;
 }
 
+void XRoleBoostData::showHelp(int topic) const {
+    if (_events) _events->showHelp(topic);
+}
+
 void XRoleBoostData::SetJzData(const proto::m_login_role_toc& message) {
     _needles = message.m_jinzhen_infos;
     _grids = message.m_jinzhen_grids;

@@ -21,6 +21,8 @@ class XRoleBoostEvents {
 public:
     virtual ~XRoleBoostEvents() = default;
     virtual void showGainedGoods(const std::vector<proto::p_goods>& /*goods*/) {}
+    /// The help panel of a topic (XHelp).
+    virtual void showHelp(int /*topic*/) {}
 };
 
 class XRoleBoostData {
@@ -32,6 +34,8 @@ public:
     virtual ~XRoleBoostData();
 
     void setEvents(XRoleBoostEvents* events);
+    /// Opens the help panel of a topic through the events, when they are set.
+    void showHelp(int topic) const;
 
     /// Takes the needles (field 7) and the grid (field 8) of the role-login reply.
     void SetJzData(const proto::m_login_role_toc& message);

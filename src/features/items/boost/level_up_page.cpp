@@ -82,8 +82,8 @@ bool XEquipBoostLevelUpPage::init() {
     _expLabel = addLabel("", centre(690, 490), {.size = 18, .anchor = {0.5f, 0.5f}});
     for (std::size_t i = 0; i < 3; ++i) {
         _baseNames[i] = addLabel("", {304, kBaseRowsY[i]}, {.size = 22, .color = kYellow});
-        _baseValues[i] = addLabel("", {363, kBaseRowsY[i]}, {.size = 22, .color = kYellow});
-        _basePreview[i] = addLabel("", {445, kBaseRowsY[i]}, {.size = 22, .color = kGreen});
+        _baseValues[i] = addLabel("", {382, kBaseRowsY[i]}, {.size = 22, .color = kYellow});
+        _basePreview[i] = addLabel("", {462, kBaseRowsY[i]}, {.size = 22, .color = kGreen});
     }
     _extras = engine::Node::create();
     addChild(_extras, 3);
@@ -101,12 +101,16 @@ bool XEquipBoostLevelUpPage::init() {
         _cells[i]->setBlinkIco(true);
         addChild(_cells[i], 2);
     }
-    addPicture("data/equipboost/levelup/xhdi.png", {375, 83});
+    // The experience and cost boxes stand one above the other, left of the Level Up button: 260 points wide each.
+    constexpr float kBoxWidth = 260;
+    auto* expBox = addPicture("data/equipboost/levelup/xhdi.png", {375, 83});
+    expBox->setScaleX(kBoxWidth / expBox->getContentSize().width);
     _totalExp = addLabel(formatText(kTotalExp, 0), {390, 93}, {.size = 22});
-    addPicture("data/commonui/di3.png", {375, 41});
-    addLabel(kSilverCaption, {390, 51}, {.size = 22});
-    addPicture("data/commonui/silver.png", {440, 48});
-    _cost = addLabel("0", {480, 48}, {.size = 24});
+    auto* costBox = addPicture("data/commonui/di3.png", {375, 15});
+    costBox->setScaleX(kBoxWidth / costBox->getContentSize().width);
+    addLabel(kSilverCaption, {390, 35}, {.size = 22});
+    addPicture("data/commonui/silver.png", {440, 32});
+    _cost = addLabel("0", {480, 32}, {.size = 24});
     addButton({"data/equipboost/levelup/autoselect1.png", "data/equipboost/levelup/autoselect2.png", ""}, {139, 49},
               &XEquipBoostLevelUpPage::OnButtonClickAutoSelect);
     _levelUp = addButton({"data/equipboost/levelup/levelup1.png", "data/equipboost/levelup/levelup2.png",
@@ -184,7 +188,8 @@ void XEquipBoostLevelUpPage::SetBagItem(const proto::p_goods& goods) {
     XBagCache::GetEquipYangChengAttr(goods, growth, base.types);
     for (std::size_t i = 0; i < 3; ++i) {
         _baseNames[i]->setString(base.nameTexts[i] ? textOf(TextId{base.nameTexts[i]}) : "");
-        _baseValues[i]->setString(std::to_string(base.values[i] + growth[i]));
+        // An attribute the equipment lacks has no row: no value without its caption.
+        _baseValues[i]->setString(base.types[i] != 0 ? std::to_string(base.values[i] + growth[i]) : "");
         _basePreview[i]->setString("");
     }
     _extras->removeAllChildren();
@@ -231,6 +236,12 @@ void XEquipBoostLevelUpPage::UpdateUI() {
     EquipBaseStats base;
     XBagCache::GetEquipBaseAttr(_chosen, base);
     for (std::size_t i = 0; i < 3; ++i) {
+        // Only the attributes the equipment has are rows: a level grows no attribute without a caption.
+        if (base.types[i] == 0) {
+            _baseValues[i]->setString("");
+            _basePreview[i]->setString("");
+            continue;
+        }
         _baseValues[i]->setString(std::to_string(base.values[i] + then[i]));
         const int gain = then[i] - now[i];
         _basePreview[i]->setString(gain > 0 ? "+" + std::to_string(gain) : "");

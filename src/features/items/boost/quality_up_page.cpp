@@ -117,7 +117,8 @@ bool XEquipBoostQualityUpPage::init() {
 void XEquipBoostQualityUpPage::drawColumn(engine::Node* column, const proto::p_goods& goods, float x, int capShown) {
     const auto* item = data::XItemXml::Instance()->getData(goods.m_type_id);
     addText(column, item ? item->name : "", {x + 170, 490}, 22);
-    addSubQualityMark(column, subQualityPlus(goods), {x + 90, 443});
+    // Beside the cell, whose own mark of the steps stands on its picture.
+    addSubQualityMark(column, subQualityPlus(goods), {x + 165, 443});
     addStars(column, boostStarCount(goods, item), {x + 30, 443}, {0, -35});
     const int cap = levelCap(_chosen);
     addText(column, textOf(kLevelCaption), {x + 56, 387}, 20);

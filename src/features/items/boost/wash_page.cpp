@@ -60,9 +60,11 @@ bool XEquipBoostWashPage::init() {
     if (!XLayer::init()) return false;
     setContentSize({960, 640});
     addFrame("data/commonui/frame4.png");
-    addPicture("data/equipboost/name.png", {130, 478});
-    _name = addLabel("", centre(220, 488), {.size = 24, .anchor = {0.5f, 0.5f}});
     addPicture("data/equipboost/wash/box2.png", {40, 345});
+    // The name's plate sits over the top edge of the item's box, in front of it, with the name on the plate.
+    addPicture("data/equipboost/name.png", {130, 478}, 1);
+    _name = addLabel("", centre(240, 500), {.size = 24, .anchor = {0.5f, 0.5f}});
+    _name->setLocalZOrder(2);
     addPicture("data/equipboost/wash/box1.png", {40, 20});
     addPicture("data/equipboost/wash/max.png", {370, 300});
     _cell = XBagItem::create(100, 100);

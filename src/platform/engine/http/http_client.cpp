@@ -20,9 +20,23 @@ struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+// The body kept so far and its limit.
+struct BodySink {
+    std::string* body;
+    std::size_t limit;
+    bool overflowed = false;
+};
+
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto& sink = *static_cast<BodySink*>(target);
+    const std::size_t n = size * count;
+    if (n > sink.limit - std::min(sink.limit, sink.body->size())) {
+        // Taking fewer bytes than offered ends the transfer.
+        sink.overflowed = true;
+        return 0;
+    }
+    sink.body->append(data, n);
+    return n;
 }
 
 std::size_t appendHeader(char* data, std::size_t size, std::size_t count, void* target) {
@@ -101,6 +115,7 @@ private:
         std::unique_ptr<CURL, EasyDeleter> easy;
         std::unique_ptr<curl_slist, ListDeleter> headers;
         HttpResponse response;
+        BodySink body{&response.body, 0};
         char error[CURL_ERROR_SIZE] = {};
     };
 
@@ -149,7 +164,8 @@ private:
         }
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.body);
+        transfer->body.limit = request.maxBodyBytes;
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->response.headers);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
@@ -187,7 +203,9 @@ private:
             if (result == CURLE_OK) {
                 response.succeeded = response.responseCode >= 200 && response.responseCode < 300;
             } else {
-                response.error = transfer->error[0] != '\0' ? transfer->error : curl_easy_strerror(result);
+                response.error = transfer->body.overflowed    ? "the reply is longer than its limit"
+                                 : transfer->error[0] != '\0' ? transfer->error
+                                                              : curl_easy_strerror(result);
             }
             {
                 std::lock_guard lock(_mutex);

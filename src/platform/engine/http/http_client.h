@@ -32,6 +32,10 @@ struct HttpRequest {
     const void* owner = nullptr;
     std::chrono::seconds connectTimeout{15};
     std::chrono::seconds timeout{60};
+    /// The most of a reply's body that is kept: a longer one fails the transfer. Each kind of request sets what
+    /// its replies can need.
+    std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{1} << 20;
 };
 
 struct HttpResponse {

@@ -61,24 +61,73 @@ int loadThroughSearchPaths(lua_State* state) {
     }
     const auto code = withoutByteOrderMark(*text);
     const std::string chunk = "@" + name;
-    if (luaL_loadbuffer(state, code.data(), code.size(), chunk.c_str()) != 0) {
+    if (luaL_loadbufferx(state, code.data(), code.size(), chunk.c_str(), "t") != 0) {
         return luaL_error(state, "error loading module '%s': %s", lua_tostring(state, 1), lua_tostring(state, -1));
     }
     return 1;
 }
 
+// `require` finds modules through the search paths alone: after the preload table, no loader reads the working
+// folder or loads native code.
 void addSearchPathLoader(lua_State* state) {
     lua_getglobal(state, "package");
-    lua_getfield(state, -1, "loaders");
-    const int count = static_cast<int>(lua_objlen(state, -1));
-    // After the preload loader, before the ones that look in the working folder.
-    for (int i = count; i >= 2; --i) {
-        lua_rawgeti(state, -1, i);
-        lua_rawseti(state, -2, i + 1);
-    }
+    lua_newtable(state);
+    lua_getfield(state, -2, "loaders");
+    lua_rawgeti(state, -1, 1);
+    lua_rawseti(state, -3, 1);
+    lua_pop(state, 1);
     lua_pushcfunction(state, loadThroughSearchPaths);
     lua_rawseti(state, -2, 2);
-    lua_pop(state, 2);
+    lua_setfield(state, -2, "loaders");
+    for (const char* name : {"loadlib", "seeall"}) {
+        lua_pushnil(state);
+        lua_setfield(state, -2, name);
+    }
+    for (const char* name : {"path", "cpath"}) {
+        lua_pushliteral(state, "");
+        lua_setfield(state, -2, name);
+    }
+    lua_pop(state, 1);
+}
+
+// `loadstring` and `load` of a script: a text chunk given as a string, never bytecode nor a reader function.
+int loadText(lua_State* state) {
+    std::size_t size = 0;
+    const char* code = luaL_checklstring(state, 1, &size);
+    const char* name = luaL_optstring(state, 2, code);
+    if (luaL_loadbufferx(state, code, size, name, "t") != 0) {
+        lua_pushnil(state);
+        lua_insert(state, -2);
+        return 2;
+    }
+    return 1;
+}
+
+// Only what the game's scripts use: the pure libraries and `require` through the search paths. No io, os, debug,
+// ffi or jit library; no global that reads a file by its path or loads bytecode.
+void openScriptLibraries(lua_State* state) {
+    const std::pair<const char*, lua_CFunction> libraries[] = {
+        {"", luaopen_base},
+        {LUA_LOADLIBNAME, luaopen_package},
+        {LUA_TABLIBNAME, luaopen_table},
+        {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math},
+        {LUA_BITLIBNAME, luaopen_bit},
+    };
+    for (const auto& [name, open] : libraries) {
+        lua_pushcfunction(state, open);
+        lua_pushstring(state, name);
+        lua_call(state, 1, 0);
+    }
+    for (const char* name : {"dofile", "loadfile"}) {
+        lua_pushnil(state);
+        lua_setglobal(state, name);
+    }
+    for (const char* name : {"loadstring", "load"}) {
+        lua_pushcfunction(state, loadText);
+        lua_setglobal(state, name);
+    }
+    addSearchPathLoader(state);
 }
 
 // Pushes the value of a global, following dots through tables; nil when any step is missing.
@@ -113,9 +162,8 @@ LuaEngine* LuaEngine::Instance() {
 
 LuaEngine::LuaEngine() : _state(luaL_newstate()) {
     lua_State* L = _state.get();
-    luaL_openlibs(L);
+    openScriptLibraries(L);
     tolua_open(L);
-    addSearchPathLoader(L);
 
     registerLuaType(L, lua_types::kObject);
     registerLuaType(L, lua_types::kNode, lua_types::kObject);
@@ -163,7 +211,7 @@ bool LuaEngine::executeString(std::string_view code, std::string_view chunkName)
     const int base = lua_gettop(L) + 1;
     const std::string chunk(chunkName);
     code = withoutByteOrderMark(code);
-    if (luaL_loadbuffer(L, code.data(), code.size(), chunk.c_str()) != 0) {
+    if (luaL_loadbufferx(L, code.data(), code.size(), chunk.c_str(), "t") != 0) {
         report(lua_tostring(L, -1));
         lua_settop(L, base - 1);
         return false;

@@ -164,7 +164,7 @@ protected:
     void createRole() {
         proto::m_auth_key_tos auth;
         auth.m_account = kAccount;
-        auth.m_key = server::loginKeys(world).issueLineKey(kAccount);
+        auth.m_key = server::loginKeys(world).issueLineKey(kAccount, world.now());
         proto::send(&auth);
         proto::m_login_create_role_tos create;
         create.m_role_name = "安娜";

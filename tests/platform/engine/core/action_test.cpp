@@ -81,6 +81,37 @@ TEST_F(ActionTest, RemoveSelfTakesTheNodeOut) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+// Many nodes with actions, some of which end or are taken away each frame: every node still finds its own
+// actions, its pause holds only it, and the others run on.
+TEST_F(ActionTest, EachNodeKeepsItsOwnActionsWhileOthersComeAndGo) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 30; ++i) {
+        nodes.push_back(runningNode(scene));
+        auto* spin = RepeatForever::create(RotateBy::create(1, 90));
+        spin->setTag(i);
+        nodes.back()->runAction(spin);
+        if (i % 3 == 0) nodes.back()->runAction(DelayTime::create(0.01f));  // ends in the first frame
+    }
+    nodes[4]->pause();
+    step(0.1f);
+    for (int i = 0; i < 30; i += 2) nodes[i]->stopAllActions();
+    nodes[7]->removeFromParent();
+    step(0.1f);
+    for (int i = 0; i < 30; ++i) {
+        if (i == 7) continue;
+        SCOPED_TRACE(i);
+        const bool kept = i % 2 == 1;
+        EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), kept ? 1u : 0u);
+        EXPECT_EQ(nodes[i]->getActionByTag(i) != nullptr, kept);
+        EXPECT_FLOAT_EQ(nodes[i]->getRotation(), kept ? 18.0f : i == 4 ? 0.0f : 9.0f);
+    }
+    nodes[4]->resume();
+    nodes[5]->runAction(DelayTime::create(1));
+    step(0.1f);
+    EXPECT_EQ(nodes[5]->getNumberOfRunningActions(), 2u);
+    EXPECT_FLOAT_EQ(nodes[5]->getRotation(), 27.0f);
+}
+
 TEST_F(ActionTest, ValuesAlongTheWay) {
     struct Case {
         const char* name;

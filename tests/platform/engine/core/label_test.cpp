@@ -2,9 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine_test.h"
+#include "platform/engine/director.h"
 #include "platform/engine/label.h"
+#include "platform/engine/label_atlas.h"
 #include "platform/engine/text.h"
 
 namespace engine::testing {
@@ -114,6 +118,41 @@ TEST_F(LabelTest, TextDrawsWhereAlignedWithItsOutline) {
         }
     }
     EXPECT_GT(green, 30);
+}
+
+// Labels share the pages of the label atlas: a row of them draws in one call, each shows what it shows alone, and
+// the places of labels that change or go are taken again.
+TEST_F(LabelTest, LabelsDrawFromSharedPagesInOneCall) {
+    auto* alone = Label::createWithSystemFont("名字 7", "", 20);
+    alone->setTextColor({255, 255, 0, 255});
+    alone->setAnchorPoint({0, 0});
+    alone->setPosition(40, 300);
+    scene->addChild(alone);
+    const Image single = capture();
+
+    std::vector<Label*> row;
+    for (int i = 0; i < 30; ++i) {
+        auto* label = Label::createWithSystemFont("名字" + std::to_string(i), "", 14);
+        label->enableOutline({0, 0, 0, 255}, 1);
+        label->setPosition(float(40 + i % 10 * 80), float(100 + i / 10 * 40));
+        scene->addChild(label);
+        row.push_back(label);
+    }
+    const Image all = capture();
+    EXPECT_LE(Director::getInstance()->getDrawCalls(), 2u);
+    for (int x = 40; x < 140; ++x) {
+        for (int y = 300; y < 330; ++y) {
+            const Color4B a = at(single, float(x), float(y)), b = at(all, float(x), float(y));
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << x << "," << y;
+        }
+    }
+
+    const std::size_t pages = LabelAtlas::getInstance()->pageCount();
+    for (int round = 0; round < 200; ++round) {
+        row[std::size_t(round) % row.size()]->setString("名字" + std::to_string(round * 7919));
+        step();
+    }
+    EXPECT_EQ(LabelAtlas::getInstance()->pageCount(), pages);
 }
 
 TEST_F(LabelTest, BitmapFontsLayOutFromTheirCharTable) {

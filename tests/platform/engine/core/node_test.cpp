@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,55 @@ TEST_F(NodeTest, DrawsByZThenArrivalWithNegativeZBehindTheParent) {
     parent->getChildByName("f-5")->setLocalZOrder(1);
     step();
     EXPECT_EQ(log, (std::vector<std::string>{"b-1", "e-1", "parent", "d0", "a0", "c1", "f-5"}));
+}
+
+// Frames in which a few children are added, reordered or taken out: each frame draws them by z and then arrival,
+// as a full sort of all of them would.
+TEST_F(NodeTest, KeepsTheDrawingOrderWhenFewChildrenMoveAtATime) {
+    std::vector<std::string> log;
+    auto* parent = make<Recorder>(&log, "parent");
+    scene->addChild(parent);
+    std::mt19937 random(17);
+    int named = 0;
+    const auto addOne = [&] {
+        parent->addChild(make<Recorder>(&log, std::to_string(named++)), static_cast<int>(random() % 7) - 3);
+    };
+    for (int i = 0; i < 60; ++i) addOne();
+    for (int frame = 0; frame < 40; ++frame) {
+        const auto pick = [&] { return parent->getChildren()[random() % parent->getChildrenCount()].get(); };
+        for (int change = 0; change < 1 + frame % 5; ++change) {
+            switch (random() % 4) {
+                case 0:
+                    addOne();
+                    break;
+                case 1:
+                    parent->removeChild(pick(), true);
+                    break;
+                default:
+                    parent->reorderChild(pick(), static_cast<int>(random() % 7) - 3);
+                    break;
+            }
+        }
+        std::vector<Node*> expected;
+        for (const auto& child : parent->getChildren()) expected.push_back(child.get());
+        std::sort(expected.begin(), expected.end(), [](const Node* a, const Node* b) {
+            if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+            return a->getOrderOfArrival() < b->getOrderOfArrival();
+        });
+        std::vector<std::string> expectedLog;
+        bool parentDrawn = false;
+        for (const Node* child : expected) {
+            if (!parentDrawn && child->getLocalZOrder() >= 0) {
+                expectedLog.emplace_back("parent");
+                parentDrawn = true;
+            }
+            expectedLog.push_back(child->getName());
+        }
+        if (!parentDrawn) expectedLog.emplace_back("parent");
+        log.clear();
+        step();
+        ASSERT_EQ(log, expectedLog) << "frame " << frame;
+    }
 }
 
 TEST_F(NodeTest, TransformsConvertBetweenSpaces) {

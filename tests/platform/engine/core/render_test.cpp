@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine_test.h"
 #include "platform/engine/action.h"
@@ -79,6 +81,83 @@ TEST_F(RenderTest, SameTextureSpritesDrawInOneCall) {
     scene->addChild(other);
     step();
     EXPECT_EQ(Director::getInstance()->getDrawCalls(), 2u);
+}
+
+// A sheet of two 8 x 8 frames side by side, "<name>_a.png" in `left` and "<name>_b.png" in `right`.
+std::string writeSheet(const std::filesystem::path& dir, const std::string& name, Color4B left, Color4B right) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const Color4B c = x < 8 ? left : right;
+            px.insert(px.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    Image image;
+    image.initWithPixels(px, 16, 8, false);
+    EXPECT_TRUE(image.saveToPNG((dir / (name + ".png")).string()));
+    std::ofstream(dir / (name + ".plist")) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+  <key>)" << name << R"(_a.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key>
+    <string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict>
+  <key>)" << name << R"(_b.png</key><dict><key>frame</key><string>{{8,0},{8,8}}</string><key>offset</key>
+    <string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict>
+</dict></dict></plist>)";
+    return (dir / (name + ".plist")).string();
+}
+
+TEST_F(RenderTest, SheetsOnTheSharedPagesDrawTheirOwnPixelsInOneCall) {
+    const mirewood_test::TempFolder dir("engine_paged_sheets");
+    const Color4B green{0, 255, 0, 255}, white{255, 255, 255, 255};
+    const std::string first = writeSheet(dir.path(), "first", kRed, kBlue);
+    const std::string second = writeSheet(dir.path(), "second", green, white);
+    auto* frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesOnPages(first));
+    ASSERT_TRUE(frames->addSpriteFramesOnPages(second));
+    EXPECT_FALSE(frames->addSpriteFramesOnPages((dir.path() / "none.plist").string()));
+    ASSERT_EQ(frames->getSpriteFrameByName("first_b.png")->getTexture(),
+              frames->getSpriteFrameByName("second_a.png")->getTexture());
+
+    // The frames of both sheets, interleaved in the order of drawing, and a plate picture beside them.
+    struct Case {
+        const char* frame;
+        Color4B colour;
+    } cases[] = {{"first_a.png", kRed}, {"second_a.png", green}, {"first_b.png", kBlue}, {"second_b.png", white}};
+    float x = 40;
+    for (const auto& c : cases) {
+        auto* sprite = Sprite::createWithSpriteFrameName(c.frame);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setScale(5);
+        sprite->setPosition(x, 40);
+        scene->addChild(sprite);
+        x += 60;
+    }
+    auto* plate = Sprite::createWithSpriteFrame(frames->pictureOnPages((dir.path() / "second.png").string()));
+    ASSERT_NE(plate, nullptr);
+    plate->setAnchorPoint({0, 0});
+    plate->setScale(5);
+    plate->setPosition(40, 140);
+    scene->addChild(plate);
+    const Image shot = capture();
+    x = 60;
+    for (const auto& c : cases) {
+        expectColor(at(shot, int(x), 60), c.colour, c.frame);
+        x += 60;
+    }
+    expectColor(at(shot, 60, 160), green, "the plate's left half");
+    expectColor(at(shot, 100, 160), white, "the plate's right half");
+    step();
+    EXPECT_EQ(Director::getInstance()->getDrawCalls(), 1u);
+
+    // A sheet's place is given back once its last frame ends, and the next sheet takes it.
+    const Rect placed = frames->getSpriteFrameByName("first_a.png")->getRect();
+    scene->removeAllChildren();
+    frames->removeSpriteFramesFromFile(first);
+    drainAutoreleasePool();
+    const std::string third = writeSheet(dir.path(), "third", white, kRed);
+    ASSERT_TRUE(frames->addSpriteFramesOnPages(third));
+    EXPECT_EQ(frames->getSpriteFrameByName("third_a.png")->getRect(), placed);
+    frames->removeSpriteFramesFromFile(second);
+    frames->removeSpriteFramesFromFile(third);
 }
 
 TEST_F(RenderTest, ADrawIntervalSkipsFramesButNeverOneThatACaptureWaitsFor) {

@@ -3,9 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509v3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "support/common/self_signed.h"
 #include "support/common/temp_folder.h"
 
 // The test server's library is built without the thread sanitizer, which then takes the hand-over between the
@@ -88,6 +86,17 @@ protected:
             res.set_content("no such page", "text/plain");
         });
         server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        // A reply that goes on and on (for this test, up to 64 MiB).
+        server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain",
+                                             [sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                                                 const std::string piece(64 * 1024, 'e');
+                                                 sent += piece.size();
+                                                 if (!sink.write(piece.data(), piece.size())) return false;
+                                                 if (sent >= std::size_t{64} << 20) sink.done();
+                                                 return true;
+                                             });
+        });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             _release.wait();
             res.set_content("late", "text/plain");
@@ -187,6 +196,19 @@ TEST_F(HttpClientTest, OutcomesOfTransfers) {
     EXPECT_FALSE(foreign->succeeded) << "only http and https are spoken";
 }
 
+TEST_F(HttpClientTest, AReplyLongerThanItsLimitFails) {
+    const auto reply = fetch({.url = _http.url("/endless"), .maxBodyBytes = 200 * 1024});
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->succeeded);
+    EXPECT_LE(reply->body.size(), 200u * 1024);
+    EXPECT_THAT(reply->error, HasSubstr("limit"));
+
+    const auto fits = fetch({.url = _http.url("/hello"), .maxBodyBytes = 11});
+    ASSERT_TRUE(fits);
+    EXPECT_TRUE(fits->succeeded) << fits->error;
+    EXPECT_EQ(fits->body, "hello there");
+}
+
 TEST_F(HttpClientTest, CancelledOwnerGetsNoReply) {
     int closedPage = 0;
     int openPage = 0;
@@ -220,49 +242,9 @@ TEST_F(HttpClientTest, CallbackMayCancelRepliesOfTheSameFrame) {
     EXPECT_EQ(calls, 1);
 }
 
-// A self-signed certificate for 127.0.0.1, written as PEM files.
-struct SelfSigned {
-    fs::path certificate;
-    fs::path key;
-};
-
-SelfSigned makeSelfSigned(const fs::path& folder) {
-    EVP_PKEY* key = EVP_RSA_gen(2048);
-    X509* cert = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                               0);
-    X509_set_issuer_name(cert, name);
-    X509V3_CTX context;
-    X509V3_set_ctx_nodb(&context);
-    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
-    for (auto [nid, value] :
-         {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
-        X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
-        X509_add_ext(cert, extension, -1);
-        X509_EXTENSION_free(extension);
-    }
-    X509_sign(cert, key, EVP_sha256());
-
-    SelfSigned files{folder / "cert.pem", folder / "key.pem"};
-    FILE* out = std::fopen(files.certificate.c_str(), "w");
-    PEM_write_X509(out, cert);
-    std::fclose(out);
-    out = std::fopen(files.key.c_str(), "w");
-    PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr);
-    std::fclose(out);
-    X509_free(cert);
-    EVP_PKEY_free(key);
-    return files;
-}
-
 TEST(HttpsClientTest, CertificatesAreChecked) {
     const mirewood_test::TempFolder folder("https_test");
-    const auto files = makeSelfSigned(folder.path());
+    const auto files = mirewood_test::makeSelfSigned(folder.path());
     LocalServer<httplib::SSLServer> https(files.certificate.c_str(), files.key.c_str());
     https.server.Get("/key", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"succ\":\"ok\"}", "application/json");

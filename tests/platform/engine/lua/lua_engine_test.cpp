@@ -57,6 +57,31 @@ TEST_F(LuaEngineTest, RunsAScriptFoundThroughTheSearchPaths) {
     EXPECT_TRUE(_reports.empty());
 }
 
+TEST_F(LuaEngineTest, ScriptsGetOnlyThePureLibrariesAndTextChunks) {
+    // Nothing that reaches files, the system, native code or the interpreter's insides; loads of text only.
+    ASSERT_TRUE(_lua.executeString(
+        "local present = {}\n"
+        "for _, name in ipairs({'io', 'os', 'debug', 'ffi', 'jit', 'dofile', 'loadfile'}) do\n"
+        "  if _G[name] ~= nil then present[#present + 1] = name end\n"
+        "end\n"
+        "if package.loadlib ~= nil then present[#present + 1] = 'package.loadlib' end\n"
+        "present[#present + 1] = #package.loaders\n"
+        "present[#present + 1] = bit.band(7, 3) + #table.concat({'a', 'b'}) + math.floor(string.len('xyz'))\n"
+        "present[#present + 1] = loadstring('return 40 + 2')()\n"
+        "local bytecode = string.dump(function() return 1 end)\n"
+        "present[#present + 1] = tostring(loadstring(bytecode))\n"
+        "present[#present + 1] = tostring(load(bytecode))\n"
+        "function sandbox() return table.concat(present, ',') end\n"))
+        << _lua.lastError();
+    const auto result = _lua.callGlobal("sandbox", {});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, std::vector<LuaValue>{std::string("2,8,42,nil,nil")});
+
+    // Bytecode is refused from a file as well.
+    write("first/script/compiled.lua", std::string("\x1bLJ\x02\x00", 5));
+    EXPECT_FALSE(_lua.executeScriptFile("script/compiled.lua"));
+}
+
 TEST_F(LuaEngineTest, CallsGlobalsWithArgumentsAndResults) {
     ASSERT_TRUE(_lua.executeString(R"(
         function echo(...) return ... end

@@ -11,7 +11,9 @@ StoryFun.play({
         local objects = ObjectManager:Instance()
         objects:createStorySprite(XSU_Npc, BOY, 2003, "Bo", 30, 13)
         objects:storySpriteMoveTo(BOY, 20, 12)
-        XWorld:Instance():cameraMoveBy(-160, 0, 0.8)
+        -- The gate lies east and south of the square on screen, and the story's lines cover the foot of it: the view
+        -- leans that way, so that the road from the gate shows above the lines.
+        XWorld:Instance():cameraMoveBy(264, -300, 0.8)
     end},
     {delay = 3.0, run = function()
         ObjectManager:Instance():bubbleTalk(BOY, "Help!", 0)
@@ -24,7 +26,7 @@ StoryFun.play({
         local objects = ObjectManager:Instance()
         objects:createStorySprite(XSU_Monster, BOAR, 3001, "Wild Boar", 33, 14)
         objects:setStorySpriteDir(BOY, 6)
-        XWorld:Instance():cameraMoveBy(320, 0, 0.6)
+        XWorld:Instance():cameraMoveBy(176, -138, 0.6)
         StoryFun.line("Bo", 2003, "There! By the east gate!")
     end},
     {delay = 2.0, run = function()
@@ -34,7 +36,7 @@ StoryFun.play({
         XWorld:Instance():cameraShake(4, 0.3)
     end},
     {delay = 2.5, run = function()
-        XWorld:Instance():cameraMoveBy(-160, 0, 0.6)
+        XWorld:Instance():cameraMoveBy(-176, 138, 0.6)
         StoryFun.say("Bo", 2003, "Elder Wen says you are to see Smith Hu before you go out there.")
     end},
     {delay = 0.5, run = function()

@@ -1,0 +1,72 @@
+// Lookups of the world that once grew with the map or the units: the meditation tile that no character stands on,
+// and a unit sheet that is not there, asked for at every change of action.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "benchmarks/counted_loop.h"
+#include "benchmarks/world/world_setup.h"
+#include "platform/engine/scene.h"
+#include "world/core/world.h"
+#include "world/units/object_manager.h"
+#include "world/units/scene_unit.h"
+#include "world/units/sheet_cache.h"
+
+namespace {
+
+constexpr int kCapital = 10201;  // the sample capital: it has meditation tiles
+
+void boostTile(benchmark::State& state) {
+    if (!bench::setUp()) {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    auto* director = engine::Director::getInstance();
+    auto* scene = engine::Scene::create();
+    director->runWithScene(scene);
+    XWorld* world = XWorld::Instance();
+    scene->addChild(world->rootNode());
+    world->_mapId = kCapital;
+    world->_mapType = 0;
+    std::vector<proto::p_active_jump_point> none;
+    world->loadMapByID(kCapital, none);
+    world->_mapReady = true;
+    auto* objects = ObjectManager::Instance();
+    boost::intrusive_ptr<proto::m_map_enter_toc> enter(new proto::m_map_enter_toc);
+    enter->m_role = bench::role(1, {20, 20});
+    const auto count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) enter->m_roles.push_back(bench::role(100 + i, {i % 60, (i / 60) % 60}));
+    objects->setMapEnterMessage(enter);
+    objects->createMyCharacter();
+    objects->createCharacters();
+    {
+        const bench::CountedLoop counted;
+        for (auto _ : state) benchmark::DoNotOptimize(world->getRoleBoostTile());
+    }
+    state.counters["units"] = static_cast<double>(objects->characters().size());
+    objects->leaveGame();
+    world->rootNode()->removeFromParent(false);
+    director->replaceScene(engine::Scene::create());
+    director->stepFrame(0);
+}
+
+void missingSheet(benchmark::State& state) {
+    if (!bench::setUp()) {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    auto& sheets = XUnitSheets::Instance();
+    XUnitSheets::setNow(1000);
+    int action = 0;
+    {
+        const bench::CountedLoop counted;
+        for (auto _ : state) sheets.useRole(987654, action++ % kActionCount);
+    }
+    XUnitSheets::setNow(0);
+}
+
+}  // namespace
+
+BENCHMARK(boostTile)->Name("lookups/boost_tile")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(missingSheet)->Name("lookups/missing_sheet")->Unit(benchmark::kMicrosecond);

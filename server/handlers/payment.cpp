@@ -1,0 +1,375 @@
+// Recharge: the order service that the payment choice posts its signed order to ("/pay_welk.jsp" below the
+// configured order address), the partners' notice that an order was paid, which credits its gold once and only
+// once per order id, and the game requests of the recharge screens: the offers bought, a month card's daily gold and
+// the VIP levels' rewards. The signing key is the deployment's own and is never written anywhere.
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "data/escort_vip_tables.h"
+#include "data/iap_table.h"
+#include "features/commerce/recharge/order_request.h"
+#include "features/commerce/recharge/recharge_rules.h"
+#include "protocol/messages/growth.h"
+#include "protocol/messages/role.h"
+#include "server/core/game_server.h"
+#include "server/core/local_server.h"
+#include "server/core/protocol_glue.h"
+#include "server/core/web_features.h"
+#include "server/core/world.h"
+#include "server/handlers/commerce_money.h"
+#include "server/handlers/item_store.h"
+#include "server/handlers/login_keys.h"
+#include "server/handlers/world_state.h"
+#include "server/store/schema.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+constexpr int kWeChatCents = 100;
+constexpr const char* kNoCard = "That month card is not running.";
+constexpr const char* kCollected = "Today's gold is collected already.";
+constexpr const char* kLocked = "Reach that VIP level first.";
+constexpr const char* kTaken = "That reward is collected already.";
+constexpr const char* kBagFull = "Your bag is full.";
+constexpr const char* kNoRole = "Log in first.";
+
+const store::FeatureSchema paymentTables(
+    "payment",
+    {
+        // 1: the orders the order service issued, and whether the partner's notice credited them
+        "CREATE TABLE pay_orders(order_id TEXT PRIMARY KEY, role_id INTEGER NOT NULL, offer_id INTEGER NOT NULL,"
+        "                        offer_type INTEGER NOT NULL, money INTEGER NOT NULL, pay_type TEXT NOT NULL,"
+        "                        created INTEGER NOT NULL, credited INTEGER NOT NULL DEFAULT 0)",
+        // 2: the day on which a month card's gold was last collected
+        "CREATE TABLE pay_card_collected(role_id INTEGER NOT NULL, offer_id INTEGER NOT NULL, day INTEGER NOT NULL,"
+        "                                PRIMARY KEY(role_id, offer_id))",
+    });
+
+const data::XIAPXml& offers() {
+    static const data::XIAPXml table = [] {
+        data::XIAPXml t;
+        t.loadXml();
+        return t;
+    }();
+    return table;
+}
+
+const data::XVipXml& vipTable() {
+    static const data::XVipXml table = [] {
+        data::XVipXml t;
+        t.loadXml();
+        return t;
+    }();
+    return table;
+}
+
+std::string param(const WebRequest& r, const char* name) {
+    const auto it = r.params.find(name);
+    return it == r.params.end() ? std::string{} : it->second;
+}
+
+WebReply json(const std::string& body) {
+    return {200, "application/json", body};
+}
+
+std::tm localOf(std::int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm out{};
+    localtime_r(&t, &out);
+    return out;
+}
+
+/// The credited purchases of a role, as the recharge page reads them: per offer the count and the last time.
+std::vector<proto::p_pay_count> payCounts(store::Database& db, int roleId, std::int64_t now) {
+    store::Transaction tx(db);
+    auto read = tx.prepare(
+        "SELECT offer_id, COUNT(*), MAX(created) FROM pay_orders WHERE role_id = ? AND credited = 1 GROUP BY offer_id");
+    read.bind(1, roleId);
+    std::vector<proto::p_pay_count> counts;
+    while (read.step()) {
+        proto::p_pay_count c;
+        c.m_offer_id = static_cast<int>(read.integer(0));
+        c.m_count = static_cast<int>(read.integer(1));
+        c.m_time = static_cast<int>(read.integer(2));
+        c.m_can_collect = true;
+        counts.push_back(c);
+    }
+    for (auto& c : counts) {
+        auto collected = tx.prepare("SELECT day FROM pay_card_collected WHERE role_id = ? AND offer_id = ?");
+        collected.bind(1, roleId).bind(2, c.m_offer_id);
+        if (collected.step() && collected.integer(0) == commerce_money::dayOf(now)) c.m_can_collect = false;
+    }
+    tx.commit();
+    return counts;
+}
+
+/// The offer an order of that money buys: the first the recharge page offers the role now, in its own order.
+const data::XIAPKey* offerFor(store::Database& db, int roleId, int money, std::int64_t now) {
+    const auto listing = commerce::rechargeListing(offers().all(), payCounts(db, roleId, now), now, localOf);
+    static thread_local data::XIAPKey found;
+    for (int i = 0; i < 2; ++i) {
+        if (!listing.hasCard[i]) continue;
+        const auto& card = listing.cards[i];
+        const auto* offer = offers().getIAPData(card.key);
+        const auto state = commerce::monthCardState(card.record.time, offer->day, card.record.canCollect, now);
+        if (offer->money == money && state.kind != commerce::MonthCardState::Kind::Active) return &(found = card.key);
+    }
+    for (const auto& row : listing.rows) {
+        if (offers().getIAPData(row.key)->money == money) return &(found = row.key);
+    }
+    return nullptr;
+}
+
+std::string newOrderId() {
+    static std::random_device device;
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string id = "MW";
+    for (int i = 0; i < 16; ++i) id += "0123456789ABCDEF"[digit(device)];
+    return id;
+}
+
+/// The session a role plays on now; 0 when it is not in the world.
+int sessionOf(World& world, int roleId) {
+    auto& w = world_sim::mapWorld(world);
+    std::lock_guard lock(w.mutex);
+    const auto it = w.players.find(roleId);
+    return it == w.players.end() ? 0 : it->second.session;
+}
+
+WebReply placeOrder(LocalServer& local, const WebRequest& r) {
+    commerce::PaymentFacts facts{.signingKey = local.settings().signingKey,
+                                 .gameName = param(r, "p_name"),
+                                 .serverId = param(r, "p_region"),
+                                 .userId = param(r, "uid"),
+                                 .account = param(r, "account"),
+                                 .gameAccount = param(r, "gid")};
+    const std::string payType = param(r, "p_type");
+    const std::string payTime = param(r, "pay_time");
+    const int money = std::atoi(param(r, "money").c_str());
+    if (facts.signingKey.empty() || param(r, "status") != "0" ||
+        !sameSecret(param(r, "sgin"), commerce::orderSignature(facts, payType, payTime, money)) ||
+        std::to_string(money) != param(r, "money")) {
+        return json(R"({"succ":"0"})");
+    }
+    if (payType != commerce::kPayTypeAlipay && payType != commerce::kPayTypeWeChat) return json(R"({"succ":"0"})");
+    // The subject names the role: server, role id and game account.
+    const std::string subject = param(r, "subject");
+    const auto parts = subject.find("@@@mosk@@@");
+    const auto first = subject.find("@@@");
+    if (parts == std::string::npos || first == std::string::npos || first >= parts) return json(R"({"succ":"3"})");
+    const int roleId = std::atoi(subject.substr(first + 3, parts - first - 3).c_str());
+    const auto role = local.world().role(roleId);
+    if (!role || role->account != facts.account || subject.substr(parts + 10) != facts.gameAccount) {
+        return json(R"({"succ":"3"})");
+    }
+    auto& db = local.world().database();
+    const auto now = local.world().now();
+    const auto* key = offerFor(db, roleId, money, now);
+    if (key == nullptr) return json(R"({"succ":"3"})");
+    const std::string orderId = newOrderId();
+    try {
+        store::Transaction tx(db);
+        tx.prepare(
+              "INSERT INTO pay_orders(order_id, role_id, offer_id, offer_type, money, pay_type, created)"
+              " VALUES(?, ?, ?, ?, ?, ?, ?)")
+            .bind(1, orderId)
+            .bind(2, roleId)
+            .bind(3, key->id)
+            .bind(4, key->type)
+            .bind(5, money)
+            .bind(6, payType)
+            .bind(7, now)
+            .run();
+        tx.commit();
+    } catch (const store::Error&) {
+        return json(R"({"succ":"-2"})");
+    }
+    return json("{\"succ\":\"1\",\"orderid\":" + jsonText(orderId) + "}");
+}
+
+/// The partner's notice: the order is paid. Its gold is credited once; a second notice of the order is answered
+/// as the first was and credits nothing.
+WebReply credit(LocalServer& local, const WebRequest& r, const char* payType) {
+    const std::string orderId = param(r, "orderid");
+    auto& world = local.world();
+    int roleId = 0;
+    int offerId = 0;
+    int offerType = 0;
+    bool fresh = false;
+    try {
+        store::Transaction tx(world.database());
+        auto read = tx.prepare(
+            "SELECT role_id, offer_id, offer_type, money, pay_type, credited FROM pay_orders"
+            " WHERE order_id = ?");
+        read.bind(1, orderId);
+        if (!read.step()) return {404, "text/plain", "unknown order"};
+        roleId = static_cast<int>(read.integer(0));
+        offerId = static_cast<int>(read.integer(1));
+        offerType = static_cast<int>(read.integer(2));
+        const auto money = read.integer(3);
+        const std::string type = read.text(4);
+        const bool credited = read.integer(5) != 0;
+        const auto amount = std::atoll(param(r, "amount").c_str());
+        const auto expected = type == commerce::kPayTypeWeChat ? money * kWeChatCents : money;
+        if (type != payType || amount != expected) return {400, "text/plain", "the notice does not match the order"};
+        if (credited) return {200, "text/plain", "ok"};
+        tx.prepare("UPDATE pay_orders SET credited = 1 WHERE order_id = ? AND credited = 0").bind(1, orderId).run();
+        const auto* offer = offers().getIAPData({offerId, offerType});
+        ItemStore before, after;
+        world.updateRole(roleId, [&](Role& role) {
+            auto s = ItemStore::load(role);
+            before = s;
+            s.gold += offer != nullptr ? offer->gold : 0;
+            // An ordinary offer's bonus comes as bound gold; a month card's ext is its daily gold.
+            if (offer != nullptr && offerType != commerce::kIapMonthA && offerType != commerce::kIapMonthB) {
+                s.goldBind += offer->ext;
+            }
+            s.save(role);
+            role.numbers[commerce_money::kRechargedKey] += offer != nullptr ? offer->gold : 0;
+            after = s;
+        });
+        tx.commit();
+        fresh = true;
+        const int session = sessionOf(world, roleId);
+        const auto role = world.role(roleId);
+        if (session != 0 && role) {
+            proto::m_role2_attr_change_toc money;
+            money.m_role_id = roleId;
+            for (const auto& [kind, value] : {std::pair{35, after.gold}, std::pair{36, after.goldBind}}) {
+                proto::p_role_attr_change line;
+                line.m_type = kind;
+                line.m_value = static_cast<double>(value);
+                money.m_changes.push_back(line);
+            }
+            local.game().push(money, session);
+            proto::m_vip_active_toc vip;
+            vip.m_vip = commerce_money::vipRecord(*role);
+            local.game().push(vip, session);
+        }
+    } catch (const store::Error&) {
+        return {500, "text/plain", "try again"};
+    }
+    return {200, "text/plain", fresh ? "ok" : "unchanged"};
+}
+
+void installWeb(LocalServer& local) {
+    // Below "/pay/order", where the sample game configuration places the order service, and at the root.
+    for (const std::string base : {"", "/pay/order"}) {
+        local.web().route(base + commerce::kOrderPath, [&local](const WebRequest& r) { return placeOrder(local, r); });
+    }
+    local.web().route("/pay/alipay_notify",
+                      [&local](const WebRequest& r) { return credit(local, r, commerce::kPayTypeAlipay); });
+    local.web().route("/pay/wxpay_notify",
+                      [&local](const WebRequest& r) { return credit(local, r, commerce::kPayTypeWeChat); });
+}
+
+const WebFeatures registeredWeb(installWeb);
+
+// ---- The game requests ----
+
+void payCount(Request& r) {
+    proto::m_vip_pay_count_toc reply;
+    reply.m_is_open = true;
+    reply.m_pay_counts = payCounts(r.db(), r.session.roleId, r.world.now());
+    r.session.push(reply);
+}
+
+template <class Toc>
+void refuse(Request& r, const char* reason) {
+    Toc refused;
+    refused.m_succ = false;
+    refused.m_reason = reason;
+    r.session.push(refused);
+}
+
+void collectCardGold(Request& r) {
+    const auto request = requestAs<proto::m_vip_get_gold_tos>(r);
+    const auto now = r.world.now();
+    const data::XIAPData* offer = nullptr;
+    for (const int type : {commerce::kIapMonthA, commerce::kIapMonthB}) {
+        if (const auto* o = offers().getIAPData({request.m_id, type})) offer = o;
+    }
+    if (offer == nullptr) return refuse<proto::m_vip_get_gold_toc>(r, kNoCard);
+    const auto counts = payCounts(r.db(), r.session.roleId, now);
+    const auto record = commerce::payRecord(counts, request.m_id);
+    const auto state = commerce::monthCardState(record.time, offer->day, record.canCollect, now);
+    if (state.kind != commerce::MonthCardState::Kind::Active) return refuse<proto::m_vip_get_gold_toc>(r, kNoCard);
+    if (!state.collectable) return refuse<proto::m_vip_get_gold_toc>(r, kCollected);
+    ItemStore before, after;
+    if (!r.world.updateRole(r.session.roleId, [&](Role& role) {
+            auto s = ItemStore::load(role);
+            before = s;
+            s.gold += offer->ext;
+            s.save(role);
+            after = s;
+        })) {
+        return refuse<proto::m_vip_get_gold_toc>(r, kNoRole);
+    }
+    store::Transaction tx(r.db());
+    tx.prepare(
+          "INSERT INTO pay_card_collected(role_id, offer_id, day) VALUES(?, ?, ?)"
+          " ON CONFLICT(role_id, offer_id) DO UPDATE SET day = excluded.day")
+        .bind(1, r.session.roleId)
+        .bind(2, request.m_id)
+        .bind(3, commerce_money::dayOf(now))
+        .run();
+    tx.commit();
+    commerce_money::pushPurse(r.session, {}, before, after);
+    r.session.push(proto::m_vip_get_gold_toc{});
+}
+
+}  // namespace
+
+void commerce_money::collectVipReward(Request& r, int level) {
+    const auto role = r.world.role(r.session.roleId);
+    if (!role) return refuse<proto::m_vip_get_reward_toc>(r, kNoRole);
+    const auto* vip = vipTable().getQualityupData(level);
+    if (vip == nullptr || level > commerce_money::vipLevel(*role))
+        return refuse<proto::m_vip_get_reward_toc>(r, kLocked);
+    const auto record = commerce_money::vipRecord(*role);
+    const auto& taken = record.m_rewarded_levels;
+    if (std::find(taken.begin(), taken.end(), level) != taken.end())
+        return refuse<proto::m_vip_get_reward_toc>(r, kTaken);
+    const char* refusal = nullptr;
+    BagChange change;
+    ItemStore before, after;
+    r.world.updateRole(r.session.roleId, [&](Role& saved) {
+        auto s = ItemStore::load(saved);
+        before = s;
+        int cells = 0;
+        for (const auto& entry : vip->reward) cells += s.cellsFor(entry.type_id, entry.amount);
+        if (!s.hasRoom(cells)) {
+            refusal = kBagFull;
+            return;
+        }
+        for (const auto& entry : vip->reward) {
+            commerce_money::noteGranted(change, s.grant(entry.type_id, entry.amount), before);
+        }
+        s.save(saved);
+        saved.texts[commerce_money::kRewardedKey] += " " + std::to_string(level);
+        after = s;
+    });
+    if (refusal != nullptr) return refuse<proto::m_vip_get_reward_toc>(r, refusal);
+    commerce_money::pushPurse(r.session, change, before, after);
+    proto::m_vip_get_reward_toc reply;
+    reply.m_vip_level = level;
+    r.session.push(reply);
+}
+
+namespace {
+
+void install(HandlerSet& set) {
+    set.on(proto::m_vip_pay_count_tos::kName, payCount);
+    set.on(proto::m_vip_get_gold_tos::kName, collectCardGold);
+}
+
+const FeatureHandlers registered(install);
+
+}  // namespace
+
+}  // namespace server

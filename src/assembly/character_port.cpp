@@ -1,0 +1,99 @@
+#include "assembly/character_port.h"
+
+#include "app/core/xjni.h"
+#include "app/shell/game.h"
+#include "features/character/role/change_head.h"
+#include "foundation/text_conversion.h"
+#include "hud/panels/help_panel.h"
+#include "hud/widgets/shortcut_cache.h"
+#include "world/core/world.h"
+#include "world/units/avatar_part.h"
+#include "world/units/my_character.h"
+#include "world/units/object_manager.h"
+
+namespace assembly {
+
+namespace {
+constexpr int kFacingViewer = 4;
+}  // namespace
+
+void CharacterPort::followLeader() {
+    auto* own = ObjectManager::Instance()->getMyCharacter();
+    if (own == nullptr) return;
+    const int status = own->status();
+    if (status == kStatusDead || status == kStatusStalling || status == kStatusStallSitting || own->isHeld()) return;
+    XWorld::Instance()->clearMoveWayPoints();
+    own->setHook(false);
+    own->setFollow(true);
+}
+
+engine::Node* CharacterPort::standingFigure(int plist) {
+    if (plist <= 0) return nullptr;
+    auto* figure = XRoleAnimation::create();
+    figure->createRoleAni(plist, kFacingViewer, A_STAND, "role", 0);
+    return figure;
+}
+
+void CharacterPort::pickPhoto(int source) {
+    XJni::uploadPhoto(source);
+}
+
+std::string CharacterPort::randomName(int sex) const {
+    return GBK2UTF(XGame::randName(sex));
+}
+
+std::vector<proto::p_shortcut> CharacterPort::shortcuts() const {
+    const auto* layout = XShortcutCache::Instance()->layout();
+    return layout ? layout->m_shortcuts : std::vector<proto::p_shortcut>{};
+}
+
+void CharacterPort::placeShortcut(const proto::p_shortcut& entry) {
+    XShortcutCache::Instance()->update(entry);
+}
+
+void CharacterPort::openHelp(int page) {
+    if (auto* help = XHelp::create()) {
+        help->setup(page);
+        help->show();
+    }
+}
+
+void CharacterPort::openServerLevelHelp() {
+    if (auto* help = XHelp::create()) {
+        help->send_system_reward_server_level();
+        help->show();
+    }
+}
+
+int CharacterPort::ownStatus() const {
+    const auto* own = ObjectManager::Instance()->getMyCharacter();
+    return own ? own->status() : 0;
+}
+
+int CharacterPort::mapId() const {
+    return XWorld::Instance()->_mapId;
+}
+
+int CharacterPort::mapKind() const {
+    return XWorld::Instance()->_mapType;
+}
+
+bool CharacterPort::onMeditationTile() const {
+    const auto* own = ObjectManager::Instance()->getMyCharacter();
+    return own && own->canRoleBoost();
+}
+
+std::pair<int, int> CharacterPort::meditationTile() const {
+    const XPoint2D tile = XWorld::Instance()->getRoleBoostTile();
+    return {tile.x, tile.y};
+}
+
+void CharacterPort::walkToMeditate(int map, int x, int y) {
+    if (auto* own = ObjectManager::Instance()->getMyCharacter()) own->runToRoleBoost(map, x, y);
+}
+
+void photoPicked(const std::string& path) {
+    character::XChangeHeadLayer::photoPicked(path);
+}
+
+}  // namespace assembly

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "protocol/messages/shop.h"
+#include "ui/layer.h"
+
+// The weapon list of the ranking screen: per equipment type, every piece of the ranked equipment list that the own
+// school may use, in every quality and sub-quality it reaches. Pieces entered in the server's register are drawn in
+// colour, the others grey; a tap opens the piece's detail popup.
+
+namespace activities {
+
+/// One cell of the list: an item type in a quality and sub-quality.
+struct WeaponCell {
+    int typeId = 0, quality = 0, subQuality = 0;
+    bool operator==(const WeaponCell&) const = default;
+};
+/// The cells of an equipment type for a school, in list order.
+std::vector<WeaponCell> weaponCells(int equipType, int school);
+
+class XRankLayerBingQiPage : public XLayer {
+public:
+    static XRankLayerBingQiPage* create();
+    XRankLayerBingQiPage();
+    bool init() override;
+
+    void setChild(int equipType);
+    void recv_weapon_bags_info(const proto::m_weapon_bags_info_toc& reply);
+    void SetBagItem(int equipType);
+    void onListItemSelected(int index);
+
+    CCXList* list() const { return _list; }
+    const std::vector<WeaponCell>& cells() const { return _cells; }
+    /// Whether the cell at the index is in the register.
+    bool registered(int index) const;
+
+    static std::vector<proto::p_type_info> weaponsList;
+
+private:
+    int _type = 1;
+    CCXList* _list = nullptr;
+    std::vector<WeaponCell> _cells;
+};
+
+}  // namespace activities

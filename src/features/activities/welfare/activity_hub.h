@@ -1,0 +1,44 @@
+#pragma once
+
+#include "features/activities/welfare/welfare_rules.h"
+#include "ui/panel.h"
+
+namespace proto {
+class m_phone_info_toc;
+}
+
+// The activity hub: the full-screen welfare panel with a column of entries on the left (sign-in, level gifts,
+// stamina, silver exchange, friend invitation, gift code, online reward, as gates and flags allow) and the chosen
+// entry's page on the right. The entry set is fixed when the hub is built; only the red dots follow the flags.
+
+namespace activities {
+
+class XActivity : public XPanel {
+public:
+    static constexpr PanelTag kTag = 17000;
+
+    static XActivity* create();
+    XActivity();
+    bool init() override;
+
+    /// Recomputes every entry's red dot.
+    void tips();
+    /// Selects the first entry of the type, as a touch would; nothing when there is none.
+    void selectPageByType(XActivityItemType type);
+    void onListItemSelected(engine::Node* item, int index);
+    void recv_phone_info(const proto::m_phone_info_toc& message);
+
+    CCXList* list() const { return _list; }
+    XLayer* page() const { return _page; }
+
+private:
+    HubFacts facts() const;
+
+    CCXList* _list = nullptr;
+    XLayer* _page = nullptr;
+};
+
+/// The page of a type, built and initialised; null for a type without a page here or a page whose init fails.
+XLayer* createActivityPage(XActivityItemType type);
+
+}  // namespace activities

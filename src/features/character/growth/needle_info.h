@@ -1,0 +1,78 @@
+#pragma once
+
+#include "protocol/messages/shared_records.h"
+#include "ui/panel.h"
+
+// One needle in two small views: its page in the bag's info panel (icon, name, stars, level, description and
+// attributes) and the popup of its growth factors.
+
+namespace proto {
+class m_jingmai_jinzhen_load_toc;
+class m_jingmai_jinzhen_unload_toc;
+}  // namespace proto
+
+namespace items {
+class XBagItem;
+}
+
+namespace growth {
+
+/// The attribute lines of a needle as its views list them: hp, attack, defence, attack_ex, defence_ex, each with its
+/// name text and value, only those above 0 when `positiveOnly`, else those not 0. The growth is in 1/10000.
+struct NeedleAttr {
+    TextId name;
+    int attrType = 0;
+    std::int32_t value = 0;
+    std::int32_t growth = 0;
+};
+std::vector<NeedleAttr> needleAttrs(const proto::p_jinzhen_info& needle, bool positiveOnly);
+
+/// The y of the first row of the growth popup for a count of rows.
+float firstGrowthRowY(std::size_t rows);
+
+/// A label that can count between numbers (an XLabel); a plain label when the font file is missing.
+XTextNode* countingLabel(float size);
+/// Shows the number `to`, counting from `from` where the label can.
+void showCounting(XTextNode* label, int from, int to, float seconds, bool count);
+
+/// Attribute lines with their backing sprite from y down, 40 apart.
+void addNeedleAttrLines(engine::Node* container, const proto::p_jinzhen_info& needle, float y);
+
+class XJingZhenInfoAttrPage : public XLayer {
+public:
+    static constexpr int kTag = 15009;
+    static XJingZhenInfoAttrPage* create();
+    XJingZhenInfoAttrPage();
+    bool init() override;
+    void setData(const proto::p_jinzhen_info& needle);
+
+    void recv_jingmai_jinzhen_load(const proto::m_jingmai_jinzhen_load_toc& reply);
+    void recv_jingmai_jinzhen_unload(const proto::m_jingmai_jinzhen_unload_toc& reply);
+
+    const proto::p_jinzhen_info& needle() const { return _needle; }
+    engine::Node* attrs() const { return _attrs; }
+    XTextNode* nameLabel() const { return _name; }
+
+private:
+    proto::p_jinzhen_info _needle;
+    XTextNode* _name = nullptr;
+    XTextNode* _level = nullptr;
+    items::XBagItem* _icon = nullptr;
+    XRichEdit* _desc = nullptr;
+    engine::Node* _attrs = nullptr;
+};
+
+class XJinzhenGrowupLayer : public XPanel {
+public:
+    static constexpr PanelTag kTag = 15012;
+    static XJinzhenGrowupLayer* create();
+    XJinzhenGrowupLayer();
+    bool init() override;
+    void setup(int needleId);
+    engine::Node* rows() const { return _rows; }
+
+private:
+    engine::Node* _rows = nullptr;
+};
+
+}  // namespace growth

@@ -1,0 +1,77 @@
+#include "features/commerce/recharge/order_request.h"
+
+#include <rapidjson/document.h>
+
+#include "foundation/digest.h"
+
+namespace commerce {
+
+namespace {
+
+constexpr int kOrderStatus = 0;
+
+}  // namespace
+
+std::string orderSignatureText(const PaymentFacts& facts, const std::string& payType, const std::string& payTime,
+                               int money) {
+    return facts.signingKey + facts.gameName + facts.serverId + payType + payTime + facts.userId + facts.account +
+           facts.gameAccount + std::to_string(kOrderStatus) + std::to_string(money);
+}
+
+std::string orderSignature(const PaymentFacts& facts, const std::string& payType, const std::string& payTime,
+                           int money) {
+    char digest[33] = {};
+    formatMD5(digest, orderSignatureText(facts, payType, payTime, money).c_str());
+    return digest;
+}
+
+std::string orderSubject(const PaymentFacts& facts) {
+    return facts.serverId + "@@@" + std::to_string(facts.roleId) + "@@@mosk@@@" + facts.gameAccount;
+}
+
+std::string orderBody(const PaymentFacts& facts, const std::string& payType, const std::string& payTime, int money,
+                      const std::function<std::string(const std::string&)>& encode) {
+    const std::pair<const char*, std::string> fields[] = {
+        {"p_name", facts.gameName},
+        {"p_region", facts.serverId},
+        {"p_type", payType},
+        {"pay_time", payTime},
+        {"uid", facts.userId},
+        {"account", facts.account},
+        {"gid", facts.gameAccount},
+        {"status", std::to_string(kOrderStatus)},
+        {"money", std::to_string(money)},
+        {"subject", orderSubject(facts)},
+        {"sgin", orderSignature(facts, payType, payTime, money)},
+    };
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) body += '&';
+        body += name;
+        body += '=';
+        body += encode(value);
+    }
+    return body;
+}
+
+OrderReply parseOrderReply(const std::string& body) {
+    if (body.empty()) return {};
+    rapidjson::Document json;
+    json.Parse(body.c_str(), body.size());
+    if (json.HasParseError() || !json.IsObject()) return {};
+    const auto succ = json.FindMember("succ");
+    // A code that is not a text counts as one with no meaning here.
+    if (succ == json.MemberEnd() || !succ->value.IsString()) return {};
+    const std::string code = succ->value.GetString();
+    if (code == "1") {
+        const auto id = json.FindMember("orderid");
+        if (id == json.MemberEnd() || !id->value.IsString()) return {.kind = OrderReply::Kind::Pending};
+        return {.kind = OrderReply::Kind::Paid, .orderId = id->value.GetString()};
+    }
+    if (code == "0") return {.kind = OrderReply::Kind::Error, .textId = 10000106};
+    if (code == "3") return {.kind = OrderReply::Kind::Error, .textId = 10000107};
+    if (code == "-2") return {.kind = OrderReply::Kind::Error, .textId = 10000104};
+    return {};
+}
+
+}  // namespace commerce

@@ -1,0 +1,221 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "foundation/byte_array.h"
+#include "foundation/erlang_term.h"
+#include "protocol/messages/field_visitor.h"
+
+// The reader behind every generated class's decode: one cursor over the body's bytes, handed from field to field
+// by the class's own reader, so that fields inline and no call goes through a visitor. The kinds the server writes
+// (small and 32-bit integers, texts, atoms, record tuples, lists of records) are taken straight from the bytes with
+// one check that the whole field is there; anything else, and any field cut short, goes to the general readers of
+// terms from the same place, so both give the same values and consume the same bytes. Buffers that are not
+// big-endian are read by the general field reader throughout.
+
+// The quick paths go into every class's reader.
+#if defined(__GNUC__)
+#define MIREWOOD_INLINE [[gnu::always_inline]] inline
+#else
+#define MIREWOOD_INLINE inline
+#endif
+
+namespace proto {
+
+class TermCursor {
+public:
+    /// Reads from the buffer's read index, which it moves to where the cursor stopped when it ends.
+    explicit TermCursor(nudol::ByteArray& in)
+        : _in(in), _base(in.getData()), _at(_base + in.getIdx()), _end(_base + in.getSize()) {}
+    ~TermCursor() { sync(); }
+    TermCursor(const TermCursor&) = delete;
+    TermCursor& operator=(const TermCursor&) = delete;
+
+    MIREWOOD_INLINE void field(int& v) {
+        if (left() >= 5) {
+            if (_at[0] == kSmallIntegerExt) {
+                v = _at[1];
+                _at += 2;
+                return;
+            }
+            if (_at[0] == kIntegerExt) {
+                v = int32At(_at + 1);
+                _at += 5;
+                return;
+            }
+        }
+        v = intFallback();
+    }
+    MIREWOOD_INLINE void field(double& v) {
+        if (left() >= 5) {
+            if (_at[0] == kSmallIntegerExt) {
+                v = _at[1];
+                _at += 2;
+                return;
+            }
+            if (_at[0] == kIntegerExt) {
+                v = int32At(_at + 1);
+                _at += 5;
+                return;
+            }
+        }
+        v = doubleFallback();
+    }
+    MIREWOOD_INLINE void field(bool& v) {
+        if (left() >= 3 && (_at[0] == kAtomExt || _at[0] == kStringExt)) {
+            const std::size_t n = uint16At(_at + 1);
+            if (n > 0 && 3 + n <= left()) {
+                v = n == 4 && std::memcmp(_at + 3, "true", 4) == 0;
+                _at += 3 + n;
+                return;
+            }
+        }
+        v = boolFallback();
+    }
+    MIREWOOD_INLINE void field(std::string& v) {
+        if (left() >= 3 && (_at[0] == kStringExt || _at[0] == kAtomExt)) {
+            const std::size_t n = uint16At(_at + 1);
+            if (3 + n <= left()) {
+                v.assign(reinterpret_cast<const char*>(_at) + 3, n);
+                _at += 3 + n;
+                return;
+            }
+        } else if (left() >= 1 && _at[0] == kNilExt) {
+            v.clear();
+            ++_at;
+            return;
+        }
+        stringFallback(v);
+    }
+    void field(std::vector<int>& v);
+    void field(std::vector<bool>& v);
+    void field(std::vector<std::string>& v);
+
+    /// A record term: its head, then its fields; the empty list and an atom leave the record with its defaults.
+    template <class R>
+    void record(R& r) {
+        if (recordHead()) {
+            fields(r);
+        } else {
+            r.resetFields();
+        }
+    }
+
+    /// A tuple or list of record terms, which replace what the list held. The records already in the list are read
+    /// into again, so that a message decoded anew keeps the storage of its lists, texts and records.
+    template <class R>
+    void records(std::vector<R>& list) {
+        std::size_t n = 0;
+        readRecords(list, n);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(n), list.end());
+    }
+
+    /// The fields of r, the read position standing just after its record name. Records nest at most kMaxTermDepth
+    /// deep; a body that goes deeper is damaged and the rest of it is skipped, so that every later field reads as
+    /// empty.
+    template <class R>
+    void fields(R& r) {
+        if (++_depth > kMaxTermDepth) {
+            _at = _end;
+            r.resetFields();
+        } else {
+            r.read(*this);
+        }
+        --_depth;
+    }
+
+private:
+    /// Reads the elements into the list from its start; n: how many were read.
+    template <class R>
+    void readRecords(std::vector<R>& list, std::size_t& n) {
+        int tag = 0;
+        std::int64_t count = 0;
+        if (left() >= 5 && _at[0] == kListExt) {
+            tag = kListExt;
+            count = int32At(_at + 1);
+            _at += 5;
+        } else if (left() >= 2 && _at[0] == kSmallTupleExt) {
+            tag = kSmallTupleExt;
+            count = _at[1];
+            _at += 2;
+        } else if (left() >= 1 && _at[0] == kNilExt) {
+            ++_at;  // the empty list
+            return;
+        } else if (!recordsHeadFallback(tag, count)) {
+            return;
+        }
+        // Every element takes at least one byte: elements are read only while bytes remain. Room is made ahead only
+        // for as many elements as the bytes left could hold written in full.
+        // Each element is charged to the decoding budget before it is made, and room is made only for what fits.
+        const auto fits = static_cast<std::int64_t>(
+            std::min<std::size_t>(DecodeBudget::room(sizeof(R)), std::numeric_limits<std::int32_t>::max()));
+        const std::int64_t room = std::min({count, static_cast<std::int64_t>(left()) / (5 + R::kFieldCount), fits});
+        if (room > 0) list.reserve(static_cast<std::size_t>(room));
+        for (std::int64_t i = 0; i < count && left() > 0; ++i) {
+            if (!DecodeBudget::charge(sizeof(R))) {
+                _at = _end;
+                return;
+            }
+            // A record read into keeps its place; its fields are all written, or reset when it is not a record.
+            record(n < list.size() ? list[n] : list.emplace_back());
+            ++n;
+        }
+        if (tag == kListExt && left() > 0) ++_at;  // the tail
+    }
+
+    std::size_t left() const { return static_cast<std::size_t>(_end - _at); }
+    static std::int32_t int32At(const unsigned char* p) {
+        return static_cast<std::int32_t>(std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
+                                         std::uint32_t{p[2]} << 8 | p[3]);
+    }
+    static std::size_t uint16At(const unsigned char* p) { return std::size_t{p[0]} << 8 | p[1]; }
+
+    MIREWOOD_INLINE bool recordHead() {
+        if (left() >= 5 && _at[0] == kSmallTupleExt) {
+            const std::size_t n = uint16At(_at + 3);  // the name's atom, skipped without being compared
+            if (5 + n <= left()) {
+                _at += 5 + n;
+                return true;
+            }
+        }
+        return recordHeadFallback();
+    }
+
+    // The general readers, out of line: the buffer's index is moved to the cursor, the reader runs, and the cursor
+    // moves to where it stopped.
+    void sync();
+    void resync();
+    int intFallback();
+    double doubleFallback();
+    bool boolFallback();
+    void stringFallback(std::string& v);
+    bool recordHeadFallback();
+    /// Reads a list head that the quick path did not: false when no elements follow (the empty list or another
+    /// kind, which is consumed).
+    bool recordsHeadFallback(int& tag, std::int64_t& count);
+
+    nudol::ByteArray& _in;
+    const unsigned char* _base;
+    const unsigned char* _at;
+    const unsigned char* _end;
+    int _depth = 0;
+};
+
+/// Reads the fields of r from the buffer's read index, which stands just after the record name.
+template <class R>
+void readBody(nudol::ByteArray& in, R& r) {
+    if (in.getEndian() != nudol::BigEndian || in.getData() == nullptr) {
+        r.resetFields();  // the general reader appends to lists
+        readFields(in, recordRef(r));
+        return;
+    }
+    TermCursor cursor(in);
+    cursor.fields(r);
+}
+
+}  // namespace proto

@@ -1,0 +1,485 @@
+// The welfare, daily and ranking screens on the headless driver: what they send, what they refuse locally and how
+// the replies change them.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "data/daily_activity_table.h"
+#include "data/equip_tables.h"
+#include "data/game_config.h"
+#include "data/item_table.h"
+#include "data/reward_price_tables.h"
+#include "data/table_context.h"
+#include "features/activities/daily/daily_screen.h"
+#include "features/activities/entry_cell.h"
+#include "features/activities/rankings/rank_layer.h"
+#include "features/activities/rankings/rank_pages.h"
+#include "features/activities/rankings/weapon_list_page.h"
+#include "features/activities/welfare/activity_hub.h"
+#include "features/activities/welfare/calendar.h"
+#include "features/activities/welfare/key_reward.h"
+#include "features/activities/welfare/level_gift.h"
+#include "features/activities/welfare/motel_page.h"
+#include "features/activities/welfare/online_reward.h"
+#include "features/activities/welfare/rate_prompt.h"
+#include "features/activities/welfare/shared_reward.h"
+#include "features/activities/welfare/signed_page.h"
+#include "features/activities/welfare/tomorrow_reward.h"
+#include "features/activities/welfare/welfare_host.h"
+#include "features/activities/welfare_sample.h"
+#include "features/character/role_cache.h"
+#include "features/items/bag_cache.h"
+#include "features/items/item_cells.h"
+#include "features/items/sample_bag.h"
+#include "features/items/ui_host.h"
+#include "features/services/game_services.h"
+#include "foundation/message_dispatcher.h"
+#include "game/navigation.h"
+#include "protocol/messages/items.h"
+#include "protocol/messages/login_system.h"
+#include "protocol/messages/team_ranking.h"
+#include "support/driver.h"
+#include "ui/edit_box.h"
+#include "ui/layer_manager.h"
+
+namespace {
+
+using namespace activities;
+
+/// Keeps what is sent and toasted; a text is its id.
+class Services : public features::GameServices {
+public:
+    void send(nudol::Message& message) override {
+        sent.push_back(message.getClassName());
+        if (auto* m = dynamic_cast<proto::m_system_reward_online_reward_tos*>(&message)) numbers.push_back(m->m_index);
+        if (auto* m = dynamic_cast<proto::m_newcomer_activate_code_tos*>(&message)) codes.push_back(m->m_code);
+        if (auto* m = dynamic_cast<proto::m_ranking_get_rank_tos*>(&message)) numbers.push_back(m->m_rank_id);
+        if (auto* m = dynamic_cast<proto::m_huo_yue_task_reward_tos*>(&message)) numbers.push_back(m->m_id);
+        if (auto* m = dynamic_cast<proto::m_system_reward_get_tili_tos*>(&message)) numbers.push_back(m->m_index);
+    }
+    std::string text(int id) const override { return std::to_string(id); }
+    void toast(const std::string& text) override { toasts.push_back(text); }
+    int count(const std::string& name) const { return static_cast<int>(std::count(sent.begin(), sent.end(), name)); }
+
+    std::vector<std::string> sent, toasts, codes;
+    std::vector<int> numbers;
+};
+
+/// A Saturday, 14 March 2026, at the hour the test asks for.
+class Clock : public data::TableContext {
+public:
+    long long serverTime() const override {
+        std::tm t{};
+        t.tm_year = 126;
+        t.tm_mon = 2;
+        t.tm_mday = day;
+        t.tm_hour = hour;
+        t.tm_min = minute;
+        t.tm_isdst = -1;
+        return static_cast<long long>(std::mktime(&t));
+    }
+    int roleLevel() const override { return 30; }
+    int hour = 12;
+    int minute = 0;
+    int day = 14;
+};
+
+class Host : public WelfareHost {
+public:
+    void delayRate(float seconds) override { delays.push_back(seconds); }
+    void markRated() override { ++rated; }
+    std::vector<float> delays;
+    int rated = 0;
+};
+
+template <class M>
+void dispatch(M& message) {
+    CMessageDispatcher::Instance()->dispatchMsg(M::kName, &message);
+}
+
+class WelfareScreens : public ::testing::Test {
+protected:
+    WelfareScreens() {
+        data::XItemXml::Instance()->loadXml();
+        data::XGameConfigXml::Instance()->loadXml();
+        data::XOnlineRewardXml::Instance()->loadXml();
+        data::XDailyActivityXml::Instance()->loadXml();
+        items::setItemsHost(&items);
+        features::setGameServices(&services);
+        data::setTableContext(&clock);
+        setWelfareHost(&host);
+        auto& role = XRoleCache::Instance()->_role;
+        role.m_attr.m_level = 30;
+        role.m_attr.m_role_id = 7;
+        bagCells(50);
+    }
+    ~WelfareScreens() override {
+        LayerManager::Instance()->closeAllPanel();
+        XRoleCache::Instance()->_onlineRewardPanel.reset();
+        setWelfareHost(nullptr);
+        data::setTableContext(nullptr);
+        features::setGameServices(nullptr);
+        items::setItemsHost(nullptr);
+        bagCells(0);
+    }
+    static void bagCells(int cells) {
+        proto::m_bag_expand_toc expand;
+        expand.m_max_grid = cells;
+        items::XBagCache::Instance()->UpdateMaxBagCount(expand);
+    }
+    template <class T>
+    T* top(int tag) {
+        return dynamic_cast<T*>(LayerManager::Instance()->getDialogByTag(tag));
+    }
+    void open(const std::function<void()>& what) {
+        driver.show([&](engine::Scene&) {
+            items::loadItemSheets();
+            what();
+        });
+        driver.step(2);
+    }
+    void holdOnlinePanel(std::vector<int> taken, int counted) {
+        auto* panel = new proto::m_system_reward_online_reward_panel_toc();
+        panel->m_taken = std::move(taken);
+        panel->m_next_time = counted;
+        XRoleCache::Instance()->_onlineRewardPanel = panel;
+    }
+
+    mirewood_test::Driver driver;
+    items_sample::SampleHost items;
+    Services services;
+    Clock clock;
+    Host host;
+};
+
+TEST_F(WelfareScreens, TheHubOpensOnTheOnlineRewardWhileRewardsAreLeftAndALinkPicksItsPage) {
+    holdOnlinePanel({1}, 0);
+    open([] { nav::openActivity(-1); });
+    auto* hub = top<XActivity>(XActivity::kTag);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(entryAt(*hub->list(), 0)->_kind, kActivityOnlineReward);
+    EXPECT_NE(dynamic_cast<XOnlineReward*>(hub->page()), nullptr);
+    hub->selectPageByType(kActivitySignIn);
+    EXPECT_NE(dynamic_cast<XSigned*>(hub->page()), nullptr);
+    EXPECT_EQ(services.count("m_qian_dao_info_tos"), 1);
+    // The stamina gate's mission is not reached: the link leaves the hub where it is.
+    hub->selectPageByType(kActivityStamina);
+    EXPECT_NE(dynamic_cast<XSigned*>(hub->page()), nullptr);
+}
+
+TEST_F(WelfareScreens, ChoosingAnEntryHidesOnlyItsDotAndALaterChangeShowsItAgain) {
+    XRoleCache::Instance()->_tipSignIn = XRoleCache::Instance()->_tipLevelGift = true;
+    open([] { nav::openActivity(-1); });
+    auto* hub = top<XActivity>(XActivity::kTag);
+    ASSERT_NE(hub, nullptr);
+    auto* signIn = entryAt(*hub->list(), 0);
+    auto* gifts = entryAt(*hub->list(), 1);
+    ASSERT_EQ(signIn->_kind, kActivitySignIn);
+    EXPECT_FALSE(signIn->tipsShown());
+    EXPECT_TRUE(gifts->tipsShown());
+    hub->tips();
+    EXPECT_TRUE(signIn->tipsShown());
+    XRoleCache::Instance()->_tipSignIn = XRoleCache::Instance()->_tipLevelGift = false;
+}
+
+TEST_F(WelfareScreens, ASignThatReachesThreeDaysOpensTheFirstGroupWithItsClaimAndTheClaimMarksIt) {
+    open([] { nav::openActivity(kActivitySignIn); });
+    auto* page = dynamic_cast<XSigned*>(top<XActivity>(XActivity::kTag)->page());
+    ASSERT_NE(page, nullptr);
+    auto info = welfare_sample::signInInfo({1, 2}, {}, false);
+    dispatch(info);
+    EXPECT_TRUE(page->signButton()->isVisible());
+    EXPECT_FALSE(page->addSignButton()->isVisible());
+    EXPECT_EQ(top<XSignedReward>(XSignedReward::kTag), nullptr);
+
+    proto::m_qian_dao_qian_dao_toc signedToday;
+    signedToday.m_day = 14;
+    dispatch(signedToday);
+    EXPECT_FALSE(page->signButton()->isVisible());
+    EXPECT_TRUE(page->addSignButton()->isVisible());  // 3 signed by the 14th: days are left to make up
+    EXPECT_TRUE(page->calendar()->days()[13]->isSigned());
+    auto* popup = top<XSignedReward>(XSignedReward::kTag);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->okButton()->isVisible());
+    EXPECT_FALSE(popup->cancelButton()->isVisible());
+    EXPECT_EQ(popup->list()->size(), 3);  // the elixirs, the silver and the bound gold
+
+    popup->onButtonClickOk();
+    EXPECT_EQ(services.count("m_qian_dao_get_reward_tos"), 1);
+    proto::m_qian_dao_get_reward_toc claimed;
+    dispatch(claimed);
+    driver.step();
+    EXPECT_EQ(top<XSignedReward>(XSignedReward::kTag), nullptr);
+    EXPECT_TRUE(page->groupClaimedMarkShown(0));
+    EXPECT_FALSE(page->claimable(0));
+}
+
+TEST_F(WelfareScreens, TheCalendarStampsOnlyDaysOfTheMonthItHasCells) {
+    open([] { nav::openActivity(kActivitySignIn); });
+    auto* page = dynamic_cast<XSigned*>(top<XActivity>(XActivity::kTag)->page());
+    auto* calendar = page->calendar();
+    ASSERT_EQ(calendar->days().size(), 31u);  // March
+    for (int day : {0, 32, 40}) calendar->setSigned(day);
+    for (const auto* cell : calendar->days()) EXPECT_FALSE(cell->isSigned());
+    const int days[] = {2, 33};
+    calendar->setSignedDate(clock.serverTime(), 2, days);
+    EXPECT_TRUE(calendar->days()[1]->isSigned());
+    EXPECT_TRUE(calendar->getIsSigned(2));
+    calendar->setSignedDate(clock.serverTime(), 0, nullptr);  // keeps the earlier list
+    EXPECT_TRUE(calendar->getIsSigned(2));
+}
+
+TEST_F(WelfareScreens, TheOnlineRewardRefusesAFullBagAndClaimsTheReadyReward) {
+    holdOnlinePanel({1, 2}, 5000);
+    open([] { nav::openActivity(kActivityOnlineReward); });
+    auto* page = dynamic_cast<XOnlineReward*>(top<XActivity>(XActivity::kTag)->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->remaining(), 0);
+    EXPECT_FLOAT_EQ(page->handAngle(), 150);
+    EXPECT_EQ(page->countdown()->getString(), "00:00:00");
+    EXPECT_TRUE(page->doneShown(1));
+    EXPECT_TRUE(page->doubleShown(0));  // a Saturday
+
+    page->onBagItemSelect(page->cell(1));
+    page->onBagItemSelect(page->cell(4));
+    EXPECT_EQ(services.toasts, (std::vector<std::string>{"11000611", "11000610"}));
+    bagCells(0);
+    page->onBagItemSelect(page->cell(2));
+    EXPECT_EQ(services.toasts.back(), "11002100");
+    EXPECT_EQ(services.count("m_system_reward_online_reward_tos"), 0);
+    bagCells(50);
+    page->onBagItemSelect(page->cell(2));
+    EXPECT_EQ(services.numbers, (std::vector<int>{3}));
+
+    XRoleCache::Instance()->_onlineRewardPanel->m_taken = {1, 2, 3};
+    proto::m_system_reward_online_reward_toc reply;
+    reply.m_taken = {1, 2, 3};
+    dispatch(reply);
+    EXPECT_TRUE(page->doneShown(2));
+    EXPECT_EQ(page->remaining(), data::XOnlineRewardXml::Instance()->getData(4)->needtime);
+}
+
+TEST_F(WelfareScreens, TheStaminaPageServesTheFirstWindowWhereTheWindowsOverlap) {
+    auto& tili = data::XGameConfigXml::Instance()->tiLi;
+    const auto saved = tili;
+    tili.activateTime1 = {12, 15};
+    tili.activateTime2 = {14, 20};
+    open([] { nav::openActivity(kActivityStamina); });
+    auto* motel = engine::make<XMotel>();
+    ASSERT_TRUE(motel->init());
+    EXPECT_EQ(motel->openWindow(), 0);  // before the panel reply
+    motel->onButtonGeted();
+    EXPECT_EQ(services.count("m_system_reward_get_tili_tos"), 0);
+    for (int second = 0; second < 3; ++second) {
+        motel->brushFrameShow(14);
+        EXPECT_EQ(motel->openWindow(), 1);
+    }
+    motel->onButtonGeted();
+    EXPECT_EQ(services.numbers, (std::vector<int>{1}));
+    motel->brushFrameShow(15);
+    EXPECT_EQ(motel->openWindow(), 2);
+    motel->brushFrameShow(20);
+    EXPECT_EQ(motel->openWindow(), 0);
+    EXPECT_FALSE(motel->button()->isEnabled());
+    tili = saved;
+}
+
+TEST_F(WelfareScreens, AGiftCodeIsSentAsTypedUnlessEmptyOrTheBagIsFull) {
+    open([] { nav::openActivity(-1); });
+    auto* page = engine::make<XKeyReward>();
+    ASSERT_TRUE(page->init());
+    page->OnButtonClickActive();
+    EXPECT_EQ(services.toasts, (std::vector<std::string>{"11000166"}));
+    page->editBox()->setText("  ");
+    page->OnButtonClickActive();
+    EXPECT_EQ(services.codes, (std::vector<std::string>{"  "}));
+    EXPECT_EQ(page->editBox()->getText(), "");
+    bagCells(0);
+    page->editBox()->setText("MIRE-2026");
+    page->OnButtonClickActive();
+    EXPECT_EQ(services.toasts.back(), "11002100");
+    EXPECT_EQ(page->editBox()->getText(), "MIRE-2026");
+    EXPECT_EQ(services.codes.size(), 1u);
+}
+
+TEST_F(WelfareScreens, DailyBoxesClaimOnlyWhenReachedAndNotTakenAndAStrayBoxNumberIsIgnored) {
+    open([] { nav::openDaily(); });
+    auto* daily = top<XDaily>(XDaily::kTag);
+    ASSERT_NE(daily, nullptr);
+    proto::m_huo_yue_task_panel_toc panel;
+    panel.m_reward_list = {1};
+    panel.m_task_list = {welfare_sample::task(100, 45), welfare_sample::task(101, 3)};
+    dispatch(panel);
+    EXPECT_EQ(daily->points(), 45);
+    EXPECT_TRUE(XRoleCache::Instance()->_role.m_is_huoyue);  // box 2 is reached and not taken
+    daily->onBagItemSelectGet(daily->box(0));
+    daily->onBagItemSelectGet(daily->box(2));
+    EXPECT_EQ(services.toasts, (std::vector<std::string>{"11002613", "11002612"}));
+    daily->onBagItemSelectGet(daily->box(1));
+    EXPECT_EQ(services.numbers, (std::vector<int>{2}));
+    EXPECT_FALSE(daily->box(1)->effectSprite()->isVisible());
+
+    const int panels = services.count("m_huo_yue_task_panel_tos");
+    proto::m_huo_yue_task_reward_toc stray;
+    stray.m_id = 9;
+    dispatch(stray);
+    EXPECT_EQ(services.count("m_huo_yue_task_panel_tos"), panels + 1);
+    ASSERT_GT(daily->list()->size(), 0);
+}
+
+TEST_F(WelfareScreens, TheOwnRowTakesItsColourAndTheRankLineAndListsAreFetchedOncePerOpening) {
+    open([] { nav::openRank(); });
+    auto* rank = top<XRankLayer>(XRankLayer::kTag);
+    ASSERT_NE(rank, nullptr);
+    rank->onListItemSelectedPage(kRankCharm);
+    auto* charm = dynamic_cast<XRankMlbPage*>(rank->page());
+    ASSERT_NE(charm, nullptr);
+    proto::m_ranking_get_rank_toc other;
+    other.m_rank_id = 1000;
+    other.m_rows = {welfare_sample::rankRow(1, 9, {"阿朱", "1", "10"})};
+    dispatch(other);
+    EXPECT_EQ(charm->list()->size(), 0);
+    proto::m_ranking_get_rank_toc reply;
+    reply.m_rank_id = 1009;
+    reply.m_rows = {welfare_sample::rankRow(1, 9, {"阿朱", "1", "88"}), welfare_sample::rankRow(2, 7, {"林风", "2"}),
+                    welfare_sample::rankRow(3, 8, {})};
+    dispatch(reply);
+    ASSERT_EQ(charm->list()->size(), 3);
+    EXPECT_EQ(charm->ownRank()->getString(), "11000253");
+    EXPECT_NE(charm->row(1)->medal(), nullptr);
+    EXPECT_EQ(charm->row(1)->labels()[1]->getString(), "林风");
+    EXPECT_EQ(charm->row(1)->labels()[3]->getString(), "");  // a short row is not read past its end
+
+    rank->onListItemSelectedPage(kRankHeroWeapons);
+    rank->onListItemSelectedPage(kRankHeroPlayers);
+    rank->onListItemSelectedPage(kRankCharm);
+    EXPECT_EQ(dynamic_cast<XRankMlbPage*>(rank->page())->list()->size(), 3);
+    // The heroes' list asked for by the first page came while no heroes' page lived: it is asked for again.
+    EXPECT_EQ(services.numbers, (std::vector<int>{1000, 1009, 1001, 1000}));
+}
+
+TEST_F(WelfareScreens, LaterAsksAgainAfterTheConfiguredDelayAndRateNowMarksTheGameRated) {
+    open([] { nav::openRate(); });
+    auto* rate = top<XRate>(XRate::kTag);
+    ASSERT_NE(rate, nullptr);
+    rate->onButtonClickRate2();
+    EXPECT_EQ(host.delays, (std::vector<float>{1800.0f}));
+    open([] { nav::openRate(); });
+    top<XRate>(XRate::kTag)->onButtonClickRate1();
+    EXPECT_EQ(host.rated, 1);
+}
+
+TEST_F(WelfareScreens, ALevelGiftOpensAtItsLevelAndAClaimMarksTheRowAndAsksAgain) {
+    open([] { nav::openActivity(kActivityLevelGift); });
+    auto* page = dynamic_cast<XLevelGift*>(top<XActivity>(XActivity::kTag)->page());
+    ASSERT_NE(page, nullptr);
+    proto::m_level_gift_info_toc gifts;
+    gifts.m_gift_list = {welfare_sample::gift(10, 20, 1), welfare_sample::gift(30, 60, 0),
+                         welfare_sample::gift(40, 80, 0)};
+    dispatch(gifts);
+    ASSERT_EQ(page->list()->size(), 3);
+    EXPECT_TRUE(page->row(0)->claimedShown());
+    EXPECT_FALSE(page->row(0)->button()->isVisible());
+    EXPECT_TRUE(page->row(1)->button()->isEnabled());  // the role's own level
+    EXPECT_FALSE(page->row(2)->button()->isEnabled());
+    const int asked = services.count("m_level_gift_info_tos");
+    proto::m_level_gift_get_toc claimed;
+    claimed.m_level = 30;
+    dispatch(claimed);
+    EXPECT_TRUE(page->row(1)->claimedShown());
+    EXPECT_EQ(services.count("m_level_gift_info_tos"), asked + 1);
+}
+
+TEST_F(WelfareScreens, TheNextDayClaimWaitsForMidnightOfTheStampsDay) {
+    clock.hour = 23;
+    clock.minute = 59;
+    XRoleCache::Instance()->_role.m_base.m_create_time = static_cast<int>(clock.serverTime() - 3600);
+    open([] { nav::openTomorrowReward(); });
+    auto* panel = top<XTomorrowReward>(XTomorrowReward::kTag);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->wait(), 60);
+    EXPECT_EQ(panel->countdown()->getString(), "00:00:5911000781");
+    EXPECT_FALSE(panel->button()->isEnabled());
+    LayerManager::Instance()->closeAllPanel();
+    clock.day = 15;
+    clock.hour = 9;
+    open([] { nav::openTomorrowReward(); });
+    panel = top<XTomorrowReward>(XTomorrowReward::kTag);
+    EXPECT_TRUE(panel->button()->isEnabled());
+    panel->onButtonGet();
+    EXPECT_EQ(services.count("m_vip_get_reward_tos"), 1);
+}
+
+TEST_F(WelfareScreens, TheShareRewardsClaimStartsAShareBeforeSharingAndDoesNothingOnceTaken) {
+    auto* role = XRoleCache::Instance();
+    role->_tipShare = role->_tipShareReward = false;
+    open([] { nav::openSharedReward(); });
+    auto* panel = top<XSharedReward>(XSharedReward::kTag);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->list()->size(), XSharedReward::kMinCells);  // filled up with empty cells
+    panel->onButtonGet();
+    EXPECT_EQ(services.count("m_zaxiang_weixin_fenxiang_tos"), 1);
+    EXPECT_EQ(services.count("m_zaxiang_weixin_reward_tos"), 0);
+    role->_tipShare = true;
+    panel->onButtonGet();
+    EXPECT_EQ(services.count("m_zaxiang_weixin_reward_tos"), 1);
+    role->_tipShareReward = true;
+    panel->onButtonGet();
+    panel->onButtonSahred();
+    EXPECT_EQ(services.count("m_zaxiang_weixin_reward_tos"), 1);
+    EXPECT_EQ(services.count("m_zaxiang_weixin_fenxiang_tos"), 1);
+    role->_tipShare = role->_tipShareReward = false;
+}
+
+TEST_F(WelfareScreens, TheWeaponListShowsEveryStepOfTheOwnSchoolsPiecesAndGreysTheUnregistered) {
+    open([] {});
+    data::XEquipsRankDataXml::Instance()->loadXml();
+    data::XEquipBoostQualityupXml::Instance()->loadXml();
+    const auto* sword = data::XItemXml::Instance()->getData(10010001);
+    ASSERT_NE(sword, nullptr);
+    const auto mine = weaponCells(sword->type, sword->category.front());
+    ASSERT_FALSE(mine.empty());
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        const auto* item = data::XItemXml::Instance()->getData(mine[i].typeId);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->type, sword->type);
+        // Within a piece the qualities rise, and the sub-qualities within a quality.
+        if (i > 0 && mine[i - 1].typeId == mine[i].typeId) {
+            EXPECT_LT(mine[i - 1].quality * 100 + mine[i - 1].subQuality, mine[i].quality * 100 + mine[i].subQuality);
+        }
+    }
+    const int otherSchool = sword->category.front() % 3 + 1;
+    for (const auto& c : weaponCells(sword->type, otherSchool)) EXPECT_NE(c.typeId, sword->type_id);
+
+    auto* page = XRankLayerBingQiPage::create();
+    ASSERT_NE(page, nullptr);
+    XRoleCache::Instance()->_role.m_attr.m_category = sword->category.front();
+    proto::m_weapon_bags_info_toc held;
+    proto::p_type_info piece;
+    piece.m_field1 = mine.front().typeId;
+    piece.m_field2 = mine.front().quality;
+    piece.m_field3 = mine.front().subQuality;
+    held.m_weapons = {piece};
+    page->setChild(sword->type);
+    EXPECT_EQ(services.count("m_weapon_bags_info_tos"), 1);
+    page->recv_weapon_bags_info(held);
+    ASSERT_EQ(page->cells().size(), mine.size());
+    EXPECT_TRUE(page->registered(0));
+    if (mine.size() > 1) {
+        EXPECT_FALSE(page->registered(1));
+    }
+    page->setChild(sword->type);  // the register is kept: no second request
+    EXPECT_EQ(services.count("m_weapon_bags_info_tos"), 1);
+    // A refused reply keeps the register held.
+    proto::m_weapon_bags_info_toc refused;
+    refused.m_succ = false;
+    page->recv_weapon_bags_info(refused);
+    EXPECT_TRUE(page->registered(0));
+    EXPECT_EQ(XRankLayerBingQiPage::weaponsList.size(), 1u);
+    XRankLayerBingQiPage::weaponsList.clear();
+}
+
+}  // namespace

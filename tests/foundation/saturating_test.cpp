@@ -1,0 +1,35 @@
+#include "foundation/saturating.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+TEST(Saturating, ExtremeNumbersGiveExtremeResults) {
+    struct Case {
+        int a, b, sum, difference, product;
+    };
+    const Case cases[] = {
+        {kMax, 1, kMax, kMax - 1, kMax}, {kMin, 1, kMin + 1, kMin, kMin}, {kMin, -1, kMin, kMin + 1, kMax},
+        {kMax, kMax, kMax, 0, kMax},     {kMin, kMax, -1, kMin, kMin},    {3, 4, 7, -1, 12},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sat::add(c.a, c.b), c.sum) << c.a << " " << c.b;
+        EXPECT_EQ(sat::sub(c.a, c.b), c.difference) << c.a << " " << c.b;
+        EXPECT_EQ(sat::mul(c.a, c.b), c.product) << c.a << " " << c.b;
+    }
+    EXPECT_EQ(sat::absDiff(kMin, kMax), kMax);
+    EXPECT_EQ(sat::absDiff(0, kMin), kMax);
+    EXPECT_EQ(sat::absDiff(-3, 4), 7);
+    EXPECT_EQ(sat::toInt(1e300), kMax);
+    EXPECT_EQ(sat::toInt(-1e300), kMin);
+    EXPECT_EQ(sat::toInt(std::nan("")), 0);
+    EXPECT_EQ(sat::toInt(std::int64_t{1} << 40), kMax);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The arena with the local server: a role with no challenge left buys two for 400 silver in the hub's arena page,
+// challenges the fighter placed above it, wins the duel in the ring, leaves through the HUD's exit and is back on
+// the hub's arena page in that fighter's place. A score reward asked for before its score is reached, or a second
+// time, is refused with its reason, and nothing is granted or flies in.
+
+#include <gtest/gtest.h>
+
+#include "assembly/items_port.h"
+#include "features/activities/arena/arena_buy.h"
+#include "features/activities/arena/arena_page.h"
+#include "features/activities/arena/arena_rewards.h"
+#include "features/activities/dungeons/current_dungeon.h"
+#include "features/activities/dungeons/dungeon_hub.h"
+#include "features/items/bag_cache.h"
+#include "features/items/item_cells.h"
+#include "game/navigation.h"
+#include "hud/frame/main_ui.h"
+#include "journeys/new_role.h"
+#include "server/core/local_server.h"
+#include "server/handlers/commerce_money.h"
+#include "server/store/database.h"
+#include "ui/layer_manager.h"
+#include "ui/list.h"
+#include "ui/tips.h"
+
+namespace mirewood_test {
+namespace {
+
+activities::XHSLJPage* arenaPage() {
+    auto* hub =
+        dynamic_cast<activities::XDungeon*>(LayerManager::Instance()->getDialogByTag(activities::XDungeon::kTag));
+    return hub ? dynamic_cast<activities::XHSLJPage*>(hub->page()) : nullptr;
+}
+
+activities::XHSLJRewardLayer* rewardPanel() {
+    const auto& panels = LayerManager::Instance()->panels();
+    return panels.empty() ? nullptr : dynamic_cast<activities::XHSLJRewardLayer*>(panels.back().get());
+}
+
+/// The game's own item services, which also note every gain shown.
+struct GainWatch : assembly::ItemsPort {
+    std::vector<std::vector<proto::p_goods>> gains;
+    void showGoodsGain(const std::vector<proto::p_goods>& goods) override {
+        gains.push_back(goods);
+        ItemsPort::showGoodsGain(goods);
+    }
+};
+
+bool toasted(const char* text) {
+    const auto& queue = XTimerTips::Instance()->queue();
+    return std::find(queue.begin(), queue.end(), text) != queue.end();
+}
+
+activities::XHSLJBuyTimesLayer* purchase() {
+    return dynamic_cast<activities::XHSLJBuyTimesLayer*>(
+        LayerManager::Instance()->getDialogByTag(activities::XHSLJBuyTimesLayer::kTag));
+}
+
+TEST(ArenaJourney, TwoBoughtChallengesWinTheBetterPlace) {
+    JourneyFixture journey;
+    int own = 0;
+    ASSERT_TRUE(enterWithNewRole(journey, [&](server::Role& role) {
+        own = role.id;
+        role.numbers["level"] = 27;
+        role.numbers["silver"] = 1000;
+        role.numbers["vip.total_gold"] = 100;  // VIP 1: two challenges may be bought a day
+    }));
+    Driver& driver = journey.driver();
+    auto& world = journey.server().world();
+    const int bo = world.createRole("bo", "Bo");
+    world.updateRole(bo, [](server::Role& role) { role.numbers["level"] = 5; });
+    {
+        // The loading asked for the arena already: the ladder is set again with Bo on top.
+        server::store::Transaction tx(world.database());
+        tx.prepare("DELETE FROM arena_roles").run();
+        const auto today = server::commerce_money::dayOf(world.now());
+        const char* sql =
+            "INSERT INTO arena_roles(role_id, place, score, title, points, wins, losses, streak, day, remaining,"
+            " bought, title_taken, last_fight) VALUES(?, ?, 0, 1, 0, 0, 0, 0, ?, ?, 0, 0, 0)";
+        tx.prepare(sql).bind(1, bo).bind(2, 1).bind(3, today).bind(4, 5).run();
+        tx.prepare(sql).bind(1, own).bind(2, 2).bind(3, today).bind(4, 0).run();
+        tx.commit();
+    }
+    ASSERT_TRUE(
+        driver.waitFor([] { return items::XBagCache::Instance()->silver() == 1000; }, kReplyFrames, "the silver"));
+
+    nav::openDungeonHub(activities::kPageArena);
+    ASSERT_TRUE(
+        driver.waitFor([] { return arenaPage() && arenaPage()->list()->size() == 1; }, kReplyFrames, "the opponent"));
+    EXPECT_EQ(arenaPage()->held()->m_self.m_rank, 2);
+    driver.tap(*arenaPage()->list()->getItem(0));
+    ASSERT_TRUE(driver.waitFor([] { return purchase() != nullptr; }, 48, "the purchase dialog"));
+    EXPECT_EQ(purchase()->allowed(), 2);
+    purchase()->onButtonAdd();
+    EXPECT_EQ(purchase()->chosen(), 2);
+    driver.tap(*purchase()->confirmButton());
+    ASSERT_TRUE(driver.waitFor([] { return purchase() == nullptr; }, kReplyFrames, "the purchase made"));
+    EXPECT_EQ(arenaPage()->held()->m_self.m_left_times, 2);
+    ASSERT_TRUE(
+        driver.waitFor([] { return items::XBagCache::Instance()->silver() == 600; }, kReplyFrames, "400 silver paid"));
+
+    // The challenge takes the role into the ring, where the duel is fought.
+    XFBData::Instance()->_resultReceived = false;
+    driver.tap(*arenaPage()->list()->getItem(0));
+    ASSERT_TRUE(driver.waitFor([] { return XFBData::Instance()->_resultReceived; }, kReplyFrames, "the duel's result"));
+    EXPECT_EQ(activities::XHSLJPage::_HSLJTargetID, bo);
+    ASSERT_NE(XMainUI::instance, nullptr);
+    XMainUI::instance->onButtonExit(nullptr);
+    ASSERT_TRUE(driver.waitFor([] { return arenaPage() && arenaPage()->held(); }, kReplyFrames,
+                               "back at the hub's arena page"));
+    EXPECT_EQ(arenaPage()->held()->m_self.m_rank, 1);
+    EXPECT_EQ(arenaPage()->held()->m_self.m_left_times, 1);
+    EXPECT_EQ(arenaPage()->held()->m_self.m_win_num, 1);
+}
+
+TEST(ArenaJourney, AScoreRewardNotYetReachedOrTakenTwiceIsRefusedWithItsReasonAndGrantsNothing) {
+    JourneyFixture journey;
+    int own = 0;
+    ASSERT_TRUE(enterWithNewRole(journey, [&](server::Role& role) {
+        own = role.id;
+        role.numbers["level"] = 27;
+    }));
+    Driver& driver = journey.driver();
+    auto& world = journey.server().world();
+    {
+        // A score of 150: the first reward (at 100) is due, the second (at 300) is not.
+        server::store::Transaction tx(world.database());
+        tx.prepare("DELETE FROM arena_roles").run();
+        tx.prepare(
+              "INSERT INTO arena_roles(role_id, place, score, title, points, wins, losses, streak, day, remaining,"
+              " bought, title_taken, last_fight) VALUES(?, 1, 150, 1, 0, 0, 0, 0, ?, 5, 0, 0, 0)")
+            .bind(1, own)
+            .bind(2, server::commerce_money::dayOf(world.now()))
+            .run();
+        tx.commit();
+    }
+    constexpr int kElixir = 20010001;
+    const auto elixirs = [] { return items::XBagCache::Instance()->GetGoodsAmountByTypeId(kElixir); };
+    const int held = elixirs();
+    items::ItemsHost& game = items::itemsHost();
+    GainWatch watch;
+    items::setItemsHost(&watch);
+    struct Restore {
+        items::ItemsHost& host;
+        ~Restore() { items::setItemsHost(&host); }
+    } restore{game};
+
+    nav::openDungeonHub(activities::kPageArena);
+    ASSERT_TRUE(driver.waitFor(
+        [] { return arenaPage() && arenaPage()->held() && arenaPage()->held()->m_self.m_reward_count == 150; },
+        kReplyFrames, "the arena's state"));
+    driver.tap(*arenaPage()->rewardButton());
+    ASSERT_TRUE(driver.waitFor([] { return rewardPanel() != nullptr; }, 48, "the score rewards"));
+    EXPECT_FALSE(rewardPanel()->slot(0).veil->isVisible());
+    EXPECT_TRUE(rewardPanel()->slot(1).veil->isVisible());
+
+    driver.tap(*rewardPanel()->slot(1).cell);
+    ASSERT_TRUE(driver.waitFor([] { return toasted("Your score has not reached that reward yet."); }, kReplyFrames,
+                               "the refusal's reason"));
+    EXPECT_TRUE(watch.gains.empty());
+    EXPECT_TRUE(rewardPanel()->slot(1).veil->isVisible());
+    EXPECT_EQ(elixirs(), held);
+
+    // The reward that is due is granted and shown as a gain; the taken mark follows the state's reply.
+    driver.step(24);
+    driver.tap(*rewardPanel()->slot(0).cell);
+    ASSERT_TRUE(driver.waitFor([] { return rewardPanel()->slot(0).mark->isVisible(); }, kReplyFrames,
+                               "the reward marked taken"));
+    ASSERT_EQ(watch.gains.size(), 1u);
+    ASSERT_EQ(watch.gains[0].size(), 1u);
+    EXPECT_EQ(watch.gains[0][0].m_type_id, kElixir);
+    EXPECT_EQ(watch.gains[0][0].m_amount, 5);
+    ASSERT_TRUE(driver.waitFor([&] { return elixirs() == held + 5; }, kReplyFrames, "the five elixirs"));
+
+    // Asked for again, it is refused and nothing more comes.
+    driver.step(24);
+    driver.tap(*rewardPanel()->slot(0).cell);
+    ASSERT_TRUE(driver.waitFor([] { return toasted("You took that reward already."); }, kReplyFrames,
+                               "the second refusal's reason"));
+    driver.step(12);
+    EXPECT_EQ(watch.gains.size(), 1u);
+    EXPECT_EQ(elixirs(), held + 5);
+}
+
+}  // namespace
+}  // namespace mirewood_test

@@ -1,0 +1,358 @@
+// The escort, the world boss and the arena through the local server's requests: carts that follow their role to
+// the end NPC and the reward worked out in floating point, the boss's phases on the server's clock with every
+// fighter's damage ranked and the buffs paid in gold, and the arena's ladder with its bought challenges, the duel in
+// the ring, the places that change hands and the score rewards that are refused with a reason.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "data/escort_vip_tables.h"
+#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/items.h"
+#include "protocol/messages/map_fight.h"
+#include "protocol/messages/role.h"
+#include "server/core/world.h"
+#include "server/handlers/commerce_money.h"
+#include "server/handlers/escort_rules.h"
+#include "server/role_on_map.h"
+#include "server/store/database.h"
+
+namespace {
+
+using server::world_sim::Tile;
+
+/// 14 March 2026 at the hour and minute, in the device's zone.
+std::int64_t at(int hour, int minute = 0) {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 2;
+    t.tm_mday = 14;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&t));
+}
+
+class Activities : public server_testing::RoleOnMap {
+protected:
+    Activities() : RoleOnMap({{"map", 10201}, {"tx", 27}, {"ty", 36}, {"level", 27}}) {
+        clock = at(12, 20);
+        enter();
+    }
+    void enter() {
+        proto::m_map_enter_tos entry;
+        entry.m_map_id = 10201;
+        request(entry);
+    }
+    int silverOnly(std::int64_t silver, std::int64_t bound) {
+        changeStore([&](server::ItemStore& s) {
+            s.silver = silver;
+            s.silverBind = bound;
+        });
+        return 0;
+    }
+    /// Another role with its own session, standing on the same map.
+    int otherRole(const char* name, int level) {
+        const int id = world.createRole(name, name);
+        world.updateRole(id, [&](server::Role& role) { role.numbers["level"] = level; });
+        return id;
+    }
+};
+
+TEST_F(Activities, EscortRewardIsWorkedOutInFloatingPoint) {
+    data::XYaBiaoData row;
+    row.reward = {50000, 2, 3, 4, 1000};
+    row.exreward = {100000, 4, 6, 8, 2000};
+    struct Case {
+        int colour;
+        bool doubled;
+        int reduction;
+        int paid;
+    } cases[] = {{1, false, 6, 20000}, {1, false, 0, 50000}, {1, true, 6, 40000}, {5, false, 3, 700},
+                 {5, false, 10, 0},    {0, false, 0, 0},     {6, false, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(server::escort_rules::reward(row, c.colour, c.doubled, c.reduction), c.paid)
+            << c.colour << " " << c.reduction;
+    }
+}
+
+TEST_F(Activities, ACartFollowsItsRoleToTheEndAndPaysItsSilver) {
+    request(proto::m_biaoche_panel_tos{});
+    EXPECT_FALSE(session.last<proto::m_biaoche_panel_toc>().m_is_yabiao);
+    // A re-roll of a silver price is paid from unbound silver only.
+    silverOnly(500, 5000);
+    request(proto::m_biaoche_refresh_color_tos{});
+    EXPECT_FALSE(session.last<proto::m_biaoche_refresh_color_toc>().m_succ);
+    silverOnly(1500, 0);
+    request(proto::m_biaoche_refresh_color_tos{});
+    const int colour = session.last<proto::m_biaoche_refresh_color_toc>().m_color;
+    EXPECT_GE(colour, 1);
+    EXPECT_LE(colour, 5);
+    EXPECT_EQ(store().silver, 500);
+
+    request(proto::m_biaoche_accept_tos{});
+    ASSERT_TRUE(session.last<proto::m_biaoche_accept_toc>().m_succ);
+    EXPECT_EQ(session.last<proto::m_ybc_enter_toc>().m_ybc.m_color, colour);
+    request(proto::m_biaoche_accept_tos{});
+    EXPECT_FALSE(session.last<proto::m_biaoche_accept_toc>().m_succ);
+
+    const Tile route[] = {{27, 32}, {27, 28}, {24, 26}, {23, 23}, {23, 21}};
+    for (const auto& tile : route) stepTo(tile);
+    EXPECT_TRUE(session.sent(proto::m_ybc_quit_toc::kName));
+    const auto finished = session.last<proto::m_biaoche_panel_toc>();
+    EXPECT_FALSE(finished.m_is_yabiao);
+    EXPECT_TRUE(finished.m_is_finish);
+    EXPECT_EQ(finished.m_today_num, 1);
+
+    request(proto::m_biaoche_get_reward_tos{});
+    ASSERT_TRUE(session.last<proto::m_biaoche_get_reward_toc>().m_succ);
+    // Noon is in the double-pay hours.
+    const int paid[] = {4000, 6000, 9000, 13000, 18000};
+    EXPECT_EQ(store().silver, 500 + paid[colour - 1]);
+    request(proto::m_biaoche_get_reward_tos{});
+    EXPECT_FALSE(session.last<proto::m_biaoche_get_reward_toc>().m_succ);
+}
+
+TEST_F(Activities, AnEscortIsTakenOnlyBesideTheStartAndOnlyAsOftenAsTheDayAllows) {
+    stepTo({23, 21});
+    request(proto::m_biaoche_accept_tos{});
+    EXPECT_FALSE(session.last<proto::m_biaoche_accept_toc>().m_succ);
+    stepTo({27, 36});
+    for (int i = 0; i < 3; ++i) {
+        request(proto::m_biaoche_accept_tos{});
+        ASSERT_TRUE(session.last<proto::m_biaoche_accept_toc>().m_succ);
+        request(proto::m_biaoche_give_up_tos{});
+        EXPECT_EQ(session.last<proto::m_biaoche_give_up_toc>().m_color, 1);
+    }
+    request(proto::m_biaoche_accept_tos{});
+    EXPECT_FALSE(session.last<proto::m_biaoche_accept_toc>().m_succ);
+    clock += 24 * 3600;
+    request(proto::m_biaoche_panel_tos{});
+    EXPECT_EQ(session.last<proto::m_biaoche_panel_toc>().m_today_num, 0);
+}
+
+TEST_F(Activities, TheBossWaitsOpensAndEndsOnTheServerClock) {
+    struct Case {
+        std::int64_t now;
+        int phase;
+        std::int64_t ends;
+    } cases[] = {{at(12), 1, at(20)}, {at(20, 5), 2, at(20, 30)}, {at(21), 1, at(20) + 24 * 3600}};
+    for (const auto& c : cases) {
+        clock = c.now;
+        request(proto::m_world_boss_fb_panel_tos{});
+        const auto panel = session.last<proto::m_world_boss_fb_panel_toc>();
+        EXPECT_EQ(panel.m_state, c.phase);
+        EXPECT_EQ(panel.m_time, c.ends);
+        EXPECT_EQ(panel.m_boss_id, 1);
+    }
+    clock = at(19, 59);
+    request(proto::m_world_boss_fb_enter_tos{});
+    EXPECT_FALSE(session.last<proto::m_world_boss_fb_enter_toc>().m_succ);
+}
+
+TEST_F(Activities, EveryBlowOnTheBossCountsAndItsFallEndsTheRound) {
+    clock = at(20, 1);
+    // Ten fighters of the evening already hit it.
+    {
+        auto& db = world.database();
+        server::store::Transaction tx(db);
+        tx.prepare("INSERT INTO world_boss_rounds(round, hp, settled, won, killer, lucky) VALUES(?, ?, 0, 0, 0, 0)")
+            .bind(1, server::commerce_money::dayOf(clock))
+            .bind(2, 200)
+            .run();
+        for (int i = 0; i < 10; ++i) {
+            tx.prepare("INSERT INTO world_boss_marks(round, role_id, name, realm, damage) VALUES(?, ?, ?, 1, ?)")
+                .bind(1, server::commerce_money::dayOf(clock))
+                .bind(2, 900 + i)
+                .bind(3, "Fighter " + std::to_string(i))
+                .bind(4, 6000 - 100 * i)
+                .run();
+        }
+        tx.commit();
+    }
+    request(proto::m_world_boss_fb_enter_tos{});
+    ASSERT_TRUE(session.last<proto::m_world_boss_fb_enter_toc>().m_succ);
+    EXPECT_EQ(session.last<proto::m_map_change_map_toc>().m_map_id, 10301);
+    proto::m_map_enter_tos shore;
+    shore.m_map_id = 10301;
+    request(shore);
+    const auto entered = session.last<proto::m_map_enter_toc>();
+    ASSERT_EQ(entered.m_monsters.size(), 1u);
+    const int bossId = entered.m_monsters[0].m_monster_id;
+
+    // A buff costs 10 gold, bound gold counted.
+    changeStore([](server::ItemStore& s) {
+        s.gold = 4;
+        s.goldBind = 6;
+    });
+    proto::m_world_boss_fb_buff_tos buy;
+    buy.m_buff_type = 1;
+    request(buy);
+    const auto buff = session.last<proto::m_world_boss_fb_buff_toc>();
+    ASSERT_TRUE(buff.m_succ);
+    EXPECT_EQ(buff.m_buff_percent, 10);
+    EXPECT_EQ(buff.m_left_num, 4);
+    EXPECT_EQ(store().gold + store().goldBind, 0);
+    request(buy);
+    EXPECT_FALSE(session.last<proto::m_world_boss_fb_buff_toc>().m_succ);
+
+    stepTo({12, 11});
+    proto::m_fight_attack_tos blow;
+    blow.m_dest_id = bossId;
+    blow.m_dest_type = server::world_sim::kActorMonster;
+    request(blow);
+    const auto mark = session.last<proto::m_world_boss_fb_fight_info_toc>().m_mark;
+    EXPECT_EQ(mark.m_rank, 11);
+    EXPECT_GT(mark.m_mark_value, 10 + 4 * 27);  // the bought tenth on top of the blow
+    while (!session.sent(proto::m_world_boss_fb_fight_stop_toc::kName)) {
+        clock += 3;
+        request(blow);
+    }
+    const auto stop = session.last<proto::m_world_boss_fb_fight_stop_toc>();
+    EXPECT_TRUE(stop.m_succ);
+    EXPECT_EQ(stop.m_boss_id, 1);
+    EXPECT_EQ(stop.m_field4, "Ann");
+    // The eleventh place pays 100 dovrak, the last blow more on top; the client is told the new amount.
+    EXPECT_GT(store().dovrak, 100);
+    bool told = false;
+    for (const auto& change : session.all<proto::m_role2_attr_change_toc>()) {
+        for (const auto& line : change.m_changes) told = told || (line.m_type == 43 && line.m_value == store().dovrak);
+    }
+    EXPECT_TRUE(told);
+
+    request(proto::m_world_boss_fb_query_fight_mark_tos{});
+    const auto ranking = session.last<proto::m_world_boss_fb_query_fight_mark_toc>();
+    EXPECT_EQ(ranking.m_marks.size(), 11u);
+    EXPECT_EQ(ranking.m_kill_mark.m_role_name, "Ann");
+    request(proto::m_world_boss_fb_panel_tos{});
+    EXPECT_EQ(session.last<proto::m_world_boss_fb_panel_toc>().m_state, 3);  // over until its time closes
+    clock = at(20, 40);
+    request(proto::m_world_boss_fb_query_fight_mark_tos{});
+    EXPECT_EQ(session.last<proto::m_world_boss_fb_query_fight_mark_toc>().m_marks.size(), 11u);
+
+    request(proto::m_world_boss_fb_quit_tos{});
+    EXPECT_TRUE(session.last<proto::m_world_boss_fb_quit_toc>().m_succ);
+    EXPECT_EQ(session.last<proto::m_map_change_map_toc>().m_map_id, 10201);
+}
+
+TEST_F(Activities, ABossThatOutlivesItsTimeEndsTheRoundLost) {
+    clock = at(20, 1);
+    request(proto::m_world_boss_fb_enter_tos{});
+    proto::m_map_enter_tos shore;
+    shore.m_map_id = 10301;
+    request(shore);
+    const auto entered = session.last<proto::m_map_enter_toc>();
+    ASSERT_EQ(entered.m_monsters.size(), 1u);
+    stepTo({12, 11});
+    proto::m_fight_attack_tos blow;
+    blow.m_dest_id = entered.m_monsters[0].m_monster_id;
+    blow.m_dest_type = server::world_sim::kActorMonster;
+    request(blow);
+    ASSERT_TRUE(session.sent(proto::m_world_boss_fb_fight_info_toc::kName));
+    clock = at(20, 31);
+    request(proto::m_world_boss_fb_panel_tos{});
+    const auto stop = session.last<proto::m_world_boss_fb_fight_stop_toc>();
+    EXPECT_FALSE(stop.m_succ);
+    EXPECT_EQ(stop.m_mark.m_rank, 1);
+    EXPECT_EQ(stop.m_mark.m_mark_total, 60000);
+}
+
+TEST_F(Activities, ChallengesAreBoughtWithinTheVipAllowance) {
+    request(proto::m_jingji_info_tos{});
+    EXPECT_EQ(session.last<proto::m_jingji_info_toc>().m_self.m_left_times, 5);
+    proto::m_jingji_buy_times_tos two;
+    two.m_times = 2;
+    silverOnly(1000, 0);
+    request(two);
+    EXPECT_FALSE(session.last<proto::m_jingji_buy_times_toc>().m_succ);  // VIP 0 buys none
+    world.updateRole(roleId, [](server::Role& role) { role.numbers["vip.total_gold"] = 100; });
+    request(two);
+    ASSERT_TRUE(session.last<proto::m_jingji_buy_times_toc>().m_succ);
+    EXPECT_EQ(session.last<proto::m_jingji_buy_times_toc>().m_times, 2);
+    EXPECT_EQ(store().silver, 600);
+    proto::m_jingji_buy_times_tos one;
+    one.m_times = 1;
+    request(one);
+    EXPECT_FALSE(session.last<proto::m_jingji_buy_times_toc>().m_succ);
+    request(proto::m_jingji_info_tos{});
+    EXPECT_EQ(session.last<proto::m_jingji_info_toc>().m_self.m_left_times, 7);
+    EXPECT_EQ(session.last<proto::m_jingji_info_toc>().m_self.m_buy_times, 2);
+}
+
+TEST_F(Activities, AWinInTheRingTakesTheBetterPlace) {
+    // Bo opens the arena first and holds place 1; Ann, far stronger, comes second.
+    const int bo = otherRole("Bo", 5);
+    {
+        server_testing::CaptureSession other(9);
+        other.roleId = bo;
+        server_testing::callHandler(handlers, world, other, proto::m_jingji_info_tos{});
+    }
+    request(proto::m_jingji_info_tos{});
+    const auto info = session.last<proto::m_jingji_info_toc>();
+    EXPECT_EQ(info.m_self.m_rank, 2);
+    ASSERT_EQ(info.m_enemies.size(), 1u);
+    EXPECT_EQ(info.m_enemies[0].m_role_id, bo);
+    EXPECT_EQ(info.m_enemies[0].m_rank, 1);
+
+    proto::m_jingji_fight_tos fight;
+    fight.m_role_id = roleId;  // not an offered opponent
+    request(fight);
+    EXPECT_FALSE(session.last<proto::m_jingji_fight_toc>().m_succ);
+    fight.m_role_id = bo;
+    request(fight);
+    ASSERT_TRUE(session.last<proto::m_jingji_fight_toc>().m_succ);
+    EXPECT_EQ(session.last<proto::m_map_change_map_toc>().m_map_id, 10302);
+    proto::m_map_enter_tos ring;
+    ring.m_map_id = 10302;
+    request(ring);
+    const auto foe = session.last<proto::m_map_slice_enter_toc>();
+    ASSERT_EQ(foe.m_roles.size(), 1u);
+    EXPECT_EQ(foe.m_roles[0].m_role_name, "Bo");
+    EXPECT_TRUE(session.last<proto::m_jingji_result_toc>().m_is_win);
+    request(proto::m_jingji_quit_tos{});
+    EXPECT_EQ(session.last<proto::m_map_change_map_toc>().m_map_id, 10201);
+
+    request(proto::m_jingji_info_tos{});
+    const auto after = session.last<proto::m_jingji_info_toc>().m_self;
+    EXPECT_EQ(after.m_rank, 1);
+    EXPECT_EQ(after.m_win_num, 1);
+    EXPECT_EQ(after.m_left_times, 4);
+    EXPECT_EQ(after.m_reward_count, 20);
+    // The cool-down holds the next challenge back until it is cleared.
+    fight.m_role_id = bo;
+    request(fight);
+    EXPECT_FALSE(session.last<proto::m_jingji_fight_toc>().m_succ);
+}
+
+TEST_F(Activities, ScoreRewardsAndTheTitlesDailyGoldAreGivenOnce) {
+    request(proto::m_jingji_info_tos{});
+    proto::m_jingji_cur_reward_tos first;
+    first.m_reward_id = 1;
+    request(first);
+    const auto refused = session.last<proto::m_jingji_cur_reward_toc>();
+    EXPECT_FALSE(refused.m_succ);
+    EXPECT_FALSE(refused.m_reason.empty());
+    EXPECT_FALSE(session.sent(proto::m_goods_update_toc::kName));
+    {
+        server::store::Transaction tx(world.database());
+        tx.prepare("UPDATE arena_roles SET score = 100 WHERE role_id = ?").bind(1, roleId).run();
+        tx.commit();
+    }
+    request(first);
+    ASSERT_TRUE(session.last<proto::m_jingji_cur_reward_toc>().m_succ);
+    EXPECT_EQ(session.last<proto::m_jingji_cur_reward_toc>().m_reward_id, 1);
+    EXPECT_EQ(store().held(20010001), 5);
+    request(first);
+    EXPECT_FALSE(session.last<proto::m_jingji_cur_reward_toc>().m_succ);
+
+    request(proto::m_jingji_get_reward_tos{});
+    EXPECT_TRUE(session.last<proto::m_jingji_get_reward_toc>().m_succ);
+    EXPECT_EQ(store().goldBind, 5);
+    request(proto::m_jingji_get_reward_tos{});
+    EXPECT_FALSE(session.last<proto::m_jingji_get_reward_toc>().m_succ);
+    request(proto::m_jingji_info_tos{});
+    EXPECT_EQ(session.last<proto::m_jingji_info_toc>().m_self.m_got_reward_ids, std::vector<int>{1});
+}
+
+}  // namespace

@@ -1,0 +1,419 @@
+// The local server's shops, stalls and recharge: what a purchase checks, takes and grants; goods and gold moved
+// once between two roles at a stall; and orders signed with the deployment's key, credited once per order id.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <rapidjson/document.h>
+
+#include <ctime>
+#include <string>
+
+#include "features/commerce/recharge/order_request.h"
+#include "protocol/messages/growth.h"
+#include "protocol/messages/login_system.h"
+#include "protocol/messages/role.h"
+#include "protocol/messages/shop.h"
+#include "server/capture_session.h"
+#include "server/core/local_server.h"
+#include "server/core/world.h"
+#include "server/handler_call.h"
+#include "server/handlers/item_store.h"
+#include "server/handlers/world_state.h"
+
+namespace {
+
+using server_testing::CaptureSession;
+
+class CommerceHandlersTest : public ::testing::Test {
+protected:
+    CommerceHandlersTest() {
+        server_testing::useSampleTables();
+        server::ItemTables::reload();
+        server::FeatureHandlers::installAll(handlers);
+        ann.roleId = world.createRole("ann", "Ann");
+        bo.roleId = world.createRole("bo", "Bo");
+    }
+    void request(CaptureSession& session, const nudol::Message& message) {
+        server_testing::callHandler(handlers, world, session, message);
+    }
+    server::ItemStore store(const CaptureSession& session) const {
+        return server::ItemStore::load(*world.role(session.roleId));
+    }
+    void change(const CaptureSession& session, const std::function<void(server::ItemStore&)>& edit) {
+        world.updateRole(session.roleId, [&](server::Role& role) {
+            auto s = server::ItemStore::load(role);
+            edit(s);
+            s.save(role);
+        });
+    }
+    static proto::m_shop_buy_tos buy(int entry, int amount, int currency, int vip = 0) {
+        proto::m_shop_buy_tos b;
+        b.m_shop_id = 10001;
+        b.m_entry_id = entry;
+        b.m_amount = amount;
+        b.m_currency = currency;
+        b.m_use_vip_price = vip;
+        return b;
+    }
+
+    server::World world;
+    server::HandlerSet handlers;
+    CaptureSession ann{1};
+    CaptureSession bo{2};
+};
+
+TEST_F(CommerceHandlersTest, AMallPurchasePaysEachRisingUnitAndCountsAgainstTheDaysLimit) {
+    change(ann, [](auto& s) { s.gold = 300; });
+    request(ann, buy(2, 2, 2));
+    EXPECT_EQ(ann.names(), (std::vector<std::string>{"m_goods_update_toc", "m_bag_update_toc",
+                                                     "m_role2_attr_change_toc", "m_shop_buy_toc"}));
+    EXPECT_TRUE(ann.last<proto::m_shop_buy_toc>().m_succ);
+    EXPECT_EQ(store(ann).gold, 300 - 221);
+    EXPECT_EQ(store(ann).held(40010002), 2);
+    proto::m_shop_all_goods_tos list;
+    list.m_shop_id = 10001;
+    request(ann, list);
+    const auto goods = ann.last<proto::m_shop_all_goods_toc>().m_goods;
+    ASSERT_GE(goods.size(), 2u);
+    EXPECT_EQ(goods[1].m_stock, 3);
+    EXPECT_EQ(goods[1].m_bought, 2);
+    // Four more pass the day's limit of five; Bo's own limit is untouched.
+    request(ann, buy(2, 4, 2));
+    EXPECT_FALSE(ann.last<proto::m_shop_buy_toc>().m_succ);
+    request(bo, list);
+    EXPECT_EQ(bo.last<proto::m_shop_all_goods_toc>().m_goods[1].m_stock, 5);
+}
+
+TEST_F(CommerceHandlersTest, APurchaseIsRefusedForTheWrongLineTheAmountOrTheBalanceAndTakesNothing) {
+    change(ann, [](auto& s) {
+        s.gold = 5;
+        s.goldBind = 5;
+        s.silver = 100;
+    });
+    struct Case {
+        const char* what;
+        proto::m_shop_buy_tos request;
+    };
+    const Case cases[] = {
+        {"unknown goods", buy(99, 1, 2)},
+        {"no amount", buy(1, 0, 2)},
+        {"past 200", buy(1, 201, 2)},
+        {"another currency", buy(1, 1, 1)},
+        {"VIP line without a VIP level", buy(1, 1, 2, 1)},
+        {"gold and bound gold short", buy(1, 2, 2)},
+        {"silver short", buy(4, 1, 1)},
+        {"five rising units", buy(2, 5, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        request(ann, c.request);
+        EXPECT_EQ(ann.names(), std::vector<std::string>{"m_shop_buy_toc"});
+        EXPECT_FALSE(ann.last<proto::m_shop_buy_toc>().m_succ);
+    }
+    EXPECT_EQ(store(ann).gold, 5);
+    EXPECT_TRUE(store(ann).goods.empty());
+    // Ten from gold and bound gold together: gold first for a gold price.
+    request(ann, buy(1, 1, 2));
+    EXPECT_TRUE(ann.last<proto::m_shop_buy_toc>().m_succ);
+    EXPECT_EQ(store(ann).gold, 0);
+    EXPECT_EQ(store(ann).goldBind, 0);
+}
+
+TEST_F(CommerceHandlersTest, TheBossShopTakesDovrakAndTellsItBeforeTheGoods) {
+    proto::m_shop_buy_tos stone = buy(1, 2, 5);
+    stone.m_shop_id = 20001;
+    change(ann, [](auto& s) { s.dovrak = 59; });
+    request(ann, stone);
+    EXPECT_EQ(ann.names(), std::vector<std::string>{"m_shop_buy_toc"});
+    EXPECT_FALSE(ann.last<proto::m_shop_buy_toc>().m_succ);
+    EXPECT_EQ(store(ann).dovrak, 59);
+    EXPECT_EQ(store(ann).held(40010002), 0);
+
+    change(ann, [](auto& s) { s.dovrak = 70; });
+    request(ann, stone);
+    ASSERT_TRUE(ann.last<proto::m_shop_buy_toc>().m_succ);
+    // The goods update that follows the amount redraws the screens that show it.
+    EXPECT_EQ(ann.names(), (std::vector<std::string>{"m_role2_attr_change_toc", "m_goods_update_toc",
+                                                     "m_bag_update_toc", "m_shop_buy_toc"}));
+    const auto money = ann.last<proto::m_role2_attr_change_toc>().m_changes;
+    ASSERT_EQ(money.size(), 1u);
+    EXPECT_EQ(money[0].m_type, 43);
+    EXPECT_EQ(money[0].m_value, 10);
+    EXPECT_EQ(store(ann).dovrak, 10);
+    EXPECT_EQ(store(ann).held(40010002), 2);
+
+    // The amount comes with the role at login.
+    proto::m_login_role_toc login;
+    server::fillLogin(store(ann), login);
+    EXPECT_EQ(login.m_role.m_attr.m_douqi, 10);
+}
+
+TEST_F(CommerceHandlersTest, AStallSaleMovesTheGoldAndTheGoodsOnceAndRecordsIt) {
+    change(ann, [](auto& s) { s.grant(40010002, 6); });
+    change(bo, [](auto& s) { s.gold = 500; });
+    proto::m_role_stall_request_tos open;
+    open.m_name = "Ann's Stones";
+    request(ann, open);
+    ASSERT_TRUE(ann.last<proto::m_role_stall_request_toc>().m_succ);
+    proto::m_role_stall_shangjia_tos list;
+    list.m_goods.m_goods_id = store(ann).goods.at(0).m_id;
+    list.m_goods.m_amount = 4;
+    list.m_goods.m_price = 110;
+    request(ann, list);
+    ASSERT_TRUE(ann.last<proto::m_role_stall_shangjia_toc>().m_succ);
+    EXPECT_EQ(store(ann).held(40010002), 2);
+    const auto onSale = ann.last<proto::m_role_stall_update_toc>().m_goods;
+    ASSERT_EQ(onSale.size(), 1u);
+
+    proto::m_role_stall_guangtan_tos browse;
+    browse.m_role_id = ann.roleId;
+    request(bo, browse);
+    ASSERT_EQ(bo.last<proto::m_role_stall_guangtan_toc>().m_goods.size(), 1u);
+    proto::m_role_stall_buy_tos purchase;
+    purchase.m_role_id = ann.roleId;
+    purchase.m_id = onSale[0].m_entry_id;
+    purchase.m_num = 3;
+    request(bo, purchase);
+    ASSERT_TRUE(bo.last<proto::m_role_stall_buy_toc>().m_succ);
+    EXPECT_EQ(bo.last<proto::m_role_stall_buy_toc>().m_goods.at(0).m_amount, 1);
+    EXPECT_EQ(store(bo).gold, 500 - 330);
+    EXPECT_EQ(store(bo).held(40010002), 3);
+    EXPECT_EQ(store(ann).gold, 330);
+    // More than is left, the own stall, and gold short are refused and move nothing.
+    purchase.m_num = 2;
+    request(bo, purchase);
+    EXPECT_FALSE(bo.last<proto::m_role_stall_buy_toc>().m_succ);
+    purchase.m_num = 1;
+    request(ann, purchase);
+    EXPECT_FALSE(ann.last<proto::m_role_stall_buy_toc>().m_succ);
+    change(bo, [](auto& s) {
+        s.gold = 100;
+        s.goldBind = 1000;
+    });
+    request(bo, purchase);
+    EXPECT_FALSE(bo.last<proto::m_role_stall_buy_toc>().m_succ);
+    EXPECT_EQ(store(ann).gold, 330);
+
+    request(ann, proto::m_role_stall_history_tos{});
+    const auto records = ann.last<proto::m_role_stall_history_toc>().m_history;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].m_buyer, "Bo");
+    EXPECT_EQ(records[0].m_amount, 3);
+    EXPECT_EQ(records[0].m_gold, 330);
+    // Closing gives the goods left back to the bag, and the stall can no longer be browsed.
+    request(ann, proto::m_role_stall_finish_tos{});
+    EXPECT_TRUE(ann.last<proto::m_role_stall_finish_toc>().m_succ);
+    EXPECT_EQ(store(ann).held(40010002), 3);
+    request(bo, browse);
+    EXPECT_FALSE(bo.last<proto::m_role_stall_guangtan_toc>().m_succ);
+}
+
+TEST_F(CommerceHandlersTest, AStallRefusesBadNamesBoundGoodsPricesAndRepeatedTakeOffs) {
+    proto::m_role_stall_request_tos open;
+    // Empty, too long, broken UTF-8, an overlong zero, a delete character.
+    for (const std::string name : {"", "thirteen char", "\xff\xfe", "a\xc0\x80", "a\x7f"}) {
+        open.m_name = name;
+        request(ann, open);
+        EXPECT_FALSE(ann.last<proto::m_role_stall_request_toc>().m_succ) << name;
+    }
+    open.m_name = "\u6797\u8bb0";
+    request(ann, open);
+    ASSERT_TRUE(ann.last<proto::m_role_stall_request_toc>().m_succ);
+    change(ann, [](auto& s) {
+        s.grant(40010002, 2);
+        s.grant(20010002, 5);
+        s.goods.back().m_bind = true;
+    });
+    const auto goods = store(ann).goods;
+    proto::m_role_stall_shangjia_tos list;
+    list.m_goods.m_goods_id = goods.back().m_id;
+    list.m_goods.m_amount = 1;
+    list.m_goods.m_price = 10;
+    request(ann, list);
+    EXPECT_FALSE(ann.last<proto::m_role_stall_shangjia_toc>().m_succ);
+    list.m_goods.m_goods_id = goods.front().m_id;
+    list.m_goods.m_price = 1000000;
+    request(ann, list);
+    EXPECT_FALSE(ann.last<proto::m_role_stall_shangjia_toc>().m_succ);
+    list.m_goods.m_price = 10;
+    list.m_goods.m_amount = 3;
+    request(ann, list);
+    EXPECT_FALSE(ann.last<proto::m_role_stall_shangjia_toc>().m_succ);
+    list.m_goods.m_amount = 2;
+    request(ann, list);
+    ASSERT_TRUE(ann.last<proto::m_role_stall_shangjia_toc>().m_succ);
+    const int entry = ann.last<proto::m_role_stall_update_toc>().m_goods.at(0).m_entry_id;
+    proto::m_role_stall_xiajia_tos off;
+    proto::p_xiajia_goods_info line;
+    line.m_entry_id = entry;
+    off.m_goods = {line, line};
+    request(ann, off);
+    EXPECT_FALSE(ann.last<proto::m_role_stall_xiajia_toc>().m_succ);
+    off.m_goods = {line};
+    request(ann, off);
+    EXPECT_TRUE(ann.last<proto::m_role_stall_xiajia_toc>().m_succ);
+    EXPECT_EQ(store(ann).held(40010002), 2);
+}
+
+TEST_F(CommerceHandlersTest, TheFreeDrawComesEverySixHoursAndPaidDrawsTakeTheirPrice) {
+    std::int64_t now = 1'700'000'000;
+    world.setClock([&now] { return now; });
+    const auto& prices = server::ItemTables::get().config.shenBing;
+    request(ann, proto::m_shop_draw_info_tos{});
+    EXPECT_EQ(ann.last<proto::m_shop_draw_info_toc>().m_free.m_wait, 0);
+    proto::m_shop_draw_get_tos draw;
+    draw.m_draw_kind = 1;
+    request(ann, draw);
+    ASSERT_TRUE(ann.last<proto::m_shop_draw_get_toc>().m_succ);
+    EXPECT_EQ(ann.last<proto::m_shop_draw_get_toc>().m_goods.size(), 1u);
+    request(ann, draw);
+    EXPECT_FALSE(ann.last<proto::m_shop_draw_get_toc>().m_succ);
+    request(ann, proto::m_shop_draw_info_tos{});
+    EXPECT_EQ(ann.last<proto::m_shop_draw_info_toc>().m_free.m_wait, 6 * 3600);
+    EXPECT_EQ(ann.last<proto::m_shop_draw_info_toc>().m_single_count, 9);
+    // A paid draw without gold is refused; ten draws take the ten-draw price and give ten prizes.
+    draw.m_draw_kind = 2;
+    request(ann, draw);
+    EXPECT_FALSE(ann.last<proto::m_shop_draw_get_toc>().m_succ);
+    change(ann, [&](auto& s) {
+        s.gold = prices.lotteryten;
+        s.goldBind = 0;
+    });
+    draw.m_draw_kind = 3;
+    request(ann, draw);
+    ASSERT_TRUE(ann.last<proto::m_shop_draw_get_toc>().m_succ);
+    EXPECT_EQ(ann.last<proto::m_shop_draw_get_toc>().m_goods.size(), 10u);
+    EXPECT_EQ(store(ann).gold, 0);
+    now += 6 * 3600;
+    draw.m_draw_kind = 1;
+    request(ann, draw);
+    EXPECT_TRUE(ann.last<proto::m_shop_draw_get_toc>().m_succ);
+}
+
+TEST_F(CommerceHandlersTest, MysteryRenewalsAreFreeThriceADayThenPaid) {
+    const auto& config = server::ItemTables::get().config.shopShenmi;
+    for (int i = 0; i < 3; ++i) {
+        request(ann, proto::m_shenmi_shop_refresh_tos{});
+        EXPECT_TRUE(ann.last<proto::m_shenmi_shop_refresh_toc>().m_succ) << i;
+    }
+    request(ann, proto::m_shenmi_shop_refresh_tos{});
+    EXPECT_FALSE(ann.last<proto::m_shenmi_shop_refresh_toc>().m_succ);
+    change(ann, [&](auto& s) { s.gold = config.refreshPrice(3); });
+    request(ann, proto::m_shenmi_shop_refresh_tos{});
+    EXPECT_TRUE(ann.last<proto::m_shenmi_shop_refresh_toc>().m_succ);
+    EXPECT_EQ(store(ann).gold, 0);
+}
+
+TEST_F(CommerceHandlersTest, PromotionsEndWithTheirPeriodAndOfferTheirUnitsAgainInTheNext) {
+    std::int64_t now = 24 * 3600 * 1000 + 3600;
+    world.setClock([&now] { return now; });
+    change(ann, [](auto& s) { s.gold = 1000; });
+    request(ann, proto::m_promotion_info_tos{});
+    const auto first = ann.last<proto::m_promotion_info_toc>().m_goods.at(0);
+    EXPECT_EQ(first.m_end_time, 24 * 3600 * 1001);
+    EXPECT_EQ(first.m_stock, 8);
+    proto::m_promotion_buy_tos buy;
+    buy.m_entry_id = first.m_entry_id;
+    buy.m_amount = 9;
+    request(ann, buy);
+    EXPECT_FALSE(ann.last<proto::m_promotion_buy_toc>().m_succ);
+    buy.m_amount = 8;
+    request(ann, buy);
+    ASSERT_TRUE(ann.last<proto::m_promotion_buy_toc>().m_succ);
+    EXPECT_EQ(store(ann).gold, 1000 - 8 * first.m_price);
+    request(ann, proto::m_promotion_info_tos{});
+    EXPECT_EQ(ann.last<proto::m_promotion_info_toc>().m_goods.at(0).m_stock, 0);
+    now = first.m_end_time;
+    request(ann, proto::m_promotion_info_tos{});
+    EXPECT_EQ(ann.last<proto::m_promotion_info_toc>().m_goods.at(0).m_stock, 8);
+}
+
+TEST_F(CommerceHandlersTest, TheMysteryShopRestocksAtItsRenewalHours) {
+    std::tm local{};
+    local.tm_year = 2015 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 7;
+    local.tm_hour = 5;
+    local.tm_min = 30;
+    local.tm_isdst = -1;
+    std::int64_t now = std::mktime(&local);
+    world.setClock([&now] { return now; });
+    change(ann, [](auto& s) { s.gold = 10000; });
+    proto::m_shop_buy_tos pack = buy(1, 5, 2);
+    pack.m_shop_id = 30001;
+    request(ann, pack);
+    ASSERT_TRUE(ann.last<proto::m_shop_buy_toc>().m_succ);
+    request(ann, pack);
+    EXPECT_FALSE(ann.last<proto::m_shop_buy_toc>().m_succ);
+    now += 3600;  // 6:30, past the renewal at 6
+    request(ann, pack);
+    EXPECT_TRUE(ann.last<proto::m_shop_buy_toc>().m_succ);
+}
+
+class PaymentServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_testing::useSampleTables();
+        local.settings().signingKey = "k3Y9f0Qa7LmZ2xW4";
+        ASSERT_TRUE(local.start());
+        web = std::make_unique<httplib::Client>("127.0.0.1", local.web().port());
+        roleId = local.world().createRole("qev125001", "Ann");
+    }
+    void TearDown() override { local.stop(); }
+
+    commerce::PaymentFacts facts(const std::string& key) const {
+        return {.signingKey = key,
+                .gameName = "mirewood",
+                .serverId = "1",
+                .userId = "100001",
+                .account = "qev125001",
+                .gameAccount = "qev125001",
+                .roleId = roleId};
+    }
+    rapidjson::Document order(const std::string& key, int money, const std::string& payType = "zfb") {
+        commerce::PaymentFacts f = facts(key);
+        const auto body = commerce::orderBody(f, payType, "2015-03-0712:30:05", money, [](const std::string& v) {
+            return httplib::detail::encode_query_param(v);
+        });
+        rapidjson::Document doc;
+        const auto result = web->Post("/pay/order/pay_welk.jsp", body, "application/x-www-form-urlencoded");
+        EXPECT_TRUE(result);
+        if (result) doc.Parse(result->body.c_str());
+        return doc;
+    }
+    int notify(const std::string& path, const std::string& orderId, int amount) {
+        const auto result = web->Post(path, "orderid=" + orderId + "&amount=" + std::to_string(amount),
+                                      "application/x-www-form-urlencoded");
+        return result ? result->status : 0;
+    }
+    std::int64_t gold() { return server::ItemStore::load(*local.world().role(roleId)).gold; }
+
+    server::LocalServer local{server::LocalServer::Options{}};
+    std::unique_ptr<httplib::Client> web;
+    int roleId = 0;
+};
+
+TEST_F(PaymentServiceTest, AnOrderSignedWithAnotherKeyIsRefused) {
+    EXPECT_STREQ(order("0000000000000000", 30)["succ"].GetString(), "0");
+    EXPECT_STREQ(order("k3Y9f0Qa7LmZ2xW4", 31)["succ"].GetString(), "3");
+    const auto placed = order("k3Y9f0Qa7LmZ2xW4", 98);
+    ASSERT_STREQ(placed["succ"].GetString(), "1");
+    EXPECT_TRUE(placed["orderid"].IsString());
+}
+
+TEST_F(PaymentServiceTest, AnOrderIsCreditedOnceWhateverTheNoticesAndItsPartnerKeepsItsAmount) {
+    const auto placed = order("k3Y9f0Qa7LmZ2xW4", 98, "wx");
+    ASSERT_STREQ(placed["succ"].GetString(), "1");
+    const std::string id = placed["orderid"].GetString();
+    EXPECT_EQ(notify("/pay/alipay_notify", id, 98), 400);
+    EXPECT_EQ(notify("/pay/wxpay_notify", id, 98), 400);
+    EXPECT_EQ(gold(), 0);
+    EXPECT_EQ(notify("/pay/wxpay_notify", id, 9800), 200);
+    EXPECT_EQ(gold(), 980);
+    EXPECT_EQ(notify("/pay/wxpay_notify", id, 9800), 200);
+    EXPECT_EQ(gold(), 980);
+    EXPECT_EQ(local.world().role(roleId)->number("vip.total_gold"), 980);
+    EXPECT_EQ(notify("/pay/alipay_notify", "MW0000000000000000", 98), 404);
+}
+
+}  // namespace

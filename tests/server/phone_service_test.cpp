@@ -1,0 +1,115 @@
+// The invitation service: a form counts only for a role that plays now under the account it names; a number is
+// bound with the last code sent for it, once per number; an inviter is named once, and only one who invited the
+// own number; the rewards are granted once each, when earned.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "protocol/messages/chat_friend_mail.h"
+#include "server/capture_session.h"
+#include "server/core/local_server.h"
+#include "server/handler_call.h"
+#include "server/handlers/phone_store.h"
+#include "server/handlers/world_state.h"
+
+namespace {
+
+using server_testing::CaptureSession;
+
+class PhoneServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_testing::useSampleTables();
+        ASSERT_TRUE(local.start());
+        web = std::make_unique<httplib::Client>("127.0.0.1", local.web().port());
+        server::FeatureHandlers::installAll(handlers);
+        ann.roleId = local.world().createRole("ann", "Ann");
+        bo.roleId = local.world().createRole("bo", "Bo");
+        play(ann, true);
+        play(bo, true);
+    }
+    void TearDown() override { local.stop(); }
+
+    void play(CaptureSession& s, bool online) {
+        auto& w = server::world_sim::mapWorld(local.world());
+        std::lock_guard lock(w.mutex);
+        w.players[s.roleId] = server::world_sim::Player{.roleId = s.roleId, .session = online ? s.id() : 0};
+    }
+    std::string post(const std::string& page, const std::string& account, int roleId, const std::string& extra = {}) {
+        const auto body = "role_id=" + std::to_string(roleId) + "&server_id=1&account=" + account + extra;
+        const auto result = web->Post("/invite/" + page, body, "application/x-www-form-urlencoded");
+        return result ? result->body : std::string("no answer");
+    }
+    std::string bind(CaptureSession& s, const std::string& account, const std::string& number) {
+        post("phone_sendmsg.jsp", account, s.roleId, "&phone_num=" + number);
+        const auto code = server::phone_service::lastCode(local.world(), account);
+        return post("phone_bd.jsp", account, s.roleId, "&phone_num=" + number + "&code=" + code);
+    }
+    proto::m_phone_info_toc info(CaptureSession& s) {
+        server_testing::callHandler(handlers, local.world(), s, proto::m_phone_info_tos{});
+        return s.last<proto::m_phone_info_toc>();
+    }
+    proto::m_phone_get_reward_toc claim(CaptureSession& s, int id) {
+        proto::m_phone_get_reward_tos c;
+        c.m_reward_id = id;
+        server_testing::callHandler(handlers, local.world(), s, c);
+        return s.last<proto::m_phone_get_reward_toc>();
+    }
+
+    server::LocalServer local{server::LocalServer::Options{}};
+    std::unique_ptr<httplib::Client> web;
+    server::HandlerSet handlers;
+    CaptureSession ann{1}, bo{2};
+};
+
+TEST_F(PhoneServiceTest, AFormCountsOnlyForARoleThatPlaysUnderItsAccount) {
+    EXPECT_NE(post("phone_yz.jsp", "bo", ann.roleId).find("\"false\",\"reason\""), std::string::npos);
+    play(ann, false);
+    EXPECT_NE(post("phone_yz.jsp", "ann", ann.roleId).find("reason"), std::string::npos);
+    play(ann, true);
+    EXPECT_EQ(post("phone_yz.jsp", "ann", ann.roleId), R"({"succ":"false"})");
+}
+
+TEST_F(PhoneServiceTest, ANumberIsBoundWithItsCodeOncePerNumber) {
+    post("phone_sendmsg.jsp", "ann", ann.roleId, "&phone_num=13800138000");
+    EXPECT_NE(post("phone_bd.jsp", "ann", ann.roleId, "&phone_num=13800138000&code=0000").find("false"),
+              std::string::npos);
+    EXPECT_EQ(bind(ann, "ann", "13800138000"), R"({"succ":"ok"})");
+    EXPECT_EQ(post("phone_yz.jsp", "ann", ann.roleId), R"({"succ":"ok","phone_num":"13800138000"})");
+    EXPECT_NE(bind(bo, "bo", "13800138000").find("another account"), std::string::npos);
+    EXPECT_NE(post("phone_sendmsg.jsp", "ann", ann.roleId, "&phone_num=12ab").find("false"), std::string::npos);
+}
+
+TEST_F(PhoneServiceTest, AnInviterIsNamedOnceAndRewardsAreGrantedOnceWhenEarned) {
+    ASSERT_EQ(bind(ann, "ann", "13800138000"), R"({"succ":"ok"})");
+    ASSERT_EQ(bind(bo, "bo", "13900139000"), R"({"succ":"ok"})");
+    // Bo names Ann before Ann invited him: refused; after the invitation: once.
+    EXPECT_NE(
+        post("phone_yaoqing.jsp", "bo", bo.roleId, "&phone_num=13900139000&ol_phone_num=13800138000").find("false"),
+        std::string::npos);
+    EXPECT_EQ(post("phone_send_yaoqing.jsp", "ann", ann.roleId, "&phone_num=13800138000&phone_num_list=13900139000%23"),
+              R"({"succ":"ok"})");
+    EXPECT_EQ(post("phone_yaoqing.jsp", "bo", bo.roleId, "&phone_num=13900139000&ol_phone_num=13800138000"),
+              R"({"succ":"ok"})");
+    EXPECT_NE(
+        post("phone_yaoqing.jsp", "bo", bo.roleId, "&phone_num=13900139000&ol_phone_num=13800138000").find("false"),
+        std::string::npos);
+
+    const auto annInfo = info(ann);
+    ASSERT_EQ(annInfo.m_invited.size(), 1u);
+    EXPECT_EQ(annInfo.m_invited[0].m_phone, "13900139000");
+    EXPECT_EQ(info(bo).m_inviter.m_role_id, ann.roleId);
+
+    EXPECT_TRUE(claim(ann, 201).m_succ);   // one friend joined
+    EXPECT_FALSE(claim(ann, 201).m_succ);  // once
+    EXPECT_FALSE(claim(ann, 202).m_succ);  // three needed
+    EXPECT_TRUE(claim(bo, 301).m_succ);
+    EXPECT_FALSE(claim(bo, 302).m_succ);  // level 30 needed
+    EXPECT_FALSE(claim(bo, 999).m_succ);
+    EXPECT_EQ(info(ann).m_claimed, std::vector<int>{201});
+}
+
+}  // namespace
