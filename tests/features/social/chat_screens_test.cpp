@@ -148,6 +148,8 @@ TEST_F(ChatScreensTest, APrivateLineOrVoiceWithNoOneChosenIsRefused) {
 TEST_F(ChatScreensTest, APickerLeftOpenByAClosedFriendPanelInsertsNothing) {
     XFriend* panel = nullptr;
     driver.show([&](engine::Scene&) {
+        // The game loads the face sheet at start; the picker's face page draws from it.
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("plist/uiframe/chat_0.plist");
         items_sample::fillSampleBag(host);
         panel = XFriend::create();
         panel->show();
