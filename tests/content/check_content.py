@@ -2,7 +2,7 @@
 """Checks the generated content tree against its sources.
 
   check_content.py CHECK --source ROOT --content DIR
-  CHECK: pictures | plists | texts | codetexts | servermap | generator
+  CHECK: pictures | maps | plists | texts | codetexts | servermap | generator
 """
 
 import argparse
@@ -92,6 +92,52 @@ class Checker:
         for who, picture in named:
             if not (self.content / picture).is_file():
                 self.fail(f"xmllib/{who} shows {picture}, which is not made")
+
+    def check_maps(self):
+        """Every map one can stand on has its title and its map-screen picture at the size the screen draws, and the
+        picture shows the map's own ground where the screen marks it: the middle of a lake is blue there, of a field
+        or a wood green."""
+        sys.path.insert(0, str(self.source / "tools/world"))
+        import compile_map
+        import minimap
+
+        for row in ElementTree.parse(self.content / "xmllib/map.xml").getroot().iter("map"):
+            if not (self.content / f"data/mapdata/{row.get('id')}.mcm").is_file():
+                continue
+            for kind, size in (("title", (200, 44)), ("mini_map", (592, 520))):
+                path = self.content / row.get(kind, "")
+                if not path.is_file():
+                    self.fail(f"xmllib/map.xml map {row.get('id')} shows {row.get(kind)}, which is not made")
+                    continue
+                with Image.open(path) as img:
+                    if img.size != size:
+                        self.fail(f"{row.get(kind)} is {img.size}, not {size}")
+        sampled = 0
+        for path in sorted((self.source / "content/world/maps").glob("*.txt")):
+            source = compile_map.read_source(path)
+            (ox, oy), (width, height) = compile_map.placement(source)
+            picture = self.content / f"data/minimap/{source.id}.jpg"
+            if not picture.is_file():
+                self.fail(f"{picture.relative_to(self.content)} of {path.name} was not made")
+                continue
+            looks = {c: minimap.look_of(mask, source.descriptions[c]) for c, (mask, _) in source.legend.items()}
+            with Image.open(picture) as img:
+                rgb = img.convert("RGB")
+                for y in range(1, source.ny - 1):
+                    for x in range(1, source.nx - 1):
+                        char = source.rows[y][x]
+                        wanted = {"water": 2, "grass": 1, "trees": 1}.get(looks[char])
+                        if wanted is None or any(source.rows[y + j][x + i] != char
+                                                 for i in (-1, 0, 1) for j in (-1, 0, 1)):
+                            continue
+                        # The tile's middle in map pixels, then where the map screen puts that point.
+                        mx, my = (x - y) * compile_map.TILE_W // 2 + ox, (x + y + 1) * compile_map.TILE_H // 2 + oy
+                        colour = rgb.getpixel((mx * 592 // width, my * 520 // height))
+                        sampled += 1
+                        if colour.index(max(colour)) != wanted:
+                            self.fail(f"{path.name}: tile ({x}, {y}), {looks[char]}, is {colour} on the picture")
+        if sampled == 0:
+            self.fail("no lake, field or wood on any map to look at")
 
     def _check_font(self, e, path):
         text = path.read_text()
@@ -282,7 +328,7 @@ class Checker:
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("check", type=str.lower, choices=["pictures", "plists", "texts", "codetexts", "servermap", "generator"])
+    parser.add_argument("check", type=str.lower, choices=["pictures", "maps", "plists", "texts", "codetexts", "servermap", "generator"])
     parser.add_argument("--source", required=True)
     parser.add_argument("--content", required=True)
     args = parser.parse_args()

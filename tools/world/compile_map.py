@@ -4,7 +4,8 @@
   compile_map.py SOURCE.txt --out ROOT [--no-ground]
 
 writes ROOT/data/mapdata/<id>.mcm and, unless --no-ground, the ground pictures ROOT/data/mapground/<id>/<r>_<c>.jpg
-(300 x 300, row 0 at the top), so that the map table's `url` is "data/mapground/<id>". The source format is
+(300 x 300, row 0 at the top), so that the map table's `url` is "data/mapground/<id>", and the map screen's picture
+ROOT/data/minimap/<id>.jpg (592 x 520, tools/world/minimap.py), the map table's `mini_map`. The source format is
 described in content/world/README.md.
 """
 
@@ -32,6 +33,7 @@ class MapSource:
         self.kind = 0
         self.names = ["", ""]
         self.legend = {}  # char -> (mask, colour)
+        self.descriptions = {}  # char -> what the legend calls it
         self.rows = []
         self.elements = []  # (id, x, y, kind, text)
         self.jumps = []  # (id, x, y, target, text)
@@ -92,6 +94,7 @@ def read_source(path):
             char = rest[0]
             fields = rest[1:].split()
             source.legend[char] = (int(fields[0], 0), parse_colour(fields[1], where))
+            source.descriptions[char] = " ".join(fields[2:])
         elif word == "grid":
             section = "grid"
         elif word in ("npc", "element", "jump"):
@@ -191,7 +194,14 @@ def main():
     target = root / "data" / "mapdata" / f"{source.id}.mcm"
     target.parent.mkdir(parents=True, exist_ok=True)
     if not args.no_ground:
+        import minimap
+
         draw_ground(source, root / "data" / "mapground" / str(source.id))
+        picture = root / "data" / "minimap" / f"{source.id}.jpg"
+        picture.parent.mkdir(parents=True, exist_ok=True)
+        unfinished = picture.with_name(picture.name + ".tmp")
+        minimap.draw(source, *placement(source)).save(unfinished, "JPEG", quality=88)
+        unfinished.replace(picture)
     temporary = target.with_suffix(".tmp")
     temporary.write_bytes(zlib.compress(content))
     temporary.replace(target)

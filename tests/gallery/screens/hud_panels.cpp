@@ -1,6 +1,8 @@
 // The HUD's panels and widgets, filled with a sample role of level 32: help, update notice, new-function card,
-// settings with its configuration and feedback pages, main menu, NPC dialogs, map, guide book, auto-battle, tasks,
-// role head, icon bar and skill bar.
+// settings with its configuration and feedback pages, main menu, NPC dialogs, the map screen on each sample map,
+// guide book, auto-battle, tasks, role head, icon bar and skill bar.
+
+#include <gtest/gtest.h>
 
 #include "data/npc_tables.h"
 #include "features/character/role_cache.h"
@@ -28,11 +30,89 @@
 #include "protocol/messages/login_system.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
+#include "world/map/map_file.h"
 
 namespace {
 void closeAll(mirewood_test::Driver&) {
     LayerManager::Instance()->closeAllPanel();
 }
+
+/// The sample game standing on a sample map: its size, exits and NPCs come from the map file as the game reads it;
+/// the role stands on `own` with a few steps still to walk, and a team member stands on `member`.
+class SampleMapWorld : public hud_sample::SampleWorld {
+public:
+    bool load(int id, XHudTile own, XHudTile member) {
+        if (!_map.loadMap(id)) return false;
+        _own = own;
+        _member = member;
+        path.clear();
+        for (int step = 1; step <= 6; ++step) path.push_back({own.x + step, own.y});
+        return true;
+    }
+    int mapId() const override { return _map.mapId(); }
+    int mapWidth() const override { return _map.width(); }
+    int mapHeight() const override { return _map.height(); }
+    XHudTile tileToPixel(XHudTile tile) const override {
+        const auto pixel = _map.tilePosToMapPos(tile.x, tile.y);
+        return {pixel.x, pixel.y};
+    }
+    XHudTile ownTile() const override { return _own; }
+    XHudTile ownPixel() const override { return tileToPixel(_own); }
+    std::vector<XHudJump> jumpPoints() const override {
+        std::vector<XHudJump> points;
+        for (const auto& jump : _map.jumps()) points.push_back({jump.id, jump.targetMap, {jump.x, jump.y}});
+        return points;
+    }
+    std::vector<XHudNpc> staticNpcs() const override {
+        std::vector<XHudNpc> npcs;
+        for (const auto& element : _map.elements()) {
+            if (element.kind == XMapMCM::kElementNpc) npcs.push_back({element.id, tileToPixel({element.x, element.y})});
+        }
+        return npcs;
+    }
+    std::vector<XHudMember> teamMembers() const override {
+        return {{.self = true, .mapId = mapId(), .tile = _own}, {.self = false, .mapId = mapId(), .tile = _member}};
+    }
+
+private:
+    XMapMCM _map;
+    XHudTile _own;
+    XHudTile _member;
+};
+
+struct SampleMapScreen {
+    const char* name;
+    int map;
+    XHudTile own;
+    XHudTile member;
+};
+
+// The role where it arrives on each map (the village on the square where new roles are born).
+const SampleMapScreen kSampleMaps[] = {
+    {"hud_world_map", 10101, {18, 11}, {24, 14}},
+    {"hud_world_map_fen_field", 10102, {3, 22}, {20, 30}},
+    {"hud_world_map_mirehold", 10201, {23, 43}, {13, 14}},
+    {"hud_world_map_serpent_lake", 10301, {6, 10}, {12, 6}},
+    {"hud_world_map_duelling_ring", 10302, {5, 5}, {10, 10}},
+    {"hud_world_map_under_palace", 30001, {6, 30}, {20, 8}},
+};
+
+[[maybe_unused]] const bool gallerySampleMaps = [] {
+    for (const auto& sample : kSampleMaps) {
+        mirewood_test::registerScreen({
+            .name = sample.name,
+            .build =
+                [sample](mirewood_test::Driver&, engine::Scene& scene) {
+                    hud_sample::fill(scene);
+                    static SampleMapWorld world;
+                    ASSERT_TRUE(world.load(sample.map, sample.own, sample.member)) << sample.map;
+                    XHudWorld::install(&world);
+                    XMap::create()->push();
+                },
+        });
+    }
+    return true;
+}();
 }  // namespace
 
 GALLERY_SCREEN(hud_help) {
@@ -104,11 +184,6 @@ GALLERY_SCREEN(hud_icon_bar) {
     XRoleCache::Instance()->_onlineRewardPanel = panel;
     XRoleCache::Instance()->_tipSignIn = true;
     scene.addChild(XIconLinksLayer::create());
-}
-
-GALLERY_SCREEN(hud_world_map) {
-    hud_sample::fill(scene);
-    XMap::create()->push();
 }
 
 GALLERY_SCREEN(hud_guide_book) {
