@@ -1,5 +1,6 @@
 // The team screens: what a player without a team, a member and a leader see; the member menu by leader and
-// friendship; goals stored or sent; the refuse-all answers; the invitation list's filter and career labels.
+// friendship; goals stored or sent; the refuse-all answers; the invitation list's filter and career labels; the
+// members' and applicants' figures filling their cells.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "data/social_tables.h"
+#include "features/character/character_world.h"
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
 #include "features/social/friends/friend_cache.h"
@@ -44,6 +46,18 @@ proto::p_team_role member(int id, bool leader) {
     role.m_role_name = "r" + std::to_string(id);
     role.m_is_leader = leader;
     return role;
+}
+
+/// Every look stands as a plain node, which the cells scale and place.
+class Figures : public XCharacterWorld {
+public:
+    engine::Node* standingFigure(int) override { return engine::Node::create(); }
+};
+
+/// Where a figure's frame lies in its cell.
+engine::Rect frameOf(const engine::Node& figure) {
+    const engine::Size size{kFigureFrame.width * figure.getScaleX(), kFigureFrame.height * figure.getScaleY()};
+    return {figure.getPosition().x - size.width / 2, figure.getPosition().y - size.height / 2, size.width, size.height};
 }
 
 class TeamScreensTest : public ::testing::Test {
@@ -197,6 +211,37 @@ TEST_F(TeamScreensTest, TheInvitationListOffersOwnCountryPlayersWithoutATeam) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->roleId(), 23);
     EXPECT_TRUE(row->careerLabel()->getString().empty());
+}
+
+TEST_F(TeamScreensTest, FiguresFillTheirCellsBetweenTheNameAndTheLevelOrTheAcceptButton) {
+    Figures figures;
+    setCharacterWorld(&figures);
+    inTeam(1);
+    XTeamCache::Instance()->_applications = {member(8, false)};
+    auto* page = open();
+    ASSERT_NE(page, nullptr);
+    auto* slot = page->slot(1);
+    ASSERT_NE(slot->figure(), nullptr);
+    const auto frame = frameOf(*slot->figure());
+    // The whole cell's width but its rim, and never over the name or the level.
+    EXPECT_GE(frame.size.width, XTeamItem::kSize.width * 0.8f);
+    EXPECT_GE(frame.getMinX(), 0);
+    EXPECT_LE(frame.getMaxX(), XTeamItem::kSize.width);
+    EXPECT_LE(frame.getMaxY(), slot->nameLabel()->getBoundingBox().getMinY());
+    EXPECT_GE(frame.getMinY(), slot->levelLabel()->getBoundingBox().getMaxY());
+    EXPECT_FLOAT_EQ(frame.size.width / frame.size.height, kFigureFrame.width / kFigureFrame.height);
+
+    panel()->setPage(1);
+    auto* requests = dynamic_cast<XTeamRequestLayer*>(panel()->page());
+    ASSERT_NE(requests, nullptr);
+    auto* applicant = dynamic_cast<XTeamRequestItem*>(requests->list()->getItem(0));
+    ASSERT_NE(applicant, nullptr);
+    ASSERT_NE(applicant->figure(), nullptr);
+    const auto standing = frameOf(*applicant->figure());
+    EXPECT_GE(standing.size.width, XTeamItem::kSize.width * 0.8f);
+    EXPECT_LE(standing.getMaxY(), applicant->nameLabel()->getBoundingBox().getMinY());
+    EXPECT_GE(standing.getMinY(), applicant->acceptButton()->getBoundingBox().getMaxY());
+    setCharacterWorld(nullptr);
 }
 
 }  // namespace

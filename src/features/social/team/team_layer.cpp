@@ -32,6 +32,8 @@ constexpr TextId kRecruit{11005118};
 constexpr int kWorldChannel = 1;
 constexpr float kMenuStep = 53;
 constexpr engine::Vec2 kMenuOffset{23, 65};
+// A member's figure fills its cell inside the rim, between the level (y 40) and the name (y 361).
+constexpr engine::Rect kFigureBox{14, 54, 147, 291};
 
 const proto::p_role_base& own() {
     return XRoleCache::Instance()->_role.m_base;
@@ -80,8 +82,7 @@ void XTeamItem::setData(const proto::p_team_role* member) {
     if (_figure != nullptr) _figure->removeFromParent();
     _figure = nullptr;
     if (auto* figure = memberFigure(member->m_skin)) {
-        figure->setScale(0.5f);
-        figure->setPosition({87, 213});
+        fitFigure(*figure, kFigureBox);
         addChild(figure, 1);
         _figure = figure;
     }

@@ -30,6 +30,7 @@ public:
     int roleId() const { return _roleId; }
     const std::string& name() const { return _name; }
     XTextNode* nameLabel() const { return _nameLabel; }
+    XTextNode* levelLabel() const { return _levelLabel; }
     engine::Node* figure() const { return _figure; }
 
     XTeamInfoLayer* _page = nullptr;

@@ -1,5 +1,7 @@
 #include "features/social/team/team_requests.h"
 
+#include <algorithm>
+
 #include "data/game_config.h"
 #include "data/item_table.h"
 #include "features/character/character_world.h"
@@ -28,6 +30,8 @@ constexpr TextId kGateLevel{12000002};
 constexpr int kAccept = 2;
 constexpr int kRefuse = 3;
 constexpr float kHeadSide = 90;
+// An applicant's figure fills its cell inside the rim, between the accept button (up to y 130) and the name (y 361).
+constexpr engine::Rect kApplicantFigureBox{14, 136, 147, 209};
 
 NearbyRoles& source() {
     static NearbyRoles roles;
@@ -62,6 +66,12 @@ engine::Node* memberFigure(const proto::p_skin& skin) {
     return characterWorld().standingFigure(plist > 0 ? plist : school);
 }
 
+void fitFigure(engine::Node& figure, engine::Rect box) {
+    const float scale = std::min(box.size.width / kFigureFrame.width, box.size.height / kFigureFrame.height);
+    figure.setScale(scale);
+    figure.setPosition({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+}
+
 std::vector<proto::p_map_role> nearbyRoles() {
     return source() ? source()() : std::vector<proto::p_map_role>{};
 }
@@ -73,7 +83,8 @@ bool XTeamRequestItem::init() {
     addBackground("data/team/info/1.png");
     _name = addLabel("", centre(87, 361), {.size = 22, .font = XFontManager::SystemFont(), .anchor = {0.5f, 0.5f}});
     _level = addLabel("", centre(87, 40), {.size = 20, .font = XFontManager::SystemFont(), .anchor = {0.5f, 0.5f}});
-    addButton({"data/team/request/2.png", "data/team/request/3.png", ""}, {42, 80}, &XTeamRequestItem::onButtonAccept);
+    _accept = addButton({"data/team/request/2.png", "data/team/request/3.png", ""}, {42, 80},
+                        &XTeamRequestItem::onButtonAccept);
     return true;
 }
 
@@ -84,8 +95,7 @@ void XTeamRequestItem::setData(proto::p_team_role applicant) {
     if (_figure != nullptr) _figure->removeFromParent();
     _figure = memberFigure(_applicant.m_skin);
     if (_figure != nullptr) {
-        _figure->setScale(0.5f);
-        _figure->setPosition({87, 213});
+        fitFigure(*_figure, kApplicantFigureBox);
         addChild(_figure, 1);
     }
 }

@@ -19,11 +19,15 @@ public:
     void setData(proto::p_team_role applicant);
     void onButtonAccept();
     const proto::p_team_role& applicant() const { return _applicant; }
+    XTextNode* nameLabel() const { return _name; }
+    engine::Node* acceptButton() const { return _accept; }
+    engine::Node* figure() const { return _figure; }
 
 private:
     proto::p_team_role _applicant;
     XTextNode* _name = nullptr;
     XTextNode* _level = nullptr;
+    engine::Node* _accept = nullptr;
     engine::Node* _figure = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/engine/types.h"
 #include "protocol/messages/map_fight.h"
 
 namespace engine {
@@ -25,5 +26,10 @@ std::vector<proto::p_map_role> nearbyRoles();
 
 /// A member's standing figure in its clothes' sheet, or its school's own sheet without clothes; null without either.
 engine::Node* memberFigure(const proto::p_skin& skin);
+
+/// The frame of the standing sheets (96 x 128 pictures), on whose middle a figure's node stands.
+inline constexpr engine::Size kFigureFrame{96, 128};
+/// Scales a figure so that its frame fills `box` of its cell as far as its shape allows, and stands it in the middle.
+void fitFigure(engine::Node& figure, engine::Rect box);
 
 }  // namespace team
