@@ -87,14 +87,15 @@ struct SampleMapScreen {
     XHudTile member;
 };
 
-// The role where it arrives on each map (the village on the square where new roles are born).
+// The role stands in the village on the square where new roles are born, elsewhere on a road or floor a little way
+// from the first exit, so that the exit's name, which the screen writes over its mark, stays clear of the role's.
 const SampleMapScreen kSampleMaps[] = {
     {"hud_world_map", 10101, {18, 11}, {24, 14}},
-    {"hud_world_map_fen_field", 10102, {3, 22}, {20, 30}},
-    {"hud_world_map_mirehold", 10201, {23, 43}, {13, 14}},
+    {"hud_world_map_fen_field", 10102, {14, 22}, {20, 30}},
+    {"hud_world_map_mirehold", 10201, {23, 36}, {13, 14}},
     {"hud_world_map_serpent_lake", 10301, {6, 10}, {12, 6}},
     {"hud_world_map_duelling_ring", 10302, {5, 5}, {10, 10}},
-    {"hud_world_map_under_palace", 30001, {6, 30}, {20, 8}},
+    {"hud_world_map_under_palace", 30001, {12, 26}, {20, 8}},
 };
 
 [[maybe_unused]] const bool gallerySampleMaps = [] {
