@@ -213,6 +213,30 @@ TEST_F(TeamScreensTest, TheInvitationListOffersOwnCountryPlayersWithoutATeam) {
     EXPECT_TRUE(row->careerLabel()->getString().empty());
 }
 
+TEST_F(TeamScreensTest, AnInvitationRowNamesEachSchoolByItsClassName) {
+    inTeam(1);
+    setNearbyRoles([] {
+        std::vector<proto::p_map_role> roles(3);
+        for (int i = 0; i < 3; ++i) {
+            roles[static_cast<std::size_t>(i)].m_role_id = 20 + i;
+            roles[static_cast<std::size_t>(i)].m_faction_id = 1;
+            roles[static_cast<std::size_t>(i)].m_skin.m_category = i + 1;
+        }
+        return roles;
+    });
+    auto* invite = XTeamInviteLayer::create();
+    ASSERT_NE(invite, nullptr);
+    invite->show();
+    ASSERT_EQ(invite->list()->size(), 3);
+    for (int school = 1; school <= 3; ++school) {
+        auto* row = dynamic_cast<XTeamInviteItem*>(invite->list()->getItem(school - 1));
+        ASSERT_NE(row, nullptr);
+        // The second school once showed the escort's refusal of a dungeon, which shares its old text id.
+        EXPECT_EQ(row->careerLabel()->getString(), textOf(TextId{12000060 + school})) << school;
+        EXPECT_NE(row->careerLabel()->getString(), textOf(TextId{11000230})) << school;
+    }
+}
+
 TEST_F(TeamScreensTest, FiguresFillTheirCellsBetweenTheNameAndTheLevelOrTheAcceptButton) {
     Figures figures;
     setCharacterWorld(&figures);

@@ -27,6 +27,8 @@ constexpr TextId kLevelInCell{11005107};
 constexpr TextId kAutoCaption{11005113};
 constexpr TextId kLevel{11002201};
 constexpr TextId kGateLevel{12000002};
+constexpr TextId kClassName{12000060};  // plus the school
+constexpr int kSchools = 3;
 constexpr int kAccept = 2;
 constexpr int kRefuse = 3;
 constexpr float kHeadSide = 90;
@@ -175,20 +177,9 @@ void XTeamInviteItem::setData(const proto::p_map_role& unit) {
         if (size.width > 0 && size.height > 0) head->setScale(kHeadSide / size.width, kHeadSide / size.height);
     }
     _name->setString(unit.m_role_name);
-    // The school names of the three schools; any other school leaves the label as it is.
-    switch (career) {
-        case 1:
-            _career->setString(textOf(TextId{11000231}));
-            break;
-        case 2:
-            _career->setString(textOf(TextId{11000230}));
-            break;
-        case 3:
-            _career->setString(textOf(TextId{11000234}));
-            break;
-        default:
-            break;
-    }
+    // The names of the three schools, from the class names that the team list shows too (text 11000230, once
+    // named for the second school, is the escort's refusal of a dungeon); any other school leaves the label as it is.
+    if (career >= 1 && career <= kSchools) _career->setString(textOf(TextId{kClassName.value + career}));
     _level->setString(formatText(kLevel, unit.m_level));
 }
 
