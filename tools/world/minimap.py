@@ -70,6 +70,8 @@ def _shade(rgb, amount):
 
 
 class Picture:
+    """One map's picture at drawing scale: the tiles' looks, their masks and the drawing of each look."""
+
     def __init__(self, source, origin, size):
         self.source = source
         self.ox, self.oy = origin
@@ -136,7 +138,8 @@ class Picture:
         radius = max(1.0, min(self.tile_w, self.tile_h) * 0.22)
         for look in masks:
             if look in ROUNDED:
-                masks[look] = masks[look].filter(ImageFilter.GaussianBlur(radius)).point(lambda v: 255 if v > 110 else 0)
+                blurred = masks[look].filter(ImageFilter.GaussianBlur(radius))
+                masks[look] = blurred.point(lambda v: 255 if v > 110 else 0)
         return masks, tiles
 
     def colour(self, look):
@@ -146,7 +149,7 @@ class Picture:
         return (120, 120, 110)
 
     def grain(self, base, strength):
-        """A flat colour with a fine mottle, the same on every build."""
+        """A flat colour with a fine mottle."""
         small = Image.effect_noise((max(1, self.w // 6), max(1, self.h // 6)), 60).resize((self.w, self.h),
                                                                                             Image.BILINEAR)
         noise = small.point(lambda v: int(128 + (v - 128) * strength / 60))
@@ -157,7 +160,6 @@ class Picture:
         return Image.composite(dark, out, noise.point(lambda v: max(0, 128 - v) * 2))
 
     def draw(self):
-        random.seed(self.source.id)  # the noise effect draws from the module's generator
         masks, tiles = self.masks()
         img = Image.new("RGB", (self.w, self.h), NAVY_DEEP)
         for look in ORDER:
@@ -176,7 +178,7 @@ class Picture:
 
     def shadow(self, img, mask):
         d = max(2, int(self.tile_h * 0.35))
-        shifted = ImageChops.offset(mask, d // 2, d)
+        shifted = _shifted(mask, d // 2, d)
         shade = ImageChops.subtract(shifted, mask).filter(ImageFilter.GaussianBlur(d / 2)).point(lambda v: v * 3 // 5)
         img.paste(Image.new("RGB", img.size, (0, 0, 0)), mask=shade)
 
@@ -316,7 +318,7 @@ class Picture:
             pen.line((0, y, self.w, y), fill=90, width=max(1, SCALE // 2 + 1))
         img.paste(Image.new("RGB", img.size, _shade(base, -0.35)), mask=ImageChops.multiply(rows, mask))
         self.edge(img, mask, _shade(base, 0.45), SCALE * 2 + 1, 220)
-        foot = ImageChops.subtract(mask, ImageChops.offset(mask, 0, SCALE * 2))
+        foot = ImageChops.subtract(mask, _shifted(mask, 0, -SCALE * 2))
         img.paste(Image.new("RGB", img.size, _shade(base, -0.5)), mask=foot)
 
     def dress_trees(self, img, mask, tiles, base):
@@ -329,12 +331,11 @@ class Picture:
             cy += self.rnd.uniform(-0.12, 0.12) * self.tile_h
             rr = r * self.rnd.uniform(0.8, 1.05)
             tone = self.rnd.uniform(-0.15, 0.12)
-            pen.ellipse((cx - rr + SCALE * 2, cy - rr * 0.8 + SCALE * 3, cx + rr + SCALE * 2, cy + rr * 0.8 + SCALE * 3),
-                        fill=_shade(base, -0.6))
+            sx, sy = cx + SCALE * 2, cy + SCALE * 3  # the crown's shadow, down and to the right
+            pen.ellipse((sx - rr, sy - rr * 0.8, sx + rr, sy + rr * 0.8), fill=_shade(base, -0.6))
             pen.ellipse((cx - rr, cy - rr * 0.85, cx + rr, cy + rr * 0.75), fill=_shade(base, tone))
-            hr = rr * 0.45
-            pen.ellipse((cx - rr * 0.5 - hr / 2, cy - rr * 0.55 - hr / 2, cx - rr * 0.5 + hr, cy - rr * 0.55 + hr * 0.8),
-                        fill=_shade(base, tone + 0.22))
+            hr, hx, hy = rr * 0.45, cx - rr * 0.5, cy - rr * 0.55  # the lit side, up and to the left
+            pen.ellipse((hx - hr / 2, hy - hr / 2, hx + hr, hy + hr * 0.8), fill=_shade(base, tone + 0.22))
 
     # --- beyond the grid ------------------------------------------------------------------------------------------
 
@@ -352,6 +353,13 @@ class Picture:
         line = Image.new("L", img.size, 0)
         ImageDraw.Draw(line).polygon(corners, outline=200, width=SCALE * 2)
         img.paste(Image.new("RGB", img.size, GOLD), mask=line.filter(ImageFilter.GaussianBlur(SCALE * 0.6)))
+
+
+def _shifted(mask, dx, dy):
+    """The mask moved by (dx, dy), right and down when positive; nothing comes round from the other edges."""
+    out = Image.new("L", mask.size, 0)
+    out.paste(mask, (dx, dy))
+    return out
 
 
 def _shrunk(mask, by):
