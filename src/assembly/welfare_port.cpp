@@ -30,7 +30,12 @@ activities::ShareContent WelfarePort::shareContent() const {
         .description = XResourceXml::_wxshareDescription,
         .url = XResourceXml::_wxshareUrl,
         .picturePath = engine::FileUtils::Instance()->fullPathForFilename(XResourceXml::_wxsharePic)};
-    for (const auto& reward : XResourceXml::_wxsharedReward) content.rewards.push_back(reward);
+    for (const XWXSharedReward& reward : XResourceXml::_wxsharedReward) {
+        content.rewards.push_back({.goodsId = reward.goodsId,
+                                   .quality = reward.quality,
+                                   .subQuality = reward.subQuality,
+                                   .amount = reward.amount});
+    }
     return content;
 }
 

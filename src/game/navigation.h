@@ -110,7 +110,8 @@ void openRate();
 void openDaily();
 void openTomorrowReward();
 void openSharedReward();
-void openRank();
+/// The ranking screen; with a page of its first tab (1 to 4, 4 the charm ranking) on that page.
+void openRank(int page = 0);
 void openEscort();
 /// The escort panel (the open one, or a new page) with an NPC's request: 1000 accept a cart, 1001 go to the cart,
 /// 1002 only the panel.

@@ -8,7 +8,6 @@
 #include <ctime>
 
 #include "app/shell/game.h"
-#include "features/activities/entry_cell.h"
 #include "features/activities/rankings/rank_layer.h"
 #include "features/activities/rankings/rank_pages.h"
 #include "features/activities/welfare/activity_hub.h"
@@ -51,10 +50,10 @@ Page* hubPage() {
 }
 
 /// The hub's entry of a type; null when it has none.
-XEntryCell* entry(XActivityItemType type) {
+XActivityItem* entry(XActivityItemType type) {
     if (hub() == nullptr) return nullptr;
     for (int i = 0; i < hub()->list()->size(); ++i) {
-        if (auto* cell = entryAt(*hub()->list(), i); cell != nullptr && cell->_kind == type) return cell;
+        if (auto* item = hub()->item(i); item != nullptr && item->_type == type) return item;
     }
     return nullptr;
 }

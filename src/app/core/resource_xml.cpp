@@ -9,7 +9,7 @@ std::vector<XServerArea> XResourceXml::_serverAreas;
 std::string XResourceXml::_wxshareDescription;
 std::string XResourceXml::_wxshareUrl;
 std::string XResourceXml::_wxsharePic;
-std::vector<std::array<int, 4>> XResourceXml::_wxsharedReward;
+std::vector<XWXSharedReward> XResourceXml::_wxsharedReward;
 std::map<std::string, std::string> XResourceXml::_yijieMapping;
 
 namespace {
@@ -105,7 +105,8 @@ void XResourceXml::loadText(const std::string& data) {
         for (const auto& group : split_string(text(share, "reward"), '|')) {
             const auto numbers = split_integer(group, ',');
             if (numbers.size() < 4) continue;
-            _wxsharedReward.push_back({numbers[0], numbers[1], numbers[2], numbers[3]});
+            _wxsharedReward.push_back(
+                {.goodsId = numbers[0], .quality = numbers[1], .subQuality = numbers[2], .amount = numbers[3]});
         }
     }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +16,14 @@ struct XServer {
     std::string keyCheckUrl;
     std::string serverId;
     std::string agent;  // platform names separated by "|"
+};
+
+/// One goods of the sharing reward, as the description lists it.
+struct XWXSharedReward {
+    int goodsId = 0;
+    int quality = 0;
+    int subQuality = 0;
+    int amount = 0;
 };
 
 struct XServerArea {
@@ -57,7 +64,7 @@ public:
     static std::string _wxshareDescription;
     static std::string _wxshareUrl;
     static std::string _wxsharePic;
-    static std::vector<std::array<int, 4>> _wxsharedReward;
+    static std::vector<XWXSharedReward> _wxsharedReward;
     static std::map<std::string, std::string> _yijieMapping;
 };
 

@@ -13,6 +13,13 @@ constexpr int kFirstAnimatedQuality = 3;
 constexpr int kLastQuality = 6;
 constexpr int kQualityAnimationFrames = 4;
 constexpr float kQualityAnimationDelay = 0.12f;
+// The item cells' sheets: the quality frames, one sheet a quality, then the item pictures ("item_0"), the stars,
+// the marks and the selection frame.
+constexpr const char* kItemSheets[] = {"plist/uiframe/itemq1.plist", "plist/uiframe/itemq2.plist",
+                                       "plist/uiframe/itemq3.plist", "plist/uiframe/itemq4.plist",
+                                       "plist/uiframe/itemq5.plist", "plist/uiframe/itemq6.plist",
+                                       "plist/uiframe/item_0.plist", "plist/uiframe/item_1.plist",
+                                       "plist/uiframe/item_2.plist", "plist/uiframe/item_3.plist"};
 
 }  // namespace
 
@@ -57,11 +64,7 @@ void XItemsUiHost::messageBoxText(const std::string& text) {
 
 void loadItemSheets() {
     auto* frames = engine::SpriteFrameCache::getInstance();
-    std::vector<std::string> sheets;
-    for (int quality = 1; quality <= kLastQuality; ++quality)
-        sheets.push_back("plist/uiframe/itemq" + std::to_string(quality) + ".plist");
-    for (int part = 0; part <= 3; ++part) sheets.push_back("plist/uiframe/item_" + std::to_string(part) + ".plist");
-    for (const auto& sheet : sheets) {
+    for (const char* sheet : kItemSheets) {
         if (!frames->isSpriteFramesWithFileLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
     }
     // Every animated quality is cached the same way, the highest as well.

@@ -40,7 +40,9 @@ TEST(ResourceXml, ReadsEveryPartOfADescription) {
     EXPECT_TRUE(xml._force);
     // A reward group of fewer than four numbers is skipped.
     ASSERT_EQ(XResourceXml::_wxsharedReward.size(), 2u);
-    EXPECT_EQ(XResourceXml::_wxsharedReward[1][0], 7);
+    EXPECT_EQ(XResourceXml::_wxsharedReward[1].goodsId, 7);
+    EXPECT_EQ(XResourceXml::_wxsharedReward[1].subQuality, 9);
+    EXPECT_EQ(XResourceXml::_wxsharedReward[1].amount, 10);
     // The first name of a channel value stays.
     EXPECT_EQ(XResourceXml::yijieMapping("ch1"), "mirewood");
     EXPECT_EQ(XResourceXml::yijieMapping("none"), "none");

@@ -5,6 +5,8 @@
 
 #include <ctime>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "data/daily_activity_table.h"
@@ -14,7 +16,6 @@
 #include "data/reward_price_tables.h"
 #include "data/table_context.h"
 #include "features/activities/daily/daily_screen.h"
-#include "features/activities/entry_cell.h"
 #include "features/activities/rankings/rank_layer.h"
 #include "features/activities/rankings/rank_pages.h"
 #include "features/activities/rankings/weapon_list_page.h"
@@ -43,6 +44,7 @@
 #include "protocol/messages/team_ranking.h"
 #include "support/driver.h"
 #include "ui/edit_box.h"
+#include "ui/language_manager.h"
 #include "ui/layer_manager.h"
 
 namespace {
@@ -160,7 +162,7 @@ TEST_F(WelfareScreens, TheHubOpensOnTheOnlineRewardWhileRewardsAreLeftAndALinkPi
     open([] { nav::openActivity(-1); });
     auto* hub = top<XActivity>(XActivity::kTag);
     ASSERT_NE(hub, nullptr);
-    EXPECT_EQ(entryAt(*hub->list(), 0)->_kind, kActivityOnlineReward);
+    EXPECT_EQ(hub->item(0)->_type, kActivityOnlineReward);
     EXPECT_NE(dynamic_cast<XOnlineReward*>(hub->page()), nullptr);
     hub->selectPageByType(kActivitySignIn);
     EXPECT_NE(dynamic_cast<XSigned*>(hub->page()), nullptr);
@@ -175,9 +177,9 @@ TEST_F(WelfareScreens, ChoosingAnEntryHidesOnlyItsDotAndALaterChangeShowsItAgain
     open([] { nav::openActivity(-1); });
     auto* hub = top<XActivity>(XActivity::kTag);
     ASSERT_NE(hub, nullptr);
-    auto* signIn = entryAt(*hub->list(), 0);
-    auto* gifts = entryAt(*hub->list(), 1);
-    ASSERT_EQ(signIn->_kind, kActivitySignIn);
+    auto* signIn = hub->item(0);
+    auto* gifts = hub->item(1);
+    ASSERT_EQ(signIn->_type, kActivitySignIn);
     EXPECT_FALSE(signIn->tipsShown());
     EXPECT_TRUE(gifts->tipsShown());
     hub->tips();
@@ -331,12 +333,13 @@ TEST_F(WelfareScreens, DailyBoxesClaimOnlyWhenReachedAndNotTakenAndAStrayBoxNumb
 }
 
 TEST_F(WelfareScreens, TheOwnRowTakesItsColourAndTheRankLineAndListsAreFetchedOncePerOpening) {
-    open([] { nav::openRank(); });
+    open([] { nav::openRank(kRankCharm); });  // as the send-flowers dialog opens it
     auto* rank = top<XRankLayer>(XRankLayer::kTag);
     ASSERT_NE(rank, nullptr);
-    rank->onListItemSelectedPage(kRankCharm);
     auto* charm = dynamic_cast<XRankMlbPage*>(rank->page());
     ASSERT_NE(charm, nullptr);
+    EXPECT_TRUE(rank->item(3)->isSelect());
+    EXPECT_FALSE(rank->item(0)->isSelect());
     proto::m_ranking_get_rank_toc other;
     other.m_rank_id = 1000;
     other.m_rows = {welfare_sample::rankRow(1, 9, {"阿朱", "1", "10"})};
@@ -359,6 +362,63 @@ TEST_F(WelfareScreens, TheOwnRowTakesItsColourAndTheRankLineAndListsAreFetchedOn
     EXPECT_EQ(dynamic_cast<XRankMlbPage*>(rank->page())->list()->size(), 3);
     // The heroes' list asked for by the first page came while no heroes' page lived: it is asked for again.
     EXPECT_EQ(services.numbers, (std::vector<int>{1000, 1009, 1001, 1000}));
+}
+
+TEST_F(WelfareScreens, EachListDrawsItsOwnRowCellWithItsColumns) {
+    XLanguageManager::Instance()->parseStr("12000062=Emei");
+    XLanguageManager::Instance()->parseStr("11000407=Champion");
+    open([] { nav::openRank(); });
+    auto* rank = top<XRankLayer>(XRankLayer::kTag);
+    ASSERT_NE(rank, nullptr);
+    struct Case {
+        XRankListPage* (*create)();
+        int rankId;
+        const std::type_info& cell;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {[]() -> XRankListPage* { return XHeroPlayerPage::create(); },
+         1000,
+         typeid(XHeroPlayerItem),
+         {"1", "阿朱", "Emei", "7"}},
+        {[]() -> XRankListPage* { return XHeroWeapenPage::create(); },
+         1001,
+         typeid(XHeroWeapenItem),
+         {"1", "阿朱", "2", "7"}},
+        {[]() -> XRankListPage* { return XRankJJCPage::create(); },
+         1002,
+         typeid(XRankJJCItem),
+         {"1", "阿朱", "Emei", "Champion", "88"}},
+        {[]() -> XRankListPage* { return XRankMlbPage::create(); },
+         1009,
+         typeid(XRankMlbItem),
+         {"1", "阿朱", "Emei", "7"}},
+        {[]() -> XRankListPage* { return XMoneyGoldPage::create(); },
+         1008,
+         typeid(XMoneyGoldItem),
+         {"1", "阿朱", "Emei", "7"}},
+        {[]() -> XRankListPage* { return XMoneySilverPage::create(); },
+         1007,
+         typeid(XMoneySilverItem),
+         {"1", "阿朱", "Emei", "7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rankId);
+        auto* page = c.create();
+        ASSERT_NE(page, nullptr);
+        rank->addChild(page);
+        proto::m_ranking_get_rank_toc reply;
+        reply.m_rank_id = c.rankId;
+        reply.m_rows = {welfare_sample::rankRow(1, 9, {"阿朱", "2", "7", "88"})};
+        dispatch(reply);
+        ASSERT_EQ(page->list()->size(), 1);
+        const XRankRow& row = *page->row(0);
+        EXPECT_EQ(std::type_index(typeid(row)), std::type_index(c.cell));
+        std::vector<std::string> shown;
+        for (const auto* label : row.labels()) shown.push_back(label->getString());
+        EXPECT_EQ(shown, c.labels);
+        page->removeFromParent();
+    }
 }
 
 TEST_F(WelfareScreens, LaterAsksAgainAfterTheConfiguredDelayAndRateNowMarksTheGameRated) {
@@ -440,7 +500,8 @@ TEST_F(WelfareScreens, TheWeaponListShowsEveryStepOfTheOwnSchoolsPiecesAndGreysT
     data::XEquipBoostQualityupXml::Instance()->loadXml();
     const auto* sword = data::XItemXml::Instance()->getData(10010001);
     ASSERT_NE(sword, nullptr);
-    const auto mine = weaponCells(sword->type, sword->category.front());
+    const auto type = static_cast<XRankEquipType>(sword->type);
+    const auto mine = weaponCells(type, sword->category.front());
     ASSERT_FALSE(mine.empty());
     for (std::size_t i = 0; i < mine.size(); ++i) {
         const auto* item = data::XItemXml::Instance()->getData(mine[i].typeId);
@@ -452,7 +513,7 @@ TEST_F(WelfareScreens, TheWeaponListShowsEveryStepOfTheOwnSchoolsPiecesAndGreysT
         }
     }
     const int otherSchool = sword->category.front() % 3 + 1;
-    for (const auto& c : weaponCells(sword->type, otherSchool)) EXPECT_NE(c.typeId, sword->type_id);
+    for (const auto& c : weaponCells(type, otherSchool)) EXPECT_NE(c.typeId, sword->type_id);
 
     auto* page = XRankLayerBingQiPage::create();
     ASSERT_NE(page, nullptr);
@@ -463,7 +524,7 @@ TEST_F(WelfareScreens, TheWeaponListShowsEveryStepOfTheOwnSchoolsPiecesAndGreysT
     piece.m_field2 = mine.front().quality;
     piece.m_field3 = mine.front().subQuality;
     held.m_weapons = {piece};
-    page->setChild(sword->type);
+    page->setChild(type);
     EXPECT_EQ(services.count("m_weapon_bags_info_tos"), 1);
     page->recv_weapon_bags_info(held);
     ASSERT_EQ(page->cells().size(), mine.size());
@@ -471,7 +532,7 @@ TEST_F(WelfareScreens, TheWeaponListShowsEveryStepOfTheOwnSchoolsPiecesAndGreysT
     if (mine.size() > 1) {
         EXPECT_FALSE(page->registered(1));
     }
-    page->setChild(sword->type);  // the register is kept: no second request
+    page->setChild(type);  // the register is kept: no second request
     EXPECT_EQ(services.count("m_weapon_bags_info_tos"), 1);
     // A refused reply keeps the register held.
     proto::m_weapon_bags_info_toc refused;

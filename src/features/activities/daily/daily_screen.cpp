@@ -114,9 +114,13 @@ bool XDaily::init() {
     return true;
 }
 
+void XDaily::send_huo_yue_task_panel() {
+    features::sendMessage(proto::m_huo_yue_task_panel_tos{});
+}
+
 void XDaily::chooseTab(int tab) {
     _tab = tab;
-    features::sendMessage(proto::m_huo_yue_task_panel_tos{});
+    send_huo_yue_task_panel();
     if (auto* t = _tabs->tab(tab - 1)) t->setFocus();
 }
 
@@ -196,7 +200,7 @@ void XDaily::onBagItemSelectGet(items::XBagItem* cell) {
 }
 
 void XDaily::recv_huo_yue_task_reward(const proto::m_huo_yue_task_reward_toc& reply) {
-    features::sendMessage(proto::m_huo_yue_task_panel_tos{});
+    send_huo_yue_task_panel();
     const auto sorted = sortedActivities();
     if (sorted.points == nullptr) return;
     const auto& rewards = sorted.points->rewards;

@@ -27,6 +27,7 @@ public:
     ~XDaily() override;
     bool init() override;
 
+    void send_huo_yue_task_panel();
     void onButtonClickDaily1();
     void onButtonClickDaily2();
     void onButtonClickDaily3();

@@ -1,6 +1,5 @@
 #include "features/activities/rankings/rank_layer.h"
 
-#include "features/activities/entry_cell.h"
 #include "features/activities/rankings/cheats_page.h"
 #include "features/activities/rankings/rank_pages.h"
 #include "features/activities/rankings/weapon_list_page.h"
@@ -12,9 +11,12 @@ namespace {
 
 constexpr engine::Vec2 kPagePlace{290, 0};
 constexpr int kPageZ = 1;
-constexpr int kWeaponTypes[] = {1, 2, 7, 3, 4, 6, 5};
+constexpr XRankEquipType kWeaponTypes[] = {kRankEquipWeapon, kRankEquipArmour, kRankEquipBelt, kRankEquipGreaves,
+                                           kRankEquipBoots,  kRankEquipBracer, kRankEquipRing};
+constexpr int kWeaponTitles[] = {11002101, 11002102, 11002103, 11002104, 11002105, 11002106, 11002107};
 
-int titleOf(int page) {
+/// The title text of a page; 0 for a page titled otherwise or not at all.
+int titleOf(XRankPage page) {
     switch (page) {
         case kRankHeroPlayers:
             return 11000250;
@@ -31,13 +33,11 @@ int titleOf(int page) {
         default:
             break;
     }
-    // The weapon list's sub-tabs 6 to 12.
-    static constexpr int kWeaponTitles[] = {11002101, 11002102, 11002103, 11002104, 11002105, 11002106, 11002107};
     if (page >= kRankWeaponFirst && page <= kRankWeaponLast) return kWeaponTitles[page - kRankWeaponFirst];
     return 0;
 }
 
-XLayer* buildPage(int page) {
+XLayer* buildPage(XRankPage page) {
     switch (page) {
         case kRankHeroPlayers:
             return XHeroPlayerPage::create();
@@ -54,9 +54,9 @@ XLayer* buildPage(int page) {
         default:
             break;
     }
-    if (const int type = rankEquipType(page)) {
+    if (const auto type = rankEquipType(page)) {
         auto* weapons = XRankLayerBingQiPage::create();
-        if (weapons != nullptr) weapons->setChild(type);
+        if (weapons != nullptr) weapons->setChild(*type);
         return weapons;
     }
     return nullptr;
@@ -64,9 +64,19 @@ XLayer* buildPage(int page) {
 
 }  // namespace
 
-int rankEquipType(int page) {
-    if (page < kRankWeaponFirst || page > kRankWeaponLast) return 0;
+std::optional<XRankEquipType> rankEquipType(XRankPage page) {
+    if (page < kRankWeaponFirst || page > kRankWeaponLast) return std::nullopt;
     return kWeaponTypes[page - kRankWeaponFirst];
+}
+
+XRankItem* XRankItem::create() {
+    auto* item = engine::make<XRankItem>();
+    return item->init() ? item : nullptr;
+}
+
+void XRankItem::setType(XRankPage page) {
+    _type = page;
+    if (const int title = titleOf(page)) setTitle(XLanguageManager::Instance()->getText(title));
 }
 
 XRankLayer* XRankLayer::create() {
@@ -97,20 +107,24 @@ bool XRankLayer::init() {
                         if (index == 2) OnButtonClickMoney();
                         if (index == 3) OnButtonClickMiji();
                     });
-    _list = addList({32, 40, 248, 490}, XEntryCell::kSize, 1, {6, 6});
+    _list = addList({32, 40, 248, 490}, XRankItem::kSize, 1, {6, 6});
     _list->setScrollBarVisible(false);
-    _list->setTarget([this](engine::Node* item, int index) { onListItemSelected(item, index); });
+    _list->setTarget([this](engine::Node* node, int index) { onListItemSelected(node, index); });
     if (auto* first = _tabs->tab(0)) first->setFocus();
     onButtonRank();
     return true;
 }
 
-void XRankLayer::fill(std::initializer_list<int> pages) {
+XRankItem* XRankLayer::item(int index) const {
+    return cellAt<XRankItem>(*_list, index);
+}
+
+void XRankLayer::fill(std::initializer_list<XRankPage> pages) {
     _list->reset();
-    for (int page : pages) {
-        const int title = titleOf(page);
-        if (auto* cell = XEntryCell::create(page, title != 0 ? XLanguageManager::Instance()->getText(title) : "")) {
-            _list->addItem(cell);
+    for (auto page : pages) {
+        if (auto* entry = XRankItem::create()) {
+            entry->setType(page);
+            _list->addItem(entry);
         }
     }
     if (_list->size() > 0) onListItemSelected(_list->getItem(0), 0);
@@ -122,7 +136,7 @@ bool XRankLayer::onButtonRank() {
 }
 
 bool XRankLayer::OnButtonClickBingQiPu() {
-    fill({6, 7, 8, 9, 10, 11, 12});
+    fill({kRankWeapons, kRankArmour, kRankBelts, kRankGreaves, kRankBoots, kRankBracers, kRankRings});
     return true;
 }
 
@@ -133,27 +147,31 @@ bool XRankLayer::OnButtonClickMoney() {
 
 bool XRankLayer::OnButtonClickMiji() {
     _list->reset();
-    _groups = data::XCheatsXml::Instance()->getCheatsData();
-    for (const auto& group : _groups) {
-        if (auto* cell = XEntryCell::create(kRankCheats, group.group)) _list->addItem(cell);
+    for (const auto& group : data::XCheatsXml::Instance()->getCheatsData()) {
+        auto* entry = XRankItem::create();
+        if (entry == nullptr) continue;
+        entry->setType(kRankCheats);
+        entry->setTitle(group.group);
+        entry->_cheats = group;
+        _list->addItem(entry);
     }
     // Without a group the list stays empty and the page shown stays.
     if (_list->size() > 0) onListItemSelected(_list->getItem(0), 0);
     return true;
 }
 
-void XRankLayer::openPage(int page, const std::optional<data::XCheatData>& group) {
+void XRankLayer::openPage(const XRankItem& entry) {
     if (_page != nullptr) _page->removeFromParent();
     _page = nullptr;
     XLayer* built = nullptr;
-    if (page == kRankCheats && group) {
+    if (entry.type() == kRankCheats) {
         auto* cheats = engine::make<XCheatsPage>();
-        if (cheats->init()) {
-            cheats->setData(*group);
+        if (entry._cheats && cheats->init()) {
+            cheats->setData(*entry._cheats);
             built = cheats;
         }
     } else {
-        built = buildPage(page);
+        built = buildPage(entry.type());
     }
     if (built == nullptr) return;
     built->setPosition(kPagePlace);
@@ -161,29 +179,27 @@ void XRankLayer::openPage(int page, const std::optional<data::XCheatData>& group
     _page = built;
 }
 
-void XRankLayer::onListItemSelected(engine::Node* item, int index) {
-    auto* cell = dynamic_cast<XEntryCell*>(item);
-    if (cell == nullptr) return;
+void XRankLayer::onListItemSelected(engine::Node* node, int index) {
+    auto* entry = dynamic_cast<XRankItem*>(node);
+    if (entry == nullptr) return;
     highlightOnly(*_list, index);
-    std::optional<data::XCheatData> group;
-    if (cell->_kind == kRankCheats && index >= 0 && index < static_cast<int>(_groups.size())) {
-        group = _groups[static_cast<std::size_t>(index)];
-    }
-    openPage(cell->_kind, group);
+    openPage(*entry);
 }
 
-void XRankLayer::onListItemSelectedPage(int page) {
-    int match = -1;
+void XRankLayer::onListItemSelectedPage(XRankPage page) {
+    const XRankItem* match = nullptr;
     for (int i = 0; i < _list->size(); ++i) {
-        auto* cell = entryAt(*_list, i);
-        const bool hit = cell != nullptr && cell->_kind == page;
-        if (cell != nullptr) cell->setSelect(hit);
-        if (hit && match < 0) match = i;
+        auto* entry = item(i);
+        if (entry == nullptr) continue;
+        const bool hit = entry->type() == page;
+        entry->setSelect(hit);
+        if (hit && match == nullptr) match = entry;
     }
     if (_page != nullptr) _page->removeFromParent();
     _page = nullptr;
-    const bool buildable = (page >= kRankHeroPlayers && page <= kRankCharm) || rankEquipType(page) != 0;
-    if (match >= 0 && buildable) openPage(page, std::nullopt);
+    // A manual group and the pages past the weapon list are opened by their own sub-tab only.
+    const bool buildable = (page >= kRankHeroPlayers && page <= kRankCharm) || rankEquipType(page).has_value();
+    if (match != nullptr && buildable) openPage(*match);
 }
 
 }  // namespace activities

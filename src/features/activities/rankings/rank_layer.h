@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "data/title_cheats_tables.h"
+#include "features/activities/entry_cell.h"
+#include "features/activities/rankings/weapon_list_page.h"
 #include "ui/panel.h"
 
 // The ranking screen: four top tabs (rankings, weapon list, wealth, secret manuals) each fill the column of
@@ -18,14 +20,37 @@ enum XRankPage : int {
     kRankArena = 3,
     kRankCharm = 4,
     kRankCheats = 5,
-    kRankWeaponFirst = 6,
-    kRankWeaponLast = 12,
+    kRankWeapons = 6,
+    kRankArmour = 7,
+    kRankBelts = 8,
+    kRankGreaves = 9,
+    kRankBoots = 10,
+    kRankBracers = 11,
+    kRankRings = 12,
+    kRankWeaponFirst = kRankWeapons,
+    kRankWeaponLast = kRankRings,
     kRankGold = 19,
     kRankSilver = 20,
 };
 
-/// The equipment type of a weapon-list sub-tab (6..12), 0 for another value.
-int rankEquipType(int page);
+/// The equipment type of a weapon-list sub-tab (6..12); empty for another page.
+std::optional<XRankEquipType> rankEquipType(XRankPage page);
+
+/// One sub-tab of the column: the page it stands for, its title and, for a secret manual group, that group.
+class XRankItem : public XEntryCell {
+public:
+    static XRankItem* create();
+
+    /// Keeps the page and titles the sub-tab after it; a manual group and pages without a title keep the title.
+    void setType(XRankPage page);
+    XRankPage type() const { return _type; }
+
+    /// The manual group of a sub-tab of value 5.
+    std::optional<data::XCheatData> _cheats;
+
+private:
+    XRankPage _type = kRankHeroPlayers;
+};
 
 class XRankLayer : public XPanel {
 public:
@@ -41,20 +66,21 @@ public:
     bool OnButtonClickMoney();
     bool OnButtonClickMiji();
     void onListItemSelected(engine::Node* item, int index);
-    void onListItemSelectedPage(int page);
+    void onListItemSelectedPage(XRankPage page);
 
     CCXList* list() const { return _list; }
+    /// The sub-tab at a row of the column, or null.
+    XRankItem* item(int index) const;
     XLayer* page() const { return _page; }
     XTabHost* tabs() const { return _tabs; }
 
 private:
-    void fill(std::initializer_list<int> pages);
-    void openPage(int page, const std::optional<data::XCheatData>& group);
+    void fill(std::initializer_list<XRankPage> pages);
+    void openPage(const XRankItem& item);
 
     XTabHost* _tabs = nullptr;
     CCXList* _list = nullptr;
     XLayer* _page = nullptr;
-    std::vector<data::XCheatData> _groups;
 };
 
 }  // namespace activities

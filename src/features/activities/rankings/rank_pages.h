@@ -3,49 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "features/activities/rankings/rank_rows.h"
 #include "protocol/messages/team_ranking.h"
 #include "ui/layer.h"
 
 // The server ranking lists of the ranking screen: hero players, hero weapons, arena, charm, gold and silver. One
-// family: the same page, row and own-rank line, differing in the ranking id they ask for, their headers and what
-// their columns show. The rows of each list outlive its page until the ranking screen closes.
+// family: the same page and own-rank line and the same request, differing in the ranking id they ask for, their
+// headers and their row cells. The rows of each list outlive its page until the ranking screen closes.
 
 namespace activities {
 
-/// How one member of the family differs from the others.
+/// How one member of the family differs from the others, apart from its row cell.
 struct RankPageKind {
     int rankId = 0;
     std::string background = "data/rank/content.png";
     std::vector<int> headers;
     std::vector<engine::Vec2> headerPlaces;
-    std::vector<float> columns;
-    /// The texts of the columns after the rank, from the row's values; short rows show empty columns.
-    std::vector<std::string> (*cells)(const std::vector<std::string>& values) = nullptr;
     bool opensView = true;
-};
-
-/// One row: the ranked role, four or five centred labels, a medal for the first three and a selection sprite.
-class XRankRow : public XLayer {
-public:
-    static constexpr engine::Size kSize{633, 56};
-
-    static XRankRow* create(const RankPageKind& kind);
-    bool init() override;
-    void SetRankData(int roleId, const std::vector<std::string>& values, int rank);
-    void SetMyRankColor();
-    void SetSelect(bool selected);
-
-    int roleId() const { return _roleId; }
-    const std::vector<XTextNode*>& labels() const { return _labels; }
-    bool selected() const { return _select != nullptr && _select->isVisible(); }
-    engine::Sprite* medal() const { return _medal; }
-
-private:
-    const RankPageKind* _kind = nullptr;
-    int _roleId = 0;
-    engine::Sprite* _select = nullptr;
-    engine::Sprite* _medal = nullptr;
-    std::vector<XTextNode*> _labels;
 };
 
 class XRankListPage : public XLayer {
@@ -59,11 +33,16 @@ public:
     void onListItemSelectedList(engine::Node* row, int index);
 
     virtual const RankPageKind& kind() const = 0;
-    virtual std::vector<proto::p_rank_row>& rows() const = 0;
 
     CCXList* list() const { return _list; }
     const XTextNode* ownRank() const { return _ownRank; }
     XRankRow* row(int index) const;
+
+protected:
+    /// The rows kept for the page's list.
+    virtual std::vector<proto::p_rank_row>& keptRows() const = 0;
+    /// A row cell of the page's own kind.
+    virtual XRankRow* createRow() const = 0;
 
 private:
     CCXList* _list = nullptr;
@@ -71,23 +50,52 @@ private:
     XRankRow* _selected = nullptr;
 };
 
-#define MIREWOOD_RANK_PAGE(Name)                                                \
-    class Name : public XRankListPage {                                         \
-    public:                                                                     \
-        static Name* create();                                                  \
-        const RankPageKind& kind() const override;                              \
-        std::vector<proto::p_rank_row>& rows() const override { return _rows; } \
-        static std::vector<proto::p_rank_row> _rows;                            \
+/// A member of the family with its row cell and its own kept rows.
+template <class Page, class Item>
+class XRankListPageOf : public XRankListPage {
+public:
+    static Page* create() {
+        auto* page = engine::make<Page>();
+        return page->init() ? page : nullptr;
     }
 
-MIREWOOD_RANK_PAGE(XHeroPlayerPage);
-MIREWOOD_RANK_PAGE(XHeroWeapenPage);
-MIREWOOD_RANK_PAGE(XRankJJCPage);
-MIREWOOD_RANK_PAGE(XRankMlbPage);
-MIREWOOD_RANK_PAGE(XMoneyGoldPage);
-MIREWOOD_RANK_PAGE(XMoneySilverPage);
+    /// The last rows received for this page's ranking id.
+    static inline std::vector<proto::p_rank_row> rows;
 
-#undef MIREWOOD_RANK_PAGE
+protected:
+    std::vector<proto::p_rank_row>& keptRows() const override { return rows; }
+    XRankRow* createRow() const override { return Item::create(); }
+};
+
+class XHeroPlayerPage final : public XRankListPageOf<XHeroPlayerPage, XHeroPlayerItem> {
+public:
+    const RankPageKind& kind() const override;
+};
+
+class XHeroWeapenPage final : public XRankListPageOf<XHeroWeapenPage, XHeroWeapenItem> {
+public:
+    const RankPageKind& kind() const override;
+};
+
+class XRankJJCPage final : public XRankListPageOf<XRankJJCPage, XRankJJCItem> {
+public:
+    const RankPageKind& kind() const override;
+};
+
+class XRankMlbPage final : public XRankListPageOf<XRankMlbPage, XRankMlbItem> {
+public:
+    const RankPageKind& kind() const override;
+};
+
+class XMoneyGoldPage final : public XRankListPageOf<XMoneyGoldPage, XMoneyGoldItem> {
+public:
+    const RankPageKind& kind() const override;
+};
+
+class XMoneySilverPage final : public XRankListPageOf<XMoneySilverPage, XMoneySilverItem> {
+public:
+    const RankPageKind& kind() const override;
+};
 
 /// Empties the kept rows of every list.
 void clearRankRows();

@@ -20,7 +20,7 @@ constexpr int kColumns = 5;
 
 std::vector<proto::p_type_info> XRankLayerBingQiPage::weaponsList;
 
-std::vector<WeaponCell> weaponCells(int equipType, int school) {
+std::vector<WeaponCell> weaponCells(XRankEquipType equipType, int school) {
     std::vector<WeaponCell> cells;
     const auto* boost = data::XEquipBoostQualityupXml::Instance();
     for (int typeId : data::XEquipsRankDataXml::Instance()->GetEquipsData()) {
@@ -55,9 +55,13 @@ bool XRankLayerBingQiPage::init() {
     return true;
 }
 
-void XRankLayerBingQiPage::setChild(int equipType) {
+void XRankLayerBingQiPage::setChild(XRankEquipType equipType) {
     _type = equipType;
     if (!weaponsList.empty()) return SetBagItem(equipType);
+    send_weapon_bags_info();
+}
+
+void XRankLayerBingQiPage::send_weapon_bags_info() {
     features::sendMessage(proto::m_weapon_bags_info_tos{});
 }
 
@@ -76,7 +80,7 @@ bool XRankLayerBingQiPage::registered(int index) const {
     });
 }
 
-void XRankLayerBingQiPage::SetBagItem(int equipType) {
+void XRankLayerBingQiPage::SetBagItem(XRankEquipType equipType) {
     _list->reset();
     _cells = weaponCells(equipType, XRoleCache::Instance()->_role.m_attr.m_category);
     for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {

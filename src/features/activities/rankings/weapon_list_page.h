@@ -11,13 +11,24 @@
 
 namespace activities {
 
+/// The equipment types of the weapon list's sub-tabs, as the item table's "type" gives them.
+enum XRankEquipType : int {
+    kRankEquipWeapon = 1,
+    kRankEquipArmour = 2,
+    kRankEquipGreaves = 3,
+    kRankEquipBoots = 4,
+    kRankEquipRing = 5,
+    kRankEquipBracer = 6,
+    kRankEquipBelt = 7,
+};
+
 /// One cell of the list: an item type in a quality and sub-quality.
 struct WeaponCell {
     int typeId = 0, quality = 0, subQuality = 0;
     bool operator==(const WeaponCell&) const = default;
 };
 /// The cells of an equipment type for a school, in list order.
-std::vector<WeaponCell> weaponCells(int equipType, int school);
+std::vector<WeaponCell> weaponCells(XRankEquipType equipType, int school);
 
 class XRankLayerBingQiPage : public XLayer {
 public:
@@ -25,9 +36,10 @@ public:
     XRankLayerBingQiPage();
     bool init() override;
 
-    void setChild(int equipType);
+    void setChild(XRankEquipType equipType);
+    void send_weapon_bags_info();
     void recv_weapon_bags_info(const proto::m_weapon_bags_info_toc& reply);
-    void SetBagItem(int equipType);
+    void SetBagItem(XRankEquipType equipType);
     void onListItemSelected(int index);
 
     CCXList* list() const { return _list; }
@@ -38,7 +50,7 @@ public:
     static std::vector<proto::p_type_info> weaponsList;
 
 private:
-    int _type = 1;
+    XRankEquipType _type = kRankEquipWeapon;
     CCXList* _list = nullptr;
     std::vector<WeaponCell> _cells;
 };

@@ -1,7 +1,6 @@
 #include "features/activities/welfare/activity_hub.h"
 
 #include "data/reward_price_tables.h"
-#include "features/activities/entry_cell.h"
 #include "features/activities/welfare/bank_page.h"
 #include "features/activities/welfare/key_reward.h"
 #include "features/activities/welfare/level_gift.h"
@@ -12,6 +11,7 @@
 #include "features/character/role_cache.h"
 #include "features/missions/mission_cache.h"
 #include "features/social/phone/friend_push.h"
+#include "platform/engine/action.h"
 #include "protocol/messages/chat_friend_mail.h"
 #include "protocol/messages/login_system.h"
 #include "ui/language_manager.h"
@@ -23,6 +23,8 @@ namespace {
 constexpr engine::Rect kEntryArea{32, 40, 248, 490};
 constexpr engine::Size kEntrySpacing{6, 6};
 constexpr int kPageZ = 1;
+constexpr int kDotZ = 10;
+constexpr float kFade = 1.0f;
 
 int entryText(XActivityItemType type) {
     switch (type) {
@@ -84,6 +86,33 @@ XLayer* createActivityPage(XActivityItemType type) {
     return nullptr;
 }
 
+XActivityItem* XActivityItem::create() {
+    auto* item = engine::make<XActivityItem>();
+    return item->init() ? item : nullptr;
+}
+
+bool XActivityItem::init() {
+    if (!XEntryCell::init()) return false;
+    _dot = addPicture("data/commonui/info.png", {210, 40}, kDotZ);
+    if (_dot != nullptr) _dot->setVisible(false);
+    return true;
+}
+
+void XActivityItem::showTips(bool on) {
+    if (_dot == nullptr) return;
+    _dot->stopAllActions();
+    _dot->setOpacity(255);
+    _dot->setVisible(on);
+    if (on) {
+        _dot->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::FadeOut::create(kFade), engine::FadeIn::create(kFade)})));
+    }
+}
+
+bool XActivityItem::tipsShown() const {
+    return _dot != nullptr && _dot->isVisible();
+}
+
 XActivity* XActivity::create() {
     return createScreen<XActivity>();
 }
@@ -114,9 +143,11 @@ bool XActivity::init() {
     _list->setScrollBarVisible(false);
     _list->setTarget([this](engine::Node* item, int index) { onListItemSelected(item, index); });
     for (auto type : hubEntries(facts())) {
-        if (auto* cell = XEntryCell::create(type, XLanguageManager::Instance()->getText(entryText(type)))) {
-            _list->addItem(cell);
-        }
+        auto* item = XActivityItem::create();
+        if (item == nullptr) continue;
+        item->_type = type;
+        item->setTitle(XLanguageManager::Instance()->getText(entryText(type)));
+        _list->addItem(item);
     }
     tips();
     if (_list->size() > 0) onListItemSelected(_list->getItem(0), 0);
@@ -134,29 +165,33 @@ void XActivity::tips() {
                          .phoneReceive = role->_tipPhoneReceiveReward};
     const auto f = facts();
     for (int i = 0; i < _list->size(); ++i) {
-        auto* cell = entryAt(*_list, i);
-        if (cell == nullptr) continue;
-        if (auto on = hubEntryTips(static_cast<XActivityItemType>(cell->_kind), f, flags)) cell->showTips(*on);
+        auto* entry = item(i);
+        if (entry == nullptr) continue;
+        if (auto on = hubEntryTips(entry->_type, f, flags)) entry->showTips(*on);
     }
 }
 
 void XActivity::selectPageByType(XActivityItemType type) {
     for (int i = 0; i < _list->size(); ++i) {
-        if (auto* cell = entryAt(*_list, i); cell != nullptr && cell->_kind == type) {
-            onListItemSelected(cell, i);
+        if (auto* entry = item(i); entry != nullptr && entry->_type == type) {
+            onListItemSelected(entry, i);
             return;
         }
     }
 }
 
-void XActivity::onListItemSelected(engine::Node* item, int index) {
-    auto* cell = dynamic_cast<XEntryCell*>(item);
-    if (cell == nullptr) return;
+XActivityItem* XActivity::item(int index) const {
+    return cellAt<XActivityItem>(*_list, index);
+}
+
+void XActivity::onListItemSelected(engine::Node* node, int index) {
+    auto* entry = dynamic_cast<XActivityItem*>(node);
+    if (entry == nullptr) return;
     highlightOnly(*_list, index);
-    cell->showTips(false);
+    entry->showTips(false);
     if (_page != nullptr) _page->removeFromParent();
     _page = nullptr;
-    const auto type = static_cast<XActivityItemType>(cell->_kind);
+    const auto type = entry->_type;
     auto* page = createActivityPage(type);
     if (page == nullptr) return;
     page->setPosition(pagePlace(type));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/activities/entry_cell.h"
 #include "features/activities/welfare/welfare_rules.h"
 #include "ui/panel.h"
 
@@ -12,6 +13,22 @@ class m_phone_info_toc;
 // entry's page on the right. The entry set is fixed when the hub is built; only the red dots follow the flags.
 
 namespace activities {
+
+/// One entry of the hub's column: its page type, its title and a red dot that blinks while the page has news.
+class XActivityItem : public XEntryCell {
+public:
+    static XActivityItem* create();
+    bool init() override;
+
+    /// On: the dot shows and fades out and in, a second each, forever; off: hidden and still.
+    void showTips(bool on);
+    bool tipsShown() const;
+
+    XActivityItemType _type = kActivitySignIn;
+
+private:
+    engine::Sprite* _dot = nullptr;
+};
 
 class XActivity : public XPanel {
 public:
@@ -29,6 +46,8 @@ public:
     void recv_phone_info(const proto::m_phone_info_toc& message);
 
     CCXList* list() const { return _list; }
+    /// The entry at a row of the column, or null.
+    XActivityItem* item(int index) const;
     XLayer* page() const { return _page; }
 
 private:

@@ -25,14 +25,23 @@ bool XBank::init() {
     addLabel(std::to_string(bank.gold), {92, 207}, {.size = 28, .font = XFontManager::SystemFont()});
     // The pressed picture's path is the one the packs have always carried.
     addButton({"data/activity/bank/buy1.png", "data/bank/signed/buy2.png"}, {240, 30}, &XBank::onButtonBuy);
-    features::sendMessage(proto::m_system_reward_silver_panel_tos{});
+    send_system_reward_silver_panel();
     return true;
 }
 
-void XBank::onButtonBuy() {
+void XBank::send_system_reward_silver_panel() {
+    features::sendMessage(proto::m_system_reward_silver_panel_tos{});
+}
+
+void XBank::send_system_reward_silver_exchange() {
+    // The request's one number is always 0: every exchange is the one configured offer.
     proto::m_system_reward_silver_exchange_tos exchange;
     exchange.m_times = 0;
     features::sendMessage(exchange);
+}
+
+void XBank::onButtonBuy() {
+    send_system_reward_silver_exchange();
 }
 
 }  // namespace activities

@@ -13,6 +13,8 @@ public:
     XBank();
     bool init() override;
 
+    void send_system_reward_silver_panel();
+    void send_system_reward_silver_exchange();
     void onButtonBuy();
     void recv_system_reward_silver_panel(const proto::m_system_reward_silver_panel_toc&) {}
     void recv_system_reward_silver_exchange(const proto::m_system_reward_silver_exchange_toc&) {}

@@ -19,6 +19,19 @@ constexpr int kPictureZ = 10;
 constexpr int kStampZ = 11;
 // The header row is laid out but shows no text.
 const char* const kHeaderCaptions[kHeaderCells] = {"", "", "", "", "", "", "", "", ""};
+// One fixed picture per day of the month.
+constexpr const char* kDayPictures[XCalendar::kMaxSigned] = {
+    "data/activity/signed/day1.png",  "data/activity/signed/day2.png",  "data/activity/signed/day3.png",
+    "data/activity/signed/day4.png",  "data/activity/signed/day5.png",  "data/activity/signed/day6.png",
+    "data/activity/signed/day7.png",  "data/activity/signed/day8.png",  "data/activity/signed/day9.png",
+    "data/activity/signed/day10.png", "data/activity/signed/day11.png", "data/activity/signed/day12.png",
+    "data/activity/signed/day13.png", "data/activity/signed/day14.png", "data/activity/signed/day15.png",
+    "data/activity/signed/day16.png", "data/activity/signed/day17.png", "data/activity/signed/day18.png",
+    "data/activity/signed/day19.png", "data/activity/signed/day20.png", "data/activity/signed/day21.png",
+    "data/activity/signed/day22.png", "data/activity/signed/day23.png", "data/activity/signed/day24.png",
+    "data/activity/signed/day25.png", "data/activity/signed/day26.png", "data/activity/signed/day27.png",
+    "data/activity/signed/day28.png", "data/activity/signed/day29.png", "data/activity/signed/day30.png",
+    "data/activity/signed/day31.png"};
 
 }  // namespace
 
@@ -53,7 +66,8 @@ XCalendar::CDate* XCalendar::CDate::create(const engine::Rect& rect, int day, co
 void XCalendar::CDate::setDate(int day, const std::tm& t) {
     _time = t;
     if (_picture == nullptr) {
-        _picture = engine::Sprite::create("data/activity/signed/day" + std::to_string(day) + ".png");
+        const bool known = day >= 1 && day <= kMaxSigned;
+        _picture = known ? engine::Sprite::create(kDayPictures[day - 1]) : engine::Sprite::create();
         _picture->setAnchorPoint({0.5f, 0.5f});
         addChild(_picture, kPictureZ);
     }

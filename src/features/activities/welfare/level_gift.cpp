@@ -70,6 +70,10 @@ bool XLevelGiftItem::claimedShown() const {
 }
 
 void XLevelGiftItem::onButtonClickGetGift() {
+    send_level_gift_get();
+}
+
+void XLevelGiftItem::send_level_gift_get() {
     proto::m_level_gift_get_tos claim;
     claim.m_level = _level;
     features::sendMessage(claim);
@@ -79,7 +83,7 @@ XLevelGift::XLevelGift() {
     setTag(kTag);
     listen(&XLevelGift::recv_level_gift_info);
     listen(&XLevelGift::recv_level_gift_get);
-    features::sendMessage(proto::m_level_gift_info_tos{});
+    send_level_gift_info();
     items::XBagCache::_showNewItemTips = false;
 }
 
@@ -126,6 +130,10 @@ void XLevelGift::recv_level_gift_get(const proto::m_level_gift_get_toc& reply) {
         }
         items::itemsHost().showGoodsGain({goods});
     }
+    send_level_gift_info();
+}
+
+void XLevelGift::send_level_gift_info() {
     features::sendMessage(proto::m_level_gift_info_tos{});
 }
 

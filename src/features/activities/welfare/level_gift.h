@@ -16,6 +16,7 @@ public:
     bool init() override;
     void setLevelGiftInfo(const proto::p_level_gift& gift);
     void onButtonClickGetGift();
+    void send_level_gift_get();
     /// The gift is taken: the mark shows in place of the button.
     void showClaimed();
 
@@ -40,6 +41,7 @@ public:
     ~XLevelGift() override;
     bool init() override;
 
+    void send_level_gift_info();
     void recv_level_gift_info(const proto::m_level_gift_info_toc& reply);
     void recv_level_gift_get(const proto::m_level_gift_get_toc& reply);
 

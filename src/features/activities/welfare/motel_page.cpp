@@ -54,15 +54,22 @@ bool XMotel::init() {
     _button =
         addButton({"data/activity/motel/tili1.png", "data/activity/motel/tili2.png", "data/activity/motel/tili3.png"},
                   {228, 35}, &XMotel::onButtonGeted);
-    features::sendMessage(proto::m_system_reward_tili_panel_tos{});
+    send_system_reward_tili_panel();
     return true;
 }
 
-void XMotel::onButtonGeted() {
-    if (_open != 1 && _open != 2) return;
+void XMotel::send_system_reward_tili_panel() {
+    features::sendMessage(proto::m_system_reward_tili_panel_tos{});
+}
+
+void XMotel::send_system_reward_get_tili(int window) {
     proto::m_system_reward_get_tili_tos collect;
-    collect.m_index = _open;
+    collect.m_index = window;
     features::sendMessage(collect);
+}
+
+void XMotel::onButtonGeted() {
+    if (_open == 1 || _open == 2) send_system_reward_get_tili(_open);
 }
 
 void XMotel::setState(XTextNode* label, int text, engine::Color3B colour) {

@@ -16,6 +16,8 @@ public:
     ~XMotel() override;
     bool init() override;
 
+    void send_system_reward_tili_panel();
+    void send_system_reward_get_tili(int window);
     void onButtonGeted();
     void updatetime(float dt);
     void brushFrameShow(int hour);

@@ -37,7 +37,7 @@ bool XSharedReward::init() {
     const auto rewards = welfareHost().shareContent().rewards;
     for (const auto& r : rewards) {
         auto* cell = items::XBagItem::create(100, 100);
-        cell->setGoodsData(r[0], r[3], r[1], r[2], true, items::kCellAmount);
+        cell->setGoodsData(r.goodsId, r.amount, r.quality, r.subQuality, true, items::kCellAmount);
         _list->addItem(cell);
     }
     for (auto n = rewards.size(); n < kMinCells; ++n) _list->addItem(items::XBagItem::create(100, 100));

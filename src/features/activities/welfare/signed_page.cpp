@@ -27,6 +27,12 @@ constexpr int kGoodsSilverLike = 91000002;
 constexpr int kGoodsSilver = 91000001;
 constexpr int kGoodsExtra = 91000024;
 constexpr float kButtonShift = 95;
+// One fixed picture per month, January first.
+constexpr const char* kMonthPictures[12] = {
+    "data/activity/signed/yue1.png",  "data/activity/signed/yue2.png",  "data/activity/signed/yue3.png",
+    "data/activity/signed/yue4.png",  "data/activity/signed/yue5.png",  "data/activity/signed/yue6.png",
+    "data/activity/signed/yue7.png",  "data/activity/signed/yue8.png",  "data/activity/signed/yue9.png",
+    "data/activity/signed/yue10.png", "data/activity/signed/yue11.png", "data/activity/signed/yue12.png"};
 
 std::string signedCountText(int count) {
     return features::gameServices().text(kSignedCount.value) + std::to_string(count);
@@ -64,7 +70,7 @@ XSigned::XSigned() {
     listen(&XSigned::recv_qian_dao_info);
     listen(&XSigned::recv_qian_dao_qian_dao);
     listen(&XSigned::recv_qian_dao_bu_qian);
-    features::sendMessage(proto::m_qian_dao_info_tos{});
+    send_qian_dao_info();
     items::XBagCache::_showNewItemTips = false;
 }
 
@@ -77,7 +83,7 @@ bool XSigned::init() {
     addPicture("data/activity/signed/daybg.png", {35, 180});
     addPicture("data/activity/signed/countbg.png", {20, 475});
     _count = addLabel(std::string{}, {112, 488}, {.size = 24, .font = XFontManager::SystemFont()});
-    _month = addPicture("data/activity/signed/yue1.png", {25, 490});
+    _month = addPicture(kMonthPictures[0], {25, 490});
     _calendar = XCalendar::create(kCalendarArea, nullptr, kDaySize);
     addChild(_calendar, 2);
     _moneyBg = addPicture("data/activity/signed/moneybg.png", {330, 478});
@@ -114,19 +120,31 @@ int XSigned::todayOfMonth() const {
     return data::tableContext().localTime(now()).tm_mday;
 }
 
-void XSigned::OnButtonClickSign() {
+void XSigned::send_qian_dao_info() {
+    features::sendMessage(proto::m_qian_dao_info_tos{});
+}
+
+void XSigned::send_qian_dao_qian_dao() {
     features::sendMessage(proto::m_qian_dao_qian_dao_tos{});
 }
 
-void XSigned::OnButtonClickAddSign() {
+void XSigned::send_qian_dao_bu_qian() {
     features::sendMessage(proto::m_qian_dao_bu_qian_tos{});
+}
+
+void XSigned::OnButtonClickSign() {
+    send_qian_dao_qian_dao();
+}
+
+void XSigned::OnButtonClickAddSign() {
+    send_qian_dao_bu_qian();
 }
 
 void XSigned::setupCalendar(long long time, int count, const int* days) {
     _calendar->setSignedDate(time, count, days);
     // The month picture goes by the device's own clock.
     const std::tm local = data::tableContext().localTime(static_cast<long long>(std::time(nullptr)));
-    _month->setTexture("data/activity/signed/yue" + std::to_string(local.tm_mon + 1) + ".png");
+    if (local.tm_mon >= 0 && local.tm_mon < 12) _month->setTexture(kMonthPictures[local.tm_mon]);
 }
 
 void XSigned::applyGroups(bool openOnThreshold) {

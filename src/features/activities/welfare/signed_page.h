@@ -24,6 +24,9 @@ public:
     ~XSigned() override;
     bool init() override;
 
+    void send_qian_dao_info();
+    void send_qian_dao_qian_dao();
+    void send_qian_dao_bu_qian();
     void OnButtonClickSign();
     void OnButtonClickAddSign();
     void OnButtonClickSelectRewardGroup(int index);

@@ -88,10 +88,15 @@ void XTomorrowReward::updateTime(float) {
     unschedule(kTickKey);
 }
 
-void XTomorrowReward::onButtonGet() {
+void XTomorrowReward::send_vip_get_reward() {
+    // The next-day reward is the server's VIP reward of level 0.
     proto::m_vip_get_reward_tos claim;
     claim.m_vip_level = 0;
     features::sendMessage(claim);
+}
+
+void XTomorrowReward::onButtonGet() {
+    send_vip_get_reward();
 }
 
 void XTomorrowReward::recv_vip_get_reward(const proto::m_vip_get_reward_toc&) {

@@ -20,6 +20,7 @@ public:
     XTomorrowReward();
     bool init() override;
 
+    void send_vip_get_reward();
     void onButtonGet();
     void updateTime(float dt);
     void recv_vip_get_reward(const proto::m_vip_get_reward_toc& reply);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,19 @@ namespace activities {
 
 /// The sharing content of the resource description.
 struct ShareContent {
+    /// One goods of the sharing reward.
+    struct Goods {
+        int goodsId = 0;
+        int quality = 0;
+        int subQuality = 0;
+        int amount = 0;
+    };
+
     std::string description;
     std::string url;
     /// Resolved through the search paths.
     std::string picturePath;
-    /// Goods id, quality, sub-quality, amount.
-    std::vector<std::array<int, 4>> rewards;
+    std::vector<Goods> rewards;
 };
 
 class WelfareHost {
