@@ -45,7 +45,7 @@ constexpr int kActsPerCut = 400;
 /// Out of play, one act in two is a step on the road back in.
 constexpr int kRoadShare = 2;
 /// In play, one act in this many opens a screen the way a player does and taps inside it.
-constexpr int kScreenShare = 12;
+constexpr int kScreenShare = 16;
 /// The monkey is after the frames' logic; drawing them all would take most of its time.
 constexpr int kDrawInterval = 24;
 

@@ -21,8 +21,8 @@ namespace {
 /// How long a player waits for the main menu to show after a tap on the role head.
 constexpr int kMenuFrames = 12;
 /// At most this many frames pass between a way in and the first tap inside.
-constexpr int kAnswerFrames = 12;
-constexpr int kMostTapsInside = 4;
+constexpr int kAnswerFrames = 8;
+constexpr int kMostTapsInside = 3;
 
 bool hudLoaded() {
     return XMainUI::instance != nullptr && XMainUI::instance->_loadingStep > 100;
