@@ -6,12 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +18,7 @@
 #include "hud/widgets/role_head.h"
 #include "journeys/new_role.h"
 #include "journeys/second_player.h"
+#include "journeys/ways_in.h"
 #include "platform/engine/director.h"
 #include "server/handlers/item_store.h"
 #include "support/node_finder.h"
@@ -45,7 +42,6 @@ constexpr int kAnswerFrames = 48;
 /// The role's country, whose capital (where stalls are kept) the walk stands in.
 constexpr int kCountry = 1;
 constexpr int kCapital = 10201;
-constexpr const char* kMenuClose = "data_uiframe_mainui_back1.png";
 
 constexpr const char* kRequest = "a request";
 
@@ -176,48 +172,8 @@ protected:
     int walked = 0;
 };
 
-/// The shown buttons that a panel or widget holds, in drawing order, but the one drawn by `close` (the node that
-/// draws a close button's picture: the button or a child of it).
-std::vector<XButton*> buttonsOf(engine::Node& panel, const engine::Node* close) {
-    std::vector<XButton*> buttons;
-    forEachNode(panel, [&](engine::Node& node) {
-        auto* button = dynamic_cast<XButton*>(&node);
-        if (button == nullptr || !isShown(node)) return;
-        if (close != nullptr && (close == button || close->getParent() == button)) return;
-        buttons.push_back(button);
-    });
-    return buttons;
-}
-
-/// Every command link written out in the sample content: its tables and its texts. Links with format arguments
-/// are filled by the code that shows them and are left to its tests.
-std::set<std::string> contentLinks() {
-    std::set<std::string> links;
-    const std::regex link(R"(event:[A-Za-z0-9_,./]*)");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(MIREWOOD_CONTENT_SOURCES)) {
-        const auto extension = entry.path().extension();
-        if (!entry.is_regular_file() || (extension != ".xml" && extension != ".txt")) continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string all = text.str();
-        for (std::sregex_iterator it(all.begin(), all.end(), link), end; it != end; ++it) {
-            const std::string found = it->str();
-            const auto after = static_cast<std::size_t>(it->position() + it->length());
-            if (after < all.size() && all[after] == '%') continue;
-            links.insert(found);
-        }
-    }
-    return links;
-}
-
 TEST_F(ScreenWalk, EveryButtonOfTheHudOpensItsScreen) {
-    for (const char* picture :
-         {"data_uiframe_mainui_team1.png", "data/mainui/chatbg.png", "data_uiframe_mainui_friends1.png",
-          "data_uiframe_mainui_rolehide1.png", "data_uiframe_mainui_bigface1.png", "data_uiframe_mainui_hook1.png",
-          "data_uiframe_mainui_map1.png", "data_uiframe_mainui_mail1.png", "data_uiframe_mainui_charge1.png",
-          "data_uiframe_mainui_daily1.png", "data_uiframe_mainui_guide1.png", "data_uiframe_mainui_activy1.png",
-          "data_uiframe_mainui_tomorrow1.png", "data_uiframe_mainui_jhll1.png"}) {
+    for (const char* picture : kHudButtons) {
         expectPictureOpens(picture);
     }
     // The role head's PK-mode and country buttons.
@@ -239,22 +195,21 @@ TEST_F(ScreenWalk, EveryButtonOfTheHudOpensItsScreen) {
 
 TEST_F(ScreenWalk, EveryEntryOfTheMainMenuOpensItsScreen) {
     const auto openMenu = [&] {
-        auto* head = XRoleheadLayer::instance;
-        ASSERT_NE(head, nullptr);
-        // The head's touch area lies over the head picture at the plate's upper left.
-        driver.tap(head->convertToWorldSpace({55, 125}));
+        engine::Vec2 head;
+        ASSERT_TRUE(roleHeadTouch(head));
+        driver.tap(head);
         ASSERT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XMainMenu::kTag) != nullptr; },
                                    24, "the main menu"));
     };
     ASSERT_NO_FATAL_FAILURE(openMenu());
     auto* menu = LayerManager::Instance()->getDialogByTag(XMainMenu::kTag);
-    const std::size_t count = buttonsOf(*menu, driver.findPicture(kMenuClose)).size();
+    const std::size_t count = buttonsOf(*menu, driver.findPicture(kMainMenuClose)).size();
     ASSERT_GE(count, 16u);
     settle();
     for (std::size_t i = 0; i < count; ++i) {
         ASSERT_NO_FATAL_FAILURE(openMenu());
         menu = LayerManager::Instance()->getDialogByTag(XMainMenu::kTag);
-        XButton* entry = buttonsOf(*menu, driver.findPicture(kMenuClose))[i];
+        XButton* entry = buttonsOf(*menu, driver.findPicture(kMainMenuClose))[i];
         expectOpensOver(sceneNow(journey), "main menu entry " + std::to_string(i), [&] { driver.tap(*entry); });
     }
 }
@@ -296,19 +251,11 @@ TEST_F(ScreenWalk, EveryEntryOfTheRoleHeadsMenuOfAnotherPlayerOpensSomething) {
     }
 }
 
-/// Links that rightly open nothing in this walk.
-bool leftOut(const std::string& link) {
-    // A guidance step shows only while its mission is the main one; the mission journeys meet them on their way.
-    if (link.starts_with("event:tutorial,")) return true;
-    // The local server runs none of the family activities that these start.
-    return link == "event:family_hczb" || link == "event:family_wzsj" || link == "event:family_bprw";
-}
-
 TEST_F(ScreenWalk, EveryCommandLinkOfTheSampleContentLeadsSomewhere) {
-    const auto links = contentLinks();
+    const auto links = contentLinks(MIREWOOD_CONTENT_SOURCES);
     ASSERT_GE(links.size(), 20u);
     for (const auto& link : links) {
-        if (!leftOut(link)) expectOpens(link, [&] { event::parse(link); });
+        if (!linkLeadsNowhere(link)) expectOpens(link, [&] { event::parse(link); });
     }
 }
 

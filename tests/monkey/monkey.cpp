@@ -66,14 +66,17 @@ engine::Vec2 Monkey::anywhere() {
 }
 
 engine::Vec2 Monkey::somethingShown() {
+    auto* root = _driver.scene();
+    return root ? somethingShownIn(*root) : anywhere();
+}
+
+engine::Vec2 Monkey::somethingShownIn(engine::Node& root) {
     std::vector<engine::Vec2> centres;
-    if (auto* root = _driver.scene()) {
-        forEachNode(*root, [&](engine::Node& node) {
-            if (!isShown(node) || node.getContentSize().width <= 0 || node.getContentSize().height <= 0) return;
-            const auto c = Driver::centreOf(node);
-            if (c.x >= 0 && c.x < kWidth && c.y >= 0 && c.y < kHeight) centres.push_back(c);
-        });
-    }
+    forEachNode(root, [&](engine::Node& node) {
+        if (!isShown(node) || node.getContentSize().width <= 0 || node.getContentSize().height <= 0) return;
+        const auto c = Driver::centreOf(node);
+        if (c.x >= 0 && c.x < kWidth && c.y >= 0 && c.y < kHeight) centres.push_back(c);
+    });
     return centres.empty() ? anywhere() : centres[below(int(centres.size()))];
 }
 

@@ -26,6 +26,9 @@ public:
     /// True once in `n` draws.
     bool oneIn(int n) { return below(n) == 0; }
 
+    /// The centre of a shown node below `root` drawn at random, or anywhere when none shows.
+    engine::Vec2 somethingShownIn(engine::Node& root);
+
     /// The last acts, oldest first, one a line.
     std::string recent() const;
     void note(std::string act);

@@ -1,6 +1,7 @@
 // Soak test of play: a seeded random player taps, drags, types and presses keys through the whole client against
-// the local server, while the server's game side now and then drops every link and stays away for a while. The
-// client must neither crash, hang nor leak; the seed is printed, and MIREWOOD_MONKEY_SEED replays a run.
+// the local server and opens its screens by the ways a player finds, while the server's game side now and then
+// drops every link and stays away for a while. The client must neither crash, hang nor leak; the seed is printed,
+// and MIREWOOD_MONKEY_SEED replays a run.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
+#include <typeinfo>
 
 #include "app/shell/game.h"
 #include "foundation/time_utils.h"
@@ -19,9 +23,13 @@
 #include "monkey/content_problems.h"
 #include "monkey/monkey.h"
 #include "monkey/road.h"
+#include "monkey/screen_acts.h"
 #include "platform/engine/director.h"
 #include "server/core/local_server.h"
 #include "server/core/world.h"
+#include "server/handlers/item_store.h"
+#include "ui/layer_manager.h"
+#include "ui/panel.h"
 
 namespace mirewood_test {
 namespace {
@@ -36,6 +44,8 @@ constexpr int kActs = 20'000;
 constexpr int kActsPerCut = 400;
 /// Out of play, one act in two is a step on the road back in.
 constexpr int kRoadShare = 2;
+/// In play, one act in this many opens a screen the way a player does and taps inside it.
+constexpr int kScreenShare = 16;
 /// The monkey is after the frames' logic; drawing them all would take most of its time.
 constexpr int kDrawInterval = 24;
 
@@ -89,7 +99,17 @@ public:
 class MonkeyRun {
 public:
     MonkeyRun(JourneyFixture& journey, std::uint64_t seed)
-        : _journey(journey), _monkey(journey.driver(), seed), _road(journey) {}
+        : _journey(journey), _monkey(journey.driver(), seed), _road(journey), _screens(journey.driver(), _monkey) {
+        // A role of a level that opens every screen, with money to spend in them and a country of its own.
+        _road.prepareRole([](server::Role& role) {
+            role.numbers["level"] = 50;
+            role.numbers["country"] = 1;
+            auto store = server::ItemStore::load(role);
+            store.gold = 5000;
+            store.silver = 500000;
+            store.save(role);
+        });
+    }
 
     /// Cuts the link now and then and brings the server back later.
     void maybeCutTheLink() {
@@ -118,6 +138,12 @@ public:
         if (!playing && _monkey.oneIn(kRoadShare)) {
             if (const char* button = _road.step()) return _monkey.note(std::string("road: ") + button);
         }
+        if (playing && _monkey.oneIn(kScreenShare)) {
+            _monkey.note(_screens.act());
+            ++screenActs;
+            for (const auto& panel : LayerManager::Instance()->panels()) panelsSeen.insert(typeid(*panel).name());
+            return;
+        }
         _monkey.act();
     }
 
@@ -128,11 +154,15 @@ public:
     int cuts = 0;
     int entries = 0;
     int actsInPlay = 0;
+    int screenActs = 0;
+    /// The kinds of panel open after a way into a screen.
+    std::set<std::string> panelsSeen;
 
 private:
     JourneyFixture& _journey;
     Monkey _monkey;
     RoadIntoPlay _road;
+    ScreenActs _screens;
     std::uint16_t _port = 0;
     int _downFor = 0;
     bool _wasPlaying = false;
@@ -172,8 +202,13 @@ TEST(Monkey, RandomTouchesKeysAndCutLinksNeitherCrashNorHang) {
         }
     }
     problems.print();
-    std::printf("monkey: %d acts, %d in play, %d entries into play, %d cuts of the link\n", acts, run.actsInPlay,
-                run.entries, run.cuts);
+    std::printf(
+        "monkey: %d acts, %d in play, %d entries into play, %d cuts of the link, %d ways into screens, %zu kinds "
+        "of panel opened\n",
+        acts, run.actsInPlay, run.entries, run.cuts, run.screenActs, run.panelsSeen.size());
+    if (std::getenv("MIREWOOD_MONKEY_PANELS") != nullptr) {
+        for (const auto& panel : run.panelsSeen) std::printf("  %s\n", panel.c_str());
+    }
     EXPECT_GT(run.actsInPlay, acts / 4) << "the monkey spent too little of its run in play";
     if (run.cuts > 0) {
         EXPECT_GT(run.entries, 1) << "the monkey never came back into play after a cut; its last acts:\n"

@@ -17,6 +17,7 @@ constexpr const char* kRoad[] = {
     "fastenter1.png",           "regenter1.png",
 };
 constexpr std::string_view kLogin = "start1.png";
+constexpr std::string_view kSkipStory = "data/mainui/skipall1.png";
 /// How long a player waits for a tap's answer (a web reply, a connection) before trying something else.
 constexpr int kPatienceFrames = 240;
 
@@ -37,6 +38,10 @@ const char* RoadIntoPlay::step() {
         if (button == kLogin && login && !_account.empty()) {
             login->accountBox()->setText(_account);
             login->passwordBox()->setText(_password);
+        }
+        if (button == kSkipStory && _prepare && XGame::Instance()->_roleId != 0) {
+            _journey.server().world().updateRole(XGame::Instance()->_roleId, _prepare);
+            _prepare = nullptr;
         }
         const int scene = XGame::Instance()->currentScene();
         driver.tap(*node);

@@ -8,6 +8,7 @@
 
 #include "app/settings/deployment_settings.h"
 #include "app/shell/login/login_debug.h"
+#include "app/shell/login/login_layer.h"
 #include "app/shell/login/login_mirewood.h"
 #include "app/shell/role/select_category.h"
 #include "app/shell/update/res_checker.h"
@@ -131,6 +132,7 @@ void XGame::EnterScene(int scene) {
         }
     }
     if (next != nullptr) engine::Director::getInstance()->replaceScene(next);
+    g_game_error_after_scene_change(scene);
 }
 
 void XGame::setRatePrompt(RatePrompt prompt) {

@@ -1,6 +1,9 @@
 #include "app/shell/login/login_layer.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/login_info.h"
@@ -36,6 +39,15 @@ constexpr const char* kLoginMusic = "audio/internal/denglu.mp3";
 const XButtonPictures kBack{"return1.png", "return2.png"};
 const XButtonPictures kEnter{"regenter1.png", "regenter2.png", "regenter2.png"};
 const XButtonPictures kServer{"serverbg1.png", "serverbg2.png"};
+
+/// The box of a fatal error, told apart from the other boxes that share its tag.
+class XGameErrorBox final : public XTipsLayer {};
+
+/// The text of the fatal error whose box is not answered yet.
+std::optional<std::string>& unansweredError() {
+    static std::optional<std::string> text;
+    return text;
+}
 
 std::vector<std::function<void()>>& cacheClearers() {
     static std::vector<std::function<void()>> clearers;
@@ -356,6 +368,25 @@ void g_game_error(const std::string& text, bool closeFirst) {
         stack->closePanel(XTipsLayer::kTag);
         stack->closePanel(kReviveTag);
     }
-    if (stack->getDialogByTag(XTipsLayer::kTag) != nullptr) return;
-    messageBox(text, [] { XLogin::logout(); });
+    if (dynamic_cast<XGameErrorBox*>(stack->getDialogByTag(XTipsLayer::kTag)) != nullptr) return;
+    // Any other box asks about a game that is gone, and while it shows the stack would turn the error's box away
+    // (one panel per tag): the player would answer it and stay in a game that no longer answers. It goes unanswered.
+    stack->closePanel(XTipsLayer::kTag);
+    unansweredError() = text;
+    auto* box = engine::makeInit<XGameErrorBox>();
+    box->setup(text, TIPS_OK,
+               [] {
+                   unansweredError().reset();
+                   XLogin::logout();
+               },
+               {});
+    box->show();
+}
+
+void g_game_error_after_scene_change(int scene) {
+    // A change of scene closes every panel of the old one. The story's end, for one, enters the game scene by
+    // itself, and without the box the player would wait there for a server that is gone. The other scenes come
+    // before a link or after its end.
+    const auto text = std::exchange(unansweredError(), std::nullopt);
+    if (text && (scene == XGameScene_Game || scene == XGameScene_CreateRole)) g_game_error(*text, false);
 }

@@ -87,8 +87,11 @@ private:
     void addServerPanel();
 };
 
-/// The fatal-error box: one at a time; its OK logs out to the login scene.
+/// The fatal-error box: one at a time, in place of any other message box; its OK logs out to the login scene.
 void g_game_error(const std::string& text, bool closeFirst);
+/// Shows the fatal-error box again, while it is not answered, on the game or role scene that a change of scene
+/// entered; the other scenes forget it.
+void g_game_error_after_scene_change(int scene);
 
 /// The version the login screens show and send: "1.25." and the number of installed packs, or "1.25.0".
 std::string installedVersion();
