@@ -158,6 +158,7 @@ void Label::relayout() {
     const float textHeight = _text.empty() ? 0 : float(_laid->lines.size()) * getLineHeight() - _lineSpacing;
     _laid->box = {_dimensions.width > 0 ? _dimensions.width : std::ceil(widest),
                   _dimensions.height > 0 ? _dimensions.height : std::ceil(textHeight)};
+    _boxHeight = _laid->box.height;
     _padding = _bitmap ? 0
                        : float(_outline + (_glow ? 4 : 0) +
                                (_shadow ? int(std::max(std::abs(_shadowOffset.width), std::abs(_shadowOffset.height))) +
@@ -332,7 +333,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
         }
         const float pad = _padding;
         const float w = float(_pictureWidth), h = float(_pictureHeight);
-        const float top = _laid->box.height + pad;
+        const float top = _boxHeight + pad;
         V2F_C4B_T2F quad[4] = {{transform.apply(Vec2{-pad, top - h}), tint, u0, v1},
                                {transform.apply(Vec2{w - pad, top - h}), tint, u1, v1},
                                {transform.apply(Vec2{-pad, top}), tint, u0, v0},

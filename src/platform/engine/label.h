@@ -73,10 +73,19 @@ private:
     void rasterize();
     const text::Font* font() const;
 
+    // What drawing reads comes first, in the cache lines after the node's own.
+    // The picture: a place on the shared pages, or a texture of its own when it is too large for them.
+    LabelAtlas::Place _place;
+    Ptr<Texture2D> _texture;
+    int _pictureWidth = 0, _pictureHeight = 0;
+    float _padding = 0;
+    float _boxHeight = 0;  // the height of the laid-out text's box
+    bool _dirty = true;
+    bool _bitmap = false;
     std::string _text;
+
     std::string _fontFile;
     float _fontSize = 12;
-    bool _bitmap = false;
     std::shared_ptr<text::TtfFont> _ttf;
     std::shared_ptr<text::BitmapFont> _bmfont;
     Size _dimensions;
@@ -92,12 +101,6 @@ private:
     struct Laid;
     std::unique_ptr<Laid> _laid;
     std::size_t _lines = 0;
-    // The picture: a place on the shared pages, or a texture of its own when it is too large for them.
-    LabelAtlas::Place _place;
-    Ptr<Texture2D> _texture;
-    int _pictureWidth = 0, _pictureHeight = 0;
-    float _padding = 0;
-    bool _dirty = true;
 };
 
 }  // namespace engine

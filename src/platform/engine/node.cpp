@@ -171,9 +171,33 @@ Node* Node::getChildByTag(int tag) const {
 
 Node* Node::getChildByName(const std::string& name) const {
     for (const auto& child : _children) {
-        if (child->_name == name) return child.get();
+        if (child->getName() == name) return child.get();
     }
     return nullptr;
+}
+
+// --- Identity ---------------------------------------------------------------------------------------------------
+
+Node::Extras& Node::extras() {
+    if (!_extras) _extras = std::make_unique<Extras>();
+    return *_extras;
+}
+
+void Node::setName(std::string name) {
+    if (_extras || !name.empty()) extras().name = std::move(name);
+}
+
+const std::string& Node::getName() const {
+    static const std::string none;
+    return _extras ? _extras->name : none;
+}
+
+void Node::setUserData(void* data) {
+    if (_extras || data) extras().userData = data;
+}
+
+void Node::setUserObject(Ptr<iPtr> object) {
+    if (_extras || object) extras().userObject = std::move(object);
 }
 
 // --- Geometry ---------------------------------------------------------------------------------------------------

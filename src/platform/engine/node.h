@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,13 +131,13 @@ public:
     // --- Identity -------------------------------------------------------------------------------------------
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
-    void setName(std::string name) { _name = std::move(name); }
-    const std::string& getName() const { return _name; }
-    void setUserData(void* data) { _userData = data; }
-    void* getUserData() const { return _userData; }
+    void setName(std::string name);
+    const std::string& getName() const;
+    void setUserData(void* data);
+    void* getUserData() const { return _extras ? _extras->userData : nullptr; }
     /// An object kept alive as long as the node (or until replaced).
-    void setUserObject(Ptr<iPtr> object) { _userObject = std::move(object); }
-    iPtr* getUserObject() const { return _userObject.get(); }
+    void setUserObject(Ptr<iPtr> object);
+    iPtr* getUserObject() const { return _extras ? _extras->userObject.get() : nullptr; }
 
     // --- Life in a scene ------------------------------------------------------------------------------------
     /// Called when the node (or an ancestor) joins the running scene; subclasses call the base first.
@@ -191,10 +192,16 @@ protected:
     /// A change of geometry that subclasses may answer (labels and sprites rebuild their vertices).
     virtual void transformChanged() {}
 
+    // What a frame reads of every node (drawing, the transform, the order among siblings, the colour of its
+    // vertices) stands together in its first 128 bytes, what the parent's walk and an empty node read in the
+    // first 64; names and user data are kept out of line.
+private:
+    int _localZOrder = 0;  // in the tail of the reference count's word
+
+protected:
     std::vector<Ptr<Node>> _children;
 
 private:
-    // What drawing reads of every node stands at its start, in its first cache line.
     bool _visible = true, _ignoreAnchor = false, _childrenDirty = false;
     bool _orderChanged = false;  // z or arrival changed since the parent last sorted its children
     bool _bare = false;          // a plain node made by create(): it draws nothing of its own
@@ -204,26 +211,29 @@ protected:
     Ptr<ShaderProgram> _shader;
 
 private:
+    struct Extras {
+        std::string name;
+        void* userData = nullptr;
+        Ptr<iPtr> userObject;
+    };
     static inline std::size_t _liveCount = 0;
 
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
+    Extras& extras();
 
     Vec2 _position;
     Vec2 _anchorPoint{0.5f, 0.5f};
     Size _contentSize;
     float _scaleX = 1, _scaleY = 1, _rotation = 0;
-    int _localZOrder = 0;
-    std::uint64_t _orderOfArrival = 0;
-    int _tag = kInvalidTag;
-    std::string _name;
-    void* _userData = nullptr;
-    Ptr<iPtr> _userObject;
     std::uint8_t _opacity = 255, _displayedOpacity = 255;
     Color3B _color, _displayedColor;
     bool _cascadeOpacity = false, _cascadeColor = false;
     bool _running = false;
     bool _hasTimers = false, _hasActions = false, _hasListeners = false;
+    int _tag = kInvalidTag;
+    std::uint64_t _orderOfArrival = 0;
+    std::unique_ptr<Extras> _extras;
 };
 
 }  // namespace engine

@@ -108,7 +108,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     _frame = frame;
-    _frameName = frame->getName();
+    if (!_frameName.empty()) _frameName.clear();  // the frame's own name is read from the frame
     _texture = frame->getTexture();
     Size original = frame->getOriginalSize();
     if (original.width <= 0 || original.height <= 0) original = frame->getRect().size;
@@ -132,8 +132,13 @@ Ptr<SpriteFrame> Sprite::getSpriteFrame() const {
     return SpriteFrame::create(_texture, _rect, _rotated, {}, getContentSize());
 }
 
+const std::string& Sprite::getFrameName() const {
+    if (!_frameName.empty() || !_frame) return _frameName;
+    return _frame->getName();
+}
+
 std::string Sprite::getResourceName() const {
-    if (!_frameName.empty()) return _frameName;
+    if (const std::string& name = getFrameName(); !name.empty()) return name;
     return _texture ? _texture->getPath() : std::string{};
 }
 

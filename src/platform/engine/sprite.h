@@ -45,7 +45,7 @@ public:
     Ptr<SpriteFrame> getSpriteFrame() const;
     /// The name of the sheet frame the sprite was made or last set from (the name asked for, else the frame's own
     /// name); empty once it shows a texture of its own. It stays after the sheet left the cache.
-    const std::string& getFrameName() const { return _frameName; }
+    const std::string& getFrameName() const;
     /// What the sprite shows, by name: its sheet frame's name, else its picture file; empty for none. The test
     /// driver finds controls by it.
     std::string getResourceName() const;
@@ -64,14 +64,15 @@ public:
     void quadVertices(V2F_C4B_T2F out[4]) const;
 
 protected:
+    // What drawing reads comes first, in the cache line after the node's own.
     Ptr<Texture2D> _texture;
-    Ptr<SpriteFrame> _frame;  // the frame last set, so that isFrameDisplayed holds for it
-    std::string _frameName;
     Rect _rect;
-    bool _rotated = false;
     Vec2 _offsetPosition;  // lower-left of the drawn rectangle within the content size
-    bool _flippedX = false, _flippedY = false;
     BlendFunc _blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    bool _rotated = false;
+    bool _flippedX = false, _flippedY = false;
+    Ptr<SpriteFrame> _frame;  // the frame last set, so that isFrameDisplayed holds for it
+    std::string _frameName;   // the name asked for, when the frame was set by name; else the frame's own
 };
 
 /// A picture cut in nine: the corners keep their size, the edges and the centre stretch to the content size.

@@ -199,9 +199,6 @@ protected:
     int _id = 0;
     int _level = 0;
     XDir _dir = D_DOWN;
-    std::string _name;
-    int _head = 0;
-    proto::p_skin _skin;
     XStatus _status = 0;
     XAction _action = A_STAND;
     int _nameY = 0;
@@ -214,6 +211,10 @@ protected:
     XPoint2D _bodySize;
     XPoint2D _tile;
     XPoint2D _mapPos;
+    // What a frame does not read stands after what it does.
+    std::string _name;
+    int _head = 0;
+    proto::p_skin _skin;
 };
 
 using XGSpritePtr = boost::intrusive_ptr<XGSprite>;
