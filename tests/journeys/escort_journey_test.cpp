@@ -7,6 +7,7 @@
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
 #include "game/navigation.h"
+#include "hud/panels/npc_dialog.h"
 #include "journeys/new_role.h"
 #include "ui/layer_manager.h"
 #include "ui/tips.h"
@@ -51,10 +52,17 @@ TEST(EscortJourney, ACartWalkedToTheStewardPaysItsSilver) {
     driver.tap(*escortPanel()->rightButton());
     ASSERT_TRUE(driver.waitFor([] { return escortPanel() == nullptr || escortPanel()->held().m_is_finish; },
                                kWalkFrames, "the cart at the steward"));
+    // The role talks to the steward when it reaches him, before or after its cart: his dialog is put away first.
+    ASSERT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag) != nullptr; },
+                               kWalkFrames, "the steward's dialog"));
+    LayerManager::Instance()->closePanel(XNPCTaskLayer::kTag);
     if (escortPanel() == nullptr) nav::openEscort();
-    ASSERT_TRUE(driver.waitFor([] { return escortPanel() && escortPanel()->held().m_is_finish; }, kReplyFrames,
-                               "the reward waiting"));
+    // A panel opened again takes taps once the server's answer is in; its button takes one tap a second.
+    ASSERT_TRUE(driver.waitFor(
+        [] { return escortPanel() && escortPanel()->held().m_is_finish && escortPanel()->rightButton()->isEnabled(); },
+        kReplyFrames, "the reward waiting"));
     EXPECT_FALSE(XRoleCache::Instance()->_role.m_base.m_is_yabiao);
+    driver.step(24);
     driver.tap(*escortPanel()->rightButton());
     ASSERT_TRUE(driver.waitFor([&] { return items::XBagCache::Instance()->silver() == 100 + reward; }, kReplyFrames,
                                "the silver paid"));
