@@ -255,6 +255,9 @@ TEST(ChatJourney, AFriendAskedByNameAcceptsAndGetsAWhisperAndAFlower) {
     EXPECT_TRUE(bo.next<proto::m_friend_accept_toc>().m_succ);
     ASSERT_TRUE(driver.waitFor([&] { return XFriendCache::Instance()->getFriend(bo.roleId) != nullptr; }, kReplyFrames,
                                "the new friend"));
+    // The friend panel beneath lists the new friend without being opened again.
+    ASSERT_TRUE(driver.waitFor([] { return friendPanel()->roleList()->size() == 1; }, kReplyFrames,
+                               "the new friend on the open panel"));
     add->close();
 
     LayerManager::Instance()->closeAllPanel();
