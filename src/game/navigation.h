@@ -110,7 +110,8 @@ void openRate();
 void openDaily();
 void openTomorrowReward();
 void openSharedReward();
-void openRank();
+/// The rankings, on the page of that number (the charm ranking is 4), else on the first.
+void openRank(int page = 0);
 void openEscort();
 /// The escort panel (the open one, or a new page) with an NPC's request: 1000 accept a cart, 1001 go to the cart,
 /// 1002 only the panel.

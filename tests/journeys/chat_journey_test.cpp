@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "features/activities/rankings/rank_layer.h"
+#include "features/activities/rankings/rank_pages.h"
 #include "features/character/head_picture.h"
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
@@ -279,6 +281,15 @@ TEST(ChatJourney, AFriendAskedByNameAcceptsAndGetsAWhisperAndAFlower) {
     ASSERT_TRUE(
         driver.waitFor([] { return topPanel<XSendFlower>()->shownCharm() == 2; }, kReplyFrames, "the friend's charm"));
     EXPECT_EQ(items::XBagCache::Instance()->GetBagGoodNumByTypeId(kRose), 0);
+
+    // The charm ranking, from the flowers' ranking button, lists the friend first with the charm the rose brought.
+    topPanel<XSendFlower>()->onButtonRank();
+    auto* rank = topPanel<activities::XRankLayer>();
+    ASSERT_NE(rank, nullptr);
+    auto* charm = dynamic_cast<activities::XRankMlbPage*>(rank->page());
+    ASSERT_NE(charm, nullptr);
+    ASSERT_TRUE(driver.waitFor([&] { return charm->list()->size() == 2; }, kReplyFrames, "the charm ranking"));
+    EXPECT_EQ(charm->row(0)->labels()[1]->getString(), "Linbo");
 }
 
 }  // namespace

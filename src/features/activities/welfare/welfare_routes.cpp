@@ -35,8 +35,11 @@ void openSharedReward() {
     if (auto* reward = activities::XSharedReward::create()) reward->push();
 }
 
-void openRank() {
-    if (auto* rank = activities::XRankLayer::create()) rank->push();
+void openRank(int page) {
+    auto* rank = activities::XRankLayer::create();
+    if (rank == nullptr) return;
+    if (page != 0) rank->onListItemSelectedPage(page);
+    rank->push();
 }
 
 }  // namespace nav

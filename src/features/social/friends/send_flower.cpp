@@ -31,6 +31,7 @@ constexpr int kTextNoFlower = 11000556;
 constexpr int kTextOwned = 12000044;
 constexpr int kTextDaysAgo = 11000580;
 constexpr int kShopMall = 1;
+constexpr int kCharmRanking = 4;  // the rankings' charm page
 constexpr long long kDay = 86'400;
 /// The colour of each flower type in the record lines; the blue is light enough to read on the dark panel.
 constexpr const char* flowerColor[] = {"0xffffff", "0x00ff00", "0x66aaff", "0xff00ff"};
@@ -179,7 +180,7 @@ void XSendFlower::send_flower_send(int itemTypeId) {
 }
 
 void XSendFlower::onButtonRank() {
-    nav::openRank();
+    nav::openRank(kCharmRanking);
 }
 
 void XSendFlower::recv_flower_send(const proto::m_flower_send_toc& reply) {
