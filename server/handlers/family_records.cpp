@@ -361,6 +361,15 @@ void pushBase(Request& r, int roleId) {
     const auto family = family_store::membershipOf(r.world, roleId);
     reload.m_base.m_family_id = family.familyId;
     reload.m_base.m_family_name = family.familyName;
+    {
+        // The map's record of the role follows, for the next look of it on the map.
+        auto& w = world_sim::mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        if (const auto player = w.players.find(roleId); player != w.players.end()) {
+            player->second.familyId = family.familyId;
+            player->second.familyName = family.familyName;
+        }
+    }
     sendTo(r, roleId, reload);
 }
 

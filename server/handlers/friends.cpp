@@ -448,4 +448,23 @@ bool friends_store::blocks(store::Database& db, int ownerId, int otherId) {
     return relationOf(db, ownerId, otherId) == kRelationBlack;
 }
 
+std::vector<proto::p_rank_row> friends_store::charmRanking(store::Database& db, int rows) {
+    std::vector<proto::p_rank_row> ranked;
+    store::Transaction tx(db);
+    auto select = tx.prepare(
+        "SELECT r.id, r.name, COALESCE(c.value, 1), f.charm FROM friend_charm f JOIN roles r ON r.id = f.role_id"
+        " LEFT JOIN role_numbers c ON c.role_id = r.id AND c.key = 'category'"
+        " WHERE f.charm > 0 ORDER BY f.charm DESC, r.id LIMIT ?");
+    select.bind(1, rows);
+    while (select.step()) {
+        proto::p_rank_row row;
+        row.m_place = static_cast<int>(ranked.size()) + 1;
+        row.m_id = static_cast<int>(select.integer(0));
+        row.m_columns = {select.text(1), std::to_string(select.integer(2)), std::to_string(select.integer(3))};
+        ranked.push_back(row);
+    }
+    tx.commit();
+    return ranked;
+}
+
 }  // namespace server

@@ -26,6 +26,7 @@
 #include "server/core/world.h"
 #include "server/handlers/commerce_money.h"
 #include "server/handlers/family_store.h"
+#include "server/handlers/friends_store.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/welfare_progress.h"
 #include "server/handlers/welfare_rules.h"
@@ -626,6 +627,10 @@ void ranking(Request& r) {
     if (family_store::isFamilyRanking(id)) return r.session.push(family_store::familyRanking(r, id));
     proto::m_ranking_get_rank_toc reply;
     reply.m_rank_id = id;
+    if (id == kCharmRanking) {
+        reply.m_rows = friends_store::charmRanking(r.db(), kRankingRows);
+        return r.session.push(reply);
+    }
     if (const char* key = rankingKey(id)) {
         store::Transaction tx(r.db());
         // The SQL text is fixed; the ranked value's key is bound like every other value.

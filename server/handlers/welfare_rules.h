@@ -80,6 +80,8 @@ int dailyPoints(const std::map<int, data::XDailyActivityDate>& activities, const
 std::vector<Reward> shareRewards();
 
 inline constexpr int kRankingRows = 50;
+/// The charm ranking, kept by the friends feature.
+inline constexpr int kCharmRanking = 1009;
 /// The role value a ranking orders by; null for a ranking the server keeps no value for.
 const char* rankingKey(int rankingId);
 

@@ -15,6 +15,7 @@
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
+#include "server/handlers/family_store.h"
 #include "server/handlers/map_grids.h"
 #include "server/handlers/world_state.h"
 
@@ -111,6 +112,10 @@ void enterMap(Request& r) {
     p.session = r.session.id();
     p.gatherId = 0;
     p.placedAt = r.world.now();
+    // The family as it stands now: the role's own record on the map must not take its family away.
+    const auto family = family_store::membershipOf(r.world, role->id);
+    p.familyId = family.familyId;
+    p.familyName = family.familyName;
 
     proto::m_map_enter_toc reply;
     reply.m_map_id = p.map;

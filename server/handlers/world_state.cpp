@@ -182,6 +182,8 @@ proto::p_map_role roleRecord(const Player& p) {
     r.m_role_id = p.roleId;
     r.m_role_name = p.name;
     r.m_faction_id = p.country;
+    r.m_family_id = p.familyId;
+    r.m_family_name = p.familyName;
     fillPos(r.m_pos, p.tile, p.dir);
     r.m_hp = p.hp;
     r.m_max_hp = p.maxHp;

@@ -67,6 +67,9 @@ struct Player {
     std::int64_t gatherDone = 0;
     /// The name of the stall the role keeps; empty while it keeps none.
     std::string stallName;
+    /// The role's family (id 0 without one), which its map record carries.
+    int familyId = 0;
+    std::string familyName;
     /// When the role last took a step or was placed: how far its next step may reach.
     std::int64_t placedAt = 0;
     /// Where the role sits in meditation; map 0 while it doesn't.

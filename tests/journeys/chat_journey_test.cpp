@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "features/activities/rankings/rank_layer.h"
+#include "features/activities/rankings/rank_pages.h"
 #include "features/character/head_picture.h"
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
@@ -255,6 +257,9 @@ TEST(ChatJourney, AFriendAskedByNameAcceptsAndGetsAWhisperAndAFlower) {
     EXPECT_TRUE(bo.next<proto::m_friend_accept_toc>().m_succ);
     ASSERT_TRUE(driver.waitFor([&] { return XFriendCache::Instance()->getFriend(bo.roleId) != nullptr; }, kReplyFrames,
                                "the new friend"));
+    // The friend panel beneath lists the new friend without being opened again.
+    ASSERT_TRUE(driver.waitFor([] { return friendPanel()->roleList()->size() == 1; }, kReplyFrames,
+                               "the new friend on the open panel"));
     add->close();
 
     LayerManager::Instance()->closeAllPanel();
@@ -276,6 +281,15 @@ TEST(ChatJourney, AFriendAskedByNameAcceptsAndGetsAWhisperAndAFlower) {
     ASSERT_TRUE(
         driver.waitFor([] { return topPanel<XSendFlower>()->shownCharm() == 2; }, kReplyFrames, "the friend's charm"));
     EXPECT_EQ(items::XBagCache::Instance()->GetBagGoodNumByTypeId(kRose), 0);
+
+    // The charm ranking, from the flowers' ranking button, lists the friend first with the charm the rose brought.
+    topPanel<XSendFlower>()->onButtonRank();
+    auto* rank = topPanel<activities::XRankLayer>();
+    ASSERT_NE(rank, nullptr);
+    auto* charm = dynamic_cast<activities::XRankMlbPage*>(rank->page());
+    ASSERT_NE(charm, nullptr);
+    ASSERT_TRUE(driver.waitFor([&] { return charm->list()->size() == 2; }, kReplyFrames, "the charm ranking"));
+    EXPECT_EQ(charm->row(0)->labels()[1]->getString(), "Linbo");
 }
 
 }  // namespace

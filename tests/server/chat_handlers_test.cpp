@@ -290,6 +290,17 @@ TEST_F(ChatHandlersTest, AFlowerTakesOneFromTheBagAndRaisesTheCharmOfBoth) {
     bo.send(proto::m_friend_list_tos{});
     EXPECT_EQ(bo.next<proto::m_friend_list_toc>().m_charm, 2);
     EXPECT_EQ(server::ItemStore::load(*world.role(annId)).held(kRose), 1);
+
+    // The charm ranking lists both, the receiver first.
+    proto::m_ranking_get_rank_tos ask;
+    ask.m_rank_id = 1009;
+    ann.send(ask);
+    const auto ranking = ann.next<proto::m_ranking_get_rank_toc>();
+    ASSERT_EQ(ranking.m_rows.size(), 2u);
+    EXPECT_EQ(ranking.m_rows[0].m_id, boId);
+    EXPECT_EQ(ranking.m_rows[0].m_columns.at(2), "2");
+    EXPECT_EQ(ranking.m_rows[1].m_place, 2);
+    EXPECT_EQ(ranking.m_rows[1].m_columns.at(0), "Ann");
 }
 
 TEST_F(ChatHandlersTest, LinkedGoodsAreFetchedByAnyReaderUnderTheirLinkAndOnlyOwnGoodsAreLinked) {

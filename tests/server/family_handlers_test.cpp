@@ -7,6 +7,7 @@
 #include <string>
 
 #include "protocol/messages/family_country.h"
+#include "protocol/messages/map_fight.h"
 #include "protocol/messages/role.h"
 #include "protocol/messages/shop.h"
 #include "protocol/messages/team_ranking.h"
@@ -158,6 +159,19 @@ TEST_F(FamilyHandlersTest, AnApplicationIsAnsweredByAnOfficerOnlyAndAnAcceptedRo
     EXPECT_TRUE(ann.last<proto::m_family_apply_deal_toc>().m_succ);
     request(ann, proto::m_family_apply_info_tos{});
     EXPECT_TRUE(ann.last<proto::m_family_apply_info_toc>().m_applies.empty());
+}
+
+TEST_F(FamilyHandlersTest, TheMapRecordOfAMemberCarriesItsFamilyAfterAnEntryAndAfterJoining) {
+    request(bo, proto::m_map_enter_tos{});
+    const int id = found();
+    join(bo, id);
+    request(ann, proto::m_map_enter_tos{});
+    const auto entered = ann.last<proto::m_map_enter_toc>();
+    EXPECT_EQ(entered.m_role.m_family_id, id);
+    EXPECT_EQ(entered.m_role.m_family_name, "青云阁");
+    ASSERT_EQ(entered.m_roles.size(), 1u);
+    EXPECT_EQ(entered.m_roles[0].m_role_id, bo.roleId);
+    EXPECT_EQ(entered.m_roles[0].m_family_id, id) << "joined while on the map";
 }
 
 TEST_F(FamilyHandlersTest, PostsFollowTheGrantersRankAndTheHeadshipChangesHands) {

@@ -314,6 +314,7 @@ void XCharacter::showStall(int dy) {
     auto* label = plateLabel(_stallLabel, _nameNode.get(), true);
     label->setString(_stallName);
     _nameY += dy;
-    sign->setPositionY(static_cast<float>(_nameY));
+    // The sign stands before the stall's name, as the country's mark stands before the role's name.
+    sign->setPosition(-(label->getContentSize().width * 0.5f) - 22, static_cast<float>(_nameY));
     label->setPositionY(static_cast<float>(_nameY + 3));
 }

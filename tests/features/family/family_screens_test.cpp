@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "features/commerce/commerce_host.h"
 #include "features/commerce/sample_shop.h"
 #include "features/family/family/family_activity.h"
@@ -385,3 +387,28 @@ TEST_F(FamilyScreensTest, TheFamilyShopLinkOpensTheShopOnItsTypeAndTheActivityLi
 }
 
 }  // namespace
+
+TEST_F(FamilyScreensTest, AListFilledAgainHoldsEachRowOnce) {
+    XFamily* hub = nullptr;
+    XGroupRequestListLayer* applies = nullptr;
+    build([&] {
+        hub = XFamily::create();
+        hub->push();
+        applies = XGroupRequestListLayer::create();
+        hub->addChild(applies);
+    });
+    auto* info = dynamic_cast<XFamilyInfo*>(hub->currentPage());
+    ASSERT_NE(info, nullptr);
+    const auto& members = heldFamily()->m_members;
+    const auto online = std::count_if(members.begin(), members.end(), [](const auto& m) { return m.m_is_online; });
+    ASSERT_GT(online, 0);
+    // The online members, again after a member's change and after the family's record comes once more.
+    deliver(proto::m_family_member_change_toc{});
+    deliver(proto::m_family_member_change_toc{});
+    EXPECT_EQ(info->onlineList()->size(), online);
+
+    // The applicants, again after a refresh.
+    deliver(family_sample::sampleApplicants());
+    deliver(family_sample::sampleApplicants());
+    EXPECT_EQ(applies->list()->size(), 4);
+}

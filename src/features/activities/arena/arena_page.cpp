@@ -203,7 +203,7 @@ void XHSLJPage::recv_jingji_info(const proto::m_jingji_info_toc& reply) {
     _info[6]->setString(withNumber(kLeftText, self.m_left_times));
     _ownRank = self.m_rank;
     _power->setString(std::to_string(ownPower()));
-    _list->resetList();
+    _list->reset();
     for (const auto& enemy : _held->m_enemies) {
         auto* card = XHSLJItem::create();
         card->setData(enemy, _ownRank);

@@ -22,6 +22,7 @@ namespace {
 constexpr TextId kPointsOnce{11002610};
 constexpr TextId kUnlockLevel{12000002};
 constexpr TextId kOpensAt{11002621};
+constexpr float kLockWidth = 104;  // data/activity/daily/15.png
 constexpr TextId kRewardsCaption{11002619};
 constexpr engine::Size kGoAni{176, 69};
 const engine::Color3B kGreen{0, 255, 0};
@@ -57,10 +58,12 @@ bool XDailyItem::init() {
 
 void XDailyItem::lock(const std::string& reason) {
     _go->setVisible(false);
-    if (_lock == nullptr) _lock = addPicture("data/activity/daily/15.png", centre(287, 47), 2);
-    if (_reason == nullptr) _reason = addLabel(std::string{}, centre(287, 47), systemFont(20));
+    // The plate takes the Go button's place at the row's right end, clear of the points line.
+    if (_lock == nullptr) _lock = addPicture("data/activity/daily/15.png", centre(293, 47), 2);
+    if (_reason == nullptr) _reason = addLabel(std::string{}, centre(293, 47), systemFont(18));
     _reason->setLocalZOrder(3);
     _reason->setString(reason);
+    _reason->shrinkToWidth(kLockWidth - 6, 10);
 }
 
 void XDailyItem::setData(int id, int value, int mode) {

@@ -111,7 +111,8 @@ XStallSellingLayer::XStallSellingLayer() {
 bool XStallSellingLayer::init() {
     if (!XLayer::init()) return false;
     setContentSize({480, 640});
-    addPicture("data/commonui/banping_mc.png", {0, 0});
+    // The half-screen frame stands inside the panel's own border, from its inner edge to the bag's tabs.
+    addPicture("data/commonui/banping_mc.png", {18, 18})->setScale(462.0f / 480, 527.0f / 560);
     const std::string font = XFontManager::SystemFont();
     addLabel(kStallName, {50, 495}, {.size = 22, .font = font});
     addPicture("data/stall/inputname.png", {170, 495});

@@ -267,10 +267,13 @@ bool XFamilyBuildDevoteLayer::init() {
     const char* icons[3] = {"data/family/build/silver.png", "data/family/build/goldbind.png",
                             "data/family/build/gold.png"};
     XTextNode** labels[3] = {&_heldSilver, &_heldGoldBind, &_heldGold};
+    // The silver purse, written in gold, silver and copper pieces, takes a line of its own above the two golds, so
+    // that a large purse does not run into the bound gold beside it.
+    constexpr engine::Vec2 kPurse[3] = {{40, 88}, {40, 40}, {240, 40}};
     for (int i = 0; i < 3; ++i) {
-        const float x = 40.0f + 130.0f * static_cast<float>(i);
-        addPicture(icons[i], {x, 40});
-        *labels[i] = addLabel("", {x + 45, 47}, {.size = 22, .font = XFontManager::SystemFont()});
+        addPicture(icons[i], kPurse[i]);
+        *labels[i] =
+            addLabel("", {kPurse[i].x + 45, kPurse[i].y + 7}, {.size = 22, .font = XFontManager::SystemFont()});
     }
     auto* desc = addRichEdit({{95, 140}, {770, 110}}, 20, 0xFFFFFF);
     desc->setString(textOf(TextId{11005020}));

@@ -38,8 +38,9 @@ constexpr TabLook kTabs[4] = {{"data/family/main/20.png", "data/family/main/21.p
                               {"data/family/build/15.png", "data/family/build/16.png", 320},
                               {"data/family/main/22.png", "data/family/main/23.png", 460}};
 
-/// The captions of the figure rows, top down, with their heights.
-constexpr int kCaptions[10] = {11005003, 11000290, 11005004, 11005005, 11005006,
+/// The captions of the figure rows, top down, with their heights. The head's name stands under the post's name
+/// "Head" (the country panel's caption of the own post would read as if the name were a post).
+constexpr int kCaptions[10] = {11005003, 11000280, 11005004, 11005005, 11005006,
                                11000281, 11000282, 11000717, 11000360, 11005007};
 enum FigureRow { kName, kHead, kLevel, kMembers, kApprentices, kPost, kContribution, kFunds, kUpkeepRow, kBenefit };
 
@@ -292,7 +293,7 @@ void XFamilyInfo::recv_family_info(const proto::m_family_info_toc& message) {
 void XFamilyInfo::resetMemberList() {
     const auto* record = heldFamily();
     if (!record) return;
-    _list->resetList();
+    _list->reset();
     int online = 0;
     int apprentices = 0;
     for (const auto& member : record->m_members) {

@@ -157,7 +157,7 @@ void XFamilyListLayer::recv_family_list(const proto::m_family_list_toc& message)
     _held = message;
     XFamilyCache::sortFamilyGroupList(_held->m_families);
     _selected = nullptr;
-    _list->resetList();
+    _list->reset();
     int ownRank = 0;
     const auto shown = std::min(_held->m_families.size(), kShownFamilies);
     for (std::size_t i = 0; i < shown; ++i) {

@@ -28,7 +28,8 @@ constexpr float kLabelX = 125;
 constexpr float kLabelMargin = 12;
 
 constexpr TextId kOnlineCount{11000112};
-constexpr TextId kDaysOffline{11000132};
+// The days since the member was last online (the titles' "%d days left" would read as a time limit).
+constexpr TextId kDaysOffline{11005041};
 constexpr TextId kFireQuestion{11000130};
 constexpr TextId kHeadQuestion{11000129};
 constexpr engine::Size kRowSize{917, 56};
@@ -256,7 +257,7 @@ bool XFamilyRoleList::init() {
 }
 
 void XFamilyRoleList::setup() {
-    _list->resetList();
+    _list->reset();
     const auto* record = heldFamily();
     if (!record) return;
     int online = 0;

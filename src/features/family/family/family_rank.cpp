@@ -144,7 +144,7 @@ void XFamilyRankBoard::updateList() {
     const bool families = _rankingId == kFamilyRanking;
     const int own = families ? ownFamilyId() : ownRoleId();
     _selected = nullptr;
-    _list->resetList();
+    _list->reset();
     for (const auto& row : _store) {
         XFamilyRankRow* item = families ? static_cast<XFamilyRankRow*>(XFamilyRankFamilyItem::create())
                                         : static_cast<XFamilyRankRow*>(XFamilyRankPersonItem::create());

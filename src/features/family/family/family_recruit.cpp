@@ -126,7 +126,7 @@ void XGroupRequestListLayer::send_family_info_of(int id) {
 
 void XGroupRequestListLayer::recv_m_family_apply_info_toc(const proto::m_family_apply_info_toc& reply) {
     _held = reply;
-    _list->resetList();
+    _list->reset();
     for (std::size_t i = 0; i < reply.m_applies.size(); ++i) {
         auto* row = XGroupApplyListItemLayer::create();
         row->setData(reply.m_applies[i]);

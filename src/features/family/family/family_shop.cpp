@@ -148,7 +148,7 @@ int XFamilyShop::rowCount() const {
 }
 
 void XFamilyShop::recv_FamilyShop_all_goods(const proto::m_shop_all_goods_toc& reply) {
-    _list->resetList();
+    _list->reset();
     for (const auto& goods : reply.m_goods) {
         const auto* item = data::XItemXml::Instance()->getData(goods.m_type_id);
         if (!item || ownLevel() < item->minLevel) continue;

@@ -178,7 +178,7 @@ void XFamilySkillLayer::InitSkillInfo() {
     const auto scroll = _list->getContainerPos();
     const int remembered = _selected ? _selected->skillId() : 0;
     _selected = nullptr;
-    _list->resetList();
+    _list->reset();
     bool first = true;
     for (const int id : data::XFamilySkillXml::Instance()->getSkillList()) {
         auto* row = XFamilySkillItem::create();

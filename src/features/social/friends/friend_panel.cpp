@@ -45,6 +45,7 @@ constexpr int kRelationFriend = 1;
 constexpr int kRelationEnemy = 2;
 constexpr float kActionY = 110;
 constexpr float kRowScale = 0.65f;
+constexpr float kRuleWidth = 360;  // data/friend/line1.png
 constexpr const char* kTalkNormal = "data/chat/mc1.png";
 constexpr const char* kTalkPressed = "data/chat/mc2.png";
 
@@ -155,7 +156,7 @@ XFriend::XFriend() : XVoiceHolder(this, Form::Private) {
     setTag(social::kTagFriendPanel);
     listen(&XFriend::recv_friend_list);
     listen(&XFriend::recv_chat_in_pairs);
-    listen("m_friend_accept_toc", [](void*) {});
+    listen(&XFriend::recv_friend_accept);
     listen(&XFriend::recv_friend_delete);
     listen(&XFriend::recv_friend_black);
     listen(&XFriend::recv_flower_send);
@@ -191,11 +192,12 @@ bool XFriend::init() {
     addButton({"data/commonui/help1.png", "data/commonui/help2.png", ""}, {795, 550},
               [] { characterWorld().openHelp(kHelpFriends); });
     const std::string system = XFontManager::SystemFont();
-    addLabel(kHeadingName, {150, 524}, {.size = 20, .font = system});
-    addLabel(kHeadingJob, {253, 524}, {.size = 20, .font = system});
-    addPicture("data/friend/line1.png", {78, 505});
-    addPicture("data/friend/line1.png", {78, 100});
-    // The rows are drawn at two thirds of their size, so that the list leaves the private chat beside it clear.
+    // The rows are drawn at two thirds of their size, so that the list leaves the private chat beside it clear: the
+    // headings stand over the rows' name and class, and the rules above and below end where the rows end.
+    addLabel(kHeadingName, {85, 524}, {.size = 20, .font = system});
+    addLabel(kHeadingJob, {170, 524}, {.size = 20, .font = system});
+    for (const float y : {505.f, 100.f})
+        addPicture("data/friend/line1.png", {25, y})->setScaleX(kRowScale * 426 / kRuleWidth);
     _list = addList({{25, 130}, {kRowScale * 426, 370}}, {kRowScale * 426, kRowScale * 90});
     _list->setScrollBarVisible(false);
     _list->setTarget([this](engine::Node*, int index) { onListItemSelected(index); });
@@ -493,6 +495,16 @@ void XFriend::recv_friend_list(const proto::m_friend_list_toc& reply) {
     _tab = tab;
     focusTab(tab);
     selectRole(tab, 0);
+}
+
+void XFriend::recv_friend_accept(const proto::m_friend_accept_toc&) {
+    // A role that answers our request while the panel is open joins the list shown (or leaves the strangers) at
+    // once; the peer being talked to stays chosen.
+    if (_tab != kFriendFriends && _tab != kFriendStrangers) return;
+    const int peer = _peerId;
+    _peerId = 0;
+    _peerName.clear();
+    selectRole(_tab, peer);
 }
 
 void XFriend::recv_friend_black(const proto::m_friend_black_toc&) {

@@ -73,6 +73,7 @@ public:
     void insert(const std::string& display, const std::string& markup);
 
     void recv_friend_list(const proto::m_friend_list_toc& reply);
+    void recv_friend_accept(const proto::m_friend_accept_toc& reply);
     void recv_friend_black(const proto::m_friend_black_toc& reply);
     void recv_friend_delete(const proto::m_friend_delete_toc& reply);
     void recv_flower_send(const proto::m_flower_send_toc& reply);

@@ -34,8 +34,8 @@ constexpr int kShopMall = 1;
 // The ranking screen's charm page.
 constexpr int kCharmRanking = 4;
 constexpr long long kDay = 86'400;
-/// The colour of each flower type in the record lines.
-constexpr const char* flowerColor[] = {"0xffffff", "0x00ff00", "0x0000ff", "0xff00ff"};
+/// The colour of each flower type in the record lines; the blue is light enough to read on the dark panel.
+constexpr const char* flowerColor[] = {"0xffffff", "0x00ff00", "0x66aaff", "0xff00ff"};
 
 int ownRoleId() {
     return XRoleCache::Instance()->_role.m_base.m_role_id;
@@ -69,7 +69,7 @@ bool XSendFlower::init() {
     _headSprite = addPicture("", {111, 408}, 1);
     addPicture("data/friend/flower/name.png", {40, 345});
     const std::string system = XFontManager::SystemFont();
-    _nameLabel = addLabel("", {150, 367}, {.size = 30, .font = system});
+    _nameLabel = addLabel("", {150, 343}, {.size = 30, .font = system});
     _charmLabel = addLabel("", {50, 305}, {.size = 24, .font = system});
     _charmLabel->setVisible(false);
     addButton({"data/friend/flower/rank1.png", "data/friend/flower/rank2.png", ""}, {60, 245},
