@@ -20,10 +20,12 @@ protected:
     TeamHandlersTest() {
         server_testing::useSampleTables();
         server::FeatureHandlers::installAll(handlers);
+        // The roles are made before the map's lock is taken: a request takes the database first, then the map.
+        for (auto* s : {&ann, &bo, &cy})
+            s->roleId = world.createRole("a" + std::to_string(s->id()), "R" + std::to_string(s->id()));
         auto& w = server::world_sim::mapWorld(world);
         std::lock_guard lock(w.mutex);
         for (auto* s : {&ann, &bo, &cy}) {
-            s->roleId = world.createRole("a" + std::to_string(s->id()), "R" + std::to_string(s->id()));
             w.players[s->roleId] = server::world_sim::Player{
                 .roleId = s->roleId, .session = s->id(), .map = 10101, .name = "R" + std::to_string(s->id())};
         }
@@ -142,9 +144,7 @@ TEST_F(TeamHandlersTest, ARoleWhoseLinkEndsLeavesItsTeam) {
     create(ann);
     apply(bo, ann.roleId, 1, bo.roleId);
     apply(ann, ann.roleId, 2, bo.roleId);
-    nudol::ByteArray none;
-    server::Request ended{ann, world, "", none};
-    for (const auto& handler : handlers.linkEndHandlers()) handler(ended);
+    server_testing::callLinkEnd(handlers, world, ann);
     // Bo leads what is left and may make a team of his own once he leaves it.
     proto::m_team_goal_tos goal;
     goal.m_goal_id = 1;

@@ -56,11 +56,7 @@ protected:
         return session.last<M>();
     }
     server::ItemStore goods() { return server::ItemStore::load(*world.role(roleId)); }
-    void endLink() {
-        nudol::ByteArray body;
-        server::Request r{session, world, "", body};
-        for (const auto& handler : handlers.linkEndHandlers()) handler(r);
-    }
+    void endLink() { server_testing::callLinkEnd(handlers, world, session); }
 
     std::int64_t now = localTime(14, 12);
     server::World world;

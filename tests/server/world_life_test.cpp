@@ -44,11 +44,7 @@ protected:
         return hit;
     }
     /// The link ends, as when the client closes.
-    void endLink() {
-        nudol::ByteArray body;
-        server::Request r{session, world, {}, body};
-        for (const auto& handler : handlers.linkEndHandlers()) handler(r);
-    }
+    void endLink() { server_testing::callLinkEnd(handlers, world, session); }
     int hp() {
         auto& w = server::world_sim::mapWorld(world);
         std::lock_guard lock(w.mutex);
