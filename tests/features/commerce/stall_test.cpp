@@ -23,7 +23,10 @@
 #include "support/driver.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
+#include "ui/rich_edit.h"
 #include "ui/text_field.h"
+#include "ui/text_format.h"
+#include "ui/text_node.h"
 
 namespace {
 
@@ -282,6 +285,22 @@ TEST_F(StallScreensTest, TheBrowserSelectsTheFirstGoodsAndThePurchasePaysInGoldA
     EXPECT_TRUE(browser->buyButton()->isEnabled());
     EXPECT_EQ(browser->countLabel()->getString(), "5/20");
     browser->onListItemSelected(1);
+    // The goods' sections hold its effect and description from the item table, under dark headers.
+    const auto* row = data::XItemXml::Instance()->getData(20010002);
+    ASSERT_NE(row, nullptr);
+    std::vector<std::string> sections;
+    std::vector<std::string> headers;
+    for (const auto& node : browser->details()->getChildren()) {
+        auto* child = node.get();
+        if (auto* edit = dynamic_cast<XRichEdit*>(child)) sections.push_back(edit->getString());
+        auto* text = dynamic_cast<XTextNode*>(child);
+        if (text && (text->getString() == textOf(TextId{11000226}) || text->getString() == textOf(TextId{11000227}))) {
+            headers.push_back(text->getString());
+            EXPECT_EQ(text->getTextColor().r + text->getTextColor().g + text->getTextColor().b, 0);
+        }
+    }
+    EXPECT_EQ(sections, (std::vector<std::string>{row->desc_effect, row->desc}));
+    EXPECT_EQ(headers.size(), 2u);
     auto* bag = items::XBagCache::Instance();
     bag->setGold(900);
     bag->setGoldBind(5000);
