@@ -16,11 +16,13 @@
 #include "features/commerce/stall/stall_records.h"
 #include "features/commerce/stall/stall_rules.h"
 #include "features/items/item_cells.h"
+#include "features/items/item_types.h"
 #include "features/services/game_services.h"
 #include "foundation/message_dispatcher.h"
 #include "game/navigation.h"
 #include "protocol/messages/role.h"
 #include "support/driver.h"
+#include "ui/button.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
 #include "ui/rich_edit.h"
@@ -153,6 +155,26 @@ protected:
 TEST_F(StallScreensTest, BagTabsLeaveOutBoundGoodsAndPickingNeedsARunningStallWithRoom) {
     auto* stall = openOwn(0);
     ASSERT_NE(stall, nullptr);
+    // The stall opens on the bag's gear, its tab shown selected; each tab lists only its own kinds.
+    const auto kindsOf = [stall] {
+        std::vector<int> kinds;
+        for (int i = 0; i < stall->bagList()->size(); ++i)
+            kinds.push_back(dynamic_cast<items::XBagItem2*>(stall->bagList()->getItem(i))->goods().m_type);
+        return kinds;
+    };
+    const auto selected = [stall] {
+        std::vector<bool> states;
+        for (int t = 0; t < 3; ++t) states.push_back(stall->tabButton(t)->getState() == XButtonState::Pressed);
+        return states;
+    };
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));
+    auto kinds = kindsOf();
+    EXPECT_EQ(kinds.size(), 4u);  // the bag's unbound gear
+    for (const int kind : kinds) EXPECT_TRUE(items::isEquipment(kind)) << kind;
+    stall->OnButtonClickSuiPian();
+    EXPECT_EQ(selected(), (std::vector<bool>{false, false, true}));
+    for (const int kind : kindsOf()) EXPECT_EQ(kind, items::kFragment);
+    stall->OnButtonClickEquip();
     for (int i = 0; i < stall->bagList()->size(); ++i) {
         auto* cell = dynamic_cast<items::XBagItem2*>(stall->bagList()->getItem(i));
         ASSERT_NE(cell, nullptr);
