@@ -165,6 +165,17 @@ void XButton::bindTips(const std::string& file, engine::Vec2 position) {
     addChild(_tips, 4);
 }
 
+void XButton::bindCornerTips(const std::string& file) {
+    bindTips(file, {0, 0});
+    _tips->setAnchorPoint({0.5f, 0.5f});
+    _tips->setPosition(cornerTipsCentre(getContentSize()));
+}
+
+engine::Vec2 cornerTipsCentre(const engine::Size& button) {
+    constexpr float kInset = 8;
+    return {button.width - kInset, button.height};
+}
+
 void XButton::showTips(bool show) {
     if (_tips) _tips->setVisible(show);
 }

@@ -49,7 +49,10 @@ public:
     XTextNode* getLabel() const { return _label; }
 
     void bindTips(const std::string& file, engine::Vec2 position);
+    /// Binds the dot to the button's top-right corner, where it stays clear of a centred caption.
+    void bindCornerTips(const std::string& file);
     void showTips(bool show);
+    engine::Sprite* tips() const { return _tips; }
 
     bool ccxTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void ccxTouchEnded(engine::Touch* touch, engine::Event* event) override;
@@ -75,6 +78,10 @@ protected:
     std::int64_t _lastClick = 0;
     engine::Sprite* _tips = nullptr;
 };
+
+/// The centre of a dot on a button of that size: on its top edge, a little in from its right one, so the dot sits
+/// over the frame's corner with most of itself beyond the button, clear of a centred caption.
+engine::Vec2 cornerTipsCentre(const engine::Size& button);
 
 /// A button with a looping attention animation and two blink modes.
 class XAniButton : public XButton {

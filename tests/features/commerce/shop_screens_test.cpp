@@ -112,6 +112,15 @@ TEST_F(ShopScreensTest, TheDrawTabStandsOnlyWhileItsGateWasOpenWhenTheShopWasBui
     const float xs[] = {28, 218, 408, 598};
     XTabButton* tabs[] = {open->mallTab(), open->drawTab(), open->rechargeTab(), open->rewardTab()};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(tabs[i]->getPositionX(), xs[i]) << i;
+    // Each dot stands at its tab's top-right corner, clear of the centred caption and inside the screen.
+    for (int i = 1; i < 4; ++i) {
+        ASSERT_NE(tabs[i]->tips(), nullptr) << i;
+        const auto tab = tabs[i]->getContentSize();
+        const auto dot = tabs[i]->tips()->getBoundingBox();
+        EXPECT_GE(dot.getMinX(), tab.width * 0.8f) << i;
+        EXPECT_GE(dot.getMinY(), tab.height * 0.6f) << i;
+        EXPECT_LE(tabs[i]->getPositionY() + dot.getMaxY(), 640) << i;
+    }
 }
 
 TEST_F(ShopScreensTest, PagesOutsideTheFourEmptyTheFrameAndTheTabKeepsItsSelection) {

@@ -16,14 +16,19 @@
 #include "features/commerce/stall/stall_records.h"
 #include "features/commerce/stall/stall_rules.h"
 #include "features/items/item_cells.h"
+#include "features/items/item_types.h"
 #include "features/services/game_services.h"
 #include "foundation/message_dispatcher.h"
 #include "game/navigation.h"
 #include "protocol/messages/role.h"
 #include "support/driver.h"
+#include "ui/button.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
+#include "ui/rich_edit.h"
 #include "ui/text_field.h"
+#include "ui/text_format.h"
+#include "ui/text_node.h"
 
 namespace {
 
@@ -150,6 +155,26 @@ protected:
 TEST_F(StallScreensTest, BagTabsLeaveOutBoundGoodsAndPickingNeedsARunningStallWithRoom) {
     auto* stall = openOwn(0);
     ASSERT_NE(stall, nullptr);
+    // The stall opens on the bag's gear, its tab shown selected; each tab lists only its own kinds.
+    const auto kindsOf = [stall] {
+        std::vector<int> kinds;
+        for (int i = 0; i < stall->bagList()->size(); ++i)
+            kinds.push_back(dynamic_cast<items::XBagItem2*>(stall->bagList()->getItem(i))->goods().m_type);
+        return kinds;
+    };
+    const auto selected = [stall] {
+        std::vector<bool> states;
+        for (int t = 0; t < 3; ++t) states.push_back(stall->tabButton(t)->getState() == XButtonState::Pressed);
+        return states;
+    };
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));
+    auto kinds = kindsOf();
+    EXPECT_EQ(kinds.size(), 4u);  // the bag's unbound gear
+    for (const int kind : kinds) EXPECT_TRUE(items::isEquipment(kind)) << kind;
+    stall->OnButtonClickSuiPian();
+    EXPECT_EQ(selected(), (std::vector<bool>{false, false, true}));
+    for (const int kind : kindsOf()) EXPECT_EQ(kind, items::kFragment);
+    stall->OnButtonClickEquip();
     for (int i = 0; i < stall->bagList()->size(); ++i) {
         auto* cell = dynamic_cast<items::XBagItem2*>(stall->bagList()->getItem(i));
         ASSERT_NE(cell, nullptr);
@@ -282,6 +307,22 @@ TEST_F(StallScreensTest, TheBrowserSelectsTheFirstGoodsAndThePurchasePaysInGoldA
     EXPECT_TRUE(browser->buyButton()->isEnabled());
     EXPECT_EQ(browser->countLabel()->getString(), "5/20");
     browser->onListItemSelected(1);
+    // The goods' sections hold its effect and description from the item table, under dark headers.
+    const auto* row = data::XItemXml::Instance()->getData(20010002);
+    ASSERT_NE(row, nullptr);
+    std::vector<std::string> sections;
+    std::vector<std::string> headers;
+    for (const auto& node : browser->details()->getChildren()) {
+        auto* child = node.get();
+        if (auto* edit = dynamic_cast<XRichEdit*>(child)) sections.push_back(edit->getString());
+        auto* text = dynamic_cast<XTextNode*>(child);
+        if (text && (text->getString() == textOf(TextId{11000226}) || text->getString() == textOf(TextId{11000227}))) {
+            headers.push_back(text->getString());
+            EXPECT_EQ(text->getTextColor().r + text->getTextColor().g + text->getTextColor().b, 0);
+        }
+    }
+    EXPECT_EQ(sections, (std::vector<std::string>{row->desc_effect, row->desc}));
+    EXPECT_EQ(headers.size(), 2u);
     auto* bag = items::XBagCache::Instance();
     bag->setGold(900);
     bag->setGoldBind(5000);

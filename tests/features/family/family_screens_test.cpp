@@ -153,6 +153,29 @@ TEST_F(FamilyScreensTest, OneKeyApplySkipsOtherCountriesAndFamiliesAppliedTo) {
     EXPECT_TRUE(services.sent.empty());
 }
 
+TEST_F(FamilyScreensTest, TheOpenListGivesWayToTheHubOnceAnApplicationMakesTheRoleAMember) {
+    XFamilyListLayer* list = nullptr;
+    build(
+        [&] {
+            list = XFamilyListLayer::create();
+            list->push();
+        },
+        false);
+    auto* layers = LayerManager::Instance();
+    XRoleCache::Instance()->_role.m_base.m_family_id = 0;
+    // Another family's record, or one before the role's own record names a family, leaves the list where it is.
+    deliver(family_sample::sampleRecord());
+    XRoleCache::Instance()->_role.m_base.m_family_id = family_sample::kFamilyId + 1;
+    deliver(family_sample::sampleRecord());
+    EXPECT_EQ(layers->getDialogByTag(kTagList), list);
+    EXPECT_EQ(layers->getDialogByTag(kTagHub), nullptr);
+    XRoleCache::Instance()->_role.m_base.m_family_id = family_sample::kFamilyId;
+    deliver(family_sample::sampleRecord());
+    driver.step(2);
+    EXPECT_EQ(layers->getDialogByTag(kTagList), nullptr);
+    EXPECT_NE(layers->getDialogByTag(kTagHub), nullptr);
+}
+
 TEST_F(FamilyScreensTest, ThePurchaseDialogPricesEachRisingUnitAndHoldsAWideTotal) {
     XFamilyShopBuyLayer* dialog = nullptr;
     auto goods = family_sample::sampleShop().m_goods;

@@ -196,9 +196,15 @@ proto::m_map_temp_bag_add_goods_toc sevenDrops() {
     .build =
         [](mirewood_test::Driver&, engine::Scene&) {
             sampleRole();
+            // The arena's dot stands at its tab's corner.
+            XRoleCache::Instance()->_tipArena = true;
             nav::openDungeonHub(1);
         },
-    .close = closeAll,
+    .close =
+        [](mirewood_test::Driver& driver) {
+            XRoleCache::Instance()->_tipArena = false;
+            closeAll(driver);
+        },
     .settleFrames = 4,
 });
 

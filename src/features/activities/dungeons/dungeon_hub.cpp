@@ -6,6 +6,7 @@
 #include "features/activities/dungeons/adventure_list.h"
 #include "features/character/role_cache.h"
 #include "features/missions/mission_cache.h"
+#include "ui/button.h"
 
 namespace activities {
 
@@ -14,7 +15,6 @@ namespace {
 constexpr float kTabY = 550;
 constexpr float kTabX = 42;
 constexpr float kTabStep = 200;
-constexpr engine::Vec2 kMarkAt{150, 25};
 
 std::map<int, XDungeon::PageMaker>& makers() {
     static std::map<int, XDungeon::PageMaker> list;
@@ -27,7 +27,7 @@ bool gateOpen(const data::FeatureGate& gate, bool tips) {
 
 void addMark(XTabButton* tab, bool shown) {
     auto* mark = XSprite::create("data/commonui/info.png");
-    mark->setPosition(kMarkAt);
+    mark->setPosition(cornerTipsCentre(tab->getContentSize()));
     mark->setVisible(shown);
     tab->addChild(mark, 5);
 }

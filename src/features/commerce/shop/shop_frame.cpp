@@ -19,7 +19,6 @@ constexpr TextId kRestrictedMap{11000175};
 constexpr float kTabY = 548;
 constexpr float kFirstTabX = 28;
 constexpr float kTabStep = 190;
-constexpr engine::Vec2 kTipsAt{150, 26};
 
 XLayer* buildPage(int page) {
     switch (page) {
@@ -58,7 +57,7 @@ XTabButton* XShop::addTab(const std::string& normal, const std::string& selected
         (this->*onPick)();
         return true;
     };
-    if (tips) tab->bindTips("data/commonui/info.png", kTipsAt);
+    if (tips) tab->bindCornerTips("data/commonui/info.png");
     addChild(tab, 10);
     return tab;
 }

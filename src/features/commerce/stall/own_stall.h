@@ -106,6 +106,7 @@ public:
     bool stalling() const { return _stalling; }
     XStallSellingLayer* selling() const { return _selling; }
     CCXList* bagList() const { return _bag; }
+    XButton* tabButton(int tab) const { return _tabs[tab]; }
     XButton* startButton() const { return _start; }
     XButton* closeButton() const { return _close; }
     XTextNode* countdownLabel() const { return _countdown; }

@@ -68,12 +68,14 @@ void header(engine::Node* area, engine::Vec2 line, engine::Vec2 plate, TextId te
     back->setPosition(plate);
     back->setScaleX(0.5f);
     area->addChild(back);
-    items::addText(area, textOf(text), plate + engine::Vec2{10, 7}, 20);
+    // Dark text reads on the gold bar.
+    items::addText(area, textOf(text), plate + engine::Vec2{10, 7}, 20, engine::Color3B::BLACK);
 }
 
 XRichEdit* richText(engine::Node* area, engine::Vec2 at, engine::Size size, const std::string& text) {
     auto* edit = XRichEdit::create();
     edit->setup(text, size, XFontManager::TTFFont(), 18, 0xFFFFFF);
+    edit->setString(text);  // setup only lays out the box
     edit->setPosition(at);
     area->addChild(edit, 2);
     return edit;

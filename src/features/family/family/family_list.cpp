@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/game_config.h"
+#include "features/character/role_cache.h"
 #include "features/family/family/family_cache.h"
 #include "features/family/family/family_widgets.h"
 #include "features/items/bag_cache.h"
@@ -83,6 +84,14 @@ void XGroupItem::setApplyStatus() {
     _status->setVisible(true);
 }
 
+void XFamilyListLayer::recv_family_info(const proto::m_family_info_toc& message) {
+    // An accepted application makes the role a member while the list is open: the family's own record arrives after
+    // the role's, and the hub takes the list's place as if the role had opened it now.
+    const std::int32_t own = XRoleCache::Instance()->_role.m_base.m_family_id;
+    if (!message.m_succ || own <= 0 || message.m_summary.m_family_id != own) return;
+    nav::openFamily(0, 0);
+}
+
 void XGroupItem::setSelect(bool on) {
     _selected = on;
     if (!_select && on) _select = addPicture("data/family/jion/24.png", {0, 0}, 1);
@@ -99,6 +108,7 @@ XFamilyListLayer::XFamilyListLayer() {
     setTag(kTagList);
     listen(&XFamilyListLayer::recv_family_list);
     listen(&XFamilyListLayer::recv_family_apply_add);
+    listen(&XFamilyListLayer::recv_family_info);
 }
 
 bool XFamilyListLayer::init() {

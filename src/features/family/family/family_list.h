@@ -44,6 +44,7 @@ public:
     void setViewMode();
     void recv_family_list(const proto::m_family_list_toc& message);
     void recv_family_apply_add(const proto::m_family_apply_add_toc& message);
+    void recv_family_info(const proto::m_family_info_toc& message);
     void onListItemSelected(XGroupItem* row);
 
     void OnButtonClickSearch();
