@@ -14,7 +14,8 @@ namespace {
 constexpr float kTabY = 550;
 constexpr float kTabX = 42;
 constexpr float kTabStep = 200;
-constexpr engine::Vec2 kMarkAt{150, 25};
+// The mark's centre, on a tab's upper right corner clear of its name.
+constexpr engine::Vec2 kMarkAt{176, 58};
 
 std::map<int, XDungeon::PageMaker>& makers() {
     static std::map<int, XDungeon::PageMaker> list;
