@@ -253,26 +253,29 @@ void XItemGetWayItem::SetSuperLinkItem(const data::XItemSuperLinkData* link, int
     struct Look {
         const char* background;
         engine::Vec2 icon, desc, hard, go, need;
+        float descWidth;
     };
+    // The wide row gives its text the room up to the difficulty mark.
     static constexpr std::array<Look, 3> kLooks{{
-        {"data/bag/item_get1.png", {17, 20}, {100, 30}, {180, 10}, {280, 20}, {280, 30}},
-        {"data/bag/item_get2.png", {17, 20}, {100, 30}, {180, 10}, {270, 20}, {280, 30}},
-        {"data/bag/item_get3.png", {35, 10}, {120, 10}, {355, 27}, {475, 20}, {480, 20}},
+        {"data/bag/item_get1.png", {17, 20}, {100, 30}, {180, 10}, {280, 20}, {280, 30}, 170},
+        {"data/bag/item_get2.png", {17, 20}, {100, 30}, {180, 10}, {270, 20}, {280, 30}, 170},
+        {"data/bag/item_get3.png", {35, 10}, {120, 10}, {355, 27}, {475, 20}, {480, 20}, 230},
     }};
     const auto& look = kLooks[static_cast<std::size_t>(std::clamp(kind, 0, 2))];
-    addPicture(look.background, {0, 0});
+    const auto* background = addPicture(look.background, {0, 0});
     _event = link->event;
     if (link->icon.empty()) return;
     if (auto* icon = XSprite::createWithSpriteFrameName(iconFrameName(link->icon))) {
         icon->setAnchorPoint({0, 0});
         icon->setPosition(look.icon);
-        // An item-sized icon is set smaller to keep within the row, as far from its top as from its bottom.
-        const float room = getContentSize().height - 2 * look.icon.y;
+        // An item-sized icon is set smaller to keep within the row's picture, as far from its top as from its
+        // bottom.
+        const float room = background->getContentSize().height - 2 * look.icon.y;
         const float tall = icon->getContentSize().height;
         if (tall > room && room > 0) icon->setScale(room / tall);
         addChild(icon, 1);
     }
-    addLabel(link->desc, look.desc, {.size = 20, .box = {170, 60}});
+    addLabel(link->desc, look.desc, {.size = 20, .box = {look.descWidth, 60}});
     if (link->hard != 0) addPicture("data/bag/hard_" + std::to_string(link->hard) + ".png", look.hard, 1);
     auto* go = addButton(kGo, look.go, &XItemGetWayItem::onButtonClickGo);
     auto* need = addLabel("", look.need, {.size = 22, .color = engine::Color3B::RED, .box = {170, 60}});

@@ -335,6 +335,16 @@ TEST_F(DungeonScreensTest, TheFailurePopUpShowsTheShortcutsItsGatesAllow) {
     EXPECT_EQ(XFBData::Instance()->_returnTarget, kReturnNone) << "a target serves one quit";
 }
 
+TEST_F(DungeonScreensTest, EveryAdventureDungeonOfTheGameHasAWindowSoItsCardNeverWaitsOnNoughts) {
+    data::XJHQYXml::Instance()->loadXml();
+    data::XGameConfigXml::Instance()->loadXml();
+    ASSERT_FALSE(data::XJHQYXml::Instance()->all().empty());
+    for (const auto& [id, dungeon] : data::XJHQYXml::Instance()->all()) {
+        const auto window = data::XGameConfigXml::Instance()->GetJHQYEffectTime_week(id);
+        EXPECT_TRUE(window.opentype == 1 || window.seconds > 0) << id;
+    }
+}
+
 TEST_F(DungeonScreensTest, ARefusedPanelReplyOfTheAdventureDetailKeepsTheEntriesShown) {
     data::XJHQYXml::Instance()->loadXml();
     const auto* dungeon = data::XJHQYXml::Instance()->getJHQYData(201);

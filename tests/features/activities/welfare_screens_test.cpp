@@ -219,6 +219,26 @@ TEST_F(WelfareScreens, ASignThatReachesThreeDaysOpensTheFirstGroupWithItsClaimAn
     EXPECT_FALSE(page->claimable(0));
 }
 
+TEST_F(WelfareScreens, TheMakeUpPriceShowsItsCoinInsideItsPlateAndTheGroupButtonsKeepAboveTheFrame) {
+    open([] { nav::openActivity(kActivitySignIn); });
+    auto* page = dynamic_cast<XSigned*>(top<XActivity>(XActivity::kTag)->page());
+    ASSERT_NE(page, nullptr);
+    auto info = welfare_sample::signInInfo({1, 2}, {}, true);
+    dispatch(info);
+    ASSERT_TRUE(page->addSignButton()->isVisible());
+    EXPECT_TRUE(page->priceIcon()->isVisible());
+    const auto plate = page->priceFrame()->getBoundingBox();
+    const auto coin = page->priceIcon()->getBoundingBox();
+    const auto price = page->priceLabel()->getBoundingBox();
+    for (const auto& box : {coin, price}) {
+        EXPECT_GE(box.getMinX(), plate.getMinX());
+        EXPECT_LE(box.getMaxX(), plate.getMaxX());
+    }
+    EXPECT_LE(coin.getMaxX(), price.getMinX());
+    // The hub's frame runs some 20 pixels deep along the bottom of the window.
+    for (int i = 0; i < 5; ++i) EXPECT_GE(page->groupButton(i)->convertToWorldSpace({0, 0}).y, 20) << i;
+}
+
 TEST_F(WelfareScreens, TheCalendarStampsOnlyDaysOfTheMonthItHasCells) {
     open([] { nav::openActivity(kActivitySignIn); });
     auto* page = dynamic_cast<XSigned*>(top<XActivity>(XActivity::kTag)->page());

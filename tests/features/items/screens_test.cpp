@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/guide_book_tables.h"
 #include "data/item_table.h"
 #include "features/items/bag_screen.h"
 #include "features/items/boost/equip_boost.h"
@@ -41,6 +42,35 @@ TEST_F(ItemScreensTest, EveryAnimatedQualityIsCachedTheHighestToo) {
     for (int quality = 3; quality <= 6; ++quality) {
         EXPECT_NE(engine::AnimationCache::getInstance()->getAnimation("itemquality" + std::to_string(quality)), nullptr)
             << quality;
+    }
+}
+
+TEST_F(ItemScreensTest, EveryWhereToGetRowOfTheGameHasItsIcon) {
+    driver.show([](engine::Scene&) { loadItemSheets(); });
+    auto* links = data::XItemSuperLinkXml::Instance();
+    links->loadXml();
+    ASSERT_FALSE(links->all().empty());
+    for (const auto& [item, rows] : links->all()) {
+        for (const auto& row : rows) {
+            if (row.icon.empty()) continue;
+            EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(iconFrameName(row.icon)), nullptr)
+                << item << " " << row.icon;
+        }
+    }
+    // Each look of a row keeps what it shows within its own picture.
+    const auto& first = links->all().begin()->second.front();
+    for (int kind = 0; kind < 3; ++kind) {
+        auto* row = XItemGetWayItem::create();
+        ASSERT_NE(row, nullptr);
+        row->SetSuperLinkItem(&first, kind);
+        const auto& children = row->getChildren();
+        ASSERT_FALSE(children.empty());
+        const float height = children.front()->getContentSize().height;
+        for (const auto& child : children) {
+            const auto box = child->getBoundingBox();
+            EXPECT_GE(box.getMinY(), 0) << kind;
+            EXPECT_LE(box.getMaxY(), height) << kind;
+        }
     }
 }
 

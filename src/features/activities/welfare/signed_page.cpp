@@ -83,12 +83,16 @@ bool XSigned::init() {
     addPicture("data/activity/signed/daybg.png", {35, 180});
     addPicture("data/activity/signed/countbg.png", {20, 475});
     _count = addLabel(std::string{}, {112, 488}, {.size = 24, .font = XFontManager::SystemFont()});
-    _month = addPicture(kMonthPictures[0], {25, 490});
+    // The month stands at the middle of the counter's plate, level with the count.
+    _month = addPicture(kMonthPictures[0], {25, 483});
     _calendar = XCalendar::create(kCalendarArea, nullptr, kDaySize);
     addChild(_calendar, 2);
     _moneyBg = addPicture("data/activity/signed/moneybg.png", {330, 478});
     _moneyBg->setVisible(false);
-    _price = addLabel(std::string{}, centre(400, 500),
+    // A make-up is paid in gold: the coin stands before the price.
+    _moneyIcon = addPicture("data/commonui/gold.png", centre(352, 500), 1);
+    _moneyIcon->setVisible(false);
+    _price = addLabel(std::string{}, centre(392, 500),
                       {.size = 20, .color = engine::Color3B::YELLOW, .font = XFontManager::SystemFont()});
     _price->setVisible(false);
     _addSign = addButton({"data/activity/signed/addsign1.png", "data/activity/signed/addsign2.png"},
@@ -99,13 +103,14 @@ bool XSigned::init() {
     addPicture("data/activity/signed/line.png", {80, 160});
     addPicture("data/activity/signed/line.png", {380, 160});
     addPicture("data/activity/signed/reward0.png", {230, 150});
+    // The group buttons keep clear of the hub's frame along the bottom.
     for (int i = 0; i < 5; ++i) {
         const std::string stem = "data/activity/signed/" + std::to_string(i);
-        auto* button = addButton({stem + "1.png", stem + "2.png", stem + "3.png"}, centre(110.0f * i + 60, 40),
+        auto* button = addButton({stem + "1.png", stem + "2.png", stem + "3.png"}, centre(110.0f * i + 60, 64),
                                  [this, i] { OnButtonClickSelectRewardGroup(i); });
         button->setTag(i);
         _groups[static_cast<std::size_t>(i)] = button;
-        auto* mark = addPicture("data/activity/signed/get4.png", {110.0f * i + 57, 55}, 11);
+        auto* mark = addPicture("data/activity/signed/get4.png", {110.0f * i + 57, 79}, 11);
         mark->setVisible(false);
         _claimedMarks[static_cast<std::size_t>(i)] = mark;
     }
@@ -164,6 +169,7 @@ void XSigned::applyGroups(bool openOnThreshold) {
 void XSigned::showResign(bool shown) {
     _addSign->setVisible(shown);
     _moneyBg->setVisible(shown);
+    _moneyIcon->setVisible(shown);
     _price->setVisible(shown);
 }
 

@@ -46,6 +46,9 @@ public:
     bool groupClaimedMarkShown(int index) const;
     bool claimable(int index) const { return _claimable[static_cast<std::size_t>(index)]; }
     const XTextNode* countLabel() const { return _count; }
+    const XTextNode* priceLabel() const { return _price; }
+    const engine::Sprite* priceIcon() const { return _moneyIcon; }
+    const engine::Sprite* priceFrame() const { return _moneyBg; }
     int selectedGroup() const { return _selected; }
 
 private:
@@ -61,6 +64,7 @@ private:
     XTextNode* _price = nullptr;
     engine::Sprite* _month = nullptr;
     engine::Sprite* _moneyBg = nullptr;
+    engine::Sprite* _moneyIcon = nullptr;
     XButton* _sign = nullptr;
     XButton* _addSign = nullptr;
     std::array<XButton*, 5> _groups{};
