@@ -40,8 +40,13 @@ std::map<int, XGame::SceneBuilder>& sceneBuilders() {
 }
 
 // Each part is whole: a part cut to a fixed width lost the end of its unit and could end inside a character.
+// A unit text may give its word for one and for more apart, "%d tael|%d taels"; a text without "|" serves both.
 std::string moneyPart(TextId format, int value) {
-    return formatText(format, value);
+    const std::string text = textOf(format);
+    const auto bar = text.find('|');
+    if (bar == std::string::npos) return formatText(text, value);
+    const std::string_view forms(text);
+    return formatText(value == 1 ? forms.substr(0, bar) : forms.substr(bar + 1), value);
 }
 
 /// Words of a Latin script stand apart ("18 silver 61 copper"); characters of Chinese follow on ("18银61铜").

@@ -32,6 +32,8 @@ constexpr const char* kPlaceBadges[XMaidFightPage::kPlaces] = {"data/maid/fight/
                                                                "data/maid/fight/f2.png", "data/maid/fight/f3.png",
                                                                "data/maid/fight/f4.png"};
 constexpr float kRowStep = 38;
+constexpr float kFrameLeft = 4;  // the chooser card's quality frame, from its lower left corner
+constexpr float kFrameBottom = 53;
 constexpr const char* kBubbleFade = "maid_bubble";
 
 int roleLevel() {
@@ -340,13 +342,16 @@ XMaidSelectItem* XMaidSelectItem::create() {
 bool XMaidSelectItem::init() {
     if (!XLayer::init()) return false;
     setContentSize(kSize);
-    constexpr float kScale = 0.46f;
-    _quality = addPicture(kFirstQualityFrame, {4, 53}, 1);
-    _quality->setScale(kScale);
-    _picture = addPicture(maidPicture(1), {4, 53}, 2);
-    _picture->setScale(kScale);
-    _element = addPicture("data/maid/five/btn11.png", {4, 200}, 4);
-    _element->setScale(kScale);
+    // The quality frame spans the card's width; the picture sits inside it, and the element on its upper left
+    // corner.
+    _quality = addPicture(kFirstQualityFrame, {kFrameLeft, kFrameBottom}, 1);
+    const float scale = (kSize.width - 2 * kFrameLeft) / _quality->getContentSize().width;
+    _quality->setScale(scale);
+    const engine::Size frame = _quality->getContentSize() * scale;
+    _picture = addPicture(maidPicture(1), centre(kFrameLeft + frame.width / 2, kFrameBottom + frame.height / 2), 2);
+    _picture->setScale(scale);
+    _element = addPicture("data/maid/five/btn11.png", {kFrameLeft, kFrameBottom + frame.height - 28}, 4);
+    _element->setScale(0.46f);
     _stars = addStarRow(this, "data/commonui/itemstar.png", {28, 62}, 21);
     // The name on its plate, between the picture and the quality row beneath.
     addPicture("data/maid/maid/namebg1.png", centre(69, 40), 1)->setScale(0.46f);
@@ -393,8 +398,8 @@ void XMaidSelectItem::setData(const proto::p_nvpu_info& owned) {
 void XMaidSelectItem::setSelect(bool selected) {
     _selected = selected;
     if (selected && !_frame) {
-        _frame = addPicture("data/maid/img/select.png", {0, 53}, 6);
-        _frame->setScale(0.46f);
+        _frame = addPicture("data/maid/img/select.png", {kFrameLeft, kFrameBottom}, 6);
+        _frame->setScale(_quality->getScale());
     }
     if (_frame) _frame->setVisible(selected);
 }

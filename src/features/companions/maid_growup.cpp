@@ -29,6 +29,8 @@ constexpr TextId kListTitle{11001032};
 constexpr int kQualityNames = 11000322;
 constexpr int kHelpGrowUp = 29;
 constexpr float kCountSeconds = 0.5f;
+constexpr float kSilverSize = 24;
+constexpr float kSilverWidth = 117;  // from the label's place to the button beside the plate
 
 std::vector<proto::p_goods> materialStacks() {
     auto goods = items::XBagCache::Instance()->GetBagGeneralItems(true);
@@ -68,13 +70,15 @@ bool XMaidGrowupPage::init() {
         });
         addChild(cell, 4);
         _cells[static_cast<std::size_t>(k)] = cell;
-        _counts[static_cast<std::size_t>(k)] =
-            addLabel("X1", {395 + 115.0f * static_cast<float>(k % 3) - 30, 315 - 150.0f * static_cast<float>(k / 3)},
-                     {.size = 18});
+        // The amount fed stands in the cell's lower right corner, over the picture and clear of the next cell.
+        _counts[static_cast<std::size_t>(k)] = addLabel(
+            "X1", {268 + 115.0f * static_cast<float>(k % 3) + 94, 220 - 150.0f * static_cast<float>(k / 3) + 24},
+            {.size = 18, .anchor = {1, 0}});
+        _counts[static_cast<std::size_t>(k)]->setLocalZOrder(5);
     }
     addPicture("data/commonui/di2.png", centre(380, 45))->setScale(0.6f);
     addPicture("data/commonui/silver.png", centre(330, 45));
-    _silver = addLabel("", {350, 33}, {.size = 24});
+    _silver = addLabel("", {350, 33}, {.size = kSilverSize});
     _oneKey = addButton({"data/maid/maid/select1.png", "data/maid/maid/select2.png", ""}, {473, 19},
                         &XMaidGrowupPage::onButtonClickSelect);
     _grow = addButton({"data/maid/maid/growup1.png", "data/maid/maid/growup2.png", ""}, {473, 19},
@@ -82,7 +86,7 @@ bool XMaidGrowupPage::init() {
     _grow->setVisible(false);
     _last.fill(0);
     reset();
-    _silver->setString(items::itemsHost().formatSilver(0));
+    showSilver(0);
     return true;
 }
 
@@ -159,8 +163,7 @@ void XMaidGrowupPage::updateSelect(const std::vector<proto::p_goods>& stacks) {
         _cells[k]->setGoodsData(units[k], 0);
         _counts[k]->setVisible(true);
     }
-    _silver->setString(
-        items::itemsHost().formatSilver(growPrice(units, data::XGameConfigXml::Instance()->maidGrowCostRate)));
+    showSilver(growPrice(units, data::XGameConfigXml::Instance()->maidGrowCostRate));
 }
 
 std::vector<proto::p_goods> XMaidGrowupPage::GetCarialVec() const {
@@ -204,7 +207,14 @@ void XMaidGrowupPage::recv_nvpu_chengzhang(const proto::m_nvpu_chengzhang_toc& r
     *owned = reply.m_nvpu;
     cache->sortNvpuByLevelAndAttr();
     reset();
-    _silver->setString(items::itemsHost().formatSilver(0));
+    showSilver(0);
+}
+
+void XMaidGrowupPage::showSilver(long long amount) {
+    // The price fits between the silver icon and the button beside its plate.
+    _silver->setFontSize(kSilverSize);
+    _silver->setString(items::itemsHost().formatSilver(amount));
+    _silver->shrinkToWidth(kSilverWidth, 12);
 }
 
 // --- The material list ---------------------------------------------------------------------------------------

@@ -44,6 +44,8 @@ public:
     engine::Node* lines() const { return _lines; }
 
 private:
+    void showSilver(long long amount);
+
     std::array<items::XBagItem2*, kCells> _cells{};
     std::array<XTextNode*, kCells> _counts{};
     std::array<int, 5> _last{};

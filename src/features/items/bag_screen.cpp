@@ -32,6 +32,9 @@ constexpr TextId kStaminaLeft{17000005};
 [[maybe_unused]] constexpr TextId kAmountLine{11000047};  // not shown yet
 constexpr TextId kOwned{11000318};
 constexpr int kKeepScrollFrom = 17;
+constexpr float kMoneySize = 22;
+constexpr float kGoldWidth = 52;     // from the gold label to the right end of the money plate
+constexpr float kSilverWidth = 292;  // from the silver label to the used cells' count
 const engine::Rect kGridArea{{40, 156}, {436, 375}};
 constexpr float kBoostOrUseX = 31;
 constexpr float kNeedleLevelUpX = 150;
@@ -78,9 +81,9 @@ bool XBagLayer::init() {
     addPicture("data/commonui/goldbind.png", {65, 35});
     _goldBind = addLabel("0", {100, 39}, {.size = 22});
     addPicture("data/commonui/gold.png", {287, 32});
-    _gold = addLabel("0", {322, 36}, {.size = 22});
+    _gold = addLabel("0", {322, 36}, {.size = kMoneySize});
     addPicture("data/commonui/silver.png", {65, 95});
-    _silver = addLabel("0", {100, 99}, {.size = 22});
+    _silver = addLabel("0", {100, 99}, {.size = kMoneySize});
     _grid = addList(kGridArea, kGridCell, 4, {10, 10});
     _grid->setScrollBarVisible(false);
     _empty = addPicture("data/bag/nogood.png", {40, 310});
@@ -205,9 +208,14 @@ void XBagLayer::OnButtonClickSort() {
 
 void XBagLayer::ResetMoney() {
     const auto* bag = XBagCache::Instance();
+    // The gold stands at the plate's right end: a large sum is set smaller rather than run past the plate.
+    _gold->setFontSize(kMoneySize);
     _gold->setString(std::to_string(bag->gold()));
+    _gold->shrinkToWidth(kGoldWidth, 12);
     _goldBind->setString(std::to_string(bag->goldBind()));
+    _silver->setFontSize(kMoneySize);
     _silver->setString(itemsHost().formatSilver(bag->silver()));
+    _silver->shrinkToWidth(kSilverWidth, 14);
 }
 
 void XBagLayer::onListItemSelected(XBagItem2* cell) {

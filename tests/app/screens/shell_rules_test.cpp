@@ -52,11 +52,13 @@ TEST_F(ShellTexts, MoneyIsWrittenInItsUnits) {
         const char* rounded;
     };
     const Case cases[] = {
-        {0, "0 copper", ""},
-        {10000, "1 gold", "1 gold"},
-        {10305, "1 gold 3 silver 5 copper", "1 gold 4 silver"},
-        {150, "1 silver 50 copper", "2 silver"},
-        {100, "1 silver", "1 silver"},
+        {0, "0 coins", ""},
+        {10000, "1 ingot", "1 ingot"},
+        {10305, "1 ingot 3 taels 5 coins", "1 ingot 4 taels"},
+        {150, "1 tael 50 coins", "2 taels"},
+        {100, "1 tael", "1 tael"},
+        {20101, "2 ingots 1 tael 1 coin", "2 ingots 2 taels"},
+        {5000000, "500 ingots", "500 ingots"},
         {-5, "", ""},
     };
     for (const auto& c : cases) {

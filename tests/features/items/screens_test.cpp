@@ -149,9 +149,11 @@ TEST_F(ItemScreensTest, ALongAmountOnBoundGoodsKeepsClearOfTheLock) {
 }
 
 TEST_F(ItemScreensTest, BagMoneyAndSortStandClearOfTheMoneyPlatesEdge) {
+    XBagLayer* bag = nullptr;
     driver.show([&](engine::Scene&) {
         items_sample::fillSampleBag(host);
-        XBagLayer::create()->show();
+        bag = XBagLayer::create();
+        bag->show();
     });
     driver.step(2);
     const auto box = [](const engine::Node* node) {
@@ -172,6 +174,14 @@ TEST_F(ItemScreensTest, BagMoneyAndSortStandClearOfTheMoneyPlatesEdge) {
     EXPECT_FALSE(overlap(box(plate), box(sort)));
     EXPECT_FALSE(overlap(box(silver), box(used)));
     EXPECT_FALSE(overlap(box(sort), box(used)));
+
+    // A large gold sum is set smaller and keeps to the plate.
+    XBagCache::Instance()->setGold(1000000);
+    bag->ResetMoney();
+    driver.step(2);
+    const auto* gold = driver.findText("1000000");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_LE(box(gold).getMaxX(), box(plate).getMaxX());
 }
 
 TEST_F(ItemScreensTest, TheEquipmentsNameKeepsToItsPlateAndThePlateClearOfTheWeight) {

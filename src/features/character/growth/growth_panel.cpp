@@ -55,7 +55,8 @@ bool XRoleBoost::init() {
     // Nothing is selected until a page is asked for.
     for (int i = 0; i < _tabs->count(); ++i) _tabs->tab(i)->setState(XButtonState::Normal);
     if (auto* meditation = _tabs->tab(0)) {
-        meditation->bindTips("data/commonui/info.png", {90, 10});
+        // On the tab's upper right corner, above its name.
+        meditation->bindTips("data/commonui/info.png", {100, 44});
         meditation->showTips(XRoleCache::Instance()->_tipMeditation);
     }
     for (int i = 1; i < 3; ++i) {

@@ -64,10 +64,12 @@ bool XJingMaiAttrItem::init() {
     addBackground("data/roleboost/jingmai/attrshow/item.png");
     _lines = engine::Node::create();
     addChild(_lines, 2);
-    _icon = addPicture("data/roleboost/jingmai/attrshow/ico_1.png", {0, 0}, 1);
-    _starSum = addLabel("", centre(50, 15), {.size = 20, .color = engine::Color3B::RED});
-    _rateLabel = addLabel("", centre(160, 90), {.size = 22, .color = kGreen});
-    _name = addPicture("data/roleboost/jingmai/attrshow/zh_1.png", {130, 10}, 1);
+    // The meridian's picture at the left; beside it, one over another, its rate, its stars (or that it is unlit)
+    // and its name; its attributes further right.
+    _icon = addPicture("data/roleboost/jingmai/attrshow/ico_1.png", {6, 7}, 1);
+    _starSum = addLabel("", centre(165, 60), {.size = 20, .color = engine::Color3B::RED});
+    _rateLabel = addLabel("", centre(165, 92), {.size = 22, .color = kGreen});
+    _name = addPicture("data/roleboost/jingmai/attrshow/zh_1.png", {117, 10}, 1);
     return true;
 }
 
@@ -210,13 +212,16 @@ bool XJingMai::init() {
     addFrame("data/commonui/frame4.png");
     _unlock = unlockLevels(data::XGameConfigXml::Instance()->jinzhenLv);
     for (std::size_t i = 0; i < kBoxes.size(); ++i) {
-        addPicture("data/commonui/di4.png", kBoxes[i].sprite);
-        auto* name = addLabel(kBoxes[i].name, kBoxes[i].nameAt, {.color = kYellow});
+        // The name and the total stand at the middle of their plate; the total stays empty until a count differs
+        // from the last one shown, as the label's counting effect has it.
+        auto* plate = addPicture("data/commonui/di4.png", kBoxes[i].sprite);
+        const float middle = kBoxes[i].sprite.y + plate->getContentSize().height / 2;
+        auto* name = addLabel(kBoxes[i].name, XPlace({kBoxes[i].nameAt.x, middle}, {0, 0.5f}), {.color = kYellow});
         _values[i] = countingLabel(24);
         _values[i]->setTextColor(engine::Color4B(kYellow));
-        _values[i]->setAnchorPoint({0, 0});
+        _values[i]->setAnchorPoint({0, 0.5f});
         const float nameEnd = kBoxes[i].nameAt.x + XTextNode::measure(name->getString(), 24) + 6;
-        _values[i]->setPosition({std::max(kBoxes[i].valueAt.x, nameEnd), kBoxes[i].valueAt.y});
+        _values[i]->setPosition({std::max(kBoxes[i].valueAt.x, nameEnd), middle});
         addChild(_values[i], 1);
     }
     addButton({"data/commonui/help1.png", "data/commonui/help2.png", ""}, centre(442, 145),

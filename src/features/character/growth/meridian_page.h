@@ -33,6 +33,7 @@ public:
     void setAttrData(proto::p_jingmai_info record, int mode);
 
     XTextNode* starSum() const { return _starSum; }
+    const engine::Sprite* icon() const { return _icon; }
     XTextNode* rateLabel() const { return _rateLabel; }
     engine::Node* lines() const { return _lines; }
 
