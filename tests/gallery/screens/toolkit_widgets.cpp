@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/shell/game.h"
 #include "gallery/gallery.h"
 #include "ui/font_manager.h"
 #include "ui/label.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr TextId kNotice{10000019};
 constexpr TextId kOk{10000020};
 constexpr TextId kCancel{10000021};
-constexpr TextId kSilver{11001021};
-constexpr TextId kGold{11001025};
 constexpr TextId kBagIsFull{11002100};
 constexpr TextId kLinkLost{11000051};
 
@@ -46,9 +45,9 @@ public:
         dressSmall("data/commonui/screensmall.png", {420, 246});
         addLabel(kNotice, {40, 240}, {.size = 26, .color = {250, 220, 150}});
         addPicture("data/commonui/gold.png", {60, 175});
-        addLabel(formatText(kGold, 1280), {105, 180}, {.size = 22});
+        addLabel(std::to_string(1280), {105, 180}, {.size = 22});
         addPicture("data/commonui/silver.png", {260, 175});
-        addLabel(formatText(kSilver, 35600), {305, 180}, {.size = 22});
+        addLabel(XGame::formatSilver(5600), {305, 180}, {.size = 22});
         addLabel(formatText(kBagIsFull), {60, 125}, {.size = 20, .color = {255, 180, 160}});
         addTextButton(kCommonButton, {50, 25}, kOk, [] {}, {.color = {70, 40, 10}});
         addTextButton(kCommonButton, {266, 25}, kCancel, [this] { close(); }, {.color = {70, 40, 10}});
@@ -146,7 +145,7 @@ GALLERY_SCREEN(toolkit_tabs_and_field) {
             backdrop(scene);
             XTimerTips::Instance()->AttachScene(&scene);
             toast(kBagIsFull);
-            toast(formatText(kSilver, 120));
+            toast(XGame::formatSilver(120));
         },
     .settleFrames = 18,
 });
