@@ -10,6 +10,7 @@
 #include "protocol/messages/map_fight.h"
 #include "server/core/game_server.h"
 #include "server/core/handlers.h"
+#include "server/core/protocol_glue.h"
 #include "server/handlers/world_state.h"
 
 // The instanced fight of a dungeon, story or adventure alike: the role leaves its map for the dungeon's, the
@@ -56,14 +57,6 @@ struct Fights {
 };
 
 Fights& fights(World& world);
-
-template <class Toc>
-void refuse(Request& r, const std::string& reason) {
-    Toc reply;
-    reply.m_succ = false;
-    reply.m_reason = reason;
-    r.session.push(reply);
-}
 
 /// Takes stamina when enough is left; tells the client the new amount.
 bool takeStamina(Request& r, int cost);

@@ -164,14 +164,6 @@ void showStall(Request& r, int roleId, const std::string& name) {
     world_sim::broadcast(r, w, player.map, seen, roleId);
 }
 
-template <class Toc>
-void refuse(Request& r, const char* reason) {
-    Toc refused;
-    refused.m_succ = false;
-    refused.m_reason = reason;
-    r.session.push(refused);
-}
-
 void pushUpdate(Session& session, const Stall& stall) {
     proto::m_role_stall_update_toc update;
     update.m_goods = stall.goods;

@@ -8,6 +8,7 @@
 #include "data/reward_price_tables.h"
 #include "server/core/game_server.h"
 #include "server/core/handlers.h"
+#include "server/core/protocol_glue.h"
 #include "server/handlers/welfare_rules.h"
 #include "server/handlers/world_state.h"
 #include "server/store/database.h"
@@ -44,14 +45,6 @@ struct Today {
 };
 
 Today today(const World& world);
-
-template <class Reply>
-void refuse(Request& r, const char* reason) {
-    Reply reply;
-    reply.m_succ = false;
-    reply.m_reason = reason;
-    r.session.push(reply);
-}
 
 /// The requesting role as the living world addresses it, for the attribute updates.
 world_sim::Player owner(Request& r);
