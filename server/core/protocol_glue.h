@@ -5,6 +5,7 @@
 
 #include "foundation/byte_array.h"
 #include "foundation/message.h"
+#include "server/core/game_server.h"
 #include "server/core/handlers.h"
 
 // The local server's side of the protocol: replies written as a real Erlang node writes its terms, requests read
@@ -36,6 +37,15 @@ M receivedAs(const std::string& body) {
     M message;
     message.decode(&in);
     return message;
+}
+
+/// Refuses a request: its reply with the result flag false and the reason shown to the player.
+template <class Toc>
+void refuse(Request& r, const std::string& reason) {
+    Toc refused;
+    refused.m_succ = false;
+    refused.m_reason = reason;
+    r.session.push(refused);
 }
 
 /// The request's reply (its name with "_toc" for "_tos") with the result flag false and the reason, when that reply

@@ -281,14 +281,6 @@ void info(Request& r) {
     r.session.push(reply);
 }
 
-template <class Reply>
-void refuse(Request& r, const char* reason) {
-    Reply reply;
-    reply.m_succ = false;
-    reply.m_reason = reason;
-    r.session.push(reply);
-}
-
 struct Duels {
     std::mutex mutex;
     std::map<int, int> foeOf;  // challenger -> opponent, while the challenger is in the ring

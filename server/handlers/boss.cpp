@@ -331,14 +331,6 @@ void panel(Request& r) {
     r.session.push(reply);
 }
 
-template <class Reply>
-void refuse(Request& r, const char* reason) {
-    Reply reply;
-    reply.m_succ = false;
-    reply.m_reason = reason;
-    r.session.push(reply);
-}
-
 void spawn(Request& r, MapWorld& w, const Round& round) {
     if (w.monsters.count(kBossMonsterId) != 0) return;
     const Boss& b = boss();

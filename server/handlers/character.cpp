@@ -91,14 +91,6 @@ const CharacterTables& tables() {
 }
 
 /// A money line of the attribute change, after the store changed it.
-template <class Reply>
-void refuse(Request& r, const std::string& reason) {
-    Reply refused;
-    refused.m_succ = false;
-    refused.m_reason = reason;
-    r.session.push(refused);
-}
-
 std::string withNumber(const char* format, int number) {
     std::string text = format;
     const auto at = text.find("%d");

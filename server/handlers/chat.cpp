@@ -71,14 +71,6 @@ WorldPause& pauses(World& world) {
     return world.live<WorldPause>("chat.world_pause", [] { return std::make_unique<WorldPause>(); });
 }
 
-template <class Toc>
-void refuse(Request& r, const char* reason) {
-    Toc refused;
-    refused.m_succ = false;
-    refused.m_reason = reason;
-    r.session.push(refused);
-}
-
 /// "prefix" followed by a decimal id above 0; 0 otherwise.
 int signedId(const std::string& sign, std::string_view prefix) {
     if (sign.size() <= prefix.size() || sign.compare(0, prefix.size(), prefix) != 0) return 0;

@@ -80,14 +80,6 @@ const data::XCountryXml& table() {
     return *loaded;
 }
 
-template <class Toc>
-void refuse(Request& r, const std::string& reason) {
-    Toc reply;
-    reply.m_succ = false;
-    reply.m_reason = reason;
-    r.session.push(reply);
-}
-
 int countryOf(const Role& role) {
     return static_cast<int>(role.number(kCountryKey, 1));
 }

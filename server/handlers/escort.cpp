@@ -211,14 +211,6 @@ bool near(const Tile& a, const Tile& b, int reach) {
     return std::abs(a.x - b.x) <= reach && std::abs(a.y - b.y) <= reach;
 }
 
-template <class Reply>
-void refuse(Request& r, const char* reason) {
-    Reply reply;
-    reply.m_succ = false;
-    reply.m_reason = reason;
-    r.session.push(reply);
-}
-
 void panel(Request& r) {
     if (!r.world.role(r.session.roleId)) return refuse<proto::m_biaoche_panel_toc>(r, kNoRole);
     const Escort e = load(r);

@@ -10,6 +10,7 @@
 #include "protocol/messages/family_country.h"
 #include "server/core/game_server.h"
 #include "server/core/handlers.h"
+#include "server/core/protocol_glue.h"
 
 // The families' lasting records and what their handlers share: founded by a role of the level the configuration
 // names for its price in bound gold, joined by application and an officer's yes, led by a head with posts below it,
@@ -107,14 +108,6 @@ void pushToMembers(Request& r, int familyId, const nudol::Message& message);
 /// The role's own record again, so that its family id and name follow it.
 void pushBase(Request& r, int roleId);
 void logEvent(Request& r, int familyId, const std::string& text);
-
-template <class Toc>
-void refuse(Request& r, const char* reason) {
-    Toc refused;
-    refused.m_succ = false;
-    refused.m_reason = reason;
-    r.session.push(refused);
-}
 
 /// The sender's membership and family, or a refusal sent.
 template <class Toc>

@@ -74,14 +74,6 @@ const data::XFlowerXml& flowers() {
     return table;
 }
 
-template <class Toc>
-void refuse(Request& r, const char* reason) {
-    Toc refused;
-    refused.m_succ = false;
-    refused.m_reason = reason;
-    r.session.push(refused);
-}
-
 std::optional<int> relationOf(store::Database& db, int owner, int other) {
     store::Transaction tx(db);
     const auto found = tx.prepare("SELECT relation FROM friend_relations WHERE owner_id = ? AND other_id = ?")

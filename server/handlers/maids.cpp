@@ -280,14 +280,6 @@ std::string pay(Request& r, const Bill& bill) {
     return {};
 }
 
-template <class Toc>
-void refuse(Request& r, const std::string& reason) {
-    Toc reply;
-    reply.m_succ = false;
-    reply.m_reason = reason;
-    r.session.push(reply);
-}
-
 // Runs a rule on one of the role's own maids in a transaction; the rule returns a refusal or fills the reply.
 template <class Toc>
 void onOwnMaid(Request& r, int maidId,

@@ -112,14 +112,6 @@ std::int64_t capped(std::int64_t held, std::int64_t added) {
     return std::min<std::int64_t>(held + std::max<std::int64_t>(added, 0), INT_MAX);
 }
 
-template <class Toc>
-void refuse(Request& r, const char* reason) {
-    Toc refused;
-    refused.m_succ = false;
-    refused.m_reason = reason;
-    r.session.push(refused);
-}
-
 void pushLetters(Request& r, int roleId, const std::vector<proto::p_letter_info>& letters) {
     proto::m_letter_get_toc pushed;
     pushed.m_letters = letters;

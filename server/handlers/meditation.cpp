@@ -136,14 +136,6 @@ void showStatus(Request& r, MapWorld& w, const Player& p) {
     world_sim::broadcast(r, w, p.map, update);
 }
 
-template <class Toc>
-void refuse(Request& r, const char* reason) {
-    Toc reply;
-    reply.m_succ = false;
-    reply.m_reason = reason;
-    r.session.push(reply);
-}
-
 void info(Request& r) {
     using Toc = proto::m_zazen_info_toc;
     if (r.session.roleId == 0) return refuse<Toc>(r, kNoRole);

@@ -61,14 +61,6 @@ const data::XXinFaXml& table() {
     return *loaded;
 }
 
-template <class Toc>
-void refuse(Request& r, const std::string& reason) {
-    Toc reply;
-    reply.m_succ = false;
-    reply.m_reason = reason;
-    r.session.push(reply);
-}
-
 int* valueOf(proto::p_xin_fa_info& info, int code) {
     switch (code) {
         case 1:

@@ -212,14 +212,6 @@ std::vector<proto::p_jinzhen_grid> gridOf(const std::vector<Needle>& needles) {
     return grid;
 }
 
-template <class Toc>
-void refuse(Request& r, const std::string& reason) {
-    Toc reply;
-    reply.m_succ = false;
-    reply.m_reason = reason;
-    r.session.push(reply);
-}
-
 bool pointOpen(Request& r, int pos) {
     const auto& levels = ItemTables::get().config.jinzhenLv;
     const int unlock = pos - 1 < static_cast<int>(levels.size()) ? levels[static_cast<std::size_t>(pos - 1)] : 0;

@@ -279,14 +279,6 @@ void payCount(Request& r) {
     r.session.push(reply);
 }
 
-template <class Toc>
-void refuse(Request& r, const char* reason) {
-    Toc refused;
-    refused.m_succ = false;
-    refused.m_reason = reason;
-    r.session.push(refused);
-}
-
 void collectCardGold(Request& r) {
     const auto request = requestAs<proto::m_vip_get_gold_tos>(r);
     const auto now = r.world.now();

@@ -143,106 +143,113 @@ std::string freshCode() {
     return std::to_string(1000 + static_cast<int>(draw() % 9000));
 }
 
+WebReply reportBoundPhone(LocalServer& local, const WebRequest& r) {
+    const auto role = playingRole(local, r);
+    if (!role) return refused(kNotPlaying);
+    const auto phone = boundPhone(local.world().database(), role->account);
+    return phone ? json("ok", "phone_num", *phone) : json("false");
+}
+
+WebReply sendCode(LocalServer& local, const WebRequest& r) {
+    const auto role = playingRole(local, r);
+    if (!role) return refused(kNotPlaying);
+    const std::string phone = param(r, "phone_num");
+    if (!validNumber(phone)) return refused(kBadNumber);
+    const std::string code = freshCode();
+    store::Transaction tx(local.world().database());
+    tx.prepare(
+          "INSERT INTO phone_codes(account, phone, code, sent) VALUES(?, ?, ?, ?)"
+          " ON CONFLICT(account) DO UPDATE SET phone = excluded.phone, code = excluded.code, sent = excluded.sent")
+        .bind(1, role->account)
+        .bind(2, phone)
+        .bind(3, code)
+        .bind(4, local.world().now())
+        .run();
+    tx.commit();
+    sendCodeSms(local, phone, code);
+    return json("ok");
+}
+
+WebReply bindPhone(LocalServer& local, const WebRequest& r) {
+    const auto role = playingRole(local, r);
+    if (!role) return refused(kNotPlaying);
+    const std::string phone = param(r, "phone_num");
+    auto& db = local.world().database();
+    store::Transaction tx(db);
+    auto read = tx.prepare("SELECT phone, code, sent FROM phone_codes WHERE account = ?");
+    read.bind(1, role->account);
+    if (!read.step() || read.text(0) != phone || read.text(1) != param(r, "code") ||
+        read.integer(2) + kCodeSeconds < local.world().now()) {
+        return refused(kBadCode);
+    }
+    const auto owner = accountOfPhone(db, phone);
+    if (owner && *owner != role->account) return refused(kTaken);
+    tx.prepare("INSERT OR REPLACE INTO phone_binds(account, phone) VALUES(?, ?)")
+        .bind(1, role->account)
+        .bind(2, phone)
+        .run();
+    tx.prepare("DELETE FROM phone_codes WHERE account = ?").bind(1, role->account).run();
+    tx.commit();
+    return json("ok");
+}
+
+WebReply invite(LocalServer& local, const WebRequest& r) {
+    const auto role = playingRole(local, r);
+    if (!role) return refused(kNotPlaying);
+    if (!boundPhone(local.world().database(), role->account)) return refused(kNotBound);
+    std::set<std::string> numbers;
+    std::stringstream list(param(r, "phone_num_list"));
+    for (std::string number; std::getline(list, number, '#');) {
+        if (validNumber(number)) numbers.insert(number);
+    }
+    if (numbers.size() > kMostInvited) return refused(kBadNumber);
+    store::Transaction tx(local.world().database());
+    for (const auto& number : numbers) {
+        tx.prepare("INSERT OR IGNORE INTO phone_invites(role_id, phone) VALUES(?, ?)")
+            .bind(1, role->id)
+            .bind(2, number)
+            .run();
+    }
+    tx.commit();
+    return json("ok");
+}
+
+WebReply acceptInvitation(LocalServer& local, const WebRequest& r) {
+    const auto role = playingRole(local, r);
+    if (!role) return refused(kNotPlaying);
+    auto& db = local.world().database();
+    const auto own = boundPhone(db, role->account);
+    if (!own) return refused(kNotBound);
+    const auto inviterAccount = accountOfPhone(db, param(r, "ol_phone_num"));
+    if (!inviterAccount || *inviterAccount == role->account) return refused(kNoInviter);
+    store::Transaction tx(db);
+    // The inviter is the role of that account that invited the own number.
+    auto find = tx.prepare("SELECT phone_invites.role_id FROM phone_invites WHERE phone = ? ORDER BY role_id");
+    find.bind(1, *own);
+    int inviter = 0;
+    while (find.step()) {
+        const auto candidate = local.world().role(static_cast<int>(find.integer(0)));
+        if (candidate && candidate->account == *inviterAccount) {
+            inviter = candidate->id;
+            break;
+        }
+    }
+    if (inviter == 0) return refused(kNoInviter);
+    auto held = tx.prepare("SELECT inviter FROM phone_inviters WHERE role_id = ?");
+    held.bind(1, role->id);
+    if (held.step()) return refused(kHasInviter);
+    tx.prepare("INSERT INTO phone_inviters(role_id, inviter) VALUES(?, ?)").bind(1, role->id).bind(2, inviter).run();
+    tx.commit();
+    return json("ok");
+}
+
 void install(LocalServer& local) {
     auto& web = local.web();
-    web.route("/invite/phone_yz.jsp", [&local](const WebRequest& r) {
-        const auto role = playingRole(local, r);
-        if (!role) return refused(kNotPlaying);
-        const auto phone = boundPhone(local.world().database(), role->account);
-        return phone ? json("ok", "phone_num", *phone) : json("false");
-    });
-    web.route("/invite/phone_sendmsg.jsp", [&local](const WebRequest& r) {
-        const auto role = playingRole(local, r);
-        if (!role) return refused(kNotPlaying);
-        const std::string phone = param(r, "phone_num");
-        if (!validNumber(phone)) return refused(kBadNumber);
-        const std::string code = freshCode();
-        store::Transaction tx(local.world().database());
-        tx.prepare(
-              "INSERT INTO phone_codes(account, phone, code, sent) VALUES(?, ?, ?, ?)"
-              " ON CONFLICT(account) DO UPDATE SET phone = excluded.phone, code = excluded.code, sent = excluded.sent")
-            .bind(1, role->account)
-            .bind(2, phone)
-            .bind(3, code)
-            .bind(4, local.world().now())
-            .run();
-        tx.commit();
-        sendCodeSms(local, phone, code);
-        return json("ok");
-    });
-    web.route("/invite/phone_bd.jsp", [&local](const WebRequest& r) {
-        const auto role = playingRole(local, r);
-        if (!role) return refused(kNotPlaying);
-        const std::string phone = param(r, "phone_num");
-        auto& db = local.world().database();
-        store::Transaction tx(db);
-        auto read = tx.prepare("SELECT phone, code, sent FROM phone_codes WHERE account = ?");
-        read.bind(1, role->account);
-        if (!read.step() || read.text(0) != phone || read.text(1) != param(r, "code") ||
-            read.integer(2) + kCodeSeconds < local.world().now()) {
-            return refused(kBadCode);
-        }
-        const auto owner = accountOfPhone(db, phone);
-        if (owner && *owner != role->account) return refused(kTaken);
-        tx.prepare("INSERT OR REPLACE INTO phone_binds(account, phone) VALUES(?, ?)")
-            .bind(1, role->account)
-            .bind(2, phone)
-            .run();
-        tx.prepare("DELETE FROM phone_codes WHERE account = ?").bind(1, role->account).run();
-        tx.commit();
-        return json("ok");
-    });
-    web.route("/invite/phone_send_yaoqing.jsp", [&local](const WebRequest& r) {
-        const auto role = playingRole(local, r);
-        if (!role) return refused(kNotPlaying);
-        if (!boundPhone(local.world().database(), role->account)) return refused(kNotBound);
-        std::set<std::string> numbers;
-        std::stringstream list(param(r, "phone_num_list"));
-        for (std::string number; std::getline(list, number, '#');) {
-            if (validNumber(number)) numbers.insert(number);
-        }
-        if (numbers.size() > kMostInvited) return refused(kBadNumber);
-        store::Transaction tx(local.world().database());
-        for (const auto& number : numbers) {
-            tx.prepare("INSERT OR IGNORE INTO phone_invites(role_id, phone) VALUES(?, ?)")
-                .bind(1, role->id)
-                .bind(2, number)
-                .run();
-        }
-        tx.commit();
-        return json("ok");
-    });
-    web.route("/invite/phone_yaoqing.jsp", [&local](const WebRequest& r) {
-        const auto role = playingRole(local, r);
-        if (!role) return refused(kNotPlaying);
-        auto& db = local.world().database();
-        const auto own = boundPhone(db, role->account);
-        if (!own) return refused(kNotBound);
-        const auto inviterAccount = accountOfPhone(db, param(r, "ol_phone_num"));
-        if (!inviterAccount || *inviterAccount == role->account) return refused(kNoInviter);
-        store::Transaction tx(db);
-        // The inviter is the role of that account that invited the own number.
-        auto find = tx.prepare("SELECT phone_invites.role_id FROM phone_invites WHERE phone = ? ORDER BY role_id");
-        find.bind(1, *own);
-        int inviter = 0;
-        while (find.step()) {
-            const auto candidate = local.world().role(static_cast<int>(find.integer(0)));
-            if (candidate && candidate->account == *inviterAccount) {
-                inviter = candidate->id;
-                break;
-            }
-        }
-        if (inviter == 0) return refused(kNoInviter);
-        auto held = tx.prepare("SELECT inviter FROM phone_inviters WHERE role_id = ?");
-        held.bind(1, role->id);
-        if (held.step()) return refused(kHasInviter);
-        tx.prepare("INSERT INTO phone_inviters(role_id, inviter) VALUES(?, ?)")
-            .bind(1, role->id)
-            .bind(2, inviter)
-            .run();
-        tx.commit();
-        return json("ok");
-    });
+    web.route("/invite/phone_yz.jsp", [&local](const WebRequest& r) { return reportBoundPhone(local, r); });
+    web.route("/invite/phone_sendmsg.jsp", [&local](const WebRequest& r) { return sendCode(local, r); });
+    web.route("/invite/phone_bd.jsp", [&local](const WebRequest& r) { return bindPhone(local, r); });
+    web.route("/invite/phone_send_yaoqing.jsp", [&local](const WebRequest& r) { return invite(local, r); });
+    web.route("/invite/phone_yaoqing.jsp", [&local](const WebRequest& r) { return acceptInvitation(local, r); });
 }
 
 const WebFeatures registeredWeb(install);

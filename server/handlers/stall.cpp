@@ -164,14 +164,6 @@ void showStall(Request& r, int roleId, const std::string& name) {
     world_sim::broadcast(r, w, player.map, seen, roleId);
 }
 
-template <class Toc>
-void refuse(Request& r, const char* reason) {
-    Toc refused;
-    refused.m_succ = false;
-    refused.m_reason = reason;
-    r.session.push(refused);
-}
-
 void pushUpdate(Session& session, const Stall& stall) {
     proto::m_role_stall_update_toc update;
     update.m_goods = stall.goods;
@@ -333,6 +325,43 @@ void browse(Request& r) {
     r.session.push(reply);
 }
 
+/// The sale in the seller's history.
+void recordSale(Request& r, const Stall& stall, const proto::p_stall_goods_info& sold, const std::string& buyer,
+                int amount, std::int64_t total) {
+    store::Transaction tx(r.db());
+    tx.prepare(
+          "INSERT INTO stall_history(seller_id, time, buyer, goods_name, type_id, amount, gold)"
+          " VALUES(?, ?, ?, ?, ?, ?, ?)")
+        .bind(1, stall.roleId)
+        .bind(2, r.world.now())
+        .bind(3, buyer)
+        .bind(4, sold.m_goods.m_display_name.empty() ? sold.m_goods.m_name : sold.m_goods.m_display_name)
+        .bind(5, sold.m_goods.m_type_id)
+        .bind(6, amount)
+        .bind(7, total)
+        .run();
+    tx.commit();
+}
+
+// The seller hears of the sale wherever it stands: its gold and its stall's goods.
+void tellSeller(Request& r, const Stall& stall, std::int64_t sellerGold) {
+    auto& w = world_sim::mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    const auto seller = w.players.find(stall.roleId);
+    if (seller == w.players.end() || seller->second.session == 0) return;
+    proto::m_role2_attr_change_toc money;
+    money.m_role_id = stall.roleId;
+    proto::p_role_attr_change gold;
+    gold.m_type = 35;
+    gold.m_value = static_cast<double>(sellerGold);
+    money.m_changes.push_back(gold);
+    world_sim::sendTo(r, seller->second, money);
+    proto::m_role_stall_update_toc update;
+    update.m_goods = stall.goods;
+    update.m_finish_time = static_cast<int>(stall.finish);
+    world_sim::sendTo(r, seller->second, update);
+}
+
 void buy(Request& r) {
     const auto message = requestAs<proto::m_role_stall_buy_tos>(r);
     const int buyerId = r.session.roleId;
@@ -381,41 +410,12 @@ void buy(Request& r) {
     it->m_goods.m_amount = it->m_amount;
     if (it->m_amount <= 0) stall->goods.erase(it);
     saveStall(r.db(), *stall);
-    {
-        store::Transaction tx(r.db());
-        tx.prepare(
-              "INSERT INTO stall_history(seller_id, time, buyer, goods_name, type_id, amount, gold)"
-              " VALUES(?, ?, ?, ?, ?, ?, ?)")
-            .bind(1, stall->roleId)
-            .bind(2, r.world.now())
-            .bind(3, buyer->name)
-            .bind(4, sold.m_goods.m_display_name.empty() ? sold.m_goods.m_name : sold.m_goods.m_display_name)
-            .bind(5, sold.m_goods.m_type_id)
-            .bind(6, amount)
-            .bind(7, total)
-            .run();
-        tx.commit();
-    }
+    recordSale(r, *stall, sold, buyer->name, amount, total);
     commerce_money::pushPurse(r.session, change, before, after);
     proto::m_role_stall_buy_toc reply;
     reply.m_goods = stall->goods;
     r.session.push(reply);
-    // The seller hears of the sale wherever it stands: its gold and its stall's goods.
-    auto& w = world_sim::mapWorld(r.world);
-    std::lock_guard lock(w.mutex);
-    const auto seller = w.players.find(stall->roleId);
-    if (seller == w.players.end() || seller->second.session == 0) return;
-    proto::m_role2_attr_change_toc money;
-    money.m_role_id = stall->roleId;
-    proto::p_role_attr_change gold;
-    gold.m_type = 35;
-    gold.m_value = static_cast<double>(sellerGold);
-    money.m_changes.push_back(gold);
-    world_sim::sendTo(r, seller->second, money);
-    proto::m_role_stall_update_toc update;
-    update.m_goods = stall->goods;
-    update.m_finish_time = static_cast<int>(stall->finish);
-    world_sim::sendTo(r, seller->second, update);
+    tellSeller(r, *stall, sellerGold);
 }
 
 void history(Request& r) {

@@ -120,14 +120,6 @@ bool online(Request& r, int roleId) {
     return it != w.players.end() && it->second.session != 0;
 }
 
-template <class Toc>
-void refuse(Request& r, const char* reason) {
-    Toc refused;
-    refused.m_succ = false;
-    refused.m_reason = reason;
-    r.session.push(refused);
-}
-
 void refuseApply(Request& r, const char* reason) {
     proto::m_team_apply_toc refused;
     refused.m_succ = false;

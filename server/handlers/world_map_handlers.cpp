@@ -152,122 +152,126 @@ void changeMap(Request& r, MapWorld& w, Player& p, int map, const Tile& arrival)
     r.session.push(reply);
 }
 
+void jumpToMap(Request& r) {
+    const auto request = requestAs<proto::m_map_change_map_tos>(r);
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    advance(r, w);
+    Player* p = playerOf(r, w);
+    for (const Jump& j : jumps()) {
+        if (!p || j.map != p->map || j.target != request.m_map_id) continue;
+        if (!(j.tile == Tile{request.m_tx, request.m_ty})) continue;
+        if (std::abs(p->tile.x - j.tile.x) > kJumpReach || std::abs(p->tile.y - j.tile.y) > kJumpReach) continue;
+        changeMap(r, w, *p, j.target, j.arrival);
+        return;
+    }
+    proto::m_map_change_map_toc refused;
+    refused.m_succ = false;
+    refused.m_reason = kNoJump;
+    r.session.push(refused);
+}
+
+void transfer(Request& r) {
+    const auto request = requestAs<proto::m_map_transfer_tos>(r);
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    advance(r, w);
+    Player* p = playerOf(r, w);
+    proto::m_map_transfer_toc reply;
+    const Tile to{request.m_tx, request.m_ty};
+    const bool way = p && !p->dead && knownMap(request.m_map_id) && reachable(p->map, request.m_map_id);
+    if (!way || !walkable(request.m_map_id, to)) {
+        reply.m_succ = false;
+        reply.m_reason = way ? kNoPlace : kNoJump;
+        r.session.push(reply);
+        return;
+    }
+    if (p->level < enterLevel(request.m_map_id)) {
+        reply.m_succ = false;
+        reply.m_reason = kTooLow;
+        r.session.push(reply);
+        return;
+    }
+    r.session.push(reply);
+    if (request.m_map_id == p->map) {
+        p->tile = to;
+        p->placedAt = r.world.now();
+        proto::m_map_change_pos_toc moved;
+        moved.m_tx = to.x;
+        moved.m_ty = to.y;
+        r.session.push(moved);
+        return;
+    }
+    changeMap(r, w, *p, request.m_map_id, to);
+}
+
+// Others see the path at once and walk it themselves.
+void walkPath(Request& r) {
+    const auto request = requestAs<proto::m_move_walk_path_tos>(r);
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    advance(r, w);
+    Player* p = playerOf(r, w);
+    if (!p || p->dead) return;
+    proto::m_move_walk_path_toc seen;
+    seen.m_role_id = p->roleId;
+    seen.m_walk_path = request.m_walk_path;
+    broadcast(r, w, p->map, seen, p->roleId);
+}
+
+// A step only moves the role here: answering it would put the walking character back on a tile. A step onto a
+// tile nobody can stand on, or farther than the role could have walked since its last one, is not taken: the
+// client is put back where the server has the role.
+void walk(Request& r) {
+    const auto request = requestAs<proto::m_move_walk_tos>(r);
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    advance(r, w);
+    Player* p = playerOf(r, w);
+    if (!p || p->dead) return;
+    const Tile to{request.m_pos.m_tx, request.m_pos.m_ty};
+    const std::int64_t now = r.world.now();
+    const int reach = stepReach(now - p->placedAt);
+    if (!walkable(p->map, to) || std::abs(to.x - p->tile.x) > reach || std::abs(to.y - p->tile.y) > reach) {
+        proto::m_map_change_pos_toc back;
+        back.m_tx = p->tile.x;
+        back.m_ty = p->tile.y;
+        r.session.push(back);
+        return;
+    }
+    // Walking away ends a gathering.
+    if (!(to == p->tile)) p->gatherId = 0;
+    p->tile = to;
+    p->dir = request.m_pos.m_dir;
+    p->placedAt = now;
+}
+
+// A role keeps where it stood when its link ends: steps live only in the living world, so the place is stored
+// now, for the next login after a restart. The others on its map see it leave; the player stays in the living
+// world, off everyone's view, so that a login later in this run finds it as it left (dead ones dead).
+void keepPlaceAtLinkEnd(Request& r) {
+    if (r.session.roleId == 0) return;
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    const auto it = w.players.find(r.session.roleId);
+    if (it == w.players.end() || it->second.map == 0) return;
+    Player& p = it->second;
+    persist(r, p);
+    // A newer link of the same role took the player over: it stays where it is seen.
+    if (p.session != r.session.id()) return;
+    leaveMap(r, w, p);
+    p.session = 0;
+    p.gatherId = 0;
+}
+
 void install(HandlerSet& set) {
     set.on(proto::m_map_enter_tos::kName, enterMap);
-
-    set.on(proto::m_map_change_map_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_map_change_map_tos>(r);
-        MapWorld& w = mapWorld(r.world);
-        std::lock_guard lock(w.mutex);
-        advance(r, w);
-        Player* p = playerOf(r, w);
-        for (const Jump& j : jumps()) {
-            if (!p || j.map != p->map || j.target != request.m_map_id) continue;
-            if (!(j.tile == Tile{request.m_tx, request.m_ty})) continue;
-            if (std::abs(p->tile.x - j.tile.x) > kJumpReach || std::abs(p->tile.y - j.tile.y) > kJumpReach) continue;
-            changeMap(r, w, *p, j.target, j.arrival);
-            return;
-        }
-        proto::m_map_change_map_toc refused;
-        refused.m_succ = false;
-        refused.m_reason = kNoJump;
-        r.session.push(refused);
-    });
-
-    set.on(proto::m_map_transfer_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_map_transfer_tos>(r);
-        MapWorld& w = mapWorld(r.world);
-        std::lock_guard lock(w.mutex);
-        advance(r, w);
-        Player* p = playerOf(r, w);
-        proto::m_map_transfer_toc reply;
-        const Tile to{request.m_tx, request.m_ty};
-        const bool way = p && !p->dead && knownMap(request.m_map_id) && reachable(p->map, request.m_map_id);
-        if (!way || !walkable(request.m_map_id, to)) {
-            reply.m_succ = false;
-            reply.m_reason = way ? kNoPlace : kNoJump;
-            r.session.push(reply);
-            return;
-        }
-        if (p->level < enterLevel(request.m_map_id)) {
-            reply.m_succ = false;
-            reply.m_reason = kTooLow;
-            r.session.push(reply);
-            return;
-        }
-        r.session.push(reply);
-        if (request.m_map_id == p->map) {
-            p->tile = to;
-            p->placedAt = r.world.now();
-            proto::m_map_change_pos_toc moved;
-            moved.m_tx = to.x;
-            moved.m_ty = to.y;
-            r.session.push(moved);
-            return;
-        }
-        changeMap(r, w, *p, request.m_map_id, to);
-    });
-
-    // Others see the path at once and walk it themselves.
-    set.on(proto::m_move_walk_path_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_move_walk_path_tos>(r);
-        MapWorld& w = mapWorld(r.world);
-        std::lock_guard lock(w.mutex);
-        advance(r, w);
-        Player* p = playerOf(r, w);
-        if (!p || p->dead) return;
-        proto::m_move_walk_path_toc seen;
-        seen.m_role_id = p->roleId;
-        seen.m_walk_path = request.m_walk_path;
-        broadcast(r, w, p->map, seen, p->roleId);
-    });
-
-    // A step only moves the role here: answering it would put the walking character back on a tile. A step onto a
-    // tile nobody can stand on, or farther than the role could have walked since its last one, is not taken: the
-    // client is put back where the server has the role.
-    set.on(proto::m_move_walk_tos::kName, [](Request& r) {
-        const auto request = requestAs<proto::m_move_walk_tos>(r);
-        MapWorld& w = mapWorld(r.world);
-        std::lock_guard lock(w.mutex);
-        advance(r, w);
-        Player* p = playerOf(r, w);
-        if (!p || p->dead) return;
-        const Tile to{request.m_pos.m_tx, request.m_pos.m_ty};
-        const std::int64_t now = r.world.now();
-        const int reach = stepReach(now - p->placedAt);
-        if (!walkable(p->map, to) || std::abs(to.x - p->tile.x) > reach || std::abs(to.y - p->tile.y) > reach) {
-            proto::m_map_change_pos_toc back;
-            back.m_tx = p->tile.x;
-            back.m_ty = p->tile.y;
-            r.session.push(back);
-            return;
-        }
-        // Walking away ends a gathering.
-        if (!(to == p->tile)) p->gatherId = 0;
-        p->tile = to;
-        p->dir = request.m_pos.m_dir;
-        p->placedAt = now;
-    });
-
+    set.on(proto::m_map_change_map_tos::kName, jumpToMap);
+    set.on(proto::m_map_transfer_tos::kName, transfer);
+    set.on(proto::m_move_walk_path_tos::kName, walkPath);
+    set.on(proto::m_move_walk_tos::kName, walk);
     set.on(proto::m_dummy_info_tos::kName, [](Request& r) { r.session.push(proto::m_dummy_info_toc{}); });
-
-    // A role keeps where it stood when its link ends: steps live only in the living world, so the place is stored
-    // now, for the next login after a restart. The others on its map see it leave; the player stays in the living
-    // world, off everyone's view, so that a login later in this run finds it as it left (dead ones dead).
-    set.onLinkEnd([](Request& r) {
-        if (r.session.roleId == 0) return;
-        MapWorld& w = mapWorld(r.world);
-        std::lock_guard lock(w.mutex);
-        const auto it = w.players.find(r.session.roleId);
-        if (it == w.players.end() || it->second.map == 0) return;
-        Player& p = it->second;
-        persist(r, p);
-        // A newer link of the same role took the player over: it stays where it is seen.
-        if (p.session != r.session.id()) return;
-        leaveMap(r, w, p);
-        p.session = 0;
-        p.gatherId = 0;
-    });
+    set.onLinkEnd(keepPlaceAtLinkEnd);
 }
 
 const FeatureHandlers registered(install);

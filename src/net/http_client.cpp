@@ -46,6 +46,17 @@ bool fitsInt(long long v) {
     return v >= 0 && v <= INT_MAX;
 }
 
+/// The code of the reply's status line ("HTTP/1.1 206 Partial Content"); none when it holds no number there.
+std::optional<long long> statusCode(std::string_view block) {
+    const std::string_view statusLine = block.substr(0, block.find("\r\n"));
+    const std::size_t space1 = statusLine.find(' ');
+    const std::size_t space2 = space1 == std::string_view::npos ? space1 : statusLine.find(' ', space1 + 1);
+    return space1 == std::string_view::npos
+               ? std::nullopt
+               : leadingNumber(statusLine.substr(
+                     space1 + 1, space2 == std::string_view::npos ? std::string_view::npos : space2 - space1 - 1));
+}
+
 }  // namespace
 
 int Hex2Int(const std::string& text) {
@@ -177,14 +188,7 @@ bool iClientHttp::parseHeader() {
         return false;
     }
     const std::string_view block = std::string_view(_buffer).substr(0, end + kHeaderEnd.size());
-    const std::string_view statusLine = block.substr(0, block.find("\r\n"));
-    const std::size_t space1 = statusLine.find(' ');
-    const std::size_t space2 = space1 == std::string_view::npos ? space1 : statusLine.find(' ', space1 + 1);
-    const auto code =
-        space1 == std::string_view::npos
-            ? std::nullopt
-            : leadingNumber(statusLine.substr(
-                  space1 + 1, space2 == std::string_view::npos ? std::string_view::npos : space2 - space1 - 1));
+    const auto code = statusCode(block);
     if (!code || *code < 100 || *code > 999) {
         failResponse();
         return false;
@@ -197,6 +201,28 @@ bool iClientHttp::parseHeader() {
     }
     _expectingHeader = false;
 
+    const bool lengthOk = readBodyLength(block);
+
+    std::string header(block);
+    onRecvHttpHeader(header);
+    if (_failed) return false;
+    if (!lengthOk) {
+        failResponse();
+        return false;
+    }
+    _buffer.erase(0, header.size());
+    if (!_chunked && _bodyLeft == 0) {
+        // An empty body still gets its (empty) body call before the completion.
+        std::string empty;
+        onRecvHttpBody(empty);
+        if (_failed) return false;
+        finishResponse();
+    }
+    return true;
+}
+
+/// The body's length from a range, a length or the chunked form; false when the header's numbers are no length.
+bool iClientHttp::readBodyLength(std::string_view block) {
     bool lengthOk = true;
     _rangeFirst = -1;
     const auto contentRange = _hasRange ? headerValue(block, "Content-Range:") : std::nullopt;
@@ -228,23 +254,7 @@ bool iClientHttp::parseHeader() {
         _chunked = true;
         _chunkState = Chunk::Size;
     }
-
-    std::string header(block);
-    onRecvHttpHeader(header);
-    if (_failed) return false;
-    if (!lengthOk) {
-        failResponse();
-        return false;
-    }
-    _buffer.erase(0, header.size());
-    if (!_chunked && _bodyLeft == 0) {
-        // An empty body still gets its (empty) body call before the completion.
-        std::string empty;
-        onRecvHttpBody(empty);
-        if (_failed) return false;
-        finishResponse();
-    }
-    return true;
+    return lengthOk;
 }
 
 bool iClientHttp::parseKnownLength() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "net/tcp_client.h"
 
@@ -56,6 +57,7 @@ private:
     enum class Chunk { Size, Data, DataCr, DataLf, End };
 
     bool parseHeader();
+    bool readBodyLength(std::string_view block);
     bool parseKnownLength();
     bool parseChunked();
     void finishResponse();

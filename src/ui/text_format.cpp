@@ -161,6 +161,49 @@ std::string render(const FormatArg& arg, const Directive& conv) {
     return pad(s, conv, false);
 }
 
+/// Reads a directive's flags, width, precision and length modifiers from `pos` on, up to its conversion letter;
+/// false when a width or precision is to come from the arguments, which is not taken from data.
+bool readFlagsWidthAndPrecision(std::string_view format, std::size_t& pos, Directive& conv) {
+    for (; pos < format.size(); ++pos) {
+        const char f = format[pos];
+        if (f == '-')
+            conv.left = true;
+        else if (f == '+')
+            conv.plus = true;
+        else if (f == ' ')
+            conv.space = true;
+        else if (f == '0')
+            conv.zero = true;
+        else if (f == '#')
+            conv.alt = true;
+        else
+            break;
+    }
+    auto readNumber = [&](int& into) {
+        if (pos < format.size() && format[pos] == '*') {  // widths from arguments are not taken from data
+            ++pos;
+            return false;
+        }
+        bool any = false;
+        int value = 0;
+        while (pos < format.size() && format[pos] >= '0' && format[pos] <= '9') {
+            value = std::min(value * 10 + (format[pos] - '0'), kMaxWidth);
+            ++pos;
+            any = true;
+        }
+        if (any) into = value;
+        return true;
+    };
+    bool valid = readNumber(conv.width);
+    if (pos < format.size() && format[pos] == '.') {
+        ++pos;
+        conv.precision = 0;
+        valid = readNumber(conv.precision) && valid;
+    }
+    while (pos < format.size() && std::string_view("hlLqjzt").find(format[pos]) != std::string_view::npos) ++pos;
+    return valid;
+}
+
 }  // namespace
 
 std::string formatTextArgs(std::string_view format, const std::vector<FormatArg>& args) {
@@ -182,43 +225,7 @@ std::string formatTextArgs(std::string_view format, const std::vector<FormatArg>
             continue;
         }
         Directive conv;
-        for (; pos < format.size(); ++pos) {
-            const char f = format[pos];
-            if (f == '-')
-                conv.left = true;
-            else if (f == '+')
-                conv.plus = true;
-            else if (f == ' ')
-                conv.space = true;
-            else if (f == '0')
-                conv.zero = true;
-            else if (f == '#')
-                conv.alt = true;
-            else
-                break;
-        }
-        auto readNumber = [&](int& into) {
-            if (pos < format.size() && format[pos] == '*') {  // widths from arguments are not taken from data
-                ++pos;
-                return false;
-            }
-            bool any = false;
-            int value = 0;
-            while (pos < format.size() && format[pos] >= '0' && format[pos] <= '9') {
-                value = std::min(value * 10 + (format[pos] - '0'), kMaxWidth);
-                ++pos;
-                any = true;
-            }
-            if (any) into = value;
-            return true;
-        };
-        bool valid = readNumber(conv.width);
-        if (pos < format.size() && format[pos] == '.') {
-            ++pos;
-            conv.precision = 0;
-            valid = readNumber(conv.precision) && valid;
-        }
-        while (pos < format.size() && std::string_view("hlLqjzt").find(format[pos]) != std::string_view::npos) ++pos;
+        const bool valid = readFlagsWidthAndPrecision(format, pos, conv);
         if (pos >= format.size()) {
             out.append(format.substr(start));
             reportMismatch(format, fmt::format("the conversion {} is not finished", format.substr(start)));

@@ -169,8 +169,15 @@ void XGoodsCell::setGoodsData(const proto::p_jinzhen_info& needle, std::uint64_t
 }
 
 void XGoodsCell::draw(std::uint64_t options) {
+    drawFrameAndIcon();
+    if (_goods.m_bind) addDecoration(engine::Sprite::create("data/commonui/lock.png"), {10, 5 + _kind.raise});
+    drawKindMarks(options);
+    drawListMarks(options);
+}
+
+/// The quality frame and the item's icon, in place of a slot's mask picture.
+void XGoodsCell::drawFrameAndIcon() {
     _item = data::XItemXml::Instance()->getData(_goods.m_type_id);
-    const float up = _kind.raise;
     if (_item) {
         _goods.m_type = _item->type;
         const bool replaceQuality = _kind.pickList || _item->effect != kEffectMaidCard;
@@ -190,40 +197,48 @@ void XGoodsCell::draw(std::uint64_t options) {
             _button->clearTexture(state);
         }
     }
-    const auto add = [this](engine::Node* node, engine::Vec2 at, engine::Vec2 anchor = {0, 0}) {
-        if (!node) return;
-        place(node, at, anchor);
-        _decorations->addChild(node, kDecorationZ);
-    };
-    if (_goods.m_bind) add(engine::Sprite::create("data/commonui/lock.png"), {10, 5 + up});
+}
 
+void XGoodsCell::addDecoration(engine::Node* node, engine::Vec2 at, engine::Vec2 anchor) {
+    if (!node) return;
+    place(node, at, anchor);
+    _decorations->addChild(node, kDecorationZ);
+}
+
+void XGoodsCell::addLevelLabel() {
+    auto* label = smallLabel("Lv" + std::to_string(_goods.m_level));
+    addDecoration(label, {85, 5 + _kind.raise}, {1, 0});
+}
+
+void XGoodsCell::addStars(int count) {
+    for (int i = 0; i < count; ++i) {
+        auto* star = engine::Sprite::create("data/commonui/itemstar.png");
+        // NOLINTNEXTLINE(bugprone-integer-division): whole pixels
+        addDecoration(star, {static_cast<float>(50 - (17 * count) / 2 + 17 * i), 75 + _kind.raise});
+        _stars.push_back(star);
+    }
+}
+
+/// What the kind of goods shows on its cell: a needle's level and stars, a fragment's mark, equipment's level,
+/// stars and quality steps, other goods' amount.
+void XGoodsCell::drawKindMarks(std::uint64_t options) {
+    const float up = _kind.raise;
     const int type = _goods.m_type;
-    const auto levelLabel = [&] {
-        auto* label = smallLabel("Lv" + std::to_string(_goods.m_level));
-        add(label, {85, 5 + up}, {1, 0});
-    };
-    const auto stars = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            auto* star = engine::Sprite::create("data/commonui/itemstar.png");
-            // NOLINTNEXTLINE(bugprone-integer-division): whole pixels
-            add(star, {static_cast<float>(50 - (17 * count) / 2 + 17 * i), 75 + up});
-            _stars.push_back(star);
-        }
-    };
     if (type == kNeedle) {
-        levelLabel();
-        if (_kind.pickList || (options & kCellStars)) stars(_goods.m_sub_quality);
+        addLevelLabel();
+        if (_kind.pickList || (options & kCellStars)) addStars(_goods.m_sub_quality);
     } else if (type == kFragment) {
-        add(engine::Sprite::create("data/commonui/itemsuipian.png"), {68, 42 + up});
+        addDecoration(engine::Sprite::create("data/commonui/itemsuipian.png"), {68, 42 + up});
         if (options & kCellAmount)
-            add(smallLabel(amountText(_goods.m_type_id, _goods.m_amount)),
-                {_kind.pickList ? 85.0f : 75.0f, _kind.pickList ? 25.0f : 13.0f}, {_kind.pickList ? 1.0f : 0.0f, 0});
+            addDecoration(smallLabel(amountText(_goods.m_type_id, _goods.m_amount)),
+                          {_kind.pickList ? 85.0f : 75.0f, _kind.pickList ? 25.0f : 13.0f},
+                          {_kind.pickList ? 1.0f : 0.0f, 0});
     } else if (isEquipment(type)) {
-        if (options & kCellLevel) levelLabel();
+        if (options & kCellLevel) addLevelLabel();
         if (options & kCellAmount)
-            add(smallLabel(amountText(_goods.m_type_id, _goods.m_amount)), {_kind.pickList ? 75.0f : 85.0f, 5 + up},
-                {1, 0});
-        if (_kind.pickList || (options & kCellStars)) stars(detailStarCount(_goods, _item));
+            addDecoration(smallLabel(amountText(_goods.m_type_id, _goods.m_amount)),
+                          {_kind.pickList ? 75.0f : 85.0f, 5 + up}, {1, 0});
+        if (_kind.pickList || (options & kCellStars)) addStars(detailStarCount(_goods, _item));
         if (options & kCellQualityAnimation) {
             const int steps = subQualitySteps(_goods.m_quality, _goods.m_sub_quality);
             if (steps >= 1 && _goods.m_quality > 2) {
@@ -245,12 +260,15 @@ void XGoodsCell::draw(std::uint64_t options) {
             float size = 16;
             while (size > 11 && XTextNode::measure(text, size) > room) size -= 1;
             auto* amount = smallLabel(text, size);
-            add(amount, {right, 5 + up}, {1, 0});
+            addDecoration(amount, {right, 5 + up}, {1, 0});
             amount->setTag(_kind.pickList ? kPickAmountTag : kAmountTag);
         }
-        if (!_kind.pickList && (options & kCellStars)) stars(_goods.m_quality);
+        if (!_kind.pickList && (options & kCellStars)) addStars(_goods.m_quality);
     }
+}
 
+/// The pick lists' cells: the name under the picture and the marks of the list's options.
+void XGoodsCell::drawListMarks(std::uint64_t options) {
     if (_kind.pickList) {
         if (_item) {
             // A long name takes a smaller size, down to 12, so that it keeps to its cell.
@@ -260,19 +278,21 @@ void XGoodsCell::draw(std::uint64_t options) {
             const int colour = XBagCache::qualityColor(_goods.m_quality);
             name->setTextColor({static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8 & 0xff),
                                 static_cast<std::uint8_t>(colour & 0xff), 255});
-            add(name, {50, 10}, {0.5f, 0.5f});
+            addDecoration(name, {50, 10}, {0.5f, 0.5f});
         }
-        if (options & kCellMaxLevel) add(engine::Sprite::create("data/commonui/maxlevel.png"), {0, 30});
-        if (options & kCellMaterialShort) add(engine::Sprite::create("data/commonui/itemmaterialshort.png"), {0, 30});
-        if (options & kCellLevelShort) add(engine::Sprite::create("data/commonui/itemlevelshort.png"), {0, 30});
+        if (options & kCellMaxLevel) addDecoration(engine::Sprite::create("data/commonui/maxlevel.png"), {0, 30});
+        if (options & kCellMaterialShort)
+            addDecoration(engine::Sprite::create("data/commonui/itemmaterialshort.png"), {0, 30});
+        if (options & kCellLevelShort)
+            addDecoration(engine::Sprite::create("data/commonui/itemlevelshort.png"), {0, 30});
         if (options & kCellSuit) {
-            add(engine::Sprite::create("data/commonui/itemsuit" + std::to_string(itemsHost().currentEquipGroup()) +
-                                       ".png"),
-                {0, 0});
+            addDecoration(engine::Sprite::create("data/commonui/itemsuit" +
+                                                 std::to_string(itemsHost().currentEquipGroup()) + ".png"),
+                          {0, 0});
         }
-        if (options & kCellWorn) add(engine::Sprite::create("data/commonui/itemworn.png"), {70, 35});
+        if (options & kCellWorn) addDecoration(engine::Sprite::create("data/commonui/itemworn.png"), {70, 35});
     } else if (options & kCellWorn) {
-        add(engine::Sprite::create("data/commonui/itemworn.png"), {70, 15});
+        addDecoration(engine::Sprite::create("data/commonui/itemworn.png"), {70, 15});
     }
 }
 

@@ -76,6 +76,12 @@ protected:
     explicit XGoodsCell(Kind kind) : _kind(kind) {}
     void setTargetOf(std::function<bool()> tap);
     void draw(std::uint64_t options);
+    void drawFrameAndIcon();
+    void drawKindMarks(std::uint64_t options);
+    void drawListMarks(std::uint64_t options);
+    void addDecoration(engine::Node* node, engine::Vec2 at, engine::Vec2 anchor = {0, 0});
+    void addLevelLabel();
+    void addStars(int count);
 
     Kind _kind;
     proto::p_goods _goods;

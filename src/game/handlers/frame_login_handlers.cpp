@@ -41,6 +41,88 @@ void splash(int percent) {
     if (auto* h = game::hud()) h->splashProgress(percent);
 }
 
+/// The entered map's message is kept for the world to build from, and the map itself starts loading.
+void loadEnteredMap(proto::m_map_enter_toc* m, const data::XMapData& map) {
+    auto& world = game::world();
+    game::keepFirst(m->m_roles);
+    game::keepFirst(m->m_monsters);
+    game::keepFirst(m->m_dropthings);
+    game::keepFirst(m->m_stalls);
+    game::keepFirst(m->m_collects);
+    game::keepFirst(m->m_ybcs);
+    game::keepFirst(m->m_server_npcs);
+    game::keepFirst(m->m_pets);
+    game::keepFirst(m->m_traps);
+    game::keepFirst(m->m_jump_points);
+    world.setMapEnterMessage(game::held(m));
+    XFBData::Instance()->_resultReceived = false;
+    world.loadMap(m->m_map_id, map.name, map.type, m->m_jump_points);
+    world.setLoadTileAsync();
+}
+
+/// The map's units, one kind after the other, the splash advancing with each.
+void createMapUnits() {
+    auto& world = game::world();
+    const std::pair<void (game::GameWorld::*)(), int> steps[] = {
+        {&game::GameWorld::createMyCharacter, 15},  {&game::GameWorld::createCharacters, 20},
+        {&game::GameWorld::createNpcs, 25},         {&game::GameWorld::createMonsters, 30},
+        {&game::GameWorld::createBiaoChes, 35},     {&game::GameWorld::createServerNpcs, 40},
+        {&game::GameWorld::createCollections, 45},  {&game::GameWorld::createPets, 50},
+        {&game::GameWorld::createDropThings, 55},   {&game::GameWorld::createStalls, 60},
+        {&game::GameWorld::createSettingRoles, 65}, {&game::GameWorld::createTraps, 70},
+    };
+    for (const auto& [create, percent] : steps) {
+        (world.*create)();
+        splash(percent);
+    }
+}
+
+/// The own character on the new map: the capital's view boxes, its hook by the map, and the family war's PK mode.
+void placeOwnCharacter(const proto::m_map_enter_toc& m, const data::XMapData& map) {
+    auto& world = game::world();
+    const auto& capitals = data::XCountryXml::Instance()->main_city;
+    if (std::find(capitals.begin(), capitals.end(), m.m_map_id) != capitals.end()) {
+        world.box9Enter(m.m_role.m_pos.m_tx, m.m_role.m_pos.m_ty);
+    }
+    splash(80);
+
+    if (auto* h = game::hud()) h->changeState(1);
+    if (auto* own = world.ownCharacter()) {
+        own->stopCollect();
+        own->setHook(map.auto_hook == 1);
+    }
+    const auto& base = XRoleCache::Instance()->_role.m_base;
+    if (!base.m_is_yabiao && map.type == kMapKindFamilyWar && base.m_family_id > 0 && base.m_pk_mode != kPkModeFamily) {
+        proto::m_role2_pkmodemodify_tos mode;
+        mode.m_pk_mode = kPkModeFamily;
+        game::send(mode);
+    }
+}
+
+/// The HUD for a dungeon map or for the open world, where a pending destination is told as reached.
+void dressHudForMap(const data::XMapData& map) {
+    auto& world = game::world();
+    auto* h = game::hud();
+    if (h) h->roleHeadReset();
+
+    if (world.mapIsDungeon()) {
+        if (h && map.type == kMapKindWorldBoss) h->worldBossCountdown(true);
+        if (h && map.type == kMapKindArena) h->hideShortcutSubPanel();
+    } else {
+        if (h) h->taskInfoReset();
+        game::shell().closePanel(kPanelDungeonExit);
+        game::shell().closePanel(kPanelDungeonInfo);
+        if (h) {
+            h->worldBossFightLayer(true);
+            h->worldBossCountdown(false);
+        }
+        if (const int destination = world.pendingDestination(); destination != 0) {
+            game::toastText(map.id == destination ? kTextArrived : kTextArrivedElsewhere, map.name);
+            world.clearPendingDestination();
+        }
+    }
+}
+
 }  // namespace
 
 namespace proto {
@@ -110,77 +192,16 @@ void g_recv_m_map_enter_toc(m_map_enter_toc* m) {
     if (!map) return;
 
     splash(5);
-    game::keepFirst(m->m_roles);
-    game::keepFirst(m->m_monsters);
-    game::keepFirst(m->m_dropthings);
-    game::keepFirst(m->m_stalls);
-    game::keepFirst(m->m_collects);
-    game::keepFirst(m->m_ybcs);
-    game::keepFirst(m->m_server_npcs);
-    game::keepFirst(m->m_pets);
-    game::keepFirst(m->m_traps);
-    game::keepFirst(m->m_jump_points);
-    world.setMapEnterMessage(game::held(m));
-    XFBData::Instance()->_resultReceived = false;
-    world.loadMap(m->m_map_id, map->name, map->type, m->m_jump_points);
-    world.setLoadTileAsync();
+    loadEnteredMap(m, *map);
     splash(10);
     world.applySceneScale(shell.settings().m_scene_scale);
-
-    const std::pair<void (game::GameWorld::*)(), int> steps[] = {
-        {&game::GameWorld::createMyCharacter, 15},  {&game::GameWorld::createCharacters, 20},
-        {&game::GameWorld::createNpcs, 25},         {&game::GameWorld::createMonsters, 30},
-        {&game::GameWorld::createBiaoChes, 35},     {&game::GameWorld::createServerNpcs, 40},
-        {&game::GameWorld::createCollections, 45},  {&game::GameWorld::createPets, 50},
-        {&game::GameWorld::createDropThings, 55},   {&game::GameWorld::createStalls, 60},
-        {&game::GameWorld::createSettingRoles, 65}, {&game::GameWorld::createTraps, 70},
-    };
-    for (const auto& [create, percent] : steps) {
-        (world.*create)();
-        splash(percent);
-    }
+    createMapUnits();
     splash(75);
-
-    const auto& capitals = data::XCountryXml::Instance()->main_city;
-    if (std::find(capitals.begin(), capitals.end(), m->m_map_id) != capitals.end()) {
-        world.box9Enter(m->m_role.m_pos.m_tx, m->m_role.m_pos.m_ty);
-    }
-    splash(80);
-
-    if (auto* h = game::hud()) h->changeState(1);
-    if (auto* own = world.ownCharacter()) {
-        own->stopCollect();
-        own->setHook(map->auto_hook == 1);
-    }
-    const auto& base = XRoleCache::Instance()->_role.m_base;
-    if (!base.m_is_yabiao && map->type == kMapKindFamilyWar && base.m_family_id > 0 &&
-        base.m_pk_mode != kPkModeFamily) {
-        m_role2_pkmodemodify_tos mode;
-        mode.m_pk_mode = kPkModeFamily;
-        game::send(mode);
-    }
+    placeOwnCharacter(*m, *map);
     splash(85);
-    auto* h = game::hud();
-    if (h) h->roleHeadReset();
-
-    if (world.mapIsDungeon()) {
-        if (h && map->type == kMapKindWorldBoss) h->worldBossCountdown(true);
-        if (h && map->type == kMapKindArena) h->hideShortcutSubPanel();
-    } else {
-        if (h) h->taskInfoReset();
-        shell.closePanel(kPanelDungeonExit);
-        shell.closePanel(kPanelDungeonInfo);
-        if (h) {
-            h->worldBossFightLayer(true);
-            h->worldBossCountdown(false);
-        }
-        if (const int destination = world.pendingDestination(); destination != 0) {
-            game::toastText(map->id == destination ? kTextArrived : kTextArrivedElsewhere, map->name);
-            world.clearPendingDestination();
-        }
-    }
+    dressHudForMap(*map);
     splash(90);
-    if (h) {
+    if (auto* h = game::hud()) {
         h->updateWidgetVisable();
         if (map->type != kMapKindNoName) h->showMapName(map->name);
         h->checkMaskDialogAndSetVisable();
@@ -189,7 +210,7 @@ void g_recv_m_map_enter_toc(m_map_enter_toc* m) {
     splash(95);
     world.continueRoute();
     splash(100);
-    if (h) h->splashDone();
+    if (auto* h = game::hud()) h->splashDone();
 }
 
 void g_recv_m_map_change_map_toc(m_map_change_map_toc* m) {

@@ -155,6 +155,10 @@ public:
     bool _firstLoading = true;
 
 private:
+    engine::Vec2 addSplashBackground();
+    void addSplashPortrait(const engine::Sprite* plate, engine::Vec2 scale);
+    void addSplashTipsBoard(engine::Sprite* plate, engine::Vec2 scale);
+    void addSplashProgress();
     void addButtons();
     void addWidgets();
     void hideWidgets();

@@ -239,68 +239,93 @@ void XMainUI::onLoadingGame(int step) {
 }
 
 void XMainUI::loadChangeMapSplash() {
-    const auto [W, H] = engine::Director::getInstance()->getWinSize();
-    const float s = XGame::_uiScale;
     if (_splashLayer == nullptr) {
         _splashLayer = XSplashLayer::create();
         _splashLayer->setPosition({0, 0});
         addChild(_splashLayer, kSplashZOrder);
-
-        auto* background = engine::Sprite::create("loading.jpg");
-        background->setAnchorPoint({0, 0});
-        const auto size = background->getContentSize();
-        const float sx = size.width > 0 ? W / size.width : 1.0f;
-        const float sy = size.height > 0 ? H / size.height : 1.0f;
-        background->setScaleX(sx);
-        background->setScaleY(sy);
-        _splashLayer->addChild(background);
-
+        const auto scale = addSplashBackground();
         // The tips' board, made first so that the portrait can keep clear of it, and drawn over the background.
         auto* plate = engine::Sprite::create("update.png");
-        auto* config = XAppConfigXml::Instance();
-        if (!config->_bustIds.empty()) {
-            const auto index = static_cast<std::size_t>(std::rand()) % config->_bustIds.size();
-            const auto bust = config->bust(index);
-            auto* picture = engine::Sprite::create("data/uiframe/bust/" + std::to_string(bust ? bust->id : 0) + ".png");
-            picture->setAnchorPoint({0, 0});
-            // Right of the tips' board, never under it.
-            const float boardRight = 80 * sx + plate->getContentSize().width * s;
-            picture->setPosition({std::max(500 * sx, boardRight + 8 * s), 80 * sy});
-            picture->setScale(s);
-            _splashLayer->addChild(picture);
-            auto* namePlate = engine::Sprite::create("namebg.png");
-            namePlate->setPosition({910 * sx, 450 * sy});
-            namePlate->setScale(s);
-            _splashLayer->addChild(namePlate);
-            auto* name =
-                engine::Label::createWithSystemFont(bust ? bust->name : "", "", 30, {36, 200},
-                                                    engine::TextHAlignment::Center, engine::TextVAlignment::Center);
-            name->setPosition({910 * sx, 450 * sy});
-            name->setScale(s);
-            _splashLayer->addChild(name);
-        }
-
-        plate->setAnchorPoint({0, 0});
-        plate->setPosition({80 * sx, 100 * sy});
-        plate->setScale(s);
-        _splashLayer->addChild(plate, 0, kUpdatePlateTag);
-        auto* caption = ttfLabel(XLanguageManager::Instance()->getText(kLoadingCaption.value), 30);
-        caption->setAnchorPoint({0, 0});
-        caption->setPosition({50, 20});
-        _splashLayer->addChild(caption);
-        auto* trough = engine::Sprite::create("data/loginui/load2.png");
-        trough->setAnchorPoint({0, 0});
-        trough->setPosition({27, 60});
-        trough->setScaleX(s);
-        _splashLayer->addChild(trough);
-
-        const auto& tips = config->_loginTips;
-        const int start = tips.empty() ? 0 : std::rand() % static_cast<int>(tips.size());
-        auto* tipsLabel = ttfLabel(buildLoadingTips(tips, start, [] { return std::rand(); }), 26, {500, 270});
-        tipsLabel->setAnchorPoint({0, 1});
-        tipsLabel->setPosition({18, 275});
-        plate->addChild(tipsLabel);
+        addSplashPortrait(plate, scale);
+        addSplashTipsBoard(plate, scale);
     }
+    addSplashProgress();
+}
+
+/// The splash's picture stretched over the window; the stretch along each side.
+engine::Vec2 XMainUI::addSplashBackground() {
+    const auto [W, H] = engine::Director::getInstance()->getWinSize();
+    auto* background = engine::Sprite::create("loading.jpg");
+    background->setAnchorPoint({0, 0});
+    const auto size = background->getContentSize();
+    const float sx = size.width > 0 ? W / size.width : 1.0f;
+    const float sy = size.height > 0 ? H / size.height : 1.0f;
+    background->setScaleX(sx);
+    background->setScaleY(sy);
+    _splashLayer->addChild(background);
+
+    return {sx, sy};
+}
+
+/// A portrait of the cast drawn at random, with its name, right of the tips' board.
+void XMainUI::addSplashPortrait(const engine::Sprite* plate, engine::Vec2 scale) {
+    const float s = XGame::_uiScale;
+    const float sx = scale.x;
+    const float sy = scale.y;
+    auto* config = XAppConfigXml::Instance();
+    if (config->_bustIds.empty()) return;
+    const auto index = static_cast<std::size_t>(std::rand()) % config->_bustIds.size();
+    const auto bust = config->bust(index);
+    auto* picture = engine::Sprite::create("data/uiframe/bust/" + std::to_string(bust ? bust->id : 0) + ".png");
+    picture->setAnchorPoint({0, 0});
+    // Right of the tips' board, never under it.
+    const float boardRight = 80 * sx + plate->getContentSize().width * s;
+    picture->setPosition({std::max(500 * sx, boardRight + 8 * s), 80 * sy});
+    picture->setScale(s);
+    _splashLayer->addChild(picture);
+    auto* namePlate = engine::Sprite::create("namebg.png");
+    namePlate->setPosition({910 * sx, 450 * sy});
+    namePlate->setScale(s);
+    _splashLayer->addChild(namePlate);
+    auto* name = engine::Label::createWithSystemFont(bust ? bust->name : "", "", 30, {36, 200},
+                                                     engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    name->setPosition({910 * sx, 450 * sy});
+    name->setScale(s);
+    _splashLayer->addChild(name);
+}
+
+/// The tips' board with tips drawn at random, the caption and the bar's trough.
+void XMainUI::addSplashTipsBoard(engine::Sprite* plate, engine::Vec2 scale) {
+    const float s = XGame::_uiScale;
+    const float sx = scale.x;
+    const float sy = scale.y;
+    auto* config = XAppConfigXml::Instance();
+    plate->setAnchorPoint({0, 0});
+    plate->setPosition({80 * sx, 100 * sy});
+    plate->setScale(s);
+    _splashLayer->addChild(plate, 0, kUpdatePlateTag);
+    auto* caption = ttfLabel(XLanguageManager::Instance()->getText(kLoadingCaption.value), 30);
+    caption->setAnchorPoint({0, 0});
+    caption->setPosition({50, 20});
+    _splashLayer->addChild(caption);
+    auto* trough = engine::Sprite::create("data/loginui/load2.png");
+    trough->setAnchorPoint({0, 0});
+    trough->setPosition({27, 60});
+    trough->setScaleX(s);
+    _splashLayer->addChild(trough);
+
+    const auto& tips = config->_loginTips;
+    const int start = tips.empty() ? 0 : std::rand() % static_cast<int>(tips.size());
+    auto* tipsLabel = ttfLabel(buildLoadingTips(tips, start, [] { return std::rand(); }), 26, {500, 270});
+    tipsLabel->setAnchorPoint({0, 1});
+    tipsLabel->setPosition({18, 275});
+    plate->addChild(tipsLabel);
+}
+
+/// The spinner with the percent on it and the progress bar, made once for the splash.
+void XMainUI::addSplashProgress() {
+    const auto [W, H] = engine::Director::getInstance()->getWinSize();
+    const float s = XGame::_uiScale;
     // The spinner with the percent on it stands in the lower right corner, above the bar and clear of the tips'
     // board, the portrait and its name: in the middle of the window it covered the tips.
     const engine::Vec2 spinnerPlace{W - 80 * s, 140 * s};

@@ -60,9 +60,24 @@ XAniButton* XIconLinksLayer::addIcon(const XButtonPictures& frames, std::functio
 bool XIconLinksLayer::init() {
     XLayer::init();
     loadHudSheets();
+    setContentSize(window());
+    addStripAndToggle();
+    addPackedIcons();
+    addOnlineLabel();
+    addStandingIcons();
+
+    updateActivyTips();
+    updateIAPTips();
+    resetOnlineReward();
+    reset();
+    scheduleUpdate();
+    return true;
+}
+
+/// The strip behind the packed icons and the button that folds them.
+void XIconLinksLayer::addStripAndToggle() {
     const auto size = window();
     const float s = uiEnvironment().uiScale;
-    setContentSize(size);
     _strip = engine::Sprite::createWithSpriteFrameName("data_uiframe_mainui_activitys.png");
     _strip->setPosition({size.width - 220 * s, size.height - 20 * s});
     _strip->setScale(s);
@@ -77,7 +92,10 @@ bool XIconLinksLayer::init() {
         return true;
     };
     addChild(_toggle, 2);
+}
 
+/// The icons that fold into the strip; reset() places them.
+void XIconLinksLayer::addPackedIcons() {
     _icons[IconMap] = addIcon(
         {"data_uiframe_mainui_map1.png", "data_uiframe_mainui_map2.png"},
         [] {
@@ -119,6 +137,10 @@ bool XIconLinksLayer::init() {
         true);
     _icons[IconShare] = addIcon(
         {"data_uiframe_mainui_shared1.png", "data_uiframe_mainui_shared2.png"}, [] { nav::openSharedReward(); }, true);
+}
+
+/// The online reward's countdown under the gift icon.
+void XIconLinksLayer::addOnlineLabel() {
     _onlineLabel = XTextNode::create("", XFontManager::TTFFont(), 16);
     _onlineLabel->setTextColor({0, 255, 0, 255});
     // Under the gift icon, not over its picture, outlined so that it reads over the map.
@@ -126,7 +148,12 @@ bool XIconLinksLayer::init() {
     _onlineLabel->setPosition({35, 2});
     if (auto* label = _onlineLabel->label()) label->enableOutline({0, 0, 0, 255}, 2);
     _icons[IconActivity]->addChild(_onlineLabel, 5);
+}
 
+/// The icons that stand on their own places: the story dungeons, the world boss and the escort.
+void XIconLinksLayer::addStandingIcons() {
+    const auto size = window();
+    const float s = uiEnvironment().uiScale;
     _adventure = addIcon(
         {"data_uiframe_mainui_jhll1.png", "data_uiframe_mainui_jhll2.png"},
         [] {
@@ -141,13 +168,6 @@ bool XIconLinksLayer::init() {
     _worldBoss->setPosition({size.width - 375 * s, size.height - 145 * s});
     _escort = addIcon(
         {"data_uiframe_mainui_yabiao1.png", "data_uiframe_mainui_yabiao2.png"}, [] { nav::openEscort(); }, true);
-
-    updateActivyTips();
-    updateIAPTips();
-    resetOnlineReward();
-    reset();
-    scheduleUpdate();
-    return true;
 }
 
 void XIconLinksLayer::reset() {

@@ -42,6 +42,10 @@ public:
 
 private:
     XAniButton* addIcon(const XButtonPictures& frames, std::function<void()> action, bool aura);
+    void addStripAndToggle();
+    void addPackedIcons();
+    void addOnlineLabel();
+    void addStandingIcons();
 
     bool _expanded = true;
     XOnlineCountdown _countdown;

@@ -46,18 +46,9 @@ void XLogin_debug::onButtonClickRegisterAndEnter() {
 }
 
 void XLogin_debug::onButtonFastEnter() {
-    _fastEnter->setVisible(false);
-    _registerAndEnter->setVisible(false);
-    _passwordBox->setSecureMode(false);
-    _confirmBox->setSecureMode(false);
     auto [account, password] = quickRegistration();
     account = "qev" + account.substr(6);  // the test servers' accounts carry no edition number
-    _accountBox->setText(account);
-    _passwordBox->setText(password);
-    _confirmBox->setText(password);
-    auto* info = XLoginInfo::Instance();
-    info->_account = account;
-    info->_password = password;
+    showQuickAccount(account, password);
     _screenshot = __xxfile.writable + XLoginInfo::screenshotFileName(account);
     engine::Ptr<XLogin_debug> self(this);
     engine::Director::getInstance()->captureScreen(

@@ -256,15 +256,19 @@ void XLogin::endWaiting() {
     _enter->setEnable(true);
 }
 
-void XLogin::erlangCheck(const std::string& address, const std::string& body) {
+void XLogin::postForm(const std::string& address, const std::string& body,
+                      std::function<void(const engine::HttpResponse&)> done) {
     engine::HttpRequest request;
     request.method = engine::HttpRequest::Method::Post;
     request.url = address;
     request.body = body;
     request.headers = {"Content-Type: application/x-www-form-urlencoded"};
     request.owner = this;
-    engine::HttpClient::Instance()->send(
-        std::move(request), [this](const engine::HttpResponse& response) { onErlangCheckCompleted(&response); });
+    engine::HttpClient::Instance()->send(std::move(request), std::move(done));
+}
+
+void XLogin::erlangCheck(const std::string& address, const std::string& body) {
+    postForm(address, body, [this](const engine::HttpResponse& response) { onErlangCheckCompleted(&response); });
 }
 
 void XLogin::onErlangCheckCompleted(const engine::HttpResponse* response) {

@@ -34,6 +34,9 @@ public:
     /// Shows the chosen server of the last area.
     void refreshSelectServer();
     void erlangCheck(const std::string& address, const std::string& body);
+    /// Posts a form with this screen as the owner of the reply, which `done` is given.
+    void postForm(const std::string& address, const std::string& body,
+                  std::function<void(const engine::HttpResponse&)> done);
     void onErlangCheckCompleted(const engine::HttpResponse* response);
     void updateTime(float dt);
 

@@ -145,14 +145,7 @@ void XLogin_Mirewood::onButtonEnter() {
 
 void XLogin_Mirewood::post(const std::string& address, const std::string& body,
                            void (XLogin_Mirewood::*done)(const engine::HttpResponse*)) {
-    engine::HttpRequest request;
-    request.method = engine::HttpRequest::Method::Post;
-    request.url = address;
-    request.body = body;
-    request.headers = {"Content-Type: application/x-www-form-urlencoded"};
-    request.owner = this;
-    engine::HttpClient::Instance()->send(
-        std::move(request), [this, done](const engine::HttpResponse& response) { (this->*done)(&response); });
+    postForm(address, body, [this, done](const engine::HttpResponse& response) { (this->*done)(&response); });
 }
 
 void XLogin_Mirewood::loginAccount(const std::string& address, const std::string& body) {
@@ -250,18 +243,22 @@ void XLogin_Mirewood::registerAccount(const std::string& account, const std::str
     sendRegisterAccount(data::XGameConfigXml::Instance()->mirewood.register_url + "/register.jsp", body);
 }
 
-void XLogin_Mirewood::onButtonFastEnter() {
+void XLogin_Mirewood::showQuickAccount(const std::string& account, const std::string& password) {
     _fastEnter->setVisible(false);
     _registerAndEnter->setVisible(false);
     _passwordBox->setSecureMode(false);
     _confirmBox->setSecureMode(false);
-    const auto [account, password] = quickRegistration();
     _accountBox->setText(account);
     _passwordBox->setText(password);
     _confirmBox->setText(password);
     auto* info = XLoginInfo::Instance();
     info->_account = account;
     info->_password = password;
+}
+
+void XLogin_Mirewood::onButtonFastEnter() {
+    const auto [account, password] = quickRegistration();
+    showQuickAccount(account, password);
     _quickRegistration = true;
     registerAccount(account, password);
 }

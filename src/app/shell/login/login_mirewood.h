@@ -64,6 +64,8 @@ protected:
     /// The registration form checked: a refusal is told in a message box (and two passwords that differ are
     /// cleared); an accepted account and password go into the login record. True when accepted.
     bool takeRegistration();
+    /// A made-up account and its password in the form and the login record, the passwords shown, for a quick start.
+    void showQuickAccount(const std::string& account, const std::string& password);
     /// Posts a form with this screen as the owner of the reply.
     void post(const std::string& address, const std::string& body,
               void (XLogin_Mirewood::*done)(const engine::HttpResponse*));

@@ -311,6 +311,21 @@ void XSkillInfo::setup(int skillId, int level, bool showNext) {
     _skillId = skillId;
     _level = level;
     _showNext = showNext;
+    const int shown = buttonsSection(skillId, level, showNext);
+    if (shown == 0) return;
+    const auto* upper = row(skillId, shown);
+    if (upper == nullptr) return;
+    upperSection(*upper, upper->level);
+
+    if (level != 0 && shown == upper->max_level) return masteredSection();
+    const auto* need = level != 0 ? row(skillId, shown + 1) : row(skillId, 1);
+    if (need == nullptr) return;
+    needSection(*need);
+}
+
+/// The learn, next and equip buttons for the level shown; the level whose row the upper section shows, 0 when the
+/// skill has no row at its level.
+int XSkillInfo::buttonsSection(int skillId, int level, bool showNext) {
     int shown = level;
     if (level != 0) {
         setLearnPictures({"data/skill/tisheng1.png", "data/skill/tisheng2.png", "data/skill/tisheng3.png"});
@@ -323,7 +338,7 @@ void XSkillInfo::setup(int skillId, int level, bool showNext) {
             shown = level + 1;
         } else {
             const auto* current = row(skillId, level);
-            if (current == nullptr) return;
+            if (current == nullptr) return 0;
             _next->setTexture(XButtonState::Normal, "data/skill/next1.png");
             _next->setTexture(XButtonState::Pressed, "data/skill/next2.png");
             _next->setVisible(current->max_level != level);
@@ -339,38 +354,38 @@ void XSkillInfo::setup(int skillId, int level, bool showNext) {
         _next->setVisible(false);
         shown = 1;
     }
-    const auto* upper = row(skillId, shown);
-    if (upper == nullptr) return;
-    upperSection(*upper, upper->level);
+    return shown;
+}
 
-    if (level != 0 && shown == upper->max_level) {
-        for (auto* label : {_needLevel, _needCount, _itemName, _needSilver}) paint(label, textOf(kNone), kRed4);
-        for (engine::Node* node : {static_cast<engine::Node*>(_cell), static_cast<engine::Node*>(_owned),
-                                   static_cast<engine::Node*>(_needed), static_cast<engine::Node*>(_ratePicture),
-                                   static_cast<engine::Node*>(_rate)}) {
-            node->setVisible(false);
-        }
-        _itemFrame->setVisible(true);
-        _mark->setTexture("data/skill/manji.png");
-        _mark->setVisible(true);
-        return;
+/// A skill at its highest level: nothing more is needed.
+void XSkillInfo::masteredSection() {
+    for (auto* label : {_needLevel, _needCount, _itemName, _needSilver}) paint(label, textOf(kNone), kRed4);
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(_cell), static_cast<engine::Node*>(_owned), static_cast<engine::Node*>(_needed),
+          static_cast<engine::Node*>(_ratePicture), static_cast<engine::Node*>(_rate)}) {
+        node->setVisible(false);
     }
-    const auto* need = level != 0 ? row(skillId, shown + 1) : row(skillId, 1);
-    if (need == nullptr) return;
+    _itemFrame->setVisible(true);
+    _mark->setTexture("data/skill/manji.png");
+    _mark->setVisible(true);
+}
+
+/// What the next level needs: the role level, the silver and the item or the automatic learning, and the rate.
+void XSkillInfo::needSection(const data::XSkillTreeData& need) {
     const auto& role = XRoleCache::Instance()->_role.m_attr;
     const auto* bag = items::XBagCache::Instance();
-    paint(_needLevel, formatText("%d", need->need_role_level), role.m_level < need->need_role_level ? kRed4 : kYellow4);
-    paint(_needSilver, items::itemsHost().formatSilver(need->need_silver),
-          bag->silver() < need->need_silver ? kRed4 : kYellow4);
-    if (need->need_cosume_id != 0) {
-        const auto* item = data::XItemXml::Instance()->getData(need->need_cosume_id);
+    paint(_needLevel, formatText("%d", need.need_role_level), role.m_level < need.need_role_level ? kRed4 : kYellow4);
+    paint(_needSilver, items::itemsHost().formatSilver(need.need_silver),
+          bag->silver() < need.need_silver ? kRed4 : kYellow4);
+    if (need.need_cosume_id != 0) {
+        const auto* item = data::XItemXml::Instance()->getData(need.need_cosume_id);
         if (item == nullptr) return;
-        const int owned = bag->GetGoodsAmountByTypeId(need->need_cosume_id);
-        const auto colour = owned < need->need_cosume_num ? kRed4 : kYellow4;
-        _cell->setGoodsData(need->need_cosume_id, 0, item->quality, item->sub_quality, false, 0);
+        const int owned = bag->GetGoodsAmountByTypeId(need.need_cosume_id);
+        const auto colour = owned < need.need_cosume_num ? kRed4 : kYellow4;
+        _cell->setGoodsData(need.need_cosume_id, 0, item->quality, item->sub_quality, false, 0);
         paint(_owned, formatText("%d", owned), colour);
-        paint(_needed, formatText("/%d", need->need_cosume_num), colour);
-        paint(_needCount, formatText("%d", need->need_cosume_num), colour);
+        paint(_needed, formatText("/%d", need.need_cosume_num), colour);
+        paint(_needCount, formatText("%d", need.need_cosume_num), colour);
         paint(_itemName, item->name, colour);
         _itemFrame->setVisible(false);
         _mark->setVisible(false);
@@ -380,7 +395,7 @@ void XSkillInfo::setup(int skillId, int level, bool showNext) {
             node->setVisible(true);
         }
         // The role level only colours its value: the server judges it.
-        _learn->setEnable(need->max_level != 1 && bag->silver() >= need->need_silver && owned >= need->need_cosume_num);
+        _learn->setEnable(need.max_level != 1 && bag->silver() >= need.need_silver && owned >= need.need_cosume_num);
         // The next view only looks ahead: it keeps the learn button hidden.
         _learn->setVisible(!_showNext);
     } else {
@@ -397,7 +412,7 @@ void XSkillInfo::setup(int skillId, int level, bool showNext) {
         _rate->setVisible(true);
         _learn->setVisible(false);
     }
-    _rate->setString(formatText("%d%%", need->levelup_rate / 100));
+    _rate->setString(formatText("%d%%", need.levelup_rate / 100));
 }
 
 void XSkillInfo::onButtonLearn() {

@@ -98,7 +98,10 @@ public:
     engine::Sprite* mark() const { return _mark; }
 
 private:
+    int buttonsSection(int skillId, int level, bool showNext);
     void upperSection(const data::XSkillTreeData& row, int level);
+    void masteredSection();
+    void needSection(const data::XSkillTreeData& need);
     void setLearnPictures(const XButtonPictures& pictures);
 
     int _skillId = 0;

@@ -177,7 +177,16 @@ bool XFriend::init() {
     addMaskLayer(kMaskColor);
     addCloseButton(PANEL_POS_CLOSE, kCloseNormal, kClosePressed, "");
     addFrame("data/commonui/frame5.png");
+    addTabsAndHelp();
+    addFriendList();
+    addActions();
+    addPrivateChat();
+    placeActions(kFriendFriends);
+    return true;
+}
 
+/// The three lists' tabs along the top, the add-friend and help buttons.
+void XFriend::addTabsAndHelp() {
     _tabFriends = addButton({"data/friend/btnhaoyou1.png", "data/friend/btnhaoyou2.png", ""}, {25, 545},
                             [this] { onButtonTab(kFriendFriends); });
     _tabEnemies = addButton({"data/friend/btnchouren1.png", "data/friend/btnchouren2.png", ""}, {160, 545},
@@ -191,6 +200,10 @@ bool XFriend::init() {
     });
     addButton({"data/commonui/help1.png", "data/commonui/help2.png", ""}, {795, 550},
               [] { characterWorld().openHelp(kHelpFriends); });
+}
+
+/// The list of the chosen tab on the left, with its headings, the count and the charm.
+void XFriend::addFriendList() {
     const std::string system = XFontManager::SystemFont();
     // The rows are drawn at two thirds of their size, so that the list leaves the private chat beside it clear: the
     // headings stand over the rows' name and class, and the rules above and below end where the rows end.
@@ -204,7 +217,10 @@ bool XFriend::init() {
     _count = addLabel("", {45, 65}, {.size = 22, .font = system});
     const auto* held = XFriendCache::Instance()->friendList();
     _charm = addLabel(formatText(TextId{kTextCharm}, held ? held->m_charm : 0), {45, 35}, {.size = 22, .font = system});
+}
 
+/// The buttons of what can be done with the chosen peer; placeActions() lays them out per tab.
+void XFriend::addActions() {
     _team = addButton({"data/friend/team1.png", "data/friend/team2.png", ""}, {0, kActionY}, [this] { team(_peerId); });
     _flower = addButton({"data/friend/flower1.png", "data/friend/flower2.png", ""}, {0, kActionY},
                         [this] { flower(_peerId, _peerName, _peerHead); });
@@ -217,8 +233,10 @@ bool XFriend::init() {
         addButton({"data/friend/del1.png", "data/friend/del2.png", ""}, {830, kActionY}, &XFriend::onButtonDelete);
     _add = addButton({"data/friend/add1.png", "data/friend/add2.png", ""}, {0, kActionY}, [this] { add(_peerName); });
     addPicture("data/friend/line2.png", {435, 95});
+}
 
-    // The private chat.
+/// The private chat on the right: its lines, the headers, the input with send and emotes, and the voice button.
+void XFriend::addPrivateChat() {
     auto* chatBackground = addPicture("data/friend/chat.png", {304, 168});
     chatBackground->setScale(1.2f);
     _chat = XListChat::create();
@@ -246,8 +264,6 @@ bool XFriend::init() {
     time->setPosition({149, 75});
     _indicator->addChild(time, 9);
     recorder()->attach(_talk, kTalkNormal, kTalkPressed, _indicator, time);
-    placeActions(kFriendFriends);
-    return true;
 }
 
 XButton* XFriend::tabButton(int tab) const {

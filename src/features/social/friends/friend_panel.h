@@ -103,6 +103,10 @@ protected:
     void sendVoice(const std::string& text) override;
 
 private:
+    void addTabsAndHelp();
+    void addFriendList();
+    void addActions();
+    void addPrivateChat();
     XFriendItem* row(int index) const;
     void focusTab(int tab);
     void placeActions(int tab);
