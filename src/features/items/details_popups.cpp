@@ -457,11 +457,12 @@ bool XGeneralDetails::init() {
     _plateName = addLabel("name", {170, 425});
     _amountLabel = addLabel("count", {170, 380});
     addPicture("data/bag/details/line.png", {15, 350});
+    // Each heading stands in the middle of its bar's height, as on the bag's side page.
     intoArea(_attributes, addPicture("data/bag/details/lanmu.png", {15, 320}));
-    addText(_attributes, textOf(kEffectHeading), {28, 325}, 20, kGreen);
+    addText(_attributes, textOf(kEffectHeading), {28, 335}, 20, kGreen, {0, 0.5f});
     _effect = intoArea(_attributes, addRichEdit({{18, 230}, {390, 84}}, 22));
     intoArea(_attributes, addPicture("data/bag/details/lanmu.png", {15, 195}));
-    addText(_attributes, textOf(kAboutHeading), {28, 200}, 20, kGreen);
+    addText(_attributes, textOf(kAboutHeading), {28, 210}, 20, kGreen, {0, 0.5f});
     _desc = intoArea(_attributes, addRichEdit({{18, 100}, {390, 84}}, 22));
     return true;
 }

@@ -272,11 +272,12 @@ bool XInfoGeneralAttrPage::init() {
     _amount = addLabel("", {200, 402}, {.size = 24});
     addPicture("data/commonui/line2.png", {20, 376});
     addPicture("data/commonui/line2.png", {20, 248});
+    // Each heading stands in the middle of its bar's height: from the bar's foot it would rise past its top.
     addPicture("data/commonui/lanmu.png", {8, 350});
-    addLabel(kEffectHeading, {28, 360}, {.size = 20, .color = kGreen});
+    addLabel(kEffectHeading, XPlace({28, 365}, {0, 0.5f}), {.size = 20, .color = kGreen});
     _effect = addRichEdit({{18, 265}, {412, 84}}, 22);
     addPicture("data/commonui/lanmu.png", {8, 217});
-    addLabel(kAboutHeading, {28, 227}, {.size = 20, .color = kGreen});
+    addLabel(kAboutHeading, XPlace({28, 232}, {0, 0.5f}), {.size = 20, .color = kGreen});
     _desc = addRichEdit({{18, 130}, {412, 84}}, 22);
     addPicture("data/commonui/line1.png", {28, 115});
     return true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/guide_book_tables.h"
 #include "data/item_table.h"
 #include "features/items/bag_screen.h"
@@ -205,6 +207,55 @@ TEST_F(ItemScreensTest, TheEquipmentsNameKeepsToItsPlateAndThePlateClearOfTheWei
     EXPECT_GE(box(name).getMinX(), box(plate).getMinX());
     EXPECT_LE(box(name).getMaxX(), box(plate).getMaxX());
     EXPECT_LE(box(plate).getMaxX(), box(weight).getMinX());
+}
+
+TEST_F(ItemScreensTest, TheGoodsHeadingsStandWithinTheirBars) {
+    struct Case {
+        const char* bar;
+        std::function<void(engine::Scene&)> open;
+    };
+    const Case cases[] = {
+        {"data/commonui/lanmu.png",
+         [](engine::Scene& scene) {
+             auto* info = XInfoLayer::create();
+             scene.addChild(info);
+             info->setGoodInfo(items_sample::sampleGoods(3, 40010001, 30));
+         }},
+        {"data/bag/details/lanmu.png",
+         [](engine::Scene&) {
+             auto* popup = XGeneralDetails::create();
+             popup->setup(7, 40010001, 30, kFormMaterialSlot);
+             popup->show();
+         }},
+    };
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    for (const auto& c : cases) {
+        driver.show([&](engine::Scene& scene) {
+            items_sample::fillSampleBag(host);
+            c.open(scene);
+        });
+        driver.step(2);
+        const auto bars = driver.findAll({.picture = c.bar});
+        ASSERT_EQ(bars.size(), 2u) << c.bar;
+        for (const TextId heading : {TextId{11000226}, TextId{11000227}}) {
+            const auto* label = driver.findText(textOf(heading));
+            ASSERT_NE(label, nullptr) << c.bar;
+            const auto text = box(label);
+            int crossed = 0;
+            for (const auto* bar : bars) {
+                const auto back = box(bar);
+                if (!text.intersectsRect(back)) continue;
+                ++crossed;
+                EXPECT_GE(text.getMinY(), back.getMinY()) << c.bar << " " << textOf(heading);
+                EXPECT_LE(text.getMaxY(), back.getMaxY()) << c.bar << " " << textOf(heading);
+                EXPECT_GE(text.getMinX(), back.getMinX()) << c.bar << " " << textOf(heading);
+            }
+            EXPECT_EQ(crossed, 1) << c.bar << " " << textOf(heading);
+        }
+        LayerManager::Instance()->closeAllPanel();
+    }
 }
 
 TEST_F(ItemScreensTest, MultiSellTicksCheapGoodsAndSellsThemInOneRequest) {

@@ -44,7 +44,7 @@ void openBoost(int page) {
     screen("items_bag_goods", [] {
         auto* bag = items::XBagLayer::create();
         bag->show();
-        bag->setChild(items::kBagGoods);
+        bag->OnButtonClickGeneral();  // the Goods tab, as a tap opens it
     });
     // Multi-sell with every offered cell ticked: the count and the sum of their prices.
     screen("items_bag_multi_sell", [] {

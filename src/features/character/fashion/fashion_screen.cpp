@@ -85,16 +85,17 @@ bool XFashionLayer::init() {
     _name = addLabel("", {525, 318}, {.size = 22, .color = engine::Color3B::YELLOW});
     _desc = addLabel("", {525, 258}, {.size = 18, .box = {380, 56}});
     _getWay = addLabel("", {525, 228}, {.size = 20, .color = engine::Color3B::GREEN});
-    addPicture("data/role/fashion/attrfg.png", {510, 105});
+    // The bonus box stands clear of the action button below it; the sum box clear of its frame's bottom edge.
+    addPicture("data/role/fashion/attrfg.png", {510, 120});
     for (std::size_t i = 0; i < _bonuses.size(); ++i) {
         _bonuses[i] =
-            addLabel("", {530.0f + 190.0f * static_cast<float>(i % 2), 170.0f - 36.0f * static_cast<float>(i / 2)},
+            addLabel("", {530.0f + 190.0f * static_cast<float>(i % 2), 176.0f - 34.0f * static_cast<float>(i / 2)},
                      {.size = 18, .color = engine::Color3B::GREEN});
     }
-    addPicture("data/role/fashion/attr.png", {40, 30});
+    addPicture("data/role/fashion/attr.png", {45, 50});
     for (std::size_t i = 0; i < _sums.size(); ++i) {
         _sums[i] = addLabel(
-            "", {60.0f + 200.0f * static_cast<float>(i % 2), 105.0f - 30.0f * static_cast<float>(i / 2)}, {.size = 18});
+            "", {65.0f + 200.0f * static_cast<float>(i % 2), 125.0f - 30.0f * static_cast<float>(i / 2)}, {.size = 18});
     }
     _priceIcon = addPicture("data/commonui/gold.png", {530, 65});
     _priceOrTime = addLabel("", {570, 70}, {.size = 20});

@@ -35,6 +35,7 @@ public:
     XFashionRoleItemLayer* selected() const { return _selected; }
     int mode() const { return _mode; }
     XTextNode* priceOrTime() const { return _priceOrTime; }
+    XButton* actionButton() const { return _action; }
     XTextNode* sumRow(int row) const { return _sums[static_cast<std::size_t>(row)]; }
     XTextNode* bonusRow(int row) const { return _bonuses[static_cast<std::size_t>(row)]; }
     const std::map<int, int>& sums() const { return _sum; }

@@ -19,7 +19,9 @@ constexpr const char* kCountdown = "title_countdown";
 constexpr engine::Rect kListArea{22, 40, 248, 490};
 constexpr engine::Size kRowSize{248, 81};
 constexpr engine::Vec2 kDetailAt{290, 0};
-constexpr float kNameWidth = 140;
+// The name keeps clear of the lock mark on its left (5 to 37) and of the status mark on its right (180 to 240).
+constexpr float kNameCentre = 110;
+constexpr float kNameWidth = 128;
 constexpr float kTwoLineSize = 20;
 const engine::Color4B kRed{255, 0, 0, 255};
 const engine::Color4B kGreen{0, 255, 0, 255};
@@ -209,7 +211,8 @@ bool XTitleItem::init() {
     setContentSize(_background->getContentSize());
     _select = addPicture("data/title/item3.png", {0, 0}, 1);
     _select->setVisible(false);
-    _name = addLabel("", centre(110, 42), {.size = 28, .color = engine::Color3B::BLACK, .anchor = {0.5f, 0.5f}});
+    _name =
+        addLabel("", centre(kNameCentre, 42), {.size = 28, .color = engine::Color3B::BLACK, .anchor = {0.5f, 0.5f}});
     _name->setLocalZOrder(2);
     _lock = addPicture("data/title/lock.png", XPlace({5, 43}, {0, 0.5f}), 3);
     _lock->setVisible(false);

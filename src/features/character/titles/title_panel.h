@@ -75,6 +75,7 @@ public:
     bool worn() const { return _worn; }
     engine::Sprite* statusMark() const { return _status; }
     engine::Sprite* lockMark() const { return _lock; }
+    XTextNode* nameLabel() const { return _name; }
 
 private:
     void setName(int titleId);

@@ -14,6 +14,7 @@
 #include "platform/engine/texture.h"
 #include "protocol/messages/growth.h"
 #include "support/driver.h"
+#include "support/node_finder.h"
 #include "ui/layer_manager.h"
 
 namespace {
@@ -96,6 +97,35 @@ TEST_F(FashionTest, WithNothingOwnedTheSumsShowNothing) {
     ASSERT_EQ(services.sentOf<proto::m_shizhuang_shop_buy_tos>().size(), 1u);
     EXPECT_EQ(services.sentOf<proto::m_shizhuang_shop_buy_tos>()[0].m_type_id, 60010001);
     EXPECT_EQ(services.sentOf<proto::m_shizhuang_shop_buy_tos>()[0].m_price_type, 2);
+}
+
+TEST_F(FashionTest, TheBoxesKeepInsideTheirFramesAndClearOfTheButton) {
+    auto* screen = open(character_sample::sampleFashions());
+    ASSERT_NE(screen, nullptr);
+    auto box = [](const engine::Node& node) {
+        return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+    };
+    auto pictureBox = [&](const char* file) {
+        const auto found = mirewood_test::findNodes(*screen, {.picture = file});
+        EXPECT_EQ(found.size(), 1u) << file;
+        return found.empty() ? engine::Rect{} : box(*found.front());
+    };
+    // Clear of a frame's rim and its inner line, and a little more.
+    constexpr float kRim = 16;
+    auto inside = [&](const engine::Rect& inner, const engine::Rect& outer, float margin) {
+        return inner.getMinX() >= outer.getMinX() + margin && inner.getMaxX() <= outer.getMaxX() - margin &&
+               inner.getMinY() >= outer.getMinY() + margin && inner.getMaxY() <= outer.getMaxY() - margin;
+    };
+    const auto sums = pictureBox("data/role/fashion/attr.png");
+    const auto bonuses = pictureBox("data/role/fashion/attrfg.png");
+    EXPECT_TRUE(inside(sums, pictureBox("data/role/fashion/10.png"), kRim));
+    EXPECT_TRUE(inside(bonuses, pictureBox("data/role/fashion/9.png"), kRim));
+    EXPECT_GE(bonuses.getMinY(), box(*screen->actionButton()).getMaxY() + 4) << "the bonus box sits on the button";
+    const auto* getWay = driver.findText("Sold in the mall");
+    ASSERT_NE(getWay, nullptr);
+    EXPECT_LE(bonuses.getMaxY(), box(*getWay).getMinY());
+    for (int row = 0; row < 5; ++row) EXPECT_TRUE(inside(box(*screen->sumRow(row)), sums, 4)) << row;
+    for (int row = 0; row < 4; ++row) EXPECT_TRUE(inside(box(*screen->bonusRow(row)), bonuses, 4)) << row;
 }
 
 TEST_F(FashionTest, TheRingsSheetLoadsWithStraightColours) {

@@ -11,6 +11,7 @@
 #include "game/navigation.h"
 #include "protocol/messages/growth.h"
 #include "support/driver.h"
+#include "support/node_finder.h"
 #include "ui/layer_manager.h"
 
 namespace {
@@ -112,6 +113,35 @@ TEST_F(SkillPanelTest, TheNextViewShowsTheLevelAfterAndTheLastLevelShowsTheMaxim
     info->onButtonLearn();
     ASSERT_EQ(services.sentOf<proto::m_skill_category_learn_tos>().size(), 1u);
     EXPECT_EQ(services.sentOf<proto::m_skill_category_learn_tos>()[0].m_skill_id, 1102);
+}
+
+TEST_F(SkillPanelTest, TheNextArrowKeepsClearOfTheBarsAndTheTexts) {
+    auto* panel = open(1);
+    auto* info = panel->info();
+    auto box = [](const engine::Node& node) {
+        return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+    };
+    auto within = [](const engine::Node* node, const engine::Node* ancestor) {
+        for (; node; node = node->getParent()) {
+            if (node == ancestor) return true;
+        }
+        return false;
+    };
+    for (const bool next : {false, true}) {
+        if (next) info->onButtonNext();
+        auto* arrow = info->nextButton();
+        ASSERT_TRUE(arrow->isVisible());
+        const auto arrowBox = box(*arrow);
+        mirewood_test::forEachNode(*info, [&](engine::Node& node) {
+            if (within(&node, arrow) || !mirewood_test::isShown(node)) return;
+            const bool bar = mirewood_test::drawsPicture(node, "data/skill/lanmu.png") ||
+                             mirewood_test::drawsPicture(node, "data/skill/line.png");
+            const auto text = mirewood_test::textOf(node);
+            if (!bar && !(text && !text->empty())) return;
+            EXPECT_FALSE(arrowBox.intersectsRect(box(node)))
+                << (text ? *text : *mirewood_test::pictureFileOf(node)) << (next ? " (next view)" : "");
+        });
+    }
 }
 
 TEST_F(SkillPanelTest, PlacingASkillMovesItToItsSlotAndTellsThePanel) {

@@ -140,6 +140,21 @@ TEST_F(TitlePanelTest, RepliesMoveTheMarksAndALostTitleStaysTakenOff) {
     EXPECT_EQ(services.sentOf<proto::m_title_load_tos>()[0].m_title_id, 1);
 }
 
+TEST_F(TitlePanelTest, EveryNameKeepsClearOfItsLockAndStatusMarks) {
+    auto* panel = open();
+    ASSERT_NE(panel, nullptr);
+    auto box = [](const engine::Node& node) {
+        return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+    };
+    constexpr float kGap = 4;
+    for (int i = 0; i < panel->list()->size(); ++i) {
+        auto* row = panel->row(i);
+        const auto name = box(*row->nameLabel());
+        EXPECT_GE(name.getMinX(), box(*row->lockMark()).getMaxX() + kGap) << row->nameLabel()->getString();
+        EXPECT_LE(name.getMaxX(), box(*row->statusMark()).getMinX() - kGap) << row->nameLabel()->getString();
+    }
+}
+
 TEST_F(TitlePanelTest, TheLowerPlateEndsBelowTheAttributeBoxes) {
     auto* panel = open();
     ASSERT_NE(panel, nullptr);
