@@ -27,6 +27,7 @@
 #include "features/activities/boss/boss_result.h"
 #include "features/activities/boss/boss_rules.h"
 #include "features/activities/dungeons/current_dungeon.h"
+#include "features/activities/dungeons/dungeon_hub.h"
 #include "features/activities/escort/escort_panel.h"
 #include "features/activities/escort/escort_rules.h"
 #include "features/character/role_cache.h"
@@ -322,6 +323,37 @@ TEST_F(ArenaScreens, TheBossPageShowsThePhaseButtonsAndRefusesAStall) {
     dispatch(panel);
     EXPECT_FALSE(page->enterButton()->isVisible());
     EXPECT_FALSE(page->rankButton()->isVisible());
+}
+
+TEST_F(ArenaScreens, InTheHubTheBossPagesHelpButtonKeepsClearOfTheTabsTheCloseButtonAndTheDescription) {
+    XDungeon* hub = nullptr;
+    open([&] {
+        nav::openDungeonHub(kPageWorldBoss);
+        hub = top<XDungeon>(XDungeon::kTag);
+    });
+    ASSERT_NE(hub, nullptr);
+    auto* page = dynamic_cast<XFYZQPage*>(hub->page());
+    ASSERT_NE(page, nullptr);
+    const auto windowBox = [](const engine::Node& node) {
+        return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+    };
+    const engine::Rect help = windowBox(*page->helpButton());
+    for (int tab : {kPageAdventure, kPageArena, kPageWorldBoss}) {
+        if (hub->tab(tab) != nullptr) {
+            EXPECT_FALSE(help.intersectsRect(windowBox(*hub->tab(tab)))) << "tab " << tab;
+        }
+    }
+    // The close button stands above every other child of the panel.
+    const engine::Node* close = nullptr;
+    for (const auto& child : hub->getChildren()) {
+        if (dynamic_cast<const XButton*>(child.get()) != nullptr && child->getLocalZOrder() == 1000) close = child.get();
+    }
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(help.intersectsRect(windowBox(*close)));
+    // The description box (500 x 380 from (418, 114)) and the boss picture (380 x 400 from (25, 95)).
+    const engine::Rect page0 = windowBox(*page);
+    EXPECT_FALSE(help.intersectsRect({page0.origin.x + 418, page0.origin.y + 114, 500, 380}));
+    EXPECT_FALSE(help.intersectsRect({page0.origin.x + 25, page0.origin.y + 95, 380, 400}));
 }
 
 TEST_F(ArenaScreens, TheCountdownEndsWithAToastAndTheBuffHudSellsForGold) {
