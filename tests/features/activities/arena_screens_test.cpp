@@ -346,7 +346,8 @@ TEST_F(ArenaScreens, InTheHubTheBossPagesHelpButtonKeepsClearOfTheTabsTheCloseBu
     // The close button stands above every other child of the panel.
     const engine::Node* close = nullptr;
     for (const auto& child : hub->getChildren()) {
-        if (dynamic_cast<const XButton*>(child.get()) != nullptr && child->getLocalZOrder() == 1000) close = child.get();
+        if (dynamic_cast<const XButton*>(child.get()) != nullptr && child->getLocalZOrder() == 1000)
+            close = child.get();
     }
     ASSERT_NE(close, nullptr);
     EXPECT_FALSE(help.intersectsRect(windowBox(*close)));
