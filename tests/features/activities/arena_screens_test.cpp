@@ -63,7 +63,11 @@ public:
 class Items : public items_sample::SampleHost {
 public:
     void showGoodsGain(const std::vector<proto::p_goods>& goods) override { gained.push_back(goods); }
+    std::string formatSilver(long long amount) const override {
+        return moneyInWords ? "1 gold 12 silver 50 copper" : SampleHost::formatSilver(amount);
+    }
     std::vector<std::vector<proto::p_goods>> gained;
+    bool moneyInWords = false;  // as long as the game's widest amounts
 };
 
 class Clock : public data::TableContext {
@@ -232,6 +236,25 @@ TEST_F(ArenaScreens, AColourOutsideTheTableLightsNoCartAndTheRewardWaitsToBeColl
     ASSERT_EQ(items.gained.size(), 1u);
     EXPECT_EQ(items.gained[0][0].m_type_id, 91000001);
     EXPECT_EQ(items.gained[0][0].m_amount, 6300);
+}
+
+TEST_F(ArenaScreens, ACartsRewardInGoldSilverAndCopperStaysOnItsCard) {
+    items.moneyInWords = true;
+    open([] { nav::openEscort(); });
+    auto* escort = top<XYaBiao>(XYaBiao::kTag);
+    ASSERT_NE(escort, nullptr);
+    const auto windowBox = [](const engine::Node& node) {
+        return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+    };
+    for (int c = 1; c <= 5; ++c) {
+        const auto* label = escort->cart(c)->rewardLabel();
+        ASSERT_EQ(label->getString(), "1 gold 12 silver 50 copper");
+        const engine::Rect card = windowBox(*escort->cart(c));
+        const engine::Rect text = windowBox(*label->label());
+        EXPECT_GE(text.getMinX(), card.getMinX()) << "cart " << c;
+        EXPECT_LE(text.getMaxX(), card.getMaxX()) << "cart " << c;
+        EXPECT_GE(text.getMinY(), card.getMinY()) << "cart " << c;
+    }
 }
 
 TEST_F(ArenaScreens, WithEveryEscortDoneThePanelOffersNothing) {
