@@ -380,6 +380,13 @@ TEST_F(CountryScreensTest, ThePkModeRefusesWhatItCannotChange) {
         auto* dialog = open();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->penaltyLabel()->getString(), label) << value;
+        // The figure stands inside the panel, clear of its upper border.
+        ASSERT_NE(dialog->pointLabel(), nullptr);
+        const auto box = [](const engine::Node& node) {
+            return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+        };
+        const engine::Rect panel = box(*dialog);
+        EXPECT_LE(box(*dialog->pointLabel()).getMaxY(), panel.getMaxY() - 12) << value;
         LayerManager::Instance()->closeAllPanel();
     }
 }

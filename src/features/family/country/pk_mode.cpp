@@ -46,10 +46,12 @@ bool XPkMode::init() {
     addPicture("data/pkmode/title.png", {280, 370});
     const int value = role().m_base.m_pk_point;
     if (auto* number = engine::Label::createWithBMFont("font/num1.fnt", formatText("%d", value))) {
-        number->setAnchorPoint({0, 0});
+        // Its middle on the point, beside the title: standing on it, the figure ran into the panel's upper border.
+        number->setAnchorPoint({0, 0.5f});
         number->setPosition({380, 380});
         number->setScale(kValueScale);
         addChild(number, 2);
+        _point = number;
     }
     const auto* grade = data::XPkXml::Instance()->getData(value);
     _penalty = addLabel(grade ? features::formatTextId(kTextPenalty, grade->subattr) : std::string(), {280, 330},
