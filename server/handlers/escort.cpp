@@ -219,9 +219,7 @@ void refuse(Request& r, const char* reason) {
     r.session.push(reply);
 }
 
-void panel(Request& r) {
-    if (!r.world.role(r.session.roleId)) return refuse<proto::m_biaoche_panel_toc>(r, kNoRole);
-    const Escort e = load(r);
+void pushPanel(Request& r, const Escort& e) {
     proto::m_biaoche_panel_toc reply;
     reply.m_is_yabiao = e.escorting;
     reply.m_is_finish = e.finished;
@@ -230,6 +228,11 @@ void panel(Request& r) {
     reply.m_field7 = e.raided;
     reply.m_color = e.colour;
     r.session.push(reply);
+}
+
+void panel(Request& r) {
+    if (!r.world.role(r.session.roleId)) return refuse<proto::m_biaoche_panel_toc>(r, kNoRole);
+    pushPanel(r, load(r));
 }
 
 void refreshColour(Request& r) {
@@ -296,6 +299,9 @@ void accept(Request& r) {
         all.byRole[p->roleId] = cart;
     }
     r.session.push(proto::m_biaoche_accept_toc{});
+    // The client takes the role's escort flag from the panel: without it the steward would not offer the hand-in
+    // and the PK mode could be changed on the way.
+    pushPanel(r, e);
     proto::m_ybc_enter_toc seen;
     seen.m_ybc = cartRecord(cart, p->name, e.colour, p->level);
     broadcast(r, w, p->map, seen);
@@ -330,6 +336,7 @@ void giveUp(Request& r) {
     proto::m_biaoche_give_up_toc reply;
     reply.m_color = e.colour;
     r.session.push(reply);
+    pushPanel(r, e);
 }
 
 void goToCart(Request& r) {

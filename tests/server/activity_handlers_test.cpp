@@ -94,6 +94,9 @@ TEST_F(Activities, ACartFollowsItsRoleToTheEndAndPaysItsSilver) {
     request(proto::m_biaoche_accept_tos{});
     ASSERT_TRUE(session.last<proto::m_biaoche_accept_toc>().m_succ);
     EXPECT_EQ(session.last<proto::m_ybc_enter_toc>().m_ybc.m_color, colour);
+    // The client's escort flag comes with the panel.
+    EXPECT_TRUE(session.last<proto::m_biaoche_panel_toc>().m_is_yabiao);
+    EXPECT_EQ(session.last<proto::m_biaoche_panel_toc>().m_today_num, 1);
     request(proto::m_biaoche_accept_tos{});
     EXPECT_FALSE(session.last<proto::m_biaoche_accept_toc>().m_succ);
 
@@ -124,6 +127,7 @@ TEST_F(Activities, AnEscortIsTakenOnlyBesideTheStartAndOnlyAsOftenAsTheDayAllows
         ASSERT_TRUE(session.last<proto::m_biaoche_accept_toc>().m_succ);
         request(proto::m_biaoche_give_up_tos{});
         EXPECT_EQ(session.last<proto::m_biaoche_give_up_toc>().m_color, 1);
+        EXPECT_FALSE(session.last<proto::m_biaoche_panel_toc>().m_is_yabiao);
     }
     request(proto::m_biaoche_accept_tos{});
     EXPECT_FALSE(session.last<proto::m_biaoche_accept_toc>().m_succ);
