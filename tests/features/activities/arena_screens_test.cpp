@@ -316,6 +316,17 @@ TEST_F(ArenaScreens, TheRankingShowsTenLinesAndTheOwnLineBelowALongList) {
     EXPECT_EQ(rank->list()->size(), 10);
     ASSERT_NE(rank->ownLine(), nullptr);
     EXPECT_EQ(rank->ownLine()->damageLabel()->getString(), "30 (0.00%)");
+    for (const auto* head : rank->columnHeads()) EXPECT_TRUE(head->isVisible());
+    rank->close();
+
+    // Nobody fought: the taunt takes the place of the column heads.
+    open([] { XFYZQRankLayer::create()->show(); });
+    rank = top<XFYZQRankLayer>(XFYZQRankLayer::kTag);
+    ASSERT_NE(rank, nullptr);
+    proto::m_world_boss_fb_query_fight_mark_toc nobody;
+    dispatch(nobody);
+    EXPECT_EQ(rank->list()->size(), 0);
+    for (const auto* head : rank->columnHeads()) EXPECT_FALSE(head->isVisible());
 }
 
 TEST_F(ArenaScreens, TheBossPageShowsThePhaseButtonsAndRefusesAStall) {
