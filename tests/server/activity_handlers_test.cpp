@@ -184,6 +184,8 @@ TEST_F(Activities, EveryBlowOnTheBossCountsAndItsFallEndsTheRound) {
     const auto entered = session.last<proto::m_map_enter_toc>();
     ASSERT_EQ(entered.m_monsters.size(), 1u);
     const int bossId = entered.m_monsters[0].m_monster_id;
+    // The serpent is drawn with the sheet of its row in the monster table.
+    EXPECT_EQ(entered.m_monsters[0].m_skin.m_category, 3003);
 
     // A buff costs 10 gold, bound gold counted.
     changeStore([](server::ItemStore& s) {
