@@ -22,6 +22,7 @@
 #include "server/handlers/commerce_money.h"
 #include "server/handlers/escort_rules.h"
 #include "server/handlers/item_store.h"
+#include "server/handlers/welfare_progress.h"
 #include "server/handlers/world_state.h"
 #include "server/store/schema.h"
 
@@ -382,6 +383,7 @@ void collect(Request& r) {
     proto::m_biaoche_get_reward_toc reply;
     reply.m_color = e.colour;
     r.session.push(reply);
+    welfare::activityDone(r, r.session.roleId, welfare::kCountsEscorts);
 }
 
 /// After a step of a role with a cart: the cart takes the place the role left, and beside the end NPC the escort
