@@ -22,6 +22,7 @@
 #include "server/handlers/boss_world.h"
 #include "server/handlers/commerce_money.h"
 #include "server/handlers/item_store.h"
+#include "server/handlers/welfare_progress.h"
 #include "server/handlers/world_state.h"
 #include "server/store/schema.h"
 
@@ -362,6 +363,7 @@ void enter(Request& r) {
     if (p->dead) return refuse<proto::m_world_boss_fb_enter_toc>(r, kDead);
     spawn(r, w, roundOf(r, phase.round));
     r.session.push(proto::m_world_boss_fb_enter_toc{});
+    welfare::activityDone(r, p->roleId, welfare::kCountsWorldBoss);
     if (p->map != boss().map) boss_world::moveTo(r, w, *p, boss().map, boss().arrival);
 }
 

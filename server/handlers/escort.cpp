@@ -22,6 +22,7 @@
 #include "server/handlers/commerce_money.h"
 #include "server/handlers/escort_rules.h"
 #include "server/handlers/item_store.h"
+#include "server/handlers/welfare_progress.h"
 #include "server/handlers/world_state.h"
 #include "server/store/schema.h"
 
@@ -211,9 +212,7 @@ bool near(const Tile& a, const Tile& b, int reach) {
     return std::abs(a.x - b.x) <= reach && std::abs(a.y - b.y) <= reach;
 }
 
-void panel(Request& r) {
-    if (!r.world.role(r.session.roleId)) return refuse<proto::m_biaoche_panel_toc>(r, kNoRole);
-    const Escort e = load(r);
+void pushPanel(Request& r, const Escort& e) {
     proto::m_biaoche_panel_toc reply;
     reply.m_is_yabiao = e.escorting;
     reply.m_is_finish = e.finished;
@@ -222,6 +221,11 @@ void panel(Request& r) {
     reply.m_field7 = e.raided;
     reply.m_color = e.colour;
     r.session.push(reply);
+}
+
+void panel(Request& r) {
+    if (!r.world.role(r.session.roleId)) return refuse<proto::m_biaoche_panel_toc>(r, kNoRole);
+    pushPanel(r, load(r));
 }
 
 void refreshColour(Request& r) {
@@ -288,6 +292,9 @@ void accept(Request& r) {
         all.byRole[p->roleId] = cart;
     }
     r.session.push(proto::m_biaoche_accept_toc{});
+    // The client takes the role's escort flag from the panel: without it the steward would not offer the hand-in
+    // and the PK mode could be changed on the way.
+    pushPanel(r, e);
     proto::m_ybc_enter_toc seen;
     seen.m_ybc = cartRecord(cart, p->name, e.colour, p->level);
     broadcast(r, w, p->map, seen);
@@ -322,6 +329,7 @@ void giveUp(Request& r) {
     proto::m_biaoche_give_up_toc reply;
     reply.m_color = e.colour;
     r.session.push(reply);
+    pushPanel(r, e);
 }
 
 void goToCart(Request& r) {
@@ -367,6 +375,7 @@ void collect(Request& r) {
     proto::m_biaoche_get_reward_toc reply;
     reply.m_color = e.colour;
     r.session.push(reply);
+    welfare::activityDone(r, r.session.roleId, welfare::kCountsEscorts);
 }
 
 /// After a step of a role with a cart: the cart takes the place the role left, and beside the end NPC the escort

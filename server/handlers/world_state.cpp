@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
+#include "data/monster_table.h"
 #include "protocol/messages/role.h"
 #include "server/core/game_server.h"
 #include "server/core/world.h"
@@ -201,6 +203,22 @@ proto::p_map_role roleRecord(const Player& p) {
     return r;
 }
 
+namespace {
+
+/// The sheet a monster type is drawn with: its "skin_plist" in the monster table. A type the table lacks keeps the
+/// sample's rule of its type less 2000.
+int monsterLook(int type) {
+    static const auto table = [] {
+        auto loaded = std::make_unique<data::XMonsterXml>();
+        loaded->loadXml();
+        return loaded;
+    }();
+    const auto* row = table->getData(type);
+    return row != nullptr && row->skin_plist != 0 ? row->skin_plist : type - 2000;
+}
+
+}  // namespace
+
 proto::p_map_monster monsterRecord(const Monster& m) {
     proto::p_map_monster r;
     r.m_monster_id = m.id;
@@ -212,7 +230,7 @@ proto::p_map_monster monsterRecord(const Monster& m) {
     r.m_name = m.name;
     r.m_level = m.level;
     // A monster's look is its record's first skin field.
-    r.m_skin.m_category = m.type - 2000;
+    r.m_skin.m_category = monsterLook(m.type);
     return r;
 }
 

@@ -77,7 +77,8 @@ class Checker:
                         self.fail(f"{src.relative_to(self.source)} is not copied to {dst.relative_to(self.content)}")
         if count == 0:
             self.fail("no content at all")
-        # Pictures that the tables name: the new-function cards', the NPC dialogs' busts and the target heads.
+        # Pictures that the tables name: the new-function cards', the NPC dialogs' busts, the target heads and the
+        # country offices' companions.
         def rows(table, tag):
             return ElementTree.parse(self.content / "xmllib" / table).getroot().iter(tag)
 
@@ -89,6 +90,11 @@ class Checker:
                                   f"data/uiframe/{kind}/{row.get(kind)}.png"))
         named += [(f"monster.xml monster {row.get('type_id')}", f"data/uiframe/head/{row.get('head')}.png")
                   for row in rows("monster.xml", "monster") if row.get("head")]
+        # The companions of a country office are drawn from the monsters' standing and walking sheets.
+        for row in rows("country_job.xml", "job"):
+            for action in ("stand", "move"):
+                named.append((f"country_job.xml office {row.get('id')}",
+                              f"plist/monster/{row.get('plist')}_{action}.plist"))
         for who, picture in named:
             if not (self.content / picture).is_file():
                 self.fail(f"xmllib/{who} shows {picture}, which is not made")

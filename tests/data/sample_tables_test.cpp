@@ -255,6 +255,29 @@ TEST_F(SampleTables, EveryGuideBubbleHasASide) {
     }
 }
 
+TEST_F(SampleTables, TheCountryChoiceAndTheEscortsCartsAreOfferedByNpcsOfTheCapital) {
+    // An NPC function that no NPC lists can never be reached: a new role could not choose its country, nor take or
+    // hand in a cart.
+    const auto offers = [](int npc, int action) {
+        const auto* base = XNpcXml::Instance()->getNpcBase(npc);
+        return base != nullptr &&
+               std::find(base->action_id.begin(), base->action_id.end(), action) != base->action_id.end();
+    };
+    ASSERT_FALSE(XYaBiaoXml::Instance()->all().empty());
+    for (const auto& [level, escort] : XYaBiaoXml::Instance()->all()) {
+        ASSERT_EQ(escort.biaoshi.size(), 2u) << "level " << level;
+        EXPECT_TRUE(offers(escort.biaoshi[0], 1000)) << "level " << level << ": taking a cart";
+        EXPECT_TRUE(offers(escort.biaoshi[1], 1001)) << "level " << level << ": handing the cart in";
+    }
+    const int capital = XCountryXml::Instance()->mainCityOf(1);
+    bool choice = false;
+    for (const auto& [id, npc] : XNpcXml::Instance()->all()) {
+        const bool there = std::find(npc.map_id.begin(), npc.map_id.end(), capital) != npc.map_id.end();
+        choice = choice || (there && offers(id, 1007) && offers(id, 1008));
+    }
+    EXPECT_TRUE(choice) << "no NPC of the capital " << capital << " offers the country choice and change";
+}
+
 // Each reference: what names it, the ids named, and the ids that exist.
 struct Reference {
     std::string what;

@@ -20,6 +20,7 @@
 #include "foundation/time_utils.h"
 #include "game/navigation.h"
 #include "hud/frame/main_ui.h"
+#include "hud/widgets/icon_links.h"
 #include "journeys/new_role.h"
 #include "server/core/local_server.h"
 #include "server/handlers/commerce_money.h"
@@ -90,6 +91,10 @@ TEST(WorldBossJourney, TheSerpentIsFoughtWhenItsWaitRunsOut) {
     ASSERT_TRUE(driver.waitFor([] { return activities::XFYZQTimeDownLayer::instance != nullptr; }, kReplyFrames,
                                "the countdown on the shore"));
     ASSERT_NE(XMainUI::instance, nullptr);
+    // The row of function icons folds away from the countdown in the corner.
+    auto* icons = XMainUI::instance->_iconLinksLayer;
+    ASSERT_NE(icons, nullptr);
+    EXPECT_FALSE(icons->expanded());
     driver.tap(*XMainUI::instance->_buttonHook);
     activities::XFYZQResultLayer* result = nullptr;
     ASSERT_TRUE(driver.waitFor(
@@ -102,6 +107,7 @@ TEST(WorldBossJourney, TheSerpentIsFoughtWhenItsWaitRunsOut) {
     EXPECT_EQ(activities::XFYZQTimeDownLayer::instance, nullptr);
     result->onButtonClose();
     ASSERT_TRUE(driver.waitFor([] { return bossPage() != nullptr; }, kReplyFrames, "back at the world-boss page"));
+    ASSERT_TRUE(driver.waitFor([&] { return icons->expanded(); }, kReplyFrames, "the icons back off the shore"));
 
     auto* rank = activities::XFYZQRankLayer::create();
     rank->setWorldBosstype(1);

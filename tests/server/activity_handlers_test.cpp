@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "data/escort_vip_tables.h"
 #include "protocol/messages/dungeon_arena.h"
 #include "protocol/messages/items.h"
 #include "protocol/messages/map_fight.h"
+#include "protocol/messages/mission_welfare.h"
 #include "protocol/messages/role.h"
 #include "server/core/world.h"
 #include "server/handlers/commerce_money.h"
@@ -94,6 +96,9 @@ TEST_F(Activities, ACartFollowsItsRoleToTheEndAndPaysItsSilver) {
     request(proto::m_biaoche_accept_tos{});
     ASSERT_TRUE(session.last<proto::m_biaoche_accept_toc>().m_succ);
     EXPECT_EQ(session.last<proto::m_ybc_enter_toc>().m_ybc.m_color, colour);
+    // The client's escort flag comes with the panel.
+    EXPECT_TRUE(session.last<proto::m_biaoche_panel_toc>().m_is_yabiao);
+    EXPECT_EQ(session.last<proto::m_biaoche_panel_toc>().m_today_num, 1);
     request(proto::m_biaoche_accept_tos{});
     EXPECT_FALSE(session.last<proto::m_biaoche_accept_toc>().m_succ);
 
@@ -112,6 +117,12 @@ TEST_F(Activities, ACartFollowsItsRoleToTheEndAndPaysItsSilver) {
     EXPECT_EQ(store().silver, 500 + paid[colour - 1]);
     request(proto::m_biaoche_get_reward_tos{});
     EXPECT_FALSE(session.last<proto::m_biaoche_get_reward_toc>().m_succ);
+    // The day's activities count the one escort brought home (activity 104, "Escort Run").
+    request(proto::m_huo_yue_task_panel_tos{});
+    const auto daily = session.last<proto::m_huo_yue_task_panel_toc>().m_task_list;
+    const auto escorts = std::find_if(daily.begin(), daily.end(), [](const auto& t) { return t.m_id == 104; });
+    ASSERT_NE(escorts, daily.end());
+    EXPECT_EQ(escorts->m_num, 1);
 }
 
 TEST_F(Activities, AnEscortIsTakenOnlyBesideTheStartAndOnlyAsOftenAsTheDayAllows) {
@@ -124,6 +135,7 @@ TEST_F(Activities, AnEscortIsTakenOnlyBesideTheStartAndOnlyAsOftenAsTheDayAllows
         ASSERT_TRUE(session.last<proto::m_biaoche_accept_toc>().m_succ);
         request(proto::m_biaoche_give_up_tos{});
         EXPECT_EQ(session.last<proto::m_biaoche_give_up_toc>().m_color, 1);
+        EXPECT_FALSE(session.last<proto::m_biaoche_panel_toc>().m_is_yabiao);
     }
     request(proto::m_biaoche_accept_tos{});
     EXPECT_FALSE(session.last<proto::m_biaoche_accept_toc>().m_succ);
@@ -180,6 +192,12 @@ TEST_F(Activities, EveryBlowOnTheBossCountsAndItsFallEndsTheRound) {
     const auto entered = session.last<proto::m_map_enter_toc>();
     ASSERT_EQ(entered.m_monsters.size(), 1u);
     const int bossId = entered.m_monsters[0].m_monster_id;
+    request(proto::m_huo_yue_task_panel_tos{});
+    const auto daily = session.last<proto::m_huo_yue_task_panel_toc>().m_task_list;
+    EXPECT_TRUE(std::any_of(daily.begin(), daily.end(), [](const auto& t) { return t.m_id == 105 && t.m_num == 1; }))
+        << "the day's World Boss activity counts the entry";
+    // The serpent is drawn with the sheet of its row in the monster table.
+    EXPECT_EQ(entered.m_monsters[0].m_skin.m_category, 3003);
 
     // A buff costs 10 gold, bound gold counted.
     changeStore([](server::ItemStore& s) {

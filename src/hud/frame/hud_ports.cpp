@@ -65,8 +65,20 @@ public:
     void alarmOff() override { _hud.AlarmOff(); }
     void hideFightJJCPanel() override { _hud.hideFightJJCPanel(); }
     void worldBossCountdown(bool enter) override {
-        if (enter) return activities::XFYZQTimeDownLayer::EnterFB(&_hud);
+        // The countdown stands in the top right corner, where the row of function icons is: the row folds away on
+        // the boss's shore and opens again on the way back, unless the player folded it before.
+        auto* icons = _hud._iconLinksLayer;
+        if (enter) {
+            activities::XFYZQTimeDownLayer::EnterFB(&_hud);
+            if (icons != nullptr && icons->expanded() && activities::XFYZQTimeDownLayer::instance != nullptr) {
+                icons->onButtonIconLinks();
+                _iconsFoldedForBoss = true;
+            }
+            return;
+        }
         activities::XFYZQTimeDownLayer::LeaveFB();
+        if (_iconsFoldedForBoss && icons != nullptr && !icons->expanded()) icons->onButtonIconLinks();
+        _iconsFoldedForBoss = false;
     }
     void worldBossFightLayer(bool hideOnly) override {
         if (hideOnly) return activities::XFYZQFightLayer::setHide();
@@ -152,6 +164,7 @@ private:
     }
 
     XMainUI& _hud;
+    bool _iconsFoldedForBoss = false;
 };
 
 /// The team cache's calls on the HUD.

@@ -27,6 +27,7 @@
 #include "features/activities/boss/boss_result.h"
 #include "features/activities/boss/boss_rules.h"
 #include "features/activities/dungeons/current_dungeon.h"
+#include "features/activities/dungeons/dungeon_hub.h"
 #include "features/activities/escort/escort_panel.h"
 #include "features/activities/escort/escort_rules.h"
 #include "features/character/role_cache.h"
@@ -62,7 +63,11 @@ public:
 class Items : public items_sample::SampleHost {
 public:
     void showGoodsGain(const std::vector<proto::p_goods>& goods) override { gained.push_back(goods); }
+    std::string formatSilver(long long amount) const override {
+        return moneyInWords ? "1 gold 12 silver 50 copper" : SampleHost::formatSilver(amount);
+    }
     std::vector<std::vector<proto::p_goods>> gained;
+    bool moneyInWords = false;  // as long as the game's widest amounts
 };
 
 class Clock : public data::TableContext {
@@ -233,6 +238,25 @@ TEST_F(ArenaScreens, AColourOutsideTheTableLightsNoCartAndTheRewardWaitsToBeColl
     EXPECT_EQ(items.gained[0][0].m_amount, 6300);
 }
 
+TEST_F(ArenaScreens, ACartsRewardInGoldSilverAndCopperStaysOnItsCard) {
+    items.moneyInWords = true;
+    open([] { nav::openEscort(); });
+    auto* escort = top<XYaBiao>(XYaBiao::kTag);
+    ASSERT_NE(escort, nullptr);
+    const auto windowBox = [](const engine::Node& node) {
+        return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+    };
+    for (int c = 1; c <= 5; ++c) {
+        const auto* label = escort->cart(c)->rewardLabel();
+        ASSERT_EQ(label->getString(), "1 gold 12 silver 50 copper");
+        const engine::Rect card = windowBox(*escort->cart(c));
+        const engine::Rect text = windowBox(*label->label());
+        EXPECT_GE(text.getMinX(), card.getMinX()) << "cart " << c;
+        EXPECT_LE(text.getMaxX(), card.getMaxX()) << "cart " << c;
+        EXPECT_GE(text.getMinY(), card.getMinY()) << "cart " << c;
+    }
+}
+
 TEST_F(ArenaScreens, WithEveryEscortDoneThePanelOffersNothing) {
     open([] { nav::openEscort(); });
     auto* escort = top<XYaBiao>(XYaBiao::kTag);
@@ -292,6 +316,17 @@ TEST_F(ArenaScreens, TheRankingShowsTenLinesAndTheOwnLineBelowALongList) {
     EXPECT_EQ(rank->list()->size(), 10);
     ASSERT_NE(rank->ownLine(), nullptr);
     EXPECT_EQ(rank->ownLine()->damageLabel()->getString(), "30 (0.00%)");
+    for (const auto* head : rank->columnHeads()) EXPECT_TRUE(head->isVisible());
+    rank->close();
+
+    // Nobody fought: the taunt takes the place of the column heads.
+    open([] { XFYZQRankLayer::create()->show(); });
+    rank = top<XFYZQRankLayer>(XFYZQRankLayer::kTag);
+    ASSERT_NE(rank, nullptr);
+    proto::m_world_boss_fb_query_fight_mark_toc nobody;
+    dispatch(nobody);
+    EXPECT_EQ(rank->list()->size(), 0);
+    for (const auto* head : rank->columnHeads()) EXPECT_FALSE(head->isVisible());
 }
 
 TEST_F(ArenaScreens, TheBossPageShowsThePhaseButtonsAndRefusesAStall) {
@@ -322,6 +357,38 @@ TEST_F(ArenaScreens, TheBossPageShowsThePhaseButtonsAndRefusesAStall) {
     dispatch(panel);
     EXPECT_FALSE(page->enterButton()->isVisible());
     EXPECT_FALSE(page->rankButton()->isVisible());
+}
+
+TEST_F(ArenaScreens, InTheHubTheBossPagesHelpButtonKeepsClearOfTheTabsTheCloseButtonAndTheDescription) {
+    XDungeon* hub = nullptr;
+    open([&] {
+        nav::openDungeonHub(kPageWorldBoss);
+        hub = top<XDungeon>(XDungeon::kTag);
+    });
+    ASSERT_NE(hub, nullptr);
+    auto* page = dynamic_cast<XFYZQPage*>(hub->page());
+    ASSERT_NE(page, nullptr);
+    const auto windowBox = [](const engine::Node& node) {
+        return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+    };
+    const engine::Rect help = windowBox(*page->helpButton());
+    for (int tab : {kPageAdventure, kPageArena, kPageWorldBoss}) {
+        if (hub->tab(tab) != nullptr) {
+            EXPECT_FALSE(help.intersectsRect(windowBox(*hub->tab(tab)))) << "tab " << tab;
+        }
+    }
+    // The close button stands above every other child of the panel.
+    const engine::Node* close = nullptr;
+    for (const auto& child : hub->getChildren()) {
+        if (dynamic_cast<const XButton*>(child.get()) != nullptr && child->getLocalZOrder() == 1000)
+            close = child.get();
+    }
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(help.intersectsRect(windowBox(*close)));
+    // The description box (500 x 380 from (418, 114)) and the boss picture (380 x 400 from (25, 95)).
+    const engine::Rect page0 = windowBox(*page);
+    EXPECT_FALSE(help.intersectsRect({page0.origin.x + 418, page0.origin.y + 114, 500, 380}));
+    EXPECT_FALSE(help.intersectsRect({page0.origin.x + 25, page0.origin.y + 95, 380, 400}));
 }
 
 TEST_F(ArenaScreens, TheCountdownEndsWithAToastAndTheBuffHudSellsForGold) {

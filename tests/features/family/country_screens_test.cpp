@@ -129,6 +129,10 @@ TEST_F(CountryScreensTest, TheInfoPageShowsTheOwnCountryAndOneHolderPerJob) {
     EXPECT_EQ(info->row(2)->nameLabel()->getString(), "Bo") << "the first holder of a job";
     EXPECT_TRUE(info->row(1)->vacant());
     EXPECT_TRUE(info->row(1)->vacancyMark()->isVisible()) << "the king sees vacancies";
+    // A name of twelve wide characters is set smaller to keep to its column.
+    info->row(5)->setup(officer(604, 6, "WWWWWWWWWWWW"));
+    EXPECT_LE(info->row(5)->nameLabel()->getContentSize().width, 180);
+    EXPECT_GE(info->row(5)->nameLabel()->getContentSize().width, 100);
 
     EXPECT_FALSE(info->setButton()->isEnabled()) << "the king's own row";
     info->onListItemSelected(info->row(2), 2);
@@ -380,6 +384,13 @@ TEST_F(CountryScreensTest, ThePkModeRefusesWhatItCannotChange) {
         auto* dialog = open();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->penaltyLabel()->getString(), label) << value;
+        // The figure stands inside the panel, clear of its upper border.
+        ASSERT_NE(dialog->pointLabel(), nullptr);
+        const auto box = [](const engine::Node& node) {
+            return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+        };
+        const engine::Rect panel = box(*dialog);
+        EXPECT_LE(box(*dialog->pointLabel()).getMaxY(), panel.getMaxY() - 12) << value;
         LayerManager::Instance()->closeAllPanel();
     }
 }

@@ -52,7 +52,9 @@ bool XFYZQPage::init() {
                       &XFYZQPage::OnButtonClickResult);
     _enter = addButton({"data/dungeon/fyzq/enter1.png", "data/dungeon/fyzq/enter2.png"}, {600, 34},
                        &XFYZQPage::onButtonEnter);
-    addButton({"data/commonui/help1.png", "data/commonui/help2.png"}, {380, 507}, &XFYZQPage::onButtonHelp);
+    // Above the description's top right corner: the hub's tabs run along the top up to x 632 and its close button
+    // stands in the corner.
+    _help = addButton({"data/commonui/help1.png", "data/commonui/help2.png"}, {780, 500}, &XFYZQPage::onButtonHelp);
     _shop->setVisible(false);
     _rank->setVisible(false);
     _enter->setVisible(false);

@@ -39,6 +39,7 @@ public:
     XButton* shopButton() const { return _shop; }
     XButton* rankButton() const { return _rank; }
     XButton* enterButton() const { return _enter; }
+    XButton* helpButton() const { return _help; }
     XTextNode* countdown() const { return _countdown; }
 
 private:
@@ -53,6 +54,7 @@ private:
     XButton* _shop = nullptr;
     XButton* _rank = nullptr;
     XButton* _enter = nullptr;
+    XButton* _help = nullptr;
 };
 
 class XFYZQShopLayer : public XPanel {

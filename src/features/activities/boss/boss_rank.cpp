@@ -106,7 +106,7 @@ bool XFYZQRankLayer::init() {
     const XLabelStyle head{.size = 24, .color = kYellow, .anchor = {0.5f, 0.5f}};
     const int heads[] = {11006003, 11006004, 820000043, 11006005, 11006006};
     const float xs[] = {100, 265, 435, 595, 812};
-    for (int i = 0; i < 5; ++i) addLabel(TextId{heads[i]}, {xs[i], 510}, head);
+    for (int i = 0; i < 5; ++i) _heads[static_cast<std::size_t>(i)] = addLabel(TextId{heads[i]}, {xs[i], 510}, head);
     _list = addList({32, 90, 892, 390}, kLineSize);
     _list->setScrollBarVisible(false);
     _ownBlock = engine::Node::create();
@@ -163,6 +163,8 @@ void XFYZQRankLayer::recv_world_boss_fb_query_fight_mark(const proto::m_world_bo
         _list->addItem(line);
     }
     _back->removeAllChildren();
+    // Over an empty ranking the taunt stands where the column heads are: they go with the list.
+    for (auto* label : _heads) label->setVisible(!marks.empty());
     if (!marks.empty()) {
         auto* back = engine::Sprite::create("data/dungeon/fyzq/listbg.png");
         back->setPosition({0, 39});

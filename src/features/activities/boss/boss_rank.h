@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "protocol/messages/dungeon_arena.h"
@@ -47,6 +48,7 @@ public:
     XFYZQRankItem* ownLine() const { return _ownLine; }
     XTextNode* killName() const { return _killName; }
     XTextNode* luckyName() const { return _luckyName; }
+    const std::array<XTextNode*, 5>& columnHeads() const { return _heads; }
 
 private:
     void showWinner(const proto::p_fight_mark_info& mark, int reward, XTextNode* name, XTextNode* amount,
@@ -57,6 +59,7 @@ private:
     engine::Node* _ownBlock = nullptr;
     engine::Node* _back = nullptr;
     XFYZQRankItem* _ownLine = nullptr;
+    std::array<XTextNode*, 5> _heads{};
     XTextNode* _killCaption = nullptr;
     XTextNode* _killName = nullptr;
     XTextNode* _killUnit = nullptr;

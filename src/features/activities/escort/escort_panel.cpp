@@ -80,8 +80,9 @@ bool XYaBiaoItem::init() {
     _light = addPicture("data/activity/yabiao/cardi2.png", {0, 0});
     _light->setVisible(false);
     _car = addPicture("data/activity/yabiao/car1.png", centre(88, 150));
-    addPicture("data/activity/yabiao/reward.png", {14, 52});
-    _reward = addLabel(std::string{}, {56, 56}, {.size = 22});
+    addPicture("data/activity/yabiao/reward.png", {10, 38});
+    // A reward of gold, silver and copper is wider than the card: it takes a second line in the box beside the icon.
+    _reward = addLabel(std::string{}, {44, 26}, {.size = 18, .box = {126, 56}});
     addButton({"data/activity/yabiao/info1.png", "data/activity/yabiao/info2.png"}, {124, 206},
               &XYaBiaoItem::onButtonClickInfo);
     setData(_colour);

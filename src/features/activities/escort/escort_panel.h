@@ -29,6 +29,7 @@ public:
 
     bool lit() const;
     bool gray() const { return _gray; }
+    XTextNode* rewardLabel() const { return _reward; }
 
 private:
     int _colour = 0;

@@ -203,7 +203,8 @@ bool XCountryActivityTMBZ::init() {
         _go[i]->setTag(country);
     }
     addPicture("data/country/country/fg2.png", XPlace({325, 148}, {0.5f, 0.5f}));
-    addText(*this, {35, 53, 580, 195}, 22, activity(0).desc1);
+    // The text starts a line's gap below the backdrop's upper border (620 x 210 about (325, 148)), not on it.
+    addText(*this, {35, 53, 580, 183}, 22, activity(0).desc1);
     return true;
 }
 

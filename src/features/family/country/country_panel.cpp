@@ -44,6 +44,11 @@ constexpr engine::Size kCabinetRow{492, 56};
 constexpr engine::Rect kNoticeArea{42, 48, 372, 198};
 
 const XLabelStyle kValueStyle{.size = 22};
+// The room of a cabinet row's name (centred at 212, between the job icon and the level) and career (centred at 427,
+// before the row's right border).
+constexpr float kNameWidth = 180;
+constexpr float kCareerWidth = 108;
+constexpr float kSmallestSize = 14;
 
 XCountryInfoItem* itemOf(engine::Node* node) {
     return dynamic_cast<XCountryInfoItem*>(node);
@@ -333,9 +338,12 @@ void XCountryInfoItem::setup(const proto::p_cabinet_info& officer) {
     setup(officer.m_job);
     _none->setVisible(false);
     _vacant = false;
+    // A long name or career is set smaller rather than run into the next column or off the row.
     _nameLabel->setString(officer.m_role_name);
+    _nameLabel->shrinkToWidth(kNameWidth, kSmallestSize);
     _level->setString(number(officer.m_level));
     _career->setString(text(kTextCareerBase + officer.m_category));
+    _career->shrinkToWidth(kCareerWidth, kSmallestSize);
 }
 
 void XCountryInfoItem::choose(bool chosen) {

@@ -46,10 +46,13 @@ bool XPkMode::init() {
     addPicture("data/pkmode/title.png", {280, 370});
     const int value = role().m_base.m_pk_point;
     if (auto* number = engine::Label::createWithBMFont("font/num1.fnt", formatText("%d", value))) {
-        number->setAnchorPoint({0, 0});
-        number->setPosition({380, 380});
+        // Its middle level with the middle of the title (370 to 414): standing on the title's line, the figure ran
+        // into the panel's upper border; lower, into the penalty line below.
+        number->setAnchorPoint({0, 0.5f});
+        number->setPosition({380, 390});
         number->setScale(kValueScale);
         addChild(number, 2);
+        _point = number;
     }
     const auto* grade = data::XPkXml::Instance()->getData(value);
     _penalty = addLabel(grade ? features::formatTextId(kTextPenalty, grade->subattr) : std::string(), {280, 330},

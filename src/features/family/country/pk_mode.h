@@ -28,9 +28,11 @@ public:
     void onButtonHelp();
 
     XTextNode* penaltyLabel() const { return _penalty; }
+    engine::Node* pointLabel() const { return _point; }
 
 private:
     XTextNode* _penalty = nullptr;
+    engine::Node* _point = nullptr;
 };
 
 }  // namespace country
