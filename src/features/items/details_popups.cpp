@@ -131,8 +131,8 @@ bool XEquipDetails::init() {
     _arrow->setVisible(false);
     _hint = addLabel("", {280, 405});
     intoArea(_attributes, addPicture("data/commonui/line2.png", {15, 300}));
-    intoArea(_attributes, addPicture("data/commonui/lanmu.png", {15, 248}));
-    addText(_attributes, textOf(kBaseHeading), {25, 253}, 22, engine::Color3B::BLACK);
+    auto* baseBar = intoArea(_attributes, addPicture("data/commonui/lanmu.png", {15, 248}));
+    addBarHeading(_attributes, *baseBar, textOf(kBaseHeading), 10, 22, engine::Color3B::BLACK);
     for (std::size_t i = 0; i < 3; ++i) {
         const float x = 39 + 125.0f * static_cast<float>(i);
         auto* back = engine::Sprite::create("data/commonui/di4.png");
@@ -284,7 +284,7 @@ void XEquipDetails::addLevelUpBlock() {
     bar->setAnchorPoint({0, 0});
     bar->setPosition({15, 166});
     _content->addChild(bar);
-    addText(_content, textOf(kLevelUpHeading), {25, 171}, 22, engine::Color3B::BLACK);
+    addBarHeading(_content, *bar, textOf(kLevelUpHeading), 10, 22, engine::Color3B::BLACK);
     const auto rows = levelUpExtraRows(_goods);
     if (rows.empty()) {
         addText(_content, textOf(kNoLevelUp), {73, 130}, 22, kLevelUpColour);
@@ -310,7 +310,7 @@ void XEquipDetails::addWashBlock(int washEntries) {
     bar->setAnchorPoint({0, 0});
     bar->setPosition({15, 84});
     _content->addChild(bar);
-    addText(_content, textOf(kWashHeading), {25, 89}, 22, engine::Color3B::BLACK);
+    addBarHeading(_content, *bar, textOf(kWashHeading), 10, 22, engine::Color3B::BLACK);
     if (_goods.m_wash_attrs.empty()) {
         addText(_content, formatText(kWashEmpty, washEntries), {73, 27}, 22, kWashColour);
         return;
@@ -457,12 +457,11 @@ bool XGeneralDetails::init() {
     _plateName = addLabel("name", {170, 425});
     _amountLabel = addLabel("count", {170, 380});
     addPicture("data/bag/details/line.png", {15, 350});
-    // Each heading stands in the middle of its bar's height, as on the bag's side page.
-    intoArea(_attributes, addPicture("data/bag/details/lanmu.png", {15, 320}));
-    addText(_attributes, textOf(kEffectHeading), {28, 335}, 20, kGreen, {0, 0.5f});
+    auto* effectBar = intoArea(_attributes, addPicture("data/bag/details/lanmu.png", {15, 320}));
+    addBarHeading(_attributes, *effectBar, textOf(kEffectHeading), 13, 20, kGreen);
     _effect = intoArea(_attributes, addRichEdit({{18, 230}, {390, 84}}, 22));
-    intoArea(_attributes, addPicture("data/bag/details/lanmu.png", {15, 195}));
-    addText(_attributes, textOf(kAboutHeading), {28, 210}, 20, kGreen, {0, 0.5f});
+    auto* aboutBar = intoArea(_attributes, addPicture("data/bag/details/lanmu.png", {15, 195}));
+    addBarHeading(_attributes, *aboutBar, textOf(kAboutHeading), 13, 20, kGreen);
     _desc = intoArea(_attributes, addRichEdit({{18, 100}, {390, 84}}, 22));
     return true;
 }

@@ -186,8 +186,8 @@ bool XInfoEquipAttrPageHelp::init() {
     if (!XPanel::init()) return false;
     dressSmall("data/bag/itembg.png", {380, 410});
     _effect = addLabel("", {60, 360}, {.size = 22, .box = {305, 70}});
-    addPicture("data/commonui/lanmu.png", {8, 315});
-    addLabel(kBaseHeading, {25, 320}, {.size = 22, .color = engine::Color3B::BLACK});
+    addBarHeading(this, *addPicture("data/commonui/lanmu.png", {8, 315}), textOf(kBaseHeading), 17, 22,
+                  engine::Color3B::BLACK);
     constexpr std::array<std::array<float, 2>, 3> kColumns{{{36, 96}, {168, 228}, {290, 350}}};
     for (std::size_t i = 0; i < 3; ++i) {
         _names[i] = addLabel("", {kColumns[i][0], 282}, {.size = 20, .color = kColumn});
@@ -215,7 +215,7 @@ void XInfoEquipAttrPageHelp::setData(const proto::p_goods& goods) {
     bar->setAnchorPoint({0, 0});
     bar->setPosition({8, 205});
     _content->addChild(bar);
-    addText(_content, textOf(kLevelUpHeading), {18, 210}, 22, engine::Color3B::BLACK);
+    addBarHeading(_content, *bar, textOf(kLevelUpHeading), 10, 22, engine::Color3B::BLACK);
     const auto rows = levelUpExtraRows(goods);
     addAttrRows(_content, rows,
                 {.origin = {36, 172},
@@ -233,7 +233,7 @@ void XInfoEquipAttrPageHelp::setData(const proto::p_goods& goods) {
     washBar->setAnchorPoint({0, 0});
     washBar->setPosition({8, 95});
     _content->addChild(washBar);
-    addText(_content, textOf(kWashHeading), {18, 100}, 22, engine::Color3B::BLACK);
+    addBarHeading(_content, *washBar, textOf(kWashHeading), 10, 22, engine::Color3B::BLACK);
     addAttrRows(_content, washRows(goods.m_wash_attrs),
                 {.origin = {36, 62},
                  .columnStep = {225, 0},
@@ -272,12 +272,9 @@ bool XInfoGeneralAttrPage::init() {
     _amount = addLabel("", {200, 402}, {.size = 24});
     addPicture("data/commonui/line2.png", {20, 376});
     addPicture("data/commonui/line2.png", {20, 248});
-    // Each heading stands in the middle of its bar's height: from the bar's foot it would rise past its top.
-    addPicture("data/commonui/lanmu.png", {8, 350});
-    addLabel(kEffectHeading, XPlace({28, 365}, {0, 0.5f}), {.size = 20, .color = kGreen});
+    addBarHeading(this, *addPicture("data/commonui/lanmu.png", {8, 350}), textOf(kEffectHeading), 20, 20, kGreen);
     _effect = addRichEdit({{18, 265}, {412, 84}}, 22);
-    addPicture("data/commonui/lanmu.png", {8, 217});
-    addLabel(kAboutHeading, XPlace({28, 232}, {0, 0.5f}), {.size = 20, .color = kGreen});
+    addBarHeading(this, *addPicture("data/commonui/lanmu.png", {8, 217}), textOf(kAboutHeading), 20, 20, kGreen);
     _desc = addRichEdit({{18, 130}, {412, 84}}, 22);
     addPicture("data/commonui/line1.png", {28, 115});
     return true;

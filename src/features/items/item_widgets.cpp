@@ -77,6 +77,12 @@ XTextNode* addText(engine::Node* parent, const std::string& text, engine::Vec2 a
     return label;
 }
 
+XTextNode* addBarHeading(engine::Node* parent, const engine::Node& bar, const std::string& text, float indent,
+                         float size, engine::Color3B colour) {
+    const auto back = bar.getBoundingBox();
+    return addText(parent, text, {back.getMinX() + indent, back.getMidY()}, size, colour, {0, 0.5f});
+}
+
 std::vector<XTextNode*> addAttrRows(engine::Node* parent, const std::vector<AttrRow>& rows, const RowLayout& layout,
                                     const std::vector<engine::Color3B>& colours) {
     std::vector<XTextNode*> values;

@@ -53,5 +53,9 @@ XTabHost* dressItemScreen(XPanel& screen, const std::string& frame, std::functio
 /// A label at a place in a colour.
 XTextNode* addText(engine::Node* parent, const std::string& text, engine::Vec2 at, float size = 22,
                    engine::Color3B colour = engine::Color3B::WHITE, engine::Vec2 anchor = {0, 0});
+/// A section heading on a bar, a sibling of it in `parent`: `indent` in from the bar's left and in the middle of the
+/// bar's height, so that it stays within the bar whatever the font's height.
+XTextNode* addBarHeading(engine::Node* parent, const engine::Node& bar, const std::string& text, float indent,
+                         float size, engine::Color3B colour);
 
 }  // namespace items

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "data/guide_book_tables.h"
 #include "data/item_table.h"
@@ -209,23 +210,46 @@ TEST_F(ItemScreensTest, TheEquipmentsNameKeepsToItsPlateAndThePlateClearOfTheWei
     EXPECT_LE(box(plate).getMaxX(), box(weight).getMinX());
 }
 
-TEST_F(ItemScreensTest, TheGoodsHeadingsStandWithinTheirBars) {
+TEST_F(ItemScreensTest, TheDetailsHeadingsStandWithinTheirBars) {
+    constexpr TextId kBase{11000223}, kLevelUp{11000224}, kWash{11000225}, kEffect{11000226}, kAbout{11000227};
     struct Case {
+        const char* name;
         const char* bar;
+        std::vector<TextId> headings;
         std::function<void(engine::Scene&)> open;
     };
     const Case cases[] = {
-        {"data/commonui/lanmu.png",
+        {"goods side page",
+         "data/commonui/lanmu.png",
+         {kEffect, kAbout},
          [](engine::Scene& scene) {
              auto* info = XInfoLayer::create();
              scene.addChild(info);
              info->setGoodInfo(items_sample::sampleGoods(3, 40010001, 30));
          }},
-        {"data/bag/details/lanmu.png",
+        {"goods popup",
+         "data/bag/details/lanmu.png",
+         {kEffect, kAbout},
          [](engine::Scene&) {
              auto* popup = XGeneralDetails::create();
              popup->setup(7, 40010001, 30, kFormMaterialSlot);
              popup->show();
+         }},
+        {"equipment popup",
+         "data/commonui/lanmu.png",
+         {kBase, kLevelUp, kWash},
+         [](engine::Scene&) {
+             auto* popup = XEquipDetails::create();
+             popup->setData(XBagCache::Instance()->GetBagGoodInfo(1), kFormRoleBag);
+             popup->show();
+         }},
+        {"equipment growth help",
+         "data/commonui/lanmu.png",
+         {kBase, kLevelUp, kWash},
+         [](engine::Scene&) {
+             auto* help = XInfoEquipAttrPageHelp::create();
+             help->setData(XBagCache::Instance()->GetBagGoodInfo(1));
+             help->show();
          }},
     };
     const auto box = [](const engine::Node* node) {
@@ -238,21 +262,21 @@ TEST_F(ItemScreensTest, TheGoodsHeadingsStandWithinTheirBars) {
         });
         driver.step(2);
         const auto bars = driver.findAll({.picture = c.bar});
-        ASSERT_EQ(bars.size(), 2u) << c.bar;
-        for (const TextId heading : {TextId{11000226}, TextId{11000227}}) {
+        ASSERT_EQ(bars.size(), c.headings.size()) << c.name;
+        for (const TextId heading : c.headings) {
             const auto* label = driver.findText(textOf(heading));
-            ASSERT_NE(label, nullptr) << c.bar;
+            ASSERT_NE(label, nullptr) << c.name << " " << heading.value;
             const auto text = box(label);
             int crossed = 0;
             for (const auto* bar : bars) {
                 const auto back = box(bar);
                 if (!text.intersectsRect(back)) continue;
                 ++crossed;
-                EXPECT_GE(text.getMinY(), back.getMinY()) << c.bar << " " << textOf(heading);
-                EXPECT_LE(text.getMaxY(), back.getMaxY()) << c.bar << " " << textOf(heading);
-                EXPECT_GE(text.getMinX(), back.getMinX()) << c.bar << " " << textOf(heading);
+                EXPECT_GE(text.getMinY(), back.getMinY()) << c.name << " " << textOf(heading);
+                EXPECT_LE(text.getMaxY(), back.getMaxY()) << c.name << " " << textOf(heading);
+                EXPECT_GE(text.getMinX(), back.getMinX()) << c.name << " " << textOf(heading);
             }
-            EXPECT_EQ(crossed, 1) << c.bar << " " << textOf(heading);
+            EXPECT_EQ(crossed, 1) << c.name << " " << textOf(heading);
         }
         LayerManager::Instance()->closeAllPanel();
     }

@@ -6,6 +6,7 @@
 #include "features/items/boost/quality_route.h"
 #include "features/items/depot_screen.h"
 #include "features/items/details_popups.h"
+#include "features/items/info_pages.h"
 #include "features/items/item_cells.h"
 #include "features/items/piece_screens.h"
 #include "features/items/sample_bag.h"
@@ -61,6 +62,12 @@ void openBoost(int page) {
     screen("items_depot", [] { items::XWareHouseLayer::create()->show(); });
     screen("items_equip_details",
            [] { items::openItemDetails(items::XBagCache::Instance()->GetBagGoodInfo(1), items::kFormRoleBag); });
+    // The growth help of an equipment's side page, as its help button opens it.
+    screen("items_equip_growth_help", [] {
+        auto* help = items::XInfoEquipAttrPageHelp::create();
+        help->setData(items::XBagCache::Instance()->GetBagGoodInfo(1));
+        help->show();
+    });
     screen("items_goods_details",
            [] { items::openItemDetails(items::XBagCache::Instance()->GetBagGoodInfo(6), items::kFormDepotBag); });
     screen("items_sell_dialog", [] {

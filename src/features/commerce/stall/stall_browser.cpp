@@ -69,7 +69,7 @@ void header(engine::Node* area, engine::Vec2 line, engine::Vec2 plate, TextId te
     back->setScaleX(0.5f);
     area->addChild(back);
     // Dark text reads on the gold bar.
-    items::addText(area, textOf(text), plate + engine::Vec2{10, 7}, 20, engine::Color3B::BLACK);
+    items::addBarHeading(area, *back, textOf(text), 10, 20, engine::Color3B::BLACK);
 }
 
 XRichEdit* richText(engine::Node* area, engine::Vec2 at, engine::Size size, const std::string& text) {
