@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "platform/engine/object.h"
 #include "platform/engine/types.h"
 
@@ -443,7 +445,8 @@ public:
 private:
     struct Entry {
         Node* target;
-        std::vector<Ptr<Action>> actions;
+        // Most nodes run one action at a time: it stands in the entry, read with it in the frame's walk.
+        boost::container::small_vector<Ptr<Action>, 1> actions;
         bool paused;
     };
     Entry* find(const Node* target);
