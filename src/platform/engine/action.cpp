@@ -319,17 +319,23 @@ void Blink::update(float t) {
 
 Animate* Animate::create(Animation* animation) {
     auto* a = make<Animate>();
-    a->_animation = animation;
-    a->setDuration(animation ? animation->getDuration() : 0);
-    if (animation) {
-        float accumulated = 0;
-        const float total = animation->getTotalDelayUnits();
-        for (const auto& frame : animation->getFrames()) {
-            a->_splitTimes.push_back(total > 0 ? accumulated / total : 0);
-            accumulated += frame.delayUnits;
-        }
-    }
+    a->setAnimation(animation);
     return a;
+}
+
+void Animate::setAnimation(Animation* animation) {
+    _animation = animation;
+    setDuration(animation ? animation->getDuration() : 0);
+    _splitTimes.clear();
+    if (!animation) return;
+    const auto& frames = animation->getFrames();
+    if (std::all_of(frames.begin(), frames.end(), [](const AnimationFrame& f) { return f.delayUnits == 1; })) return;
+    float accumulated = 0;
+    const float total = animation->getTotalDelayUnits();
+    for (const auto& frame : frames) {
+        _splitTimes.push_back(total > 0 ? accumulated / total : 0);
+        accumulated += frame.delayUnits;
+    }
 }
 
 Ptr<Action> Animate::clone() const {
@@ -338,23 +344,21 @@ Ptr<Action> Animate::clone() const {
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    _sprite = dynamic_cast<Sprite*>(target);
     _nextFrame = 0;
     _executedLoops = 0;
     _originalFrame.reset();
-    if (auto* sprite = dynamic_cast<Sprite*>(target); sprite && _animation && _animation->getRestoreOriginalFrame()) {
-        _originalFrame = sprite->getSpriteFrame();
-    }
+    if (_sprite && _animation && _animation->getRestoreOriginalFrame()) _originalFrame = _sprite->getSpriteFrame();
 }
 
 void Animate::stop() {
-    if (auto* sprite = dynamic_cast<Sprite*>(_target); sprite && _originalFrame) {
-        sprite->setSpriteFrame(static_cast<SpriteFrame*>(_originalFrame.get()));
-    }
+    if (_sprite && _originalFrame) _sprite->setSpriteFrame(static_cast<SpriteFrame*>(_originalFrame.get()));
+    _sprite = nullptr;
     ActionInterval::stop();
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(_target);
+    Sprite* sprite = _target == _sprite ? _sprite : dynamic_cast<Sprite*>(_target);
     if (!sprite || !_animation || _animation->getFrames().empty()) return;
     const unsigned loops = std::max(1u, _animation->getLoops());
     if (t < 1) {
@@ -369,8 +373,11 @@ void Animate::update(float t) {
         t = 1;
     }
     const auto& frames = _animation->getFrames();
-    for (int i = _nextFrame; i < int(frames.size()); ++i) {
-        if (_splitTimes[std::size_t(i)] > t) break;
+    const int count = int(frames.size());
+    for (int i = _nextFrame; i < count; ++i) {
+        // With frames of one unit each the split of frame i is i / count, as the sum of ones gives it.
+        const float split = _splitTimes.empty() ? float(i) / float(count) : _splitTimes[std::size_t(i)];
+        if (split > t) break;
         sprite->setSpriteFrame(frames[std::size_t(i)].frame.get());
         _nextFrame = i + 1;
     }

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "platform/engine/object.h"
 #include "platform/engine/types.h"
 
@@ -19,6 +21,7 @@ namespace engine {
 
 class Animation;
 class Node;
+class Sprite;
 
 class Action : public iPtr {
 public:
@@ -290,10 +293,14 @@ public:
     void update(float t) override;
     Ptr<Action> clone() const override;
     Animation* getAnimation() const { return _animation.get(); }
+    /// Plays another animation (or the same again) from its start when the action next starts, so that a sprite
+    /// that changes what it plays keeps its action.
+    void setAnimation(Animation* animation);
 
 private:
     Ptr<Animation> _animation;
-    std::vector<float> _splitTimes;
+    std::vector<float> _splitTimes;  // empty when every frame lasts one unit: frame i starts at i / count
+    Sprite* _sprite = nullptr;       // the target, while it is a sprite
     int _nextFrame = 0;
     int _executedLoops = 0;
     Ptr<iPtr> _originalFrame;
@@ -438,7 +445,8 @@ public:
 private:
     struct Entry {
         Node* target;
-        std::vector<Ptr<Action>> actions;
+        // Most nodes run one action at a time: it stands in the entry, read with it in the frame's walk.
+        boost::container::small_vector<Ptr<Action>, 1> actions;
         bool paused;
     };
     Entry* find(const Node* target);

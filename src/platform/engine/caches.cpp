@@ -1,6 +1,7 @@
 #include "platform/engine/caches.h"
 
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -326,6 +327,7 @@ bool SpriteFrameCache::addSheet(const std::string& plist, const std::string& tex
         _frames[name] = std::move(frame);
         names.push_back(name);
     }
+    framesChanged();
     return true;
 }
 
@@ -334,7 +336,9 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 }
 
 void SpriteFrameCache::addSpriteFrame(Ptr<SpriteFrame> frame, const std::string& name) {
-    if (frame) _frames[name] = std::move(frame);
+    if (!frame) return;
+    _frames[name] = std::move(frame);
+    framesChanged();
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
@@ -347,16 +351,46 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     if (it == _sheets.end()) return;
     for (const auto& name : it->second) _frames.erase(name);
     _sheets.erase(it);
+    framesChanged();
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    _frames.erase(name);
+    if (_frames.erase(name) != 0) framesChanged();
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
     _frames.clear();
     _pictures.clear();
     _sheets.clear();
+    framesChanged();
+}
+
+Animation* SpriteFrameCache::numberedAnimation(const std::string& stem, float delayPerUnit,
+                                               const std::string& fallbackStem) {
+    std::string key = stem;
+    key += '\n';
+    key += fallbackStem;
+    key += '\n';
+    key.append(reinterpret_cast<const char*>(&delayPerUnit), sizeof delayPerUnit);
+    if (auto it = _numbered.find(key); it != _numbered.end()) return it->second.get();
+
+    std::vector<Ptr<SpriteFrame>> frames;
+    std::string name;
+    const auto numbered = [&name](const std::string& base, int n) -> const std::string& {
+        name.assign(base);
+        char digits[12];
+        name.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+        name += ".png";
+        return name;
+    };
+    for (int n = 1;; ++n) {
+        SpriteFrame* frame = getSpriteFrameByName(numbered(stem, n));
+        if (frame == nullptr && !fallbackStem.empty()) frame = getSpriteFrameByName(numbered(fallbackStem, n));
+        if (frame == nullptr) break;
+        frames.emplace_back(frame);
+    }
+    Ptr<Animation> animation(frames.empty() ? nullptr : Animation::create(frames, delayPerUnit, 1));
+    return (_numbered[std::move(key)] = std::move(animation)).get();
 }
 
 // --- Animations -------------------------------------------------------------------------------------------------

@@ -72,12 +72,21 @@ public:
     void removeSpriteFrames();
     std::size_t frameCount() const { return _frames.size(); }
 
+    /// The animation of the frames "<stem>1.png", "<stem>2.png", ... up to the first that is missing, where a
+    /// missing frame n is taken from "<fallbackStem>n.png" when a fallback is given; `delayPerUnit` seconds a
+    /// frame, played once. It is made on the first call and shared by every later call with the same stems and
+    /// delay until frames are added or removed, so it is not to be changed. Null when there is no first frame.
+    Animation* numberedAnimation(const std::string& stem, float delayPerUnit, const std::string& fallbackStem = {});
+
 private:
     bool addSheet(const std::string& plist, const std::string& textureFile, bool onPages);
+    /// Frames came or went: the numbered animations are made again from the frames of now.
+    void framesChanged() { _numbered.clear(); }
 
     std::unordered_map<std::string, Ptr<SpriteFrame>> _frames;
     std::unordered_map<std::string, std::vector<std::string>> _sheets;
     std::unordered_map<std::string, Ptr<SpriteFrame>> _pictures;  // pictureOnPages
+    std::unordered_map<std::string, Ptr<Animation>> _numbered;    // numberedAnimation, by stems and delay
 };
 
 class AnimationCache {

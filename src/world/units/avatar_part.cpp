@@ -1,9 +1,7 @@
 #include "world/units/avatar_part.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <string_view>
-#include <vector>
 
 #include "data/equip_tables.h"
 #include "data/game_config.h"
@@ -30,15 +28,6 @@ std::string frameStem(const char* family, const std::string& prefix, int id, int
     stem += directionLetter(dir);
     stem += '_';
     return stem;
-}
-
-/// The stem's frame n: "<stem><n>.png".
-const std::string& frameName(std::string& name, const std::string& stem, int n) {
-    name.assign(stem);
-    char digits[12];
-    name.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-    name += ".png";
-    return name;
 }
 
 /// A frame time of the configuration in seconds; a missing value (0 or less) plays at 100 ms a frame, as a skin's
@@ -89,10 +78,6 @@ void XRoleAnimation::CreateNpcAni(int id, int dir, XAction action) {
 }
 
 void XRoleAnimation::build(Family family, int id, int dir, XAction action, const std::string& prefix, float offsetY) {
-    if (_sprite != nullptr) {
-        removeChild(_sprite, true);
-        _sprite = nullptr;
-    }
     stopAllActions();
     if (family == Family::Npc || family == Family::Collect) _animation.reset();
     _ended = false;
@@ -101,35 +86,66 @@ void XRoleAnimation::build(Family family, int id, int dir, XAction action, const
 
     const auto [name, frameMs] = useSheets(family, id, action);
 
-    auto* cache = engine::SpriteFrameCache::getInstance();
-    std::vector<engine::Ptr<engine::SpriteFrame>> frames;
+    // The frame lists are the cache's, shared by every unit that plays the same frames.
     const std::string& rolePrefix = family == Family::Role ? prefix : std::string{};
-    const std::string stem = frameStem(name, rolePrefix, id, action, dir);
     const bool standsIn = family == Family::Pet && action == A_MOVE;  // a pet without walking frames stands
-    const std::string standing = standsIn ? frameStem(name, rolePrefix, id, A_STAND, dir) : std::string{};
-    std::string frameText;
-    for (int n = 1;; ++n) {
-        engine::SpriteFrame* frame = cache->getSpriteFrameByName(frameName(frameText, stem, n));
-        if (frame == nullptr && standsIn) frame = cache->getSpriteFrameByName(frameName(frameText, standing, n));
-        if (frame == nullptr) break;
-        frames.emplace_back(frame);
+    auto* animation = engine::SpriteFrameCache::getInstance()->numberedAnimation(
+        frameStem(name, rolePrefix, id, action, dir), frameSeconds(frameMs),
+        standsIn ? frameStem(name, rolePrefix, id, A_STAND, dir) : std::string{});
+    if (animation == nullptr) {
+        if (_sprite != nullptr) {
+            removeChild(_sprite, true);
+            _sprite = nullptr;
+            _loop.reset();
+        }
+        return;
     }
-    if (frames.empty()) return;
 
-    const auto& first = *frames.front();
+    const auto& frames = animation->getFrames();
+    const auto& first = *frames.front().frame;
     _frameWidth = static_cast<int>(first.getOriginalSize().width);
     _frameHeight = static_cast<int>(first.getOriginalSize().height);
     _frameOffsetX = static_cast<int>(first.getOffset().x);
     _frameOffsetY = static_cast<int>(first.getOffset().y);
     _frameCount = static_cast<int>(frames.size());
 
-    auto* animation = engine::Animation::create(frames, frameSeconds(frameMs), 1);
-    _sprite = engine::Sprite::createWithSpriteFrame(frames.front().get());
+    // The sprite stays from one animation to the next and starts out as a new one would.
+    if (_sprite == nullptr) {
+        _sprite = engine::Sprite::createWithSpriteFrame(frames.front().frame.get());
+        addChild(_sprite);
+        _loop.reset();
+    } else {
+        // Unless its only action is the loop kept below, which then starts again on the new frames.
+        if (!(loops(family, action) && _loop && _loop->getTarget() == _sprite &&
+              _sprite->getNumberOfRunningActions() == 1)) {
+            _sprite->stopAllActions();
+            _loop.reset();
+        }
+        _sprite->setSpriteFrame(frames.front().frame.get());
+        if (_sprite->getColor() != engine::Color3B::WHITE) _sprite->setColor(engine::Color3B::WHITE);
+        if (_sprite->getOpacity() != 255) _sprite->setOpacity(255);
+    }
     _sprite->setFlippedX(dir > 4);
-    addChild(_sprite);
-    if (family == Family::Role) _sprite->setPositionY(offsetY);
+    _sprite->setPosition(0, family == Family::Role ? offsetY : 0.0f);
 
-    play(family, action, engine::Animate::create(animation));
+    play(family, action, animation);
+}
+
+bool XRoleAnimation::loops(Family family, XAction action) {
+    switch (family) {
+        case Family::Role:
+        case Family::Monster:
+        case Family::Pet:
+            return !isOneShot(action) && action != A_DEAD;
+        case Family::Trap:
+        case Family::Drop:
+        case Family::Cart:
+            return true;
+        case Family::Npc:
+        case Family::Collect:
+            break;
+    }
+    return false;  // they start their loop after a wait
 }
 
 // Loads the sheets of the unit's family that the action needs; the family's frame-name stem and frame time.
@@ -174,28 +190,37 @@ XRoleAnimation::Sheet XRoleAnimation::useSheets(Family family, int id, XAction a
 
 // Players, monsters and pets play one-shot actions once and mark the end, and the dead fade (a player stays down);
 // the rest loop. NPCs and gather points start their loop after a random wait.
-void XRoleAnimation::play(Family family, XAction action, engine::Animate* animate) {
-    auto markEnded = engine::CallFunc::create([this] { _ended = true; });
+void XRoleAnimation::play(Family family, XAction action, engine::Animation* animation) {
+    if (loops(family, action)) {
+        if (_loop) {
+            _loopAnimate->setAnimation(animation);
+            _loop->startWithTarget(_sprite);
+        } else {
+            _loopAnimate = engine::Animate::create(animation);
+            _loop = engine::RepeatForever::create(_loopAnimate.get());
+            _sprite->runAction(_loop.get());
+        }
+        return;
+    }
+    auto* animate = engine::Animate::create(animation);
     switch (family) {
         case Family::Role:
         case Family::Monster:
         case Family::Pet:
-            if (isOneShot(action)) {
-                _sprite->runAction(engine::Sequence::create({animate, markEnded}));
-            } else if (action == A_DEAD) {
+            if (action == A_DEAD) {
                 if (family == Family::Role) {
                     _sprite->runAction(animate);
                 } else {
                     _sprite->runAction(engine::Spawn::create({animate, engine::FadeOut::create(1.0f)}));
                 }
             } else {
-                _sprite->runAction(engine::RepeatForever::create(animate));
+                _sprite->runAction(
+                    engine::Sequence::create({animate, engine::CallFunc::create([this] { _ended = true; })}));
             }
             break;
         case Family::Trap:
         case Family::Drop:
         case Family::Cart:
-            _sprite->runAction(engine::RepeatForever::create(animate));
             break;
         case Family::Npc:
         case Family::Collect: {
@@ -250,24 +275,18 @@ void XRoleAnimation::SetAlpha(float alpha) {
 }
 
 Part::Part(XGSprite* owner, XParts slot)
-    : _slot(slot), _owner(owner), _node(engine::Node::create()), _action(owner->action()) {}
+    : _slot(slot), _owner(owner), _node(XRoleAnimation::create()), _action(owner->action()) {}
 
 Part::~Part() {
-    if (_animation != nullptr) _node->removeChild(_animation, false);
-    _node->removeAllChildren(true);
+    // What the part shows goes with it, from wherever the node still is.
+    if (_node->getParent() != nullptr) _node->removeFromParent(false);
 }
 
 void Part::init(int resourceId) {
     _resourceId = resourceId;
-    if (_animation == nullptr) {
-        _animation = XRoleAnimation::create();
-        _node->addChild(_animation);
-    }
+    _animation = _node.get();
     rebuild(true);
-    if (_attached == nullptr) {
-        if (_animation->getParent() == nullptr) _node->addChild(_animation);
-        _owner->addPart(this);
-    }
+    if (_attached == nullptr) _owner->addPart(this);
     if (_slot == kPartBody) {
         _owner->setBodyFrame({_animation->frameWidth(), _animation->frameHeight()},
                              {_animation->frameOffsetX(), _animation->frameOffsetY()});

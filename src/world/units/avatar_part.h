@@ -13,6 +13,8 @@
 namespace engine {
 class Sprite;
 class Animate;
+class Animation;
+class RepeatForever;
 }  // namespace engine
 
 class XRoleAnimation : public engine::Node {
@@ -55,7 +57,9 @@ private:
         int frameMs;
     };
     static Sheet useSheets(Family family, int id, XAction action);
-    void play(Family family, XAction action, engine::Animate* animate);
+    /// Whether the family plays the action in a loop from the start.
+    static bool loops(Family family, XAction action);
+    void play(Family family, XAction action, engine::Animation* animation);
 
     int _frameWidth = 0;
     int _frameHeight = 0;
@@ -65,6 +69,9 @@ private:
     int _frameCount = 0;
     boost::intrusive_ptr<engine::Animate> _animation;  // NPCs and gather points
     engine::Sprite* _sprite = nullptr;                 // child of this node
+    // The loop the sprite plays, kept from one looping animation to the next.
+    boost::intrusive_ptr<engine::RepeatForever> _loop;
+    boost::intrusive_ptr<engine::Animate> _loopAnimate;
 };
 
 class Part : public iPtr {
@@ -101,8 +108,9 @@ private:
     XGSprite* _attached = nullptr;
     float _alpha = 1.0f;
     int _resourceId = 0;
-    boost::intrusive_ptr<engine::Node> _node;
-    XRoleAnimation* _animation = nullptr;  // child of the node, kept by it
+    // The animation is the part's node itself, so that a unit's parts take one node each in the frame's walk.
+    boost::intrusive_ptr<XRoleAnimation> _node;
+    XRoleAnimation* _animation = nullptr;  // the node, once the part has a resource
     XAction _action = A_STAND;
     XDir _dir = D_DOWN;
 };

@@ -214,7 +214,7 @@ void Trap::reset(proto::p_map_trap* record) {
     if (!data->name_png.empty() && _scale != 0) {
         auto* name = unit_nodes::picture("data/uiframe/trapname/" + data->name_png + ".png");
         name->setScale(1.0f / _scale);
-        _frontEffect->addChild(name);
+        frontEffectNode()->addChild(name);
     }
 }
 

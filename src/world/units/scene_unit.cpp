@@ -93,13 +93,17 @@ XDir toDirection(int value) {
 }
 
 XGSprite::XGSprite() : _bodyNode(engine::Node::create()), _nameNode(engine::Node::create()) {
-    auto* front = engine::Node::create();
-    auto* back = engine::Node::create();
-    _bodyNode->addChild(front, kEffectZ);
-    _bodyNode->addChild(back, -kEffectZ);
-    _frontEffect = front;
-    _backEffect = back;
     statusRules();
+}
+
+engine::Node* XGSprite::effectLayer(bool behind) {
+    engine::Node*& layer = behind ? _backEffect : _frontEffect;
+    if (layer == nullptr) {
+        // Their z is theirs alone among the body's children, so the time they are made does not change the order.
+        layer = engine::Node::create();
+        _bodyNode->addChild(layer, behind ? -kEffectZ : kEffectZ);
+    }
+    return layer;
 }
 
 XGSprite::~XGSprite() {
@@ -364,16 +368,19 @@ void XGSprite::addEffect(const std::string& name, int delayMs, float scale, int 
     effect->showArrowEffect(name, delayMs, scale, 0, unitContext().mapHeight(), 0, 0, 0, loopMode, frameMs, rotate);
     effect->setPosition(0, static_cast<float>(offsetY));
     effect->setTag(tag);
-    (behind ? _backEffect : _frontEffect)->addChild(effect);
+    effectLayer(behind)->addChild(effect);
 }
 
 void XGSprite::delEffect(int tag) {
-    while (auto* child = _backEffect->getChildByTag(tag)) _backEffect->removeChild(child, true);
-    while (auto* child = _frontEffect->getChildByTag(tag)) _frontEffect->removeChild(child, true);
+    for (engine::Node* layer : {_backEffect, _frontEffect}) {
+        if (layer == nullptr) continue;
+        while (auto* child = layer->getChildByTag(tag)) layer->removeChild(child, true);
+    }
 }
 
 bool XGSprite::findEffect(int tag) const {
-    return _backEffect->getChildByTag(tag) != nullptr || _frontEffect->getChildByTag(tag) != nullptr;
+    return (_backEffect != nullptr && _backEffect->getChildByTag(tag) != nullptr) ||
+           (_frontEffect != nullptr && _frontEffect->getChildByTag(tag) != nullptr);
 }
 
 void XGSprite::addSelectEffect(XSelectEffect effect) {
@@ -424,7 +431,7 @@ void XGSprite::updateSpriteNode(float dt) {
 
 void XGSprite::updateEffectNode(float dt) {
     for (engine::Node* layer : {_frontEffect, _backEffect}) {
-        if (layer->getChildrenCount() == 0) continue;
+        if (layer == nullptr || layer->getChildrenCount() == 0) continue;
         const auto children = layer->getChildren();  // a copy: an update may add or remove effects
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             auto* arrow = dynamic_cast<ArrowEffect*>(it->get());

@@ -174,8 +174,9 @@ public:
 
     engine::Node* bodyNode() const { return _bodyNode.get(); }
     engine::Node* nameNode() const { return _nameNode.get(); }
-    engine::Node* frontEffectNode() const { return _frontEffect; }
-    engine::Node* backEffectNode() const { return _backEffect; }
+    /// The layers of effects before and behind the body, made when first needed.
+    engine::Node* frontEffectNode() { return effectLayer(false); }
+    engine::Node* backEffectNode() { return effectLayer(true); }
     engine::Label* nameLabel() const { return _nameLabel; }
 
 protected:
@@ -185,12 +186,15 @@ protected:
     void placeOnTile(const XPoint2D& tile);
     /// The name label, made on first use in the name node.
     engine::Label* ensureNameLabel();
+    engine::Node* effectLayer(bool behind);
 
     XSceneUnit _kind = XSU_Undefined;
     int _actorType = 0;
     int _partsDirty = 0;
-    engine::Node* _frontEffect = nullptr;  // child of the body node
-    engine::Node* _backEffect = nullptr;   // child of the body node
+    // Children of the body node once made: most units never show an effect, and an empty layer would still be
+    // read by every frame's walk.
+    engine::Node* _frontEffect = nullptr;
+    engine::Node* _backEffect = nullptr;
     boost::intrusive_ptr<engine::Node> _bodyNode;
     boost::intrusive_ptr<engine::Node> _nameNode;
     std::array<int, kPartSlots> _partValues{};

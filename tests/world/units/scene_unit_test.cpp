@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "platform/engine/action.h"
 #include "platform/engine/caches.h"
+#include "platform/engine/sprite.h"
 #include "support/common/temp_folder.h"
 #include "units_test.h"
 #include "world/units/avatar_part.h"
@@ -92,6 +94,44 @@ TEST_F(Units, BodiesOfEveryClassHaveEveryActionInThreeDrawings) {
         }
         EXPECT_GT(unit->bodySize().x, 0);
     }
+}
+
+TEST_F(Units, ATurnKeepsTheBodysSpriteAndItsLoopAndStartsThemAsNew) {
+    XCharacterPtr unit(new XCharacter);
+    auto record = roleRecord(3, 4, 4);
+    unit->reset(&record);
+    unit->attachToWorld();
+    unit->setDirection(D_RIGHT);
+    unit->setAction(A_MOVE);
+    run(*unit, 1);
+    XRoleAnimation* animation = unit->part(kPartBody)->animation();
+    engine::Sprite* sprite = animation->sprite();
+    ASSERT_NE(sprite, nullptr);
+    const auto loop = [&] {
+        return dynamic_cast<engine::RepeatForever*>(sprite->getActionByTag(engine::Action::kInvalidTag));
+    };
+    const engine::RepeatForever* walking = loop();
+    ASSERT_NE(walking, nullptr);
+    EXPECT_NE(sprite->getFrameName().find("_move_r_"), std::string::npos) << sprite->getFrameName();
+
+    sprite->setColor({10, 20, 30});
+    unit->setDirection(D_UP);
+    run(*unit, 1);
+    EXPECT_EQ(animation->sprite(), sprite);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(loop(), walking);
+    EXPECT_NE(sprite->getFrameName().find("_move_u_1.png"), std::string::npos) << sprite->getFrameName();
+    EXPECT_EQ(sprite->getColor(), engine::Color3B::WHITE);
+
+    // A one-shot action takes the loop's place and marks its end; the standing after it loops again.
+    unit->attack(D_UP, {}, A_ATTACK1, 0, 0, 0);
+    run(*unit, 1);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(loop(), nullptr);
+    run(*unit, 24 * 2);
+    EXPECT_EQ(unit->action(), A_STAND);
+    EXPECT_NE(loop(), nullptr);
+    EXPECT_NE(sprite->getFrameName().find("_stand_u_"), std::string::npos) << sprite->getFrameName();
 }
 
 TEST_F(Units, AnAttackEndsWithItsAnimationAndTheUnitStandsAgain) {

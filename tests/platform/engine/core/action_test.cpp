@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine_test.h"
 #include "platform/engine/action.h"
+#include "platform/engine/caches.h"
 #include "platform/engine/node.h"
+#include "platform/engine/sprite.h"
 
 namespace engine::testing {
 namespace {
@@ -142,6 +145,52 @@ TEST_F(ActionTest, ValuesAlongTheWay) {
         step(c.dt);
         EXPECT_NEAR(c.read(node), c.expected, 0.01) << c.name;
     }
+}
+
+TEST_F(ActionTest, NumberedFramesMakeOneSharedAnimationUntilTheFramesChange) {
+    auto* cache = SpriteFrameCache::getInstance();
+    const auto add = [&](const std::string& name, float width) {
+        auto frame = SpriteFrame::create(nullptr, Rect{0, 0, width, 4});
+        frame->setName(name);
+        cache->addSpriteFrame(frame, name);
+    };
+    add("test_walk_1.png", 1);
+    add("test_walk_2.png", 2);
+    add("test_stand_3.png", 3);
+    Ptr<Animation> walk(cache->numberedAnimation("test_walk_", 0.1f));
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->getFrames().size(), 2u);
+    EXPECT_EQ(cache->numberedAnimation("test_walk_", 0.1f), walk.get());
+    EXPECT_NE(cache->numberedAnimation("test_walk_", 0.2f), walk.get());
+    EXPECT_EQ(cache->numberedAnimation("test_walk_", 0.1f, "test_stand_")->getFrames().size(), 3u);
+    EXPECT_EQ(cache->numberedAnimation("test_none_", 0.1f), nullptr);
+
+    // A frame that comes later lengthens the animation made afterwards; the one in use keeps its frames.
+    add("test_walk_3.png", 5);
+    Ptr<Animation> longer(cache->numberedAnimation("test_walk_", 0.1f));
+    EXPECT_EQ(longer->getFrames().size(), 3u);
+    EXPECT_EQ(walk->getFrames().size(), 2u);
+
+    // A sprite's loop plays the new frames from their start once it starts again.
+    auto* sprite = Sprite::create();
+    scene->addChild(sprite);
+    auto* animate = Animate::create(walk.get());
+    auto* loop = RepeatForever::create(animate);
+    sprite->runAction(loop);
+    step(0.15f);
+    EXPECT_EQ(sprite->getFrameName(), "test_walk_2.png");
+    animate->setAnimation(longer.get());
+    loop->startWithTarget(sprite);
+    step(0.01f);
+    EXPECT_EQ(sprite->getFrameName(), "test_walk_1.png");
+    step(0.2f);
+    EXPECT_EQ(sprite->getFrameName(), "test_walk_3.png");
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 1u);
+
+    for (const char* name : {"test_walk_1.png", "test_walk_2.png", "test_walk_3.png", "test_stand_3.png"}) {
+        cache->removeSpriteFrameByName(name);
+    }
+    EXPECT_EQ(cache->numberedAnimation("test_walk_", 0.1f), nullptr);
 }
 
 }  // namespace
