@@ -199,7 +199,8 @@ bool XJHLL::init() {
     prize->setAnchorPoint({0, 0});
     prize->setPosition({475, 485});
     addChild(prize, 5);
-    addPicture("data/commonui/silver.png", {568, 485});
+    // Its right edge against the amount's start, so that the coin does not cover the amount's first letter.
+    addPicture("data/commonui/silver.png", XPlace({583, 485}, {1, 0}));
     _silver = addLabel(std::string{}, {585, 485}, {.size = 22});
     _taken = frameSprite("data_uiframe_dungeon_ylq.png");
     _taken->setAnchorPoint({0, 0});
