@@ -49,7 +49,8 @@ bool XJHLLShaoDangLayer::init() {
     if (!XPanel::init()) return false;
     dressSmall("data/dungeon/challange.png", {810, 400});
     _light = addPicture("data/dungeon/roll1.png", centre(480, 330), -1);
-    addPicture("data/dungeon/shaodang.png", centre(480, 314));
+    // Behind the amounts that cross it, over the light.
+    addPicture("data/dungeon/shaodang.png", centre(480, 314), -1);
     _title = addLabel(std::string{}, {373, 365}, {.size = 30});
     addPicture("data/dungeon/silver.png", {250, 304});
     _silver = addLabel(std::string{}, {330, 312}, {.size = 30, .color = engine::Color3B::WHITE});
