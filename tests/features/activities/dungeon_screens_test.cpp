@@ -420,4 +420,32 @@ TEST_F(DungeonScreensTest, WithoutARouteThePartyStandsAtItsStrongholdAndWithoutL
     data::XDungeonPosXml::Instance()->loadXml();
 }
 
+TEST_F(DungeonScreensTest, TheStoryMapsArrowsAndPrizeCoinStandClearOfTheirNeighbours) {
+    data::XDungeonChapterXml::Instance()->loadXml();
+    data::XDungeonPosXml::Instance()->loadXml();
+    XJHLL* map = nullptr;
+    driver.show([&](engine::Scene&) {
+        boost::intrusive_ptr<proto::m_jh_fb_panel_toc> none(new proto::m_jh_fb_panel_toc());
+        XFBData::Instance()->_chosenChapter = 1;
+        XFBData::Instance()->recv_jh_fb_panel(none);
+        map = XJHLL::create();
+        map->push();
+        map->recv_jh_fb_panel(*none);
+    });
+    ASSERT_NE(map, nullptr);
+    driver.step(1);
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    const auto arrows = driver.findAll({.picture = "data/commonui/dir.png"});
+    const auto* close = driver.findPicture("data/commonui/close1.png");
+    ASSERT_EQ(arrows.size(), 2u);
+    ASSERT_NE(close, nullptr);
+    for (const auto* arrow : arrows) EXPECT_FALSE(box(arrow).intersectsRect(box(close)));
+    const auto* coin = driver.findPicture("data/commonui/silver.png");
+    const auto* prize = driver.findText(map->silverText());
+    ASSERT_TRUE(coin && prize);
+    EXPECT_LE(box(coin).getMaxX(), box(prize).getMinX());
+}
+
 }  // namespace
