@@ -226,9 +226,8 @@ int levelOf(const Role& role) {
     return static_cast<int>(role.number("level", 1));
 }
 
-/// The strength shown for a role: there is no combat score, so its level stands for it.
 int powerOf(const Role& role) {
-    return levelOf(role) * 100;
+    return powerOfLevel(levelOf(role));
 }
 
 proto::p_skin skinOf(const Role& role) {

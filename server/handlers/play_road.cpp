@@ -173,6 +173,7 @@ proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
     base.m_load_weight = world_sim::loadWeightOfLevel(p.level);
     base.m_pk_mode = static_cast<int>(role.number("pk_mode", 0));
     base.m_country_change_count = static_cast<int>(role.number("country_changes", 0));
+    base.m_score = world_sim::powerOfLevel(p.level);
 
     auto& attr = record.m_attr;
     attr.m_role_id = p.roleId;

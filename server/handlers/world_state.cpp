@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kKindMaxHp = 14;
 constexpr int kKindLoadWeight = 16;
+constexpr int kKindScore = 44;
 constexpr int kKindExp = 30;
 constexpr int kKindNextLevelExp = 31;
 constexpr int kKindLevel = 32;
@@ -167,6 +168,10 @@ double nextLevelExp(int level) {
 
 int maxHpOfLevel(int level) {
     return 200 + 40 * (level - 1);
+}
+
+int powerOfLevel(int level) {
+    return level * 100;
 }
 
 int savedHp(const Role& role, int maxHp) {
@@ -340,7 +345,8 @@ void gainExperience(Request& r, Player& p, int amount) {
                                               {kKindHp, p.hp},
                                               {kKindExp, p.exp},
                                               {kKindNextLevelExp, up.m_next_level_exp},
-                                              {kKindLoadWeight, loadWeightOfLevel(p.level)}};
+                                              {kKindLoadWeight, loadWeightOfLevel(p.level)},
+                                              {kKindScore, powerOfLevel(p.level)}};
     for (const auto& [kind, value] : changes) {
         proto::p_role_attr_change c;
         c.m_type = kind;

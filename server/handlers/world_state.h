@@ -152,6 +152,9 @@ Tile revivePoint(int map);
 /// The experience a level needs.
 double nextLevelExp(int level);
 int maxHpOfLevel(int level);
+/// The combat power a role of the level is shown with (its own, in the arena and on its head): the server keeps no
+/// fighting values, so the level stands for them.
+int powerOfLevel(int level);
 /// The hit points a role enters the world with: those it left with; all of them when it left dead or never stood
 /// anywhere.
 int savedHp(const Role& role, int maxHp);

@@ -17,6 +17,7 @@
 #include "server/core/world.h"
 #include "server/handlers/commerce_money.h"
 #include "server/handlers/escort_rules.h"
+#include "server/handlers/play_road.h"
 #include "server/role_on_map.h"
 #include "server/store/database.h"
 
@@ -341,6 +342,23 @@ TEST_F(Activities, AWinInTheRingTakesTheBetterPlace) {
     fight.m_role_id = bo;
     request(fight);
     EXPECT_FALSE(session.last<proto::m_jingji_fight_toc>().m_succ);
+}
+
+TEST_F(Activities, TheArenaAndTheRolesOwnRecordShowOnePower) {
+    // The arena page shows the role's power from its own record and colours each opponent by comparing theirs.
+    const int bo = otherRole("Bo", 5);
+    {
+        server_testing::CaptureSession other(9);
+        other.roleId = bo;
+        server_testing::callHandler(handlers, world, other, proto::m_jingji_info_tos{});
+    }
+    request(proto::m_jingji_info_tos{});
+    const auto info = session.last<proto::m_jingji_info_toc>();
+    ASSERT_EQ(info.m_enemies.size(), 1u);
+    EXPECT_EQ(info.m_enemies[0].m_score, 500);
+    EXPECT_EQ(info.m_self.m_score, 2700);
+    const auto own = server::ownRoleRecord(*world.role(roleId), server::world_sim::mapWorld(world));
+    EXPECT_EQ(own.m_base.m_score, 2700);
 }
 
 TEST_F(Activities, ScoreRewardsAndTheTitlesDailyGoldAreGivenOnce) {

@@ -297,6 +297,9 @@ TEST_F(MissionLine, RunsFromTheWelcomeToItsLastHandInAndLevel) {
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.front().m_type, 32);
     EXPECT_EQ(changes.front().m_value, 6);
+    const auto power = std::find_if(changes.begin(), changes.end(), [](const auto& c) { return c.m_type == 44; });
+    ASSERT_NE(power, changes.end());  // the role head's power rises with the level
+    EXPECT_EQ(power->m_value, 600);
     const auto left = server::missions::missionList(world, roleId).m_missions;
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].m_id, 1011);

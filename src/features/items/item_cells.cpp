@@ -1,5 +1,6 @@
 #include "features/items/item_cells.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "data/item_table.h"
@@ -466,7 +467,23 @@ void XBagItem4::setup(int id, int typeId, int amount, int level, int quality, in
         addChild(lock);
     }
     const auto amountLabel = [&] {
-        auto* label = smallLabel(amountText(typeId, amount));
+        // A long amount ("3 silver 20 copper") breaks before its second figure, takes a smaller size, down to 11,
+        // and is at last narrowed to the cell, so that it does not run into the cell beside it.
+        std::string text = amountText(typeId, amount);
+        constexpr float kRoom = 86;
+        if (XTextNode::measure(text, 16) > kRoom) {
+            for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+                if (text[i] == ' ' && std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+                    text[i] = '\n';
+                    break;
+                }
+            }
+        }
+        float size = 16;
+        while (size > 11 && XTextNode::measure(text, size) > kRoom) size -= 1;
+        auto* label = smallLabel(text, size);
+        const float width = XTextNode::measure(text, size);
+        if (width > kRoom) label->setScaleX(kRoom / width);
         place(label, {90, e + 8}, {1, 0});
         addChild(label);
     };

@@ -32,6 +32,7 @@
 #include "features/activities/escort/escort_rules.h"
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
+#include "features/items/item_cells.h"
 #include "features/items/sample_bag.h"
 #include "features/services/game_services.h"
 #include "foundation/message_dispatcher.h"
@@ -544,6 +545,12 @@ TEST_F(ArenaScreens, ARefusedScoreRewardShowsItsReasonAndNoGain) {
     EXPECT_FALSE(rewards->slot(0).blinking);
     EXPECT_TRUE(rewards->slot(1).blinking);  // a score equal to the threshold counts
     EXPECT_TRUE(rewards->slot(2).veil->isVisible());
+    // Three rewards are configured: the slots past them, and the arrow that would lead on, are hidden.
+    EXPECT_TRUE(rewards->slot(2).cell->isVisible());
+    EXPECT_TRUE(rewards->slot(1).arrow->isVisible());
+    EXPECT_FALSE(rewards->slot(2).arrow->isVisible());
+    EXPECT_FALSE(rewards->slot(3).cell->isVisible());
+    EXPECT_FALSE(rewards->slot(5).threshold->isVisible());
     EXPECT_FALSE(rewards->nextShown());
     EXPECT_TRUE(rewards->maxShown());
     EXPECT_FALSE(rewards->getButton()->isEnabled());

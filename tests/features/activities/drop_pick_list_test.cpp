@@ -119,6 +119,16 @@ TEST_F(DropPickListTest, AGoodsRecordCarriesTheDropAndAZeroQualityTakesTheItemTa
     const auto ownQuality = activities::dropGoods(d);
     EXPECT_EQ(ownQuality.m_quality, 5);
     EXPECT_EQ(ownQuality.m_sub_quality, 9);
+
+    // Money has no item type of its own: its cell shows the silver, with the amount lying there.
+    auto coins = drop(6, {kOwn});
+    coins.m_type_id = 0;
+    coins.m_is_money = true;
+    coins.m_money = 320;
+    const auto silver = activities::dropGoods(coins);
+    EXPECT_EQ(silver.m_type_id, 91000001);
+    EXPECT_EQ(silver.m_amount, 320);
+    EXPECT_EQ(silver.m_id, 6);
 }
 
 TEST_F(DropPickListTest, AnotherPlayersFirstDropLeavesTheGridEmpty) {

@@ -290,6 +290,25 @@ TEST_F(DungeonScreensTest, ASweepWithAnUnknownDropShowsTheRestAndSweepAgainNeeds
     EXPECT_EQ(first->goods().m_type_id, 40010001);
     EXPECT_EQ(result->cooldown(), 7200);
     EXPECT_EQ(result->dungeon()->dungeon, 1001);
+
+    // The silver in the game's money format ends before the experience icon, and the title picture crosses neither.
+    struct MoneyHost : items_sample::SampleHost {
+        std::string formatSilver(long long) const override { return "12 silver 40 copper"; }
+    } money;
+    items::setItemsHost(&money);
+    CMessageDispatcher::Instance()->dispatchMsg(proto::m_jh_fb_sao_dang_toc::kName, &reply);
+    driver.step(1);
+    items::setItemsHost(&items);
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    const auto* silver = driver.findText("12 silver 40 copper");
+    const auto* exp = driver.findPicture("data/dungeon/exp.png");
+    const auto* title = driver.findPicture("data/dungeon/shaodang.png");
+    ASSERT_TRUE(silver && exp && title);
+    EXPECT_LE(box(silver).getMaxX(), box(exp).getMinX());
+    EXPECT_FALSE(box(title).intersectsRect(box(silver)));
+    EXPECT_FALSE(box(title).intersectsRect(box(exp)));
 }
 
 TEST_F(DungeonScreensTest, TheFailurePopUpShowsTheShortcutsItsGatesAllow) {
@@ -399,6 +418,34 @@ TEST_F(DungeonScreensTest, WithoutARouteThePartyStandsAtItsStrongholdAndWithoutL
         ASSERT_EQ(map->maidTalk()->getOpacity(), 0) << "frame " << frame;
     }
     data::XDungeonPosXml::Instance()->loadXml();
+}
+
+TEST_F(DungeonScreensTest, TheStoryMapsArrowsAndPrizeCoinStandClearOfTheirNeighbours) {
+    data::XDungeonChapterXml::Instance()->loadXml();
+    data::XDungeonPosXml::Instance()->loadXml();
+    XJHLL* map = nullptr;
+    driver.show([&](engine::Scene&) {
+        boost::intrusive_ptr<proto::m_jh_fb_panel_toc> none(new proto::m_jh_fb_panel_toc());
+        XFBData::Instance()->_chosenChapter = 1;
+        XFBData::Instance()->recv_jh_fb_panel(none);
+        map = XJHLL::create();
+        map->push();
+        map->recv_jh_fb_panel(*none);
+    });
+    ASSERT_NE(map, nullptr);
+    driver.step(1);
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    const auto arrows = driver.findAll({.picture = "data/commonui/dir.png"});
+    const auto* close = driver.findPicture("data/commonui/close1.png");
+    ASSERT_EQ(arrows.size(), 2u);
+    ASSERT_NE(close, nullptr);
+    for (const auto* arrow : arrows) EXPECT_FALSE(box(arrow).intersectsRect(box(close)));
+    const auto* coin = driver.findPicture("data/commonui/silver.png");
+    const auto* prize = driver.findText(map->silverText());
+    ASSERT_TRUE(coin && prize);
+    EXPECT_LE(box(coin).getMaxX(), box(prize).getMinX());
 }
 
 }  // namespace

@@ -151,6 +151,28 @@ TEST_F(ItemScreensTest, ALongAmountOnBoundGoodsKeepsClearOfTheLock) {
     EXPECT_LE(box(amount).getMaxX(), box(cell).getMaxX());
 }
 
+TEST_F(ItemScreensTest, ALongAmountInAFixedDropCellBreaksAndKeepsWithinTheCell) {
+    // The game's money format: silver and copper, wider than the cell on one line.
+    struct MoneyHost : items_sample::SampleHost {
+        std::string formatSilver(long long) const override { return "3 silver 20 copper"; }
+    } money;
+    XBagItem4* cell = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        items_sample::fillSampleBag(money);
+        cell = XBagItem4::create();
+        cell->setup(0, kSilverTypeId, 320, 1, -1, -1, false, kCellAmount);
+        scene.addChild(cell);
+    });
+    driver.step(1);
+    const auto* amount = driver.findText("3 silver\n20 copper");
+    ASSERT_NE(amount, nullptr);
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    EXPECT_GE(box(amount).getMinX(), box(cell).getMinX());
+    EXPECT_LE(box(amount).getMaxX(), box(cell).getMaxX());
+}
+
 TEST_F(ItemScreensTest, BagMoneyAndSortStandClearOfTheMoneyPlatesEdge) {
     XBagLayer* bag = nullptr;
     driver.show([&](engine::Scene&) {

@@ -24,6 +24,7 @@ constexpr int kStaminaBonus = 11001100;
 constexpr int kHpBonus = 11001101;
 constexpr int kGoldGoods = 91000002;
 constexpr engine::Size kClaimFrame{176, 82};
+constexpr std::uint8_t kVeilOpacity = 150;
 const engine::Color3B kYellow{255, 230, 0};
 const engine::Color3B kRed{255, 0, 0};
 
@@ -124,11 +125,13 @@ bool XHSLJRewardLayer::init() {
         });
         addChild(slot.cell);
         slot.veil = addPicture("data/dungeon/hslj/sw_off.png", {x, 360}, 1);
+        // It dims the reward not yet reached; the player still sees what the reward is.
+        slot.veil->setOpacity(kVeilOpacity);
         slot.veil->setVisible(false);
         slot.mark = addPicture("data/dungeon/hslj/fetch.png", {x - 10, 380}, 2);
         slot.mark->setVisible(false);
-        if (i < kSlots - 1) addPicture("data/dungeon/hslj/jt.png", centre(x + 107, 395));
-        addPicture("data/dungeon/hslj/sw.png", {x + 5, 330});
+        if (i < kSlots - 1) slot.arrow = addPicture("data/dungeon/hslj/jt.png", centre(x + 107, 395));
+        slot.star = addPicture("data/dungeon/hslj/sw.png", {x + 5, 330});
         slot.threshold = addLabel(std::string{}, {x + 75, 328}, {.size = 22});
     }
     _now = buildTitle(this, 22, "data/dungeon/hslj/now.png");
@@ -185,6 +188,16 @@ void XHSLJRewardLayer::set(const proto::p_jingji_self& self) {
             }
         }
         ++i;
+    }
+    // Slots past the configured rewards stand empty: they are hidden, with the arrow that would lead to them.
+    for (int shown = 0; shown < kSlots; ++shown) {
+        auto& slot = _slots[shown];
+        const bool used = shown < i;
+        slot.cell->setVisible(used);
+        slot.star->setVisible(used);
+        slot.threshold->setVisible(used);
+        if (!used) slot.veil->setVisible(false);
+        if (slot.arrow != nullptr) slot.arrow->setVisible(shown + 1 < i);
     }
     _score->setString(std::to_string(_self.m_reward_count));
     const auto* titles = data::XDungeonTitleXml::Instance();

@@ -45,6 +45,8 @@ public:
         engine::Sprite* veil = nullptr;
         engine::Sprite* mark = nullptr;
         XTextNode* threshold = nullptr;
+        engine::Sprite* star = nullptr;
+        engine::Sprite* arrow = nullptr;  // towards the next slot
         bool blinking = false;
     };
     const Slot& slot(int i) const { return _slots[i]; }

@@ -9,6 +9,8 @@ namespace activities {
 
 namespace {
 
+constexpr int kSilverItem = 91000001;
+
 std::function<XMapDrops()>& source() {
     static std::function<XMapDrops()> installed;
     return installed;
@@ -39,8 +41,13 @@ proto::p_goods dropGoods(const proto::p_map_dropthing& drop) {
     goods.m_sub_quality = drop.m_property.m_sub_quality;
     goods.m_level = drop.m_property.m_level;
     goods.m_extra = drop.m_property.m_extra;
+    // Money on the ground has no item type: it is shown as silver, so that its cell is not empty.
+    if (drop.m_is_money && drop.m_type_id == 0) {
+        goods.m_type_id = kSilverItem;
+        goods.m_amount = drop.m_money;
+    }
     if (drop.m_property.m_quality == 0) {
-        if (const auto* item = data::XItemXml::Instance()->getData(drop.m_type_id)) {
+        if (const auto* item = data::XItemXml::Instance()->getData(goods.m_type_id)) {
             goods.m_quality = item->quality;
             goods.m_sub_quality = item->sub_quality;
         }

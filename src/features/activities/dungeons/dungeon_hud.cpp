@@ -15,6 +15,8 @@ namespace {
 
 constexpr TextId kTimeLeft{11001081};
 constexpr engine::Rect kGoalArea{8, 8, 196, 46};
+/// The height of the HUD's task tracker.
+constexpr float kTrackerY = 230;
 constexpr unsigned kGoalSize = 16;
 constexpr unsigned kYellow = 0xFFFF00;
 constexpr unsigned kWhite = 0xFFFFFF;
@@ -34,11 +36,12 @@ enum StoryCondition : int {
     kCountdown = 9,
 };
 
-/// The strip's background, scale and place on the HUD.
+/// The strip's background, scale and place on the HUD: over the task tracker, which has the same background, so
+/// that no edge of the tracker shows above the strip.
 void dressStrip(XLayer& layer) {
     layer.setScale(uiEnvironment().uiScale);
     layer.addBackground("data/mainui/renwu.png");
-    layer.setPosition({0, 220 * uiEnvironment().uiScale});
+    layer.setPosition({0, kTrackerY * uiEnvironment().uiScale});
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ constexpr int kFullStars = 29;
 constexpr int kMaidStronghold = 1;
 constexpr int kSilverItem = 91000001;
 constexpr float kFrame = 0.13f;
+constexpr float kArrowScale = 0.6f;
 
 std::string frameName(const std::string& name) {
     return "data_uiframe_dungeon_" + name + ".png";
@@ -172,9 +173,12 @@ bool XJHLL::init() {
     _chapter = XFBData::Instance()->_chosenChapter;
     _map = addPicture(formatText("data/dungeon/jhll/map%d.png", _chapter), {-170, -64}, -1);
     addPicture("data/dungeon/jhll/chapter_list.png", {40, 500});
-    auto* left = addPicture("data/commonui/dir.png", {228, 575});
+    // The arrows flank the chapter strip at its middle, small as on the arena page, so that the right one stays
+    // clear of the close button.
+    auto* left = addPicture("data/commonui/dir.png", centre(237, 581));
+    left->setScale(kArrowScale);
     left->setFlippedX(true);
-    addPicture("data/commonui/dir.png", {840, 575});
+    addPicture("data/commonui/dir.png", centre(829, 581))->setScale(kArrowScale);
     addPicture("data/dungeon/jhll/title.png", {150, 574});
     addCloseButton({850, 560}, kCloseNormal, kClosePressed, "");
     _chapterList = addList({250, 540, 565, 82}, {115, 82}, 1);
@@ -199,7 +203,8 @@ bool XJHLL::init() {
     prize->setAnchorPoint({0, 0});
     prize->setPosition({475, 485});
     addChild(prize, 5);
-    addPicture("data/commonui/silver.png", {568, 485});
+    // Its right edge against the amount's start, so that the coin does not cover the amount's first letter.
+    addPicture("data/commonui/silver.png", XPlace({583, 485}, {1, 0}));
     _silver = addLabel(std::string{}, {585, 485}, {.size = 22});
     _taken = frameSprite("data_uiframe_dungeon_ylq.png");
     _taken->setAnchorPoint({0, 0});

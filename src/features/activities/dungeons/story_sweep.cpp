@@ -17,6 +17,7 @@
 #include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
 #include "ui/text_format.h"
+#include "ui/text_node.h"
 
 namespace activities {
 
@@ -31,6 +32,9 @@ constexpr TextId kNoToken{11000374};
 constexpr TextId kResetOffer{11000055};
 constexpr int kCells = 6;
 constexpr int kFightMailPage = 3;
+constexpr float kAmountSize = 30;
+/// From the silver amount's start to the experience icon.
+constexpr float kSilverRoom = 220;
 
 }  // namespace
 
@@ -49,10 +53,11 @@ bool XJHLLShaoDangLayer::init() {
     if (!XPanel::init()) return false;
     dressSmall("data/dungeon/challange.png", {810, 400});
     _light = addPicture("data/dungeon/roll1.png", centre(480, 330), -1);
-    addPicture("data/dungeon/shaodang.png", centre(480, 314));
+    // Above the title, in the dialog's empty upper half: at the light's height it covered the silver and experience.
+    addPicture("data/dungeon/shaodang.png", centre(480, 440));
     _title = addLabel(std::string{}, {373, 365}, {.size = 30});
     addPicture("data/dungeon/silver.png", {250, 304});
-    _silver = addLabel(std::string{}, {330, 312}, {.size = 30, .color = engine::Color3B::WHITE});
+    _silver = addLabel(std::string{}, {330, 312}, {.size = kAmountSize, .color = engine::Color3B::WHITE});
     addPicture("data/dungeon/exp.png", {560, 304});
     _exp = addLabel(std::string{}, {640, 312}, {.size = 30});
     addLabel(kDropsCaption, {145, 255}, {.size = 30});
@@ -108,7 +113,13 @@ void XJHLLShaoDangLayer::recv_jh_fb_sao_dang(const proto::m_jh_fb_sao_dang_toc& 
     _drops->reset();
     action();
     _title->setString(formatText(kTitle, reply.m_sweep_num));
-    _silver->setString(items::itemsHost().formatSilver(reply.m_silver));
+    // A long amount ("12 silver 40 copper") takes a smaller size, down to 20, so that it ends before the experience
+    // icon.
+    const std::string silver = items::itemsHost().formatSilver(reply.m_silver);
+    float size = kAmountSize;
+    while (size > 20 && XTextNode::measure(silver, size) > kSilverRoom) size -= 1;
+    _silver->setFontSize(size);
+    _silver->setString(silver);
     _exp->setString(formatText("%d", reply.m_exp));
     const auto* table = data::XItemXml::Instance();
     int cells = 0;

@@ -33,6 +33,7 @@ constexpr int kExpItem = 91000000;
 constexpr int kSilverItem = 91000001;
 constexpr float kStarY = 496;
 constexpr float kStarX[] = {190, 222, 254};
+constexpr float kDropScale = 0.8f;
 
 bool stalling(int status) {
     return status == 5 || status == 9;
@@ -114,9 +115,12 @@ bool XJHLLInfo::init() {
     _attributes = addRichEdit({100, 250, 820, 60}, 22, 0xFFFFFF);
     addPicture("data/dungeon/jhll/dropmust.png", {40, 210});
     _exp = items::XBagItem4::create();
+    // The two fixed drops stand 90 apart: drawn at the random drops' scale, so that they do not overlap.
+    _exp->setScale(kDropScale);
     _exp->setPosition({90, 115});
     addChild(_exp, 5);
     _silver = items::XBagItem4::create();
+    _silver->setScale(kDropScale);
     _silver->setPosition({180, 115});
     addChild(_silver, 5);
     addPicture("data/dungeon/jhll/droprand.png", {320, 210});
@@ -207,7 +211,7 @@ void XJHLLInfo::showDungeon(int id, XTabButton* tab) {
     for (int type : dungeon->type_id) {
         auto* cell = items::XBagItem2::create(100, 120);
         cell->setGoodsData(type, 0, 1, 0, false, 0);
-        cell->setScale(0.8f);
+        cell->setScale(kDropScale);
         _randomDrops->addItem(cell);
     }
     _attempts = attemptsLeft(*dungeon);
