@@ -1,7 +1,8 @@
 // The countries of the local server: the country record with every cabinet, the first choice of a country and the
 // change of country alone, the king's appointments, the officers' help call and the PK mode. Every change reaches
 // the players online whom it concerns: a cabinet change everybody (the officers' followers walk on every map), an
-// appointment and a help call the country's own players, a new country the players on the role's map.
+// appointment and a help call the country's own players, a new country the players on the role's map and the role
+// itself, whose own character takes the new flag from its map record.
 
 #include <algorithm>
 #include <memory>
@@ -223,6 +224,22 @@ void showTheMove(Request& r, int faction, std::optional<int> oldCabinet) {
     if (oldCabinet) pushCabinet(r, *oldCabinet);
 }
 
+/// The role's own character takes its new flag from its map record. Sent after the country's attribute, so that the
+/// client already holds the new country when it colours the other players' names again.
+void pushOwnRecord(Request& r) {
+    proto::m_map_update_actor_mapinfo_toc update;
+    {
+        auto& w = world_sim::mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        const auto it = w.players.find(r.session.roleId);
+        if (it == w.players.end()) return;
+        update.m_actor_id = it->second.roleId;
+        update.m_actor_type = world_sim::kActorRole;
+        update.m_role = world_sim::roleRecord(it->second);
+    }
+    r.session.push(update);
+}
+
 void info(Request& r) {
     proto::m_faction_info_toc reply;
     std::vector<std::vector<Officer>> cabinets;
@@ -262,6 +279,7 @@ void select(Request& r) {
     showTheMove(r, request.m_faction_id, oldCabinet);
     // The client takes the new country from the attribute; the reply only names it.
     pushAttribute(r, kKindFaction, request.m_faction_id);
+    pushOwnRecord(r);
     Toc reply;
     reply.m_faction_id = request.m_faction_id;
     r.session.push(reply);
@@ -301,6 +319,7 @@ void changeAlone(Request& r) {
     if (price > 0) commerce_money::pushMoney(r.session, commerce_money::kKindSilver, left);
     pushAttribute(r, kKindChangeCount, static_cast<double>(changes + 1));
     pushAttribute(r, kKindFaction, request.m_faction_id);
+    pushOwnRecord(r);
     Toc reply;
     reply.m_faction_id = request.m_faction_id;
     r.session.push(reply);

@@ -1,11 +1,13 @@
 // The country between two players on one server: the player chooses Xixia in the choice dialog and belongs to it at
-// once, and the second player (a bare game link of Xixia on the same map) sees the new flag; crowned its king, the
+// once, his own plate shows the new flag and the second player's name (a bare game link of Xixia on the same map)
+// turns from an enemy's red to a countryman's gold, and the second player sees the new flag; crowned its king, the
 // player appoints the second player to a post on the country page, the second player hears the appointment and the
 // new cabinet, and the page shows him; last the player puts the PK mode on war, which the server keeps.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "features/character/role_cache.h"
 #include "features/family/country/country_appoint.h"
@@ -19,6 +21,7 @@
 #include "journeys/new_role.h"
 #include "journeys/second_player.h"
 #include "net/message_factory.h"
+#include "platform/engine/label.h"
 #include "protocol/encode/body_writer.h"
 #include "protocol/messages/family_country.h"
 #include "protocol/messages/login_system.h"
@@ -63,6 +66,15 @@ TEST(CountryJourney, ThePlayerChoosesXixiaAppointsAnOfficerAndGoesToWar) {
     auto& base = XRoleCache::Instance()->_role.m_base;
 
     OtherPlayer bo(journey.server(), kCountryman);
+    auto* objects = ObjectManager::Instance();
+    const auto nameColour = [&]() -> std::optional<engine::Color3B> {
+        const auto unit = objects->getCharacter(bo.roleId);
+        if (!unit || unit->nameLabel() == nullptr) return std::nullopt;
+        return unit->nameLabel()->getColor();
+    };
+    const engine::Color3B red{0xFF, 0x00, 0x00};
+    const engine::Color3B gold{0xFF, 0xE1, 0x00};
+    ASSERT_TRUE(driver.waitFor([&] { return nameColour() == red; }, kReplyFrames, "the stranger's red name"));
 
     // The first choice: the country comes as the role's attribute, before the reply; the second player on the map
     // sees the new flag.
@@ -74,6 +86,9 @@ TEST(CountryJourney, ThePlayerChoosesXixiaAppointsAnOfficerAndGoesToWar) {
     ASSERT_TRUE(driver.waitFor([&] { return base.m_faction_id == kXixia; }, kReplyFrames, "the new country"));
     EXPECT_EQ(world.role(ownId)->number("country"), kXixia);
     EXPECT_EQ(panel<country::XCountrySelect>(country::XCountrySelect::kTag), nullptr);
+    ASSERT_TRUE(
+        driver.waitFor([&] { return objects->getMyCharacter()->country() == kXixia; }, kReplyFrames, "the own flag"));
+    ASSERT_TRUE(driver.waitFor([&] { return nameColour() == gold; }, kReplyFrames, "the countryman's gold name"));
     const auto seen = bo.next<proto::m_map_slice_enter_toc>();
     ASSERT_EQ(seen.m_roles.size(), 1u);
     EXPECT_EQ(seen.m_roles[0].m_role_id, ownId);

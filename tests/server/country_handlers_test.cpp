@@ -1,10 +1,12 @@
-// The local server's countries: the first choice sends the new country as an attribute before its reply and is
-// made once, a change alone costs more each time and leaves the old cabinet, the king alone appoints within his
-// country, a post has one holder, officers call for help once in ten minutes, and the PK mode is kept.
+// The local server's countries: the first choice sends the new country as an attribute, then the own map record
+// with the new flag, before its reply and is made once, a change alone costs more each time and leaves the old cabinet,
+// the king alone appoints within his country, a post has one holder, officers call for help once in ten minutes, and
+// the PK mode is kept.
 
 #include <gtest/gtest.h>
 
 #include "protocol/messages/family_country.h"
+#include "protocol/messages/map_fight.h"
 #include "protocol/messages/role.h"
 #include "server/handlers/country_store.h"
 #include "server/handlers/play_road.h"
@@ -58,12 +60,18 @@ TEST_F(CountryHandlersTest, TheFirstChoiceTellsTheCountryBeforeItsReplyAndIsMade
     choose.m_faction_id = 3;
     choose.m_field2 = 1;
     request(choose);
-    ASSERT_EQ(session.names(), (std::vector<std::string>{"m_role2_attr_change_toc", "m_faction_select_toc"}));
+    ASSERT_EQ(session.names(), (std::vector<std::string>{"m_role2_attr_change_toc", "m_map_update_actor_mapinfo_toc",
+                                                         "m_faction_select_toc"}));
     const auto attribute = session.get<proto::m_role2_attr_change_toc>(0);
     ASSERT_EQ(attribute.m_changes.size(), 1u);
     EXPECT_EQ(attribute.m_changes[0].m_type, kKindFaction);
     EXPECT_EQ(attribute.m_changes[0].m_value, 3);
-    const auto reply = session.get<proto::m_faction_select_toc>(1);
+    const auto own = session.get<proto::m_map_update_actor_mapinfo_toc>(1);
+    EXPECT_EQ(own.m_actor_id, roleId);
+    EXPECT_EQ(own.m_actor_type, 1);
+    EXPECT_EQ(own.m_role.m_role_id, roleId);
+    EXPECT_EQ(own.m_role.m_faction_id, 3);
+    const auto reply = session.get<proto::m_faction_select_toc>(2);
     EXPECT_TRUE(reply.m_succ) << reply.m_reason;
     EXPECT_EQ(reply.m_faction_id, 3);
     EXPECT_EQ(number(roleId, "country"), 3);
@@ -102,6 +110,7 @@ TEST_F(CountryHandlersTest, EachChangeAloneCostsAThousandSilverMoreAndLeavesTheO
     EXPECT_EQ(kinds[1].m_changes[0].m_value, 2);
     EXPECT_EQ(kinds[2].m_changes[0].m_type, kKindFaction);
     EXPECT_EQ(kinds[2].m_changes[0].m_value, 3);
+    EXPECT_EQ(session.last<proto::m_map_update_actor_mapinfo_toc>().m_role.m_faction_id, 3) << "the own flag";
     EXPECT_EQ(store().silver, 500);
 
     change.m_faction_id = 1;

@@ -317,6 +317,8 @@ void MyCharacter::reset(proto::p_map_role* record) {
     if (dir != _dir || record->m_status != _status) doStatus(record->m_status);
 
     takeRecord(*record, dir);
+    // The other players' name colours are told by the own country, so a new one colours them again.
+    const bool newCountry = record->m_faction_id != _country;
     bool dirty = record->m_family_post != _familyPost || record->m_titles != _titles ||
                  record->m_faction_id != _country || record->m_brick != _brick || record->m_pk_mode != _pkMode ||
                  record->m_pk_point != _pkValue;
@@ -331,6 +333,7 @@ void MyCharacter::reset(proto::p_map_role* record) {
     const int oldPk = _pkValue;
     _pkValue = record->m_pk_point;
     if (dirty) updateParts();
+    if (newCountry) ObjectManager::Instance()->redrawCharacterPlates();
 
     if (oldPk != -1 && _pkValue > oldPk) features::toastText(kTextPkRise, sat::sub(_pkValue, oldPk), _pkValue);
     if (oldPk != -1 && _pkValue < oldPk) features::toastText(kTextPkFall, sat::sub(oldPk, _pkValue), oldPk);

@@ -109,6 +109,9 @@ public:
     void removeAllLocalPets();
     void removeAllStorySprite();
 
+    /// Draws the other players' plates again, whose name colours follow the own role's country.
+    void redrawCharacterPlates();
+
     // Lookups; null when absent.
     MyCharacter* getMyCharacter() const { return _myCharacter.get(); }
     MyPet* getMyPet() const { return _myPet.get(); }

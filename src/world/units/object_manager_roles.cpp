@@ -66,6 +66,10 @@ void ObjectManager::removeAllCharacters() {
     _characters.clear();
 }
 
+void ObjectManager::redrawCharacterPlates() {
+    for (auto& [id, character] : _characters) character->updateParts();
+}
+
 XCharacterPtr ObjectManager::getCharacter(int id) const {
     auto it = _characters.find(id);
     return it != _characters.end() ? it->second : XCharacterPtr{};

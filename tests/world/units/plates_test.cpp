@@ -84,6 +84,32 @@ TEST_F(Plates, AStallingPlayerShowsTheStallInsteadOfTheFamily) {
     EXPECT_EQ(labels(), (std::vector<std::string>{"role8", "Good tea"}));
 }
 
+TEST_F(Plates, ANewOwnCountryColoursTheOtherPlayersNamesAtOnce) {
+    auto* manager = ObjectManager::Instance();
+    enterMap(10, 10);
+    auto stranger = roleRecord(8, 12, 12);
+    stranger.m_faction_id = 2;
+    manager->createCharacter(&stranger);
+    frames(1);
+    auto other = manager->getCharacter(8);
+    ASSERT_TRUE(other);
+    ASSERT_NE(other->nameLabel(), nullptr);
+    ASSERT_EQ(other->nameLabel()->getColor(), (engine::Color3B{0xFF, 0x00, 0x00})) << "a player of another country";
+
+    // The own role joins his country: the attribute first, then the own map record with the new flag.
+    role.m_base.m_faction_id = 2;
+    auto own = roleRecord(7, 10, 10);
+    own.m_faction_id = 2;
+    manager->getMyCharacter()->reset(&own);
+    frames(1);
+    EXPECT_EQ(manager->getMyCharacter()->country(), 2);
+    EXPECT_EQ(other->nameLabel()->getColor(), (engine::Color3B{0xFF, 0xE1, 0x00})) << "now a countryman";
+
+    // The same record again changes no country and draws nobody again.
+    manager->getMyCharacter()->reset(&own);
+    EXPECT_EQ(other->partsDirty(), 0);
+}
+
 TEST_F(Plates, NpcSignsAndMonsterNames) {
     auto* manager = ObjectManager::Instance();
     enterMap(10, 10);
