@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kOk = "data/commonui/askok1.png";
 constexpr TextId kCancelText{10000021};
-constexpr TextId kSilverText{11001021};
+constexpr TextId kStepsText{11000086};
 
 /// A picture that counts the touches it claims and the taps that end on it, as a button does.
 struct Target {
@@ -131,12 +131,12 @@ TEST(Driver, AMissingPictureFrameOrSoundFailsTheTest) {
     auto* layer = XLayer::create();
     driver.show([&](engine::Scene& scene) {
         scene.addChild(layer);
-        layer->addLabel(formatText(kSilverText, 250), {100, 300});
+        layer->addLabel(formatText(kStepsText, 250), {100, 300});
     });
     const auto picture = ::testing::TempDir() + "driver_format.png";
     EXPECT_TRUE(driver.screenshot(picture));
-    layer->addLabel(kSilverText, {100, 200});
-    EXPECT_NONFATAL_FAILURE(driver.screenshot(picture), "text shown unformatted: \"%d silver\"");
+    layer->addLabel(kStepsText, {100, 200});
+    EXPECT_NONFATAL_FAILURE(driver.screenshot(picture), "text shown unformatted: \"%d steps\"");
 }
 
 TEST(Driver, AMissingTextIdOrAFormatThatDoesNotFitFailsTheTest) {
@@ -149,17 +149,17 @@ TEST(Driver, AMissingTextIdOrAFormatThatDoesNotFitFailsTheTest) {
         "missing text id 99999999");
     EXPECT_NONFATAL_FAILURE(
         {
-            formatText(kSilverText, "many");
+            formatText(kStepsText, "many");
             driver.step();
         },
-        "the format \"%d silver\" doesn't fit its arguments: argument 1 is a text for %d");
+        "the format \"%d steps\" doesn't fit its arguments: argument 1 is a text for %d");
     EXPECT_NONFATAL_FAILURE(
         {
-            formatText(kSilverText);
+            formatText(kStepsText);
             driver.step();
         },
         "no argument for %d");
-    formatText(kSilverText, 250);  // what fits reports nothing
+    formatText(kStepsText, 250);  // what fits reports nothing
     driver.step();
 }
 
