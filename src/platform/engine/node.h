@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "platform/engine/object.h"
 #include "platform/engine/types.h"
 
@@ -25,6 +27,9 @@ class Touch;
 class Node : public iPtr {
 public:
     static constexpr int kInvalidTag = -1;
+    /// The children, in drawing order. The first two stand in the node itself: most nodes have one or two, and a
+    /// walk of the scene then does not fetch a list apart for each.
+    using Children = boost::container::small_vector<Ptr<Node>, 2>;
 
     /// An empty node, in the autorelease pool.
     static Node* create();
@@ -58,7 +63,7 @@ public:
 
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    const std::vector<Ptr<Node>>& getChildren() const { return _children; }
+    const Children& getChildren() const { return _children; }
     std::size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
 
@@ -199,7 +204,7 @@ private:
     int _localZOrder = 0;  // in the tail of the reference count's word
 
 protected:
-    std::vector<Ptr<Node>> _children;
+    Children _children;
 
 private:
     bool _visible = true, _ignoreAnchor = false, _childrenDirty = false;
