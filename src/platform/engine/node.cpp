@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
@@ -445,9 +446,27 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!_visible || (_bare && _children.empty())) return;  // an empty plain node has nothing to draw
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
     sortAllChildren();
-    // Siblings lie apart in memory: the next one is fetched while this one is visited.
+    // Siblings and their children lie apart in memory, and a walk that waited for each would wait on every one.
+    // So it runs ahead of itself: while a child is visited, the sibling three on is fetched, the children of the
+    // one two on, and the grandchildren of the next, so that each subtree has arrived when its turn comes.
+    const std::size_t count = _children.size();
+    const auto fetch = [](const Node* node) {
+        __builtin_prefetch(node);
+        __builtin_prefetch(reinterpret_cast<const char*>(node) + 64);
+    };
+    const auto firstOf = [](const Node* node) {
+        return std::span(node->_children.data(), std::min<std::size_t>(node->_children.size(), 3));
+    };
     const auto visitChild = [&](std::size_t i) {
-        if (i + 1 < _children.size()) __builtin_prefetch(_children[i + 1].get());
+        if (i + 3 < count) fetch(_children[i + 3].get());
+        if (i + 2 < count) {
+            for (const auto& child : firstOf(_children[i + 2].get())) fetch(child.get());
+        }
+        if (i + 1 < count) {
+            for (const auto& child : firstOf(_children[i + 1].get())) {
+                for (const auto& grandchild : firstOf(child.get())) fetch(grandchild.get());
+            }
+        }
         _children[i]->visit(renderer, transform);
     };
     std::size_t i = 0;
