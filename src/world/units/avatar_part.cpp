@@ -46,10 +46,63 @@ int ownerMonsterType(const XGSprite* owner) {
     return 0;
 }
 
+/// An NPC's or gather point's animation: a wait, then the frames in a loop, both on the part's node. The frame in
+/// which the wait ends already steps the loop's first round by its whole time, as it always has.
+class WaitThenLoop : public engine::Action {
+public:
+    static WaitThenLoop* create(float wait, engine::Animate* animate) {
+        auto* action = engine::make<WaitThenLoop>();
+        action->_animate = animate;
+        action->_wait = engine::Sequence::create(
+            {engine::DelayTime::create(wait), engine::CallFunc::create([action] { action->_waited = true; })});
+        action->_loop = engine::RepeatForever::create(animate);
+        return action;
+    }
+
+    void startWithTarget(engine::Node* target) override {
+        Action::startWithTarget(target);
+        _waited = false;
+        _looping = false;
+        _wait->startWithTarget(target);
+    }
+    void stop() override {
+        if (_looping) {
+            _loop->stop();
+        } else {
+            _wait->stop();
+        }
+        Action::stop();
+    }
+    bool isDone() const override { return false; }
+    float step(float dt) override {
+        if (!_looping) {
+            _wait->step(dt);
+            if (!_waited || getTarget() == nullptr) return 0;
+            _wait->stop();
+            _looping = true;
+            _loop->startWithTarget(getTarget());
+        }
+        _loop->step(dt);
+        return 0;
+    }
+    engine::Ptr<engine::Action> clone() const override {
+        return create(_wait->getDuration(), static_cast<engine::Animate*>(_animate->clone().get()));
+    }
+
+private:
+    engine::Ptr<engine::Animate> _animate;
+    engine::Ptr<engine::Sequence> _wait;  // the delay, then the mark that it ended
+    engine::Ptr<engine::RepeatForever> _loop;
+    bool _waited = false;
+    bool _looping = false;
+};
+
 }  // namespace
 
 XRoleAnimation* XRoleAnimation::create() {
-    return engine::make<XRoleAnimation>();
+    auto* animation = engine::make<XRoleAnimation>();
+    animation->init();
+    return animation;
 }
 
 void XRoleAnimation::createRoleAni(int id, int dir, XAction action, const std::string& prefix, float offsetY) {
@@ -78,8 +131,11 @@ void XRoleAnimation::CreateNpcAni(int id, int dir, XAction action) {
 }
 
 void XRoleAnimation::build(Family family, int id, int dir, XAction action, const std::string& prefix, float offsetY) {
-    stopAllActions();
-    if (family == Family::Npc || family == Family::Collect) _animation.reset();
+    // The loop kept from the last looping animation goes on with the new frames; everything else the node runs ends
+    // here (a one-shot, the dying, an NPC's wait, a transformation's growing).
+    const bool keepLoop = loops(family, action) && _loop && _loop->getTarget() == this;
+    if (!keepLoop || getNumberOfRunningActions() > 1) stopAllActions();
+    if (!keepLoop) _loop.reset();
     _ended = false;
     _frameCount = 0;
     if (family == Family::Role && action == A_SIT) dir = D_DOWN;
@@ -93,11 +149,10 @@ void XRoleAnimation::build(Family family, int id, int dir, XAction action, const
         frameStem(name, rolePrefix, id, action, dir), frameSeconds(frameMs),
         standsIn ? frameStem(name, rolePrefix, id, A_STAND, dir) : std::string{});
     if (animation == nullptr) {
-        if (_sprite != nullptr) {
-            removeChild(_sprite, true);
-            _sprite = nullptr;
-            _loop.reset();
-        }
+        // Nothing is drawn and nothing plays; the sizes of the last frames stay for the unit.
+        stopAllActions();
+        _loop.reset();
+        setTexture(nullptr);
         return;
     }
 
@@ -109,26 +164,22 @@ void XRoleAnimation::build(Family family, int id, int dir, XAction action, const
     _frameOffsetY = static_cast<int>(first.getOffset().y);
     _frameCount = static_cast<int>(frames.size());
 
-    // The sprite stays from one animation to the next and starts out as a new one would.
-    if (_sprite == nullptr) {
-        _sprite = engine::Sprite::createWithSpriteFrame(frames.front().frame.get());
-        addChild(_sprite);
-        _loop.reset();
-    } else {
-        // Unless its only action is the loop kept below, which then starts again on the new frames.
-        if (!(loops(family, action) && _loop && _loop->getTarget() == _sprite &&
-              _sprite->getNumberOfRunningActions() == 1)) {
-            _sprite->stopAllActions();
-            _loop.reset();
-        }
-        _sprite->setSpriteFrame(frames.front().frame.get());
-        if (_sprite->getColor() != engine::Color3B::WHITE) _sprite->setColor(engine::Color3B::WHITE);
-        if (_sprite->getOpacity() != 255) _sprite->setOpacity(255);
-    }
-    _sprite->setFlippedX(dir > 4);
-    _sprite->setPosition(0, family == Family::Role ? offsetY : 0.0f);
+    // Each animation starts out untinted and opaque, on its first frame.
+    setSpriteFrame(frames.front().frame.get());
+    if (getColor() != engine::Color3B::WHITE) setColor(engine::Color3B::WHITE);
+    if (getOpacity() != 255) setOpacity(255);
+    setFlippedX(dir > 4);
+    _offsetY = family == Family::Role ? offsetY : 0.0f;
 
     play(family, action, animation);
+}
+
+void XRoleAnimation::setContentSize(const engine::Size& size) {
+    _frameSize = size;
+}
+
+void XRoleAnimation::draw(engine::Renderer& renderer, const engine::AffineTransform& transform) {
+    Sprite::draw(renderer, transform * frameTransform());
 }
 
 bool XRoleAnimation::loops(Family family, XAction action) {
@@ -192,13 +243,17 @@ XRoleAnimation::Sheet XRoleAnimation::useSheets(Family family, int id, XAction a
 // the rest loop. NPCs and gather points start their loop after a random wait.
 void XRoleAnimation::play(Family family, XAction action, engine::Animation* animation) {
     if (loops(family, action)) {
-        if (_loop) {
-            _loopAnimate->setAnimation(animation);
-            _loop->startWithTarget(_sprite);
-        } else {
+        if (!_loop) {
             _loopAnimate = engine::Animate::create(animation);
             _loop = engine::RepeatForever::create(_loopAnimate.get());
-            _sprite->runAction(_loop.get());
+            runAction(_loop.get());
+        } else {
+            _loopAnimate->setAnimation(animation);
+            if (_loop->getTarget() == this) {
+                _loop->startWithTarget(this);
+            } else {
+                runAction(_loop.get());  // stopped with the node's other actions above
+            }
         }
         return;
     }
@@ -209,13 +264,12 @@ void XRoleAnimation::play(Family family, XAction action, engine::Animation* anim
         case Family::Pet:
             if (action == A_DEAD) {
                 if (family == Family::Role) {
-                    _sprite->runAction(animate);
+                    runAction(animate);
                 } else {
-                    _sprite->runAction(engine::Spawn::create({animate, engine::FadeOut::create(1.0f)}));
+                    runAction(engine::Spawn::create({animate, engine::FadeOut::create(1.0f)}));
                 }
             } else {
-                _sprite->runAction(
-                    engine::Sequence::create({animate, engine::CallFunc::create([this] { _ended = true; })}));
+                runAction(engine::Sequence::create({animate, engine::CallFunc::create([this] { _ended = true; })}));
             }
             break;
         case Family::Trap:
@@ -224,17 +278,10 @@ void XRoleAnimation::play(Family family, XAction action, engine::Animation* anim
             break;
         case Family::Npc:
         case Family::Collect: {
-            _animation = animate;
             // Identical units start at a random offset so that they do not move in step.
             // NOLINTNEXTLINE(bugprone-integer-division): whole milliseconds
             const float wait = static_cast<float>(static_cast<long long>(lrand48()) * 1000 / 2147483648LL) / 1000.0f;
-            engine::Sprite* sprite = _sprite;
-            runAction(
-                engine::Sequence::create({engine::DelayTime::create(wait), engine::CallFunc::create([this, sprite] {
-                                              if (sprite == _sprite && _animation) {
-                                                  sprite->runAction(engine::RepeatForever::create(_animation.get()));
-                                              }
-                                          })}));
+            runAction(WaitThenLoop::create(wait, animate));
             break;
         }
     }
@@ -267,11 +314,11 @@ int XRoleAnimation::GetRoleSkinPlist(const proto::p_skin& skin, std::string& eff
 }
 
 void XRoleAnimation::SetColor(const engine::Color3B& color) {  // NOLINT(bugprone-virtual-near-miss)
-    if (_sprite != nullptr) _sprite->setColor(color);
+    if (_frameCount > 0) setColor(color);
 }
 
 void XRoleAnimation::SetAlpha(float alpha) {
-    if (_sprite != nullptr) _sprite->setOpacity(static_cast<std::uint8_t>(static_cast<int>(alpha * 255) & 255));
+    if (_frameCount > 0) setOpacity(static_cast<std::uint8_t>(static_cast<int>(alpha * 255) & 255));
 }
 
 Part::Part(XGSprite* owner, XParts slot)

@@ -3,21 +3,24 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "foundation/ref_counted.h"
-#include "platform/engine/node.h"
+#include "platform/engine/sprite.h"
 #include "world/units/scene_unit.h"
 
 // One avatar part of a unit (body, weapon, item, mount ...) and the animation node that plays it: the frames of a
 // resource id for one action, seen from one of three drawings ("u" up, "r" right, mirrored to the left, "b" down).
 // Each family of units has its own sheet folder, frame names and frame time; sheets are loaded on first use.
+//
+// The animation node draws its frames itself, so that a part is one node in the frame's walk. It keeps no size of
+// its own: the frame stands centred on the node's origin (raised by a role's offset), and what is added to the node
+// (a gather point's name) is placed from that origin.
 
 namespace engine {
-class Sprite;
 class Animate;
 class Animation;
 class RepeatForever;
 }  // namespace engine
 
-class XRoleAnimation : public engine::Node {
+class XRoleAnimation : public engine::Sprite {
 public:
     static XRoleAnimation* create();
 
@@ -34,9 +37,18 @@ public:
     static int GetRoleSkinPlist(const proto::p_skin& skin, std::string& effect, float& scale, int& offsetY,
                                 int& frameMs);
 
-    /// Tints the inner sprite; the node's own colour stays.
+    /// Tint and opacity of the frames shown; nothing while no animation is shown (a new one starts untinted).
     void SetColor(const engine::Color3B& color);  // NOLINT(bugprone-virtual-near-miss)
     void SetAlpha(float alpha);
+
+    /// The frame's size is kept for drawing; the node's own stays empty.
+    void setContentSize(const engine::Size& size) override;
+    /// Takes the frame's own space (that of `quadVertices`) to the node's: centred on the origin, raised by the
+    /// role's offset, where a sprite of the frame's size placed at (0, offset) in the node would stand.
+    engine::AffineTransform frameTransform() const {
+        return {1, 0, 0, 1, -(0.5f * _frameSize.width), _offsetY - 0.5f * _frameSize.height};
+    }
+    void draw(engine::Renderer& renderer, const engine::AffineTransform& transform) override;
 
     int frameWidth() const { return _frameWidth; }
     int frameHeight() const { return _frameHeight; }
@@ -45,7 +57,6 @@ public:
     /// Set when a one-shot action played to its end; read and cleared by the unit.
     bool ended() const { return _ended; }
     void clearEnded() { _ended = false; }
-    engine::Sprite* sprite() const { return _sprite; }
     /// The number of frames of the last animation built (0: nothing is shown).
     int frameCount() const { return _frameCount; }
 
@@ -61,15 +72,16 @@ private:
     static bool loops(Family family, XAction action);
     void play(Family family, XAction action, engine::Animation* animation);
 
+    // What drawing reads comes first: the untrimmed size of the frame shown and the role's offset.
+    engine::Size _frameSize;
+    float _offsetY = 0;
     int _frameWidth = 0;
     int _frameHeight = 0;
     int _frameOffsetX = 0;
     int _frameOffsetY = 0;
     bool _ended = false;
     int _frameCount = 0;
-    boost::intrusive_ptr<engine::Animate> _animation;  // NPCs and gather points
-    engine::Sprite* _sprite = nullptr;                 // child of this node
-    // The loop the sprite plays, kept from one looping animation to the next.
+    // The loop the node plays, kept from one looping animation to the next.
     boost::intrusive_ptr<engine::RepeatForever> _loop;
     boost::intrusive_ptr<engine::Animate> _loopAnimate;
 };

@@ -10,6 +10,7 @@
 #include "support/common/temp_folder.h"
 #include "units_test.h"
 #include "world/units/avatar_part.h"
+#include "world/units/ground_units.h"
 #include "world/units/sheet_cache.h"
 
 namespace units_testing {
@@ -89,14 +90,14 @@ TEST_F(Units, BodiesOfEveryClassHaveEveryActionInThreeDrawings) {
                 ASSERT_NE(body, nullptr);
                 EXPECT_GT(body->animation()->frameCount(), 0) << category << " " << actionWord(action) << " " << dir;
                 if (action == A_SIT) continue;  // sitting always faces down
-                EXPECT_EQ(body->animation()->sprite()->isFlippedX(), dir > 4) << actionWord(action);
+                EXPECT_EQ(body->animation()->isFlippedX(), dir > 4) << actionWord(action);
             }
         }
         EXPECT_GT(unit->bodySize().x, 0);
     }
 }
 
-TEST_F(Units, ATurnKeepsTheBodysSpriteAndItsLoopAndStartsThemAsNew) {
+TEST_F(Units, ATurnKeepsTheBodysLoopAndStartsItAsNew) {
     XCharacterPtr unit(new XCharacter);
     auto record = roleRecord(3, 4, 4);
     unit->reset(&record);
@@ -105,7 +106,7 @@ TEST_F(Units, ATurnKeepsTheBodysSpriteAndItsLoopAndStartsThemAsNew) {
     unit->setAction(A_MOVE);
     run(*unit, 1);
     XRoleAnimation* animation = unit->part(kPartBody)->animation();
-    engine::Sprite* sprite = animation->sprite();
+    engine::Sprite* sprite = animation;
     ASSERT_NE(sprite, nullptr);
     const auto loop = [&] {
         return dynamic_cast<engine::RepeatForever*>(sprite->getActionByTag(engine::Action::kInvalidTag));
@@ -117,7 +118,6 @@ TEST_F(Units, ATurnKeepsTheBodysSpriteAndItsLoopAndStartsThemAsNew) {
     sprite->setColor({10, 20, 30});
     unit->setDirection(D_UP);
     run(*unit, 1);
-    EXPECT_EQ(animation->sprite(), sprite);
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 1u);
     EXPECT_EQ(loop(), walking);
     EXPECT_NE(sprite->getFrameName().find("_move_u_1.png"), std::string::npos) << sprite->getFrameName();
@@ -132,6 +132,90 @@ TEST_F(Units, ATurnKeepsTheBodysSpriteAndItsLoopAndStartsThemAsNew) {
     EXPECT_EQ(unit->action(), A_STAND);
     EXPECT_NE(loop(), nullptr);
     EXPECT_NE(sprite->getFrameName().find("_stand_u_"), std::string::npos) << sprite->getFrameName();
+}
+
+TEST_F(Units, APartIsOneNodeThatDrawsItsFrameCentredAndRaisedByTheRolesOffset) {
+    // Where the frame's middle lies in the node: its trim offset, raised by the role's offset.
+    const auto middle = [](const XRoleAnimation& animation) {
+        engine::V2F_C4B_T2F quad[4];
+        animation.quadVertices(quad);
+        const engine::AffineTransform toNode = animation.frameTransform();
+        const engine::Vec2 a = toNode.apply(quad[0].position), b = toNode.apply(quad[3].position);
+        return engine::Vec2{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    };
+    struct Case {
+        float offsetY;
+        XDir dir;
+    } cases[] = {{0, D_DOWN}, {-60, D_RIGHT}, {-60, D_LEFT}};
+    for (const auto& c : cases) {
+        engine::Ptr<XRoleAnimation> animation(XRoleAnimation::create());
+        animation->createRoleAni(3, c.dir, A_MOVE, "role", c.offsetY);
+        ASSERT_GT(animation->frameCount(), 0);
+        EXPECT_EQ(animation->getChildrenCount(), 0u) << "the part draws its frames itself";
+        EXPECT_EQ(animation->getContentSize().width * animation->getContentSize().height, 0) << "it has no size";
+        EXPECT_EQ(animation->isFlippedX(), c.dir > 4);
+        const engine::Vec2 offset = animation->getSpriteFrame()->getOffset();
+        const engine::Vec2 at = middle(*animation);
+        EXPECT_FLOAT_EQ(at.x, offset.x) << c.offsetY;
+        EXPECT_FLOAT_EQ(at.y, offset.y + c.offsetY) << c.offsetY;
+    }
+
+    // A missing animation draws nothing and plays nothing.
+    engine::Ptr<XRoleAnimation> animation(XRoleAnimation::create());
+    animation->createRoleAni(3, D_DOWN, A_MOVE, "role", 0);
+    animation->createRoleAni(987654, D_DOWN, A_MOVE, "role", 0);
+    EXPECT_EQ(animation->frameCount(), 0);
+    EXPECT_EQ(animation->getTexture(), nullptr);
+    EXPECT_EQ(animation->getNumberOfRunningActions(), 0u);
+
+    // A unit's body is one node under the body node, and a gather point's name stands half the body above its foot.
+    proto::p_map_collect record;
+    record.m_collect_id = 1;
+    record.m_type_id = 301;
+    record.m_name = "Herb";
+    boost::intrusive_ptr<XCollection> point(new XCollection);
+    point->reset(&record);
+    point->attachToWorld();
+    run(*point, 1);
+    Part* body = point->part(kPartBody);
+    ASSERT_NE(body, nullptr);
+    ASSERT_GT(body->animation()->frameCount(), 0);
+    EXPECT_EQ(body->node(), body->animation());
+    EXPECT_EQ(body->node()->getParent(), point->bodyNode());
+    ASSERT_EQ(body->node()->getChildrenCount(), 1u);
+    const engine::Node* name = body->node()->getChildren().front().get();
+    const engine::Vec2 foot = point->bodyNode()->convertToWorldSpace({0, 0});
+    const engine::Vec2 label = name->getParent()->convertToWorldSpace(name->getPosition());
+    EXPECT_FLOAT_EQ(label.x, foot.x);
+    EXPECT_FLOAT_EQ(label.y, foot.y + static_cast<float>(point->bodySize().y) / 2);
+}
+
+TEST_F(Units, AGatherPointLoopsAfterItsWaitAndARebuildStartsTheWaitAgain) {
+    proto::p_map_collect record;
+    record.m_collect_id = 1;
+    record.m_type_id = 301;
+    boost::intrusive_ptr<XCollection> point(new XCollection);
+    point->reset(&record);
+    point->attachToWorld();
+    XRoleAnimation* animation = point->part(kPartBody)->animation();
+    ASSERT_GT(animation->frameCount(), 1);
+    EXPECT_EQ(animation->getNumberOfRunningActions(), 1u);
+    const std::string first = animation->getFrameName();
+    // The wait is at most a second; the loop then shows other frames, in the one action the node runs.
+    bool moved = false;
+    for (int i = 0; i < 24 * 3 && !moved; ++i) {
+        step();
+        moved = animation->getFrameName() != first;
+    }
+    EXPECT_TRUE(moved) << first;
+    EXPECT_EQ(animation->getNumberOfRunningActions(), 1u);
+
+    // Built again, it waits again from its first frame, and the old loop is gone.
+    animation->CreateCollectAni(point->part(kPartBody)->resourceId(), point->direction(), A_STAND);
+    EXPECT_EQ(animation->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(animation->getFrameName(), first);
+    step();
+    EXPECT_EQ(animation->getFrameName(), first) << "no frame moves before the wait";
 }
 
 TEST_F(Units, AnAttackEndsWithItsAnimationAndTheUnitStandsAgain) {
