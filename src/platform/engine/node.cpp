@@ -1,6 +1,9 @@
 #include "platform/engine/node.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <span>
@@ -19,6 +22,52 @@ namespace {
 std::uint64_t nextArrival() {
     static std::uint64_t counter = 0;
     return ++counter;
+}
+
+// Fewer moved children than this are sorted by comparison; from here on a radix sort is faster, and unlike a
+// comparison sort it costs the same for each child however many there are.
+constexpr std::size_t kRadixSorted = 128;
+
+/// A child out of its parent's list while the parent sorts.
+struct MovedChild {
+    std::uint64_t key;  // the arrival, then the sort key
+    int z;
+    Node* node;  // holds the list's reference meanwhile
+};
+
+// Puts the moved children in order of z, then of arrival. `key` holds the arrival on the way in.
+void sortMovedChildren(std::vector<MovedChild>& moved, std::vector<MovedChild>& spare, std::uint64_t earliest,
+                       std::uint64_t latest) {
+    int low = INT_MAX, high = INT_MIN;
+    for (const auto& m : moved) {
+        low = std::min(low, m.z);
+        high = std::max(high, m.z);
+    }
+    const std::uint64_t arrivals = latest - earliest;
+    const int arrivalBits = int(std::bit_width(arrivals));
+    const std::uint64_t zRange = std::uint64_t(std::int64_t(high) - low);
+    if (arrivalBits + int(std::bit_width(zRange)) > 64) {  // never in practice: compare the two parts
+        std::sort(moved.begin(), moved.end(), [](const MovedChild& a, const MovedChild& b) {
+            return a.z != b.z ? a.z < b.z : a.key < b.key;
+        });
+        return;
+    }
+    for (auto& m : moved) m.key = (std::uint64_t(std::int64_t(m.z) - low) << arrivalBits) | (m.key - earliest);
+    if (moved.size() < kRadixSorted) {
+        std::sort(moved.begin(), moved.end(), [](const MovedChild& a, const MovedChild& b) { return a.key < b.key; });
+        return;
+    }
+    // Least significant byte first; the bytes that all keys share are passed over.
+    const std::uint64_t top = (zRange << arrivalBits) | arrivals;
+    spare.resize(moved.size());
+    for (int shift = 0; shift < 64 && (top >> shift) != 0; shift += 8) {
+        std::array<std::uint32_t, 257> starts{};
+        for (const auto& m : moved) ++starts[((m.key >> shift) & 0xff) + 1];
+        if (starts[((moved.front().key >> shift) & 0xff) + 1] == moved.size()) continue;
+        for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+        for (const auto& m : moved) spare[starts[(m.key >> shift) & 0xff]++] = m;
+        moved.swap(spare);
+    }
 }
 
 }  // namespace
@@ -123,41 +172,36 @@ void Node::sortAllChildren() {
     if (!_childrenDirty) return;
     _childrenDirty = false;
     // The children that kept their z and arrival since the last sort are still in order among themselves: only
-    // those added or reordered since are sorted, by their keys taken out beside them, then merged in. A frame of
-    // the world moves a few of its units.
-    struct Moved {
-        int z;
-        std::uint64_t arrival;
-        Ptr<Node> node;
-        bool operator<(const Moved& other) const { return z != other.z ? z < other.z : arrival < other.arrival; }
-    };
-    static thread_local std::vector<Moved> moved;
+    // those added or reordered since are taken out, sorted and merged in. A frame of the world moves many of its
+    // units, so the sort is a radix sort of one number: the z, then the arrival counted from the earliest.
+    static thread_local std::vector<MovedChild> moved, spare;
     const std::size_t count = _children.size();
     std::size_t kept = 0;
+    std::uint64_t earliest = UINT64_MAX, latest = 0;
     for (std::size_t i = 0; i < count; ++i) {
         Node* child = _children[i].get();
         if (child->_orderChanged) {
             child->_orderChanged = false;
-            moved.push_back({child->_localZOrder, child->_orderOfArrival, std::move(_children[i])});
+            earliest = std::min(earliest, child->_orderOfArrival);
+            latest = std::max(latest, child->_orderOfArrival);
+            moved.push_back({child->_orderOfArrival, child->_localZOrder, _children[i].detach()});  // its reference
         } else {
             if (kept != i) _children[kept] = std::move(_children[i]);
             ++kept;
         }
     }
     if (moved.empty()) return;
-    std::sort(moved.begin(), moved.end());
-    // Merged from the back, into the places the moved children left free at the end.
+    sortMovedChildren(moved, spare, earliest, latest);
+    // Merged from the back, into the places the moved children left free at the end. A kept child arrived before
+    // every moved one, so of two with the same z the kept one comes first.
     std::size_t out = count;
     std::size_t a = kept;
     std::size_t b = moved.size();
     while (b > 0) {
-        const Moved& last = moved[b - 1];
-        const Node* other = a > 0 ? _children[a - 1].get() : nullptr;
-        if (other != nullptr &&
-            (last.z != other->_localZOrder ? last.z < other->_localZOrder : last.arrival < other->_orderOfArrival)) {
+        if (a > 0 && moved[b - 1].z < _children[a - 1]->_localZOrder) {
             _children[--out] = std::move(_children[--a]);
         } else {
-            _children[--out] = std::move(moved[--b].node);
+            _children[--out] = Ptr<Node>(moved[--b].node, false);  // takes the reference back
         }
     }
     moved.clear();
