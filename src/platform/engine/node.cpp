@@ -1,6 +1,7 @@
 #include "platform/engine/node.h"
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <bit>
 #include <climits>
@@ -28,49 +29,59 @@ std::uint64_t nextArrival() {
 // comparison sort it costs the same for each child however many there are.
 constexpr std::size_t kRadixSorted = 128;
 
+}  // namespace
+
 /// A child out of its parent's list while the parent sorts.
-struct MovedChild {
+struct Node::MovedChild {
     std::uint64_t key;  // the arrival, then the sort key
-    int z;
-    Node* node;  // holds the list's reference meanwhile
+    Node* node;         // holds the list's reference meanwhile
 };
 
 // Puts the moved children in order of z, then of arrival. `key` holds the arrival on the way in.
-void sortMovedChildren(std::vector<MovedChild>& moved, std::vector<MovedChild>& spare, std::uint64_t earliest,
-                       std::uint64_t latest) {
+void Node::sortMovedChildren(std::vector<MovedChild>& moved, std::vector<MovedChild>& spare, std::uint64_t earliest,
+                             std::uint64_t latest) {
     int low = INT_MAX, high = INT_MIN;
     for (const auto& m : moved) {
-        low = std::min(low, m.z);
-        high = std::max(high, m.z);
+        low = std::min(low, m.node->_localZOrder);
+        high = std::max(high, m.node->_localZOrder);
     }
     const std::uint64_t arrivals = latest - earliest;
     const int arrivalBits = int(std::bit_width(arrivals));
     const std::uint64_t zRange = std::uint64_t(std::int64_t(high) - low);
     if (arrivalBits + int(std::bit_width(zRange)) > 64) {  // never in practice: compare the two parts
         std::sort(moved.begin(), moved.end(), [](const MovedChild& a, const MovedChild& b) {
-            return a.z != b.z ? a.z < b.z : a.key < b.key;
+            const int za = a.node->_localZOrder, zb = b.node->_localZOrder;
+            return za != zb ? za < zb : a.key < b.key;
         });
         return;
     }
-    for (auto& m : moved) m.key = (std::uint64_t(std::int64_t(m.z) - low) << arrivalBits) | (m.key - earliest);
+    for (auto& m : moved) {
+        m.key = (std::uint64_t(std::int64_t(m.node->_localZOrder) - low) << arrivalBits) | (m.key - earliest);
+    }
     if (moved.size() < kRadixSorted) {
         std::sort(moved.begin(), moved.end(), [](const MovedChild& a, const MovedChild& b) { return a.key < b.key; });
         return;
     }
-    // Least significant byte first; the bytes that all keys share are passed over.
+    // Least significant byte first, the counts of every byte taken in one pass; the bytes that all keys share
+    // are passed over.
     const std::uint64_t top = (zRange << arrivalBits) | arrivals;
+    const int bytes = (int(std::bit_width(top)) + 7) / 8;
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
+    for (const auto& m : moved) {
+        for (int b = 0; b < bytes; ++b) ++counts[std::size_t(b)][(m.key >> (8 * b)) & 0xff];
+    }
     spare.resize(moved.size());
-    for (int shift = 0; shift < 64 && (top >> shift) != 0; shift += 8) {
-        std::array<std::uint32_t, 257> starts{};
-        for (const auto& m : moved) ++starts[((m.key >> shift) & 0xff) + 1];
-        if (starts[((moved.front().key >> shift) & 0xff) + 1] == moved.size()) continue;
-        for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+    for (int b = 0; b < bytes; ++b) {
+        auto& starts = counts[std::size_t(b)];
+        const int shift = 8 * b;
+        if (starts[(moved.front().key >> shift) & 0xff] == moved.size()) continue;
+        std::uint32_t sum = 0;
+        for (auto& start : starts) sum += std::exchange(start, sum);
         for (const auto& m : moved) spare[starts[(m.key >> shift) & 0xff]++] = m;
         moved.swap(spare);
     }
 }
 
-}  // namespace
 
 Node* Node::create() {
     auto* node = make<Node>();
@@ -184,7 +195,7 @@ void Node::sortAllChildren() {
             child->_orderChanged = false;
             earliest = std::min(earliest, child->_orderOfArrival);
             latest = std::max(latest, child->_orderOfArrival);
-            moved.push_back({child->_orderOfArrival, child->_localZOrder, _children[i].detach()});  // its reference
+            moved.push_back({child->_orderOfArrival, _children[i].detach()});  // with its reference
         } else {
             if (kept != i) _children[kept] = std::move(_children[i]);
             ++kept;
@@ -198,7 +209,7 @@ void Node::sortAllChildren() {
     std::size_t a = kept;
     std::size_t b = moved.size();
     while (b > 0) {
-        if (a > 0 && moved[b - 1].z < _children[a - 1]->_localZOrder) {
+        if (a > 0 && moved[b - 1].node->_localZOrder < _children[a - 1]->_localZOrder) {
             _children[--out] = std::move(_children[--a]);
         } else {
             _children[--out] = Ptr<Node>(moved[--b].node, false);  // takes the reference back

@@ -225,6 +225,9 @@ private:
 
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
+    struct MovedChild;
+    static void sortMovedChildren(std::vector<MovedChild>& moved, std::vector<MovedChild>& spare,
+                                  std::uint64_t earliest, std::uint64_t latest);
     Extras& extras();
 
     Vec2 _position;
