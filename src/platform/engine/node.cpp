@@ -1,13 +1,13 @@
 #include "platform/engine/node.h"
 
 #include <algorithm>
-#include <utility>
 #include <array>
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <numbers>
 #include <span>
+#include <utility>
 
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
@@ -48,7 +48,7 @@ void Node::sortMovedChildren(std::vector<MovedChild>& moved, std::vector<MovedCh
     const std::uint64_t arrivals = latest - earliest;
     const int arrivalBits = int(std::bit_width(arrivals));
     const std::uint64_t zRange = std::uint64_t(std::int64_t(high) - low);
-    if (arrivalBits + int(std::bit_width(zRange)) > 64) {  // never in practice: compare the two parts
+    if (arrivalBits == 64 || arrivalBits + int(std::bit_width(zRange)) > 64) {  // never in practice: compare
         std::sort(moved.begin(), moved.end(), [](const MovedChild& a, const MovedChild& b) {
             const int za = a.node->_localZOrder, zb = b.node->_localZOrder;
             return za != zb ? za < zb : a.key < b.key;
@@ -81,7 +81,6 @@ void Node::sortMovedChildren(std::vector<MovedChild>& moved, std::vector<MovedCh
         moved.swap(spare);
     }
 }
-
 
 Node* Node::create() {
     auto* node = make<Node>();

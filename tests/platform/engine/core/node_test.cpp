@@ -56,52 +56,67 @@ TEST_F(NodeTest, DrawsByZThenArrivalWithNegativeZBehindTheParent) {
     EXPECT_EQ(log, (std::vector<std::string>{"b-1", "e-1", "parent", "d0", "a0", "c1", "f-5"}));
 }
 
-// Frames in which a few children are added, reordered or taken out: each frame draws them by z and then arrival,
-// as a full sort of all of them would.
-TEST_F(NodeTest, KeepsTheDrawingOrderWhenFewChildrenMoveAtATime) {
-    std::vector<std::string> log;
-    auto* parent = make<Recorder>(&log, "parent");
-    scene->addChild(parent);
-    std::mt19937 random(17);
-    int named = 0;
-    const auto addOne = [&] {
-        parent->addChild(make<Recorder>(&log, std::to_string(named++)), static_cast<int>(random() % 7) - 3);
+// Frames in which children are added, reordered or taken out: each frame draws them by z and then arrival, as a
+// full sort of all of them would. A few change in a frame of a small layer; most do in a frame of the world's unit
+// layer, whose z are map heights far from zero, many of them equal.
+TEST_F(NodeTest, KeepsTheDrawingOrderWhileChildrenMove) {
+    const struct {
+        const char* name;
+        int children;
+        int changesPerFrame;  // at most; each frame makes 1 to this many
+        int zLow, zSpan;      // z are drawn from [zLow, zLow + zSpan)
+    } cases[] = {
+        {"a few of a few", 60, 5, -3, 7},
+        {"most of many, far from zero", 400, 380, 10'000'000, 300},
+        {"most of many, wide apart", 300, 290, -1'000'000, 2'000'000},
     };
-    for (int i = 0; i < 60; ++i) addOne();
-    for (int frame = 0; frame < 40; ++frame) {
-        const auto pick = [&] { return parent->getChildren()[random() % parent->getChildrenCount()].get(); };
-        for (int change = 0; change < 1 + frame % 5; ++change) {
-            switch (random() % 4) {
-                case 0:
-                    addOne();
-                    break;
-                case 1:
-                    parent->removeChild(pick(), true);
-                    break;
-                default:
-                    parent->reorderChild(pick(), static_cast<int>(random() % 7) - 3);
-                    break;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        auto* parent = make<Recorder>(&log, "parent");
+        scene->addChild(parent);
+        std::mt19937 random(17);
+        int named = 0;
+        const auto z = [&] { return c.zLow + static_cast<int>(random() % static_cast<unsigned>(c.zSpan)); };
+        const auto addOne = [&] { parent->addChild(make<Recorder>(&log, std::to_string(named++)), z()); };
+        for (int i = 0; i < c.children; ++i) addOne();
+        for (int frame = 0; frame < 40; ++frame) {
+            const auto pick = [&] { return parent->getChildren()[random() % parent->getChildrenCount()].get(); };
+            const int changes = 1 + frame % c.changesPerFrame;
+            for (int change = 0; change < changes; ++change) {
+                switch (random() % 8) {
+                    case 0:
+                        addOne();
+                        break;
+                    case 1:
+                        parent->removeChild(pick(), true);
+                        break;
+                    default:
+                        parent->reorderChild(pick(), z());
+                        break;
+                }
             }
-        }
-        std::vector<Node*> expected;
-        for (const auto& child : parent->getChildren()) expected.push_back(child.get());
-        std::sort(expected.begin(), expected.end(), [](const Node* a, const Node* b) {
-            if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
-            return a->getOrderOfArrival() < b->getOrderOfArrival();
-        });
-        std::vector<std::string> expectedLog;
-        bool parentDrawn = false;
-        for (const Node* child : expected) {
-            if (!parentDrawn && child->getLocalZOrder() >= 0) {
-                expectedLog.emplace_back("parent");
-                parentDrawn = true;
+            std::vector<Node*> expected;
+            for (const auto& child : parent->getChildren()) expected.push_back(child.get());
+            std::sort(expected.begin(), expected.end(), [](const Node* a, const Node* b) {
+                if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+                return a->getOrderOfArrival() < b->getOrderOfArrival();
+            });
+            std::vector<std::string> expectedLog;
+            bool parentDrawn = false;
+            for (const Node* child : expected) {
+                if (!parentDrawn && child->getLocalZOrder() >= 0) {
+                    expectedLog.emplace_back("parent");
+                    parentDrawn = true;
+                }
+                expectedLog.push_back(child->getName());
             }
-            expectedLog.push_back(child->getName());
+            if (!parentDrawn) expectedLog.emplace_back("parent");
+            log.clear();
+            step();
+            ASSERT_EQ(log, expectedLog) << "frame " << frame;
         }
-        if (!parentDrawn) expectedLog.emplace_back("parent");
-        log.clear();
-        step();
-        ASSERT_EQ(log, expectedLog) << "frame " << frame;
+        parent->removeFromParent();
     }
 }
 
