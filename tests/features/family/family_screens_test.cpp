@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "data/table_context.h"
 #include "features/commerce/commerce_host.h"
 #include "features/commerce/sample_shop.h"
 #include "features/family/family/family_activity.h"
@@ -288,6 +289,14 @@ TEST_F(FamilyScreensTest, TheBenefitRowFollowsItsFigureAndFlag) {
 }
 
 TEST_F(FamilyScreensTest, ARecruitingBroadcastWaitsFiveHundredServerSeconds) {
+    // The server's clock stands still, so that no second turns between the test's reading and the panel's.
+    struct StillClock : data::TableContext {
+        long long serverTime() const override { return 1'900'000'000; }
+    } clock;
+    struct Installed {
+        explicit Installed(const data::TableContext* context) { data::setTableContext(context); }
+        ~Installed() { data::setTableContext(nullptr); }
+    } installed(&clock);
     XFamilyZhaorenLayer* panel = nullptr;
     build([&] {
         panel = XFamilyZhaorenLayer::create();
