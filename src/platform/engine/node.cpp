@@ -28,6 +28,8 @@ std::uint64_t nextArrival() {
 // Fewer moved children than this are sorted by comparison; from here on a radix sort is faster, and unlike a
 // comparison sort it costs the same for each child however many there are.
 constexpr std::size_t kRadixSorted = 128;
+// From this many on, the radix sort takes digits of 11 bits instead of 8.
+constexpr std::size_t kWideDigits = 1024;
 
 }  // namespace
 
@@ -62,23 +64,32 @@ void Node::sortMovedChildren(std::vector<MovedChild>& moved, std::vector<MovedCh
         std::sort(moved.begin(), moved.end(), [](const MovedChild& a, const MovedChild& b) { return a.key < b.key; });
         return;
     }
-    // Least significant byte first, the counts of every byte taken in one pass; the bytes that all keys share
-    // are passed over.
+    // Least significant digit first, the counts of every digit taken in one pass; the digits that all keys share
+    // are passed over. Many children take wider digits and fewer passes; a few, narrower ones and smaller counts.
     const std::uint64_t top = (zRange << arrivalBits) | arrivals;
-    const int bytes = (int(std::bit_width(top)) + 7) / 8;
-    std::array<std::array<std::uint32_t, 256>, 8> counts{};
-    for (const auto& m : moved) {
-        for (int b = 0; b < bytes; ++b) ++counts[std::size_t(b)][(m.key >> (8 * b)) & 0xff];
-    }
-    spare.resize(moved.size());
-    for (int b = 0; b < bytes; ++b) {
-        auto& starts = counts[std::size_t(b)];
-        const int shift = 8 * b;
-        if (starts[(moved.front().key >> shift) & 0xff] == moved.size()) continue;
-        std::uint32_t sum = 0;
-        for (auto& start : starts) sum += std::exchange(start, sum);
-        for (const auto& m : moved) spare[starts[(m.key >> shift) & 0xff]++] = m;
-        moved.swap(spare);
+    const auto passes = [&]<int kBits>() {
+        constexpr std::uint64_t kMask = (std::uint64_t(1) << kBits) - 1;
+        const int digits = (int(std::bit_width(top)) + kBits - 1) / kBits;
+        static thread_local std::array<std::array<std::uint32_t, std::size_t(1) << kBits>, 64 / kBits + 1> counts;
+        for (int d = 0; d < digits; ++d) counts[std::size_t(d)].fill(0);
+        for (const auto& m : moved) {
+            for (int d = 0; d < digits; ++d) ++counts[std::size_t(d)][(m.key >> (kBits * d)) & kMask];
+        }
+        spare.resize(moved.size());
+        for (int d = 0; d < digits; ++d) {
+            auto& starts = counts[std::size_t(d)];
+            const int shift = kBits * d;
+            if (starts[(moved.front().key >> shift) & kMask] == moved.size()) continue;
+            std::uint32_t sum = 0;
+            for (auto& start : starts) sum += std::exchange(start, sum);
+            for (const auto& m : moved) spare[starts[(m.key >> shift) & kMask]++] = m;
+            moved.swap(spare);
+        }
+    };
+    if (moved.size() >= kWideDigits) {
+        passes.template operator()<11>();
+    } else {
+        passes.template operator()<8>();
     }
 }
 

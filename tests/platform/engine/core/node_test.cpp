@@ -63,12 +63,13 @@ TEST_F(NodeTest, KeepsTheDrawingOrderWhileChildrenMove) {
     const struct {
         const char* name;
         int children;
-        int changesPerFrame;  // at most; each frame makes 1 to this many
+        int changesPerFrame;  // at most: frames make a quarter, a half, three quarters and all of this many
         int zLow, zSpan;      // z are drawn from [zLow, zLow + zSpan)
     } cases[] = {
         {"a few of a few", 60, 5, -3, 7},
         {"most of many, far from zero", 400, 380, 10'000'000, 300},
         {"most of many, wide apart", 300, 290, -1'000'000, 2'000'000},
+        {"most of very many", 1500, 3000, 10'000'000, 2'000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +83,7 @@ TEST_F(NodeTest, KeepsTheDrawingOrderWhileChildrenMove) {
         for (int i = 0; i < c.children; ++i) addOne();
         for (int frame = 0; frame < 40; ++frame) {
             const auto pick = [&] { return parent->getChildren()[random() % parent->getChildrenCount()].get(); };
-            const int changes = 1 + frame % c.changesPerFrame;
+            const int changes = std::max(1, c.changesPerFrame * (1 + frame % 4) / 4);
             for (int change = 0; change < changes; ++change) {
                 switch (random() % 8) {
                     case 0:
