@@ -15,6 +15,7 @@
 #include "world/units/my_character.h"
 #include "world/units/npc.h"
 #include "world/units/pet.h"
+#include "world/units/unit_map.h"
 
 // The registry of every scene unit on the current map: the own character and pet, other players, NPCs, monsters,
 // pets, followers, server NPCs, stalls, setting roles, escort carts, drops, gather points, traps and story sprites.
@@ -175,12 +176,12 @@ public:
     void appendCharacterTiles(std::vector<XPoint2D>& tiles) const override;
 
     // Views for the world, the HUD and tests.
-    const std::map<int, XCharacterPtr>& characters() const { return _characters; }
-    const std::map<int, XNpcPtr>& npcs() const { return _npcs; }
-    const std::map<int, PetPtr>& pets() const { return _pets; }
-    const std::map<int, MyLocalPetPtr>& myLocalPets() const { return _myLocalPets; }
-    const std::map<int, XLocalPetPtr>& localPets() const { return _localPets; }
-    const std::map<int, boost::intrusive_ptr<XMonster>>& monsters() const { return _monsters; }
+    const UnitMap<XCharacter>& characters() const { return _characters; }
+    const UnitMap<XNpc>& npcs() const { return _npcs; }
+    const UnitMap<Pet>& pets() const { return _pets; }
+    const UnitMap<MyLocalPet>& myLocalPets() const { return _myLocalPets; }
+    const UnitMap<XLocalPet>& localPets() const { return _localPets; }
+    const UnitMap<XMonster>& monsters() const { return _monsters; }
     const std::map<int, double>& dyingMonsters() const { return _dyingMonsters; }
     const std::map<int, double>& fadingMonsters() const { return _fadingMonsters; }
     const std::vector<boost::intrusive_ptr<DropThing>>& dropThings() const { return _drops; }
@@ -191,7 +192,7 @@ public:
     std::size_t biaoCheCount() const { return _biaoChes.size(); }
     std::size_t collectionCount() const { return _collections.size(); }
     /// The gather points on the map, by id.
-    const std::map<int, boost::intrusive_ptr<XCollection>>& collections() const { return _collections; }
+    const UnitMap<XCollection>& collections() const { return _collections; }
     std::size_t trapCount() const { return _traps.size(); }
     std::size_t storySpriteCount() const { return _storySprites.size(); }
 
@@ -212,23 +213,23 @@ private:
 
     boost::intrusive_ptr<proto::m_map_enter_toc> _mapEnter;
     MyCharacterPtr _myCharacter;
-    std::map<int, XCharacterPtr> _characters;
+    UnitMap<XCharacter> _characters;
     MyPetPtr _myPet;
-    std::map<int, MyLocalPetPtr> _myLocalPets;
-    std::map<int, PetPtr> _pets;
-    std::map<int, XLocalPetPtr> _localPets;
-    std::map<int, XNpcPtr> _npcs;
-    std::map<int, Owned<ServerNPC>> _serverNpcs;
-    std::map<int, Owned<Stall>> _stalls;
-    std::map<int, Owned<SettingRole>> _settingRoles;
-    std::map<int, Owned<XMonster>> _monsters;
+    UnitMap<MyLocalPet> _myLocalPets;
+    UnitMap<Pet> _pets;
+    UnitMap<XLocalPet> _localPets;
+    UnitMap<XNpc> _npcs;
+    UnitMap<ServerNPC> _serverNpcs;
+    UnitMap<Stall> _stalls;
+    UnitMap<SettingRole> _settingRoles;
+    UnitMap<XMonster> _monsters;
     std::map<int, double> _dyingMonsters;
     std::map<int, double> _fadingMonsters;
-    std::map<int, Owned<BiaoChe>> _biaoChes;
+    UnitMap<BiaoChe> _biaoChes;
     std::vector<Owned<DropThing>> _drops;
     std::vector<int> _pickableDropIds;
-    std::map<int, Owned<XCollection>> _collections;
-    std::map<int, Owned<Trap>> _traps;
-    std::map<int, Owned<XGSprite>> _storySprites;
+    UnitMap<XCollection> _collections;
+    UnitMap<Trap> _traps;
+    UnitMap<XGSprite> _storySprites;
     int _nextFollowerKey = 1;
 };

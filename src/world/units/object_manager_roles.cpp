@@ -184,7 +184,7 @@ void ObjectManager::createMyLocalPet(int ownerRoleId, int job) {
 }
 
 void ObjectManager::removeLocalPet(int ownerRoleId) {
-    std::erase_if(_localPets, [&](const auto& entry) { return entry.second->ownerRoleId() == ownerRoleId; });
+    _localPets.eraseIf([&](const auto& entry) { return entry.second->ownerRoleId() == ownerRoleId; });
 }
 
 void ObjectManager::removeAllLocalPets() {
