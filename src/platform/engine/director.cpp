@@ -9,6 +9,7 @@
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/frame_log.h"
 #include "platform/engine/gl.h"
+#include "platform/engine/heap_pages.h"
 #include "platform/engine/ime.h"
 #include "platform/engine/label_atlas.h"
 #include "platform/engine/renderer.h"
@@ -37,6 +38,7 @@ Director::~Director() = default;
 
 bool Director::init(const WindowConfig& config) {
     if (_window) return true;
+    heap_pages::begin();
     _window = Window::open(config);
     if (!_window) return false;
     gl::setReady(true);
@@ -276,6 +278,7 @@ void Director::captureScreen(std::function<void(bool, const std::string&)> done,
 }
 
 void Director::stepFrame(float dt) {
+    heap_pages::advise();
     const auto start = std::chrono::steady_clock::now();
     stepFrameUnlogged(dt);
     if (_frameLog) {
