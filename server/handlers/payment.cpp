@@ -48,6 +48,10 @@ const store::FeatureSchema paymentTables(
         // 2: the day on which a month card's gold was last collected
         "CREATE TABLE pay_card_collected(role_id INTEGER NOT NULL, offer_id INTEGER NOT NULL, day INTEGER NOT NULL,"
         "                                PRIMARY KEY(role_id, offer_id))",
+        // 3: when an order was paid (a month card runs from then), and whether it was credited as plain gold, its
+        //    offer being closed by then (a once-only offer paid twice)
+        "ALTER TABLE pay_orders ADD COLUMN paid INTEGER;"
+        "ALTER TABLE pay_orders ADD COLUMN plain INTEGER NOT NULL DEFAULT 0",
     });
 
 const data::XIAPXml& offers() {
@@ -88,7 +92,8 @@ std::tm localOf(std::int64_t seconds) {
 std::vector<proto::p_pay_count> payCounts(store::Database& db, int roleId, std::int64_t now) {
     store::Transaction tx(db);
     auto read = tx.prepare(
-        "SELECT offer_id, COUNT(*), MAX(created) FROM pay_orders WHERE role_id = ? AND credited = 1 GROUP BY offer_id");
+        "SELECT offer_id, COUNT(*), MAX(COALESCE(paid, created)) FROM pay_orders"
+        " WHERE role_id = ? AND credited = 1 AND plain = 0 GROUP BY offer_id");
     read.bind(1, roleId);
     std::vector<proto::p_pay_count> counts;
     while (read.step()) {
@@ -108,21 +113,21 @@ std::vector<proto::p_pay_count> payCounts(store::Database& db, int roleId, std::
     return counts;
 }
 
-/// The offer an order of that money buys: the first the recharge page offers the role now, in its own order.
-const data::XIAPKey* offerFor(store::Database& db, int roleId, int money, std::int64_t now) {
+/// The offer of that id when the recharge page offers it to the role now: an ordinary offer while its limit
+/// allows, a month card while it does not run.
+std::optional<data::XIAPKey> openOffer(store::Database& db, int roleId, int offerId, std::int64_t now) {
     const auto listing = commerce::rechargeListing(offers().all(), payCounts(db, roleId, now), now, localOf);
-    static thread_local data::XIAPKey found;
     for (int i = 0; i < 2; ++i) {
-        if (!listing.hasCard[i]) continue;
+        if (!listing.hasCard[i] || listing.cards[i].key.id != offerId) continue;
         const auto& card = listing.cards[i];
         const auto* offer = offers().getIAPData(card.key);
         const auto state = commerce::monthCardState(card.record.time, offer->day, card.record.canCollect, now);
-        if (offer->money == money && state.kind != commerce::MonthCardState::Kind::Active) return &(found = card.key);
+        if (state.kind != commerce::MonthCardState::Kind::Active) return card.key;
     }
     for (const auto& row : listing.rows) {
-        if (offers().getIAPData(row.key)->money == money) return &(found = row.key);
+        if (row.key.id == offerId) return row.key;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::string newOrderId() {
@@ -151,6 +156,7 @@ WebReply placeOrder(LocalServer& local, const WebRequest& r) {
     const std::string payType = param(r, "p_type");
     const std::string payTime = param(r, "pay_time");
     const int money = std::atoi(param(r, "money").c_str());
+    const int offerId = std::atoi(param(r, "offer").c_str());
     if (facts.signingKey.empty() || param(r, "status") != "0" ||
         !sameSecret(param(r, "sgin"), commerce::orderSignature(facts, payType, payTime, money)) ||
         std::to_string(money) != param(r, "money")) {
@@ -169,8 +175,11 @@ WebReply placeOrder(LocalServer& local, const WebRequest& r) {
     }
     auto& db = local.world().database();
     const auto now = local.world().now();
-    const auto* key = offerFor(db, roleId, money, now);
-    if (key == nullptr) return json(R"({"succ":"3"})");
+    // The order is for the offer it names, at that offer's price: offers may share a price.
+    const auto key = openOffer(db, roleId, offerId, now);
+    if (!key || std::to_string(offerId) != param(r, "offer") || offers().getIAPData(*key)->money != money) {
+        return json(R"({"succ":"3"})");
+    }
     const std::string orderId = newOrderId();
     try {
         store::Transaction tx(db);
@@ -192,15 +201,21 @@ WebReply placeOrder(LocalServer& local, const WebRequest& r) {
     return json("{\"succ\":\"1\",\"orderid\":" + jsonText(orderId) + "}");
 }
 
-/// The partner's notice: the order is paid. Its gold is credited once; a second notice of the order is answered
-/// as the first was and credits nothing.
+/// The partner's notice: the order is paid. It is signed with the notice key that only the partner and this server
+/// hold. Its gold is credited once; a second notice of the order is answered as the first was and credits nothing.
+/// An offer closed since the order was placed (a once-only offer paid twice, a month card that runs by now) is
+/// credited as its plain gold, without its bonus or its card.
 WebReply credit(LocalServer& local, const WebRequest& r, const char* payType) {
     const std::string orderId = param(r, "orderid");
+    const std::string noticeKey = local.settings().paymentNoticeKey;
+    const auto amount = std::atoll(param(r, "amount").c_str());
+    if (noticeKey.empty() || std::to_string(amount) != param(r, "amount") ||
+        !sameSecret(param(r, "sign"), commerce::noticeSignature(noticeKey, orderId, amount))) {
+        return {403, "text/plain", "the notice is not signed"};
+    }
     auto& world = local.world();
     int roleId = 0;
-    int offerId = 0;
-    int offerType = 0;
-    bool fresh = false;
+    ItemStore after;
     try {
         store::Transaction tx(world.database());
         auto read = tx.prepare(
@@ -209,52 +224,55 @@ WebReply credit(LocalServer& local, const WebRequest& r, const char* payType) {
         read.bind(1, orderId);
         if (!read.step()) return {404, "text/plain", "unknown order"};
         roleId = static_cast<int>(read.integer(0));
-        offerId = static_cast<int>(read.integer(1));
-        offerType = static_cast<int>(read.integer(2));
+        const int offerId = static_cast<int>(read.integer(1));
+        const int offerType = static_cast<int>(read.integer(2));
         const auto money = read.integer(3);
         const std::string type = read.text(4);
         const bool credited = read.integer(5) != 0;
-        const auto amount = std::atoll(param(r, "amount").c_str());
         const auto expected = type == commerce::kPayTypeWeChat ? money * kWeChatCents : money;
         if (type != payType || amount != expected) return {400, "text/plain", "the notice does not match the order"};
         if (credited) return {200, "text/plain", "ok"};
-        tx.prepare("UPDATE pay_orders SET credited = 1 WHERE order_id = ? AND credited = 0").bind(1, orderId).run();
+        const auto now = world.now();
+        const bool plain = !openOffer(world.database(), roleId, offerId, now);
         const auto* offer = offers().getIAPData({offerId, offerType});
-        ItemStore before, after;
-        world.updateRole(roleId, [&](Role& role) {
+        const bool card = offerType == commerce::kIapMonthA || offerType == commerce::kIapMonthB;
+        const bool found = world.updateRole(roleId, [&](Role& role) {
             auto s = ItemStore::load(role);
-            before = s;
             s.gold += offer != nullptr ? offer->gold : 0;
             // An ordinary offer's bonus comes as bound gold; a month card's ext is its daily gold.
-            if (offer != nullptr && offerType != commerce::kIapMonthA && offerType != commerce::kIapMonthB) {
-                s.goldBind += offer->ext;
-            }
+            if (offer != nullptr && !card && !plain) s.goldBind += offer->ext;
             s.save(role);
             role.numbers[commerce_money::kRechargedKey] += offer != nullptr ? offer->gold : 0;
             after = s;
         });
+        // The order is credited together with its role, or not at all.
+        if (!found) return {500, "text/plain", "try again"};
+        tx.prepare("UPDATE pay_orders SET credited = 1, paid = ?, plain = ? WHERE order_id = ? AND credited = 0")
+            .bind(1, now)
+            .bind(2, plain ? 1 : 0)
+            .bind(3, orderId)
+            .run();
         tx.commit();
-        fresh = true;
-        const int session = sessionOf(world, roleId);
-        const auto role = world.role(roleId);
-        if (session != 0 && role) {
-            proto::m_role2_attr_change_toc money;
-            money.m_role_id = roleId;
-            for (const auto& [kind, value] : {std::pair{35, after.gold}, std::pair{36, after.goldBind}}) {
-                proto::p_role_attr_change line;
-                line.m_type = kind;
-                line.m_value = static_cast<double>(value);
-                money.m_changes.push_back(line);
-            }
-            local.game().push(money, session);
-            proto::m_vip_active_toc vip;
-            vip.m_vip = commerce_money::vipRecord(*role);
-            local.game().push(vip, session);
-        }
     } catch (const store::Error&) {
         return {500, "text/plain", "try again"};
     }
-    return {200, "text/plain", fresh ? "ok" : "unchanged"};
+    const int session = sessionOf(world, roleId);
+    const auto role = world.role(roleId);
+    if (session != 0 && role) {
+        proto::m_role2_attr_change_toc money;
+        money.m_role_id = roleId;
+        for (const auto& [kind, value] : {std::pair{35, after.gold}, std::pair{36, after.goldBind}}) {
+            proto::p_role_attr_change line;
+            line.m_type = kind;
+            line.m_value = static_cast<double>(value);
+            money.m_changes.push_back(line);
+        }
+        local.game().push(money, session);
+        proto::m_vip_active_toc vip;
+        vip.m_vip = commerce_money::vipRecord(*role);
+        local.game().push(vip, session);
+    }
+    return {200, "text/plain", "ok"};
 }
 
 void installWeb(LocalServer& local) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/settings/deployment_settings.h"
 #include "app/shell/game_application.h"
 #include "assembly/character_port.h"
 #include "assembly/game_assembly.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
 
     std::string settings = option(argc, argv, "--settings");
     if (settings.empty()) settings = (host->dataDir() / "deployment.conf").string();
+    // The payment stand-in is the partner's side: it alone, beside the game server, holds the notice key.
+    if (const auto deployment = DeploymentSettings::load(settings)) host->setPaymentNoticeKey(deployment->paymentNoticeKey);
     std::string resources = option(argc, argv, "--resources");
     if (resources.empty()) resources = (programFolder(argv[0]).parent_path() / "app").string();
     if (!std::filesystem::is_directory(resources)) {

@@ -55,6 +55,8 @@ JourneyFixture::JourneyFixture() {
     auto desktop = std::make_unique<host::DesktopHost>(host::DesktopOptions{.dataDir = _root / "player"});
     _desktop = desktop.get();
     _desktop->setNativeCallbacks({.photoPicked = assembly::photoPicked});
+    // The desktop's payment stand-in signs its notices as the partner does, with the installation's notice key.
+    _desktop->setPaymentNoticeKey(_server->settings().paymentNoticeKey);
     host::setJavaBridge(std::move(desktop));
 
     // The installed "app_config.xml" names the sample's port; a copy in the writable folder shadows it, as a pack's

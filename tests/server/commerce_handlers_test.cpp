@@ -9,6 +9,7 @@
 #include <string>
 
 #include "features/commerce/recharge/order_request.h"
+#include "features/commerce/recharge/recharge_rules.h"
 #include "protocol/messages/growth.h"
 #include "protocol/messages/login_system.h"
 #include "protocol/messages/role.h"
@@ -355,7 +356,9 @@ protected:
     void SetUp() override {
         server_testing::useSampleTables();
         local.settings().signingKey = "k3Y9f0Qa7LmZ2xW4";
+        local.settings().paymentNoticeKey = kNoticeKey;
         ASSERT_TRUE(local.start());
+        server::FeatureHandlers::installAll(handlers);
         web = std::make_unique<httplib::Client>("127.0.0.1", local.web().port());
         roleId = local.world().createRole("qev125001", "Ann");
     }
@@ -370,9 +373,11 @@ protected:
                 .gameAccount = "qev125001",
                 .roleId = roleId};
     }
-    rapidjson::Document order(const std::string& key, int money, const std::string& payType = "zfb") {
+    /// An order of the offer at its price; by default the plain gold offer of that price.
+    rapidjson::Document order(const std::string& key, int money, const std::string& payType = "zfb", int offer = 0) {
         commerce::PaymentFacts f = facts(key);
-        const auto body = commerce::orderBody(f, payType, "2015-03-0712:30:05", money, [](const std::string& v) {
+        if (offer == 0) offer = money == 30 ? 5 : money == 98 ? 6 : 7;
+        const auto body = commerce::orderBody(f, payType, "2015-03-0712:30:05", money, offer, [](const std::string& v) {
             return httplib::detail::encode_query_param(v);
         });
         rapidjson::Document doc;
@@ -381,12 +386,27 @@ protected:
         if (result) doc.Parse(result->body.c_str());
         return doc;
     }
-    int notify(const std::string& path, const std::string& orderId, int amount) {
-        const auto result = web->Post(path, "orderid=" + orderId + "&amount=" + std::to_string(amount),
+    int notify(const std::string& path, const std::string& orderId, int amount, const std::string& key = kNoticeKey) {
+        const auto sign = commerce::noticeSignature(key, orderId, amount);
+        const auto result = web->Post(path, "orderid=" + orderId + "&amount=" + std::to_string(amount) + "&sign=" + sign,
                                       "application/x-www-form-urlencoded");
         return result ? result->status : 0;
     }
+    std::string placed(int money, int offer) {
+        const auto reply = order("k3Y9f0Qa7LmZ2xW4", money, "zfb", offer);
+        return reply.IsObject() && reply.HasMember("orderid") ? reply["orderid"].GetString() : std::string{};
+    }
     std::int64_t gold() { return server::ItemStore::load(*local.world().role(roleId)).gold; }
+    std::int64_t goldBind() { return server::ItemStore::load(*local.world().role(roleId)).goldBind; }
+    std::vector<proto::p_pay_count> payCounts() {
+        CaptureSession session{1};
+        session.roleId = roleId;
+        server_testing::callHandler(handlers, local.world(), session, proto::m_vip_pay_count_tos{});
+        return session.last<proto::m_vip_pay_count_toc>().m_pay_counts;
+    }
+
+    static constexpr const char* kNoticeKey = "N0t1ceKeyOfTheServerAndPartner00";
+    server::HandlerSet handlers;
 
     server::LocalServer local{server::LocalServer::Options{}};
     std::unique_ptr<httplib::Client> web;
@@ -414,6 +434,82 @@ TEST_F(PaymentServiceTest, AnOrderIsCreditedOnceWhateverTheNoticesAndItsPartnerK
     EXPECT_EQ(gold(), 980);
     EXPECT_EQ(local.world().role(roleId)->number("vip.total_gold"), 980);
     EXPECT_EQ(notify("/pay/alipay_notify", "MW0000000000000000", 98), 404);
+}
+
+TEST_F(PaymentServiceTest, AnOrderBuysTheOfferItNamesThoughAnotherSharesItsPrice) {
+    // The month card and the pouch of 300 gold both cost 30.
+    const auto pouch = placed(30, 5);
+    ASSERT_FALSE(pouch.empty());
+    EXPECT_EQ(notify("/pay/alipay_notify", pouch, 30), 200);
+    EXPECT_EQ(gold(), 300);
+    EXPECT_EQ(goldBind(), 30);
+    ASSERT_EQ(payCounts().size(), 1u);
+    EXPECT_EQ(payCounts()[0].m_offer_id, 5);
+    const auto card = placed(30, 1);
+    ASSERT_FALSE(card.empty());
+    EXPECT_EQ(notify("/pay/alipay_notify", card, 30), 200);
+    EXPECT_EQ(commerce::payRecord(payCounts(), 1).count, 1);
+    EXPECT_EQ(goldBind(), 30) << "a card's ext is its daily gold";
+    // An offer at another price, an unknown offer and an order naming none are refused.
+    EXPECT_STREQ(order("k3Y9f0Qa7LmZ2xW4", 98, "zfb", 5)["succ"].GetString(), "3");
+    EXPECT_STREQ(order("k3Y9f0Qa7LmZ2xW4", 30, "zfb", 99)["succ"].GetString(), "3");
+    auto none = commerce::orderBody(facts("k3Y9f0Qa7LmZ2xW4"), "zfb", "2015-03-0712:30:05", 30, 5,
+                                    [](const std::string& v) { return httplib::detail::encode_query_param(v); });
+    none.erase(none.find("&offer="));
+    const auto reply = web->Post("/pay/order/pay_welk.jsp", none, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    EXPECT_NE(reply->body.find(R"("succ":"3")"), std::string::npos);
+}
+
+TEST_F(PaymentServiceTest, AOnceOnlyOfferOrderedTwiceBeforePaymentPaysItsBonusOnce) {
+    const auto first = placed(6, 3);
+    const auto second = placed(6, 3);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(notify("/pay/alipay_notify", first, 6), 200);
+    EXPECT_EQ(notify("/pay/alipay_notify", second, 6), 200);
+    EXPECT_EQ(gold(), 120) << "both orders were paid: both give their gold";
+    EXPECT_EQ(goldBind(), 60) << "the once-only bonus comes once";
+    EXPECT_EQ(commerce::payRecord(payCounts(), 3).count, 1);
+    EXPECT_TRUE(placed(6, 3).empty()) << "and the offer is gone from the page";
+}
+
+TEST_F(PaymentServiceTest, ANoticeWithoutTheNoticeKeysSignatureCreditsNothing) {
+    const auto id = placed(98, 6);
+    ASSERT_FALSE(id.empty());
+    // The order-signing key is every client's: it signs no notice.
+    EXPECT_EQ(notify("/pay/alipay_notify", id, 98, "k3Y9f0Qa7LmZ2xW4"), 403);
+    const auto unsigned_ = web->Post("/pay/alipay_notify", "orderid=" + id + "&amount=98",
+                                     "application/x-www-form-urlencoded");
+    ASSERT_TRUE(unsigned_);
+    EXPECT_EQ(unsigned_->status, 403);
+    EXPECT_EQ(gold(), 0);
+    EXPECT_EQ(notify("/pay/alipay_notify", id, 98), 200);
+    EXPECT_EQ(gold(), 980);
+}
+
+TEST_F(PaymentServiceTest, AnOrderWhoseRoleCannotBeCreditedStaysUnpaid) {
+    const auto id = placed(98, 6);
+    ASSERT_FALSE(id.empty());
+    {
+        server::store::Transaction tx(local.world().database());
+        tx.prepare("DELETE FROM roles WHERE id = ?").bind(1, roleId).run();
+        tx.commit();
+    }
+    EXPECT_EQ(notify("/pay/alipay_notify", id, 98), 500);
+    server::store::Transaction tx(local.world().database());
+    EXPECT_EQ(tx.prepare("SELECT credited FROM pay_orders WHERE order_id = ?").bind(1, id).oneInteger(), 0);
+    tx.commit();
+}
+
+TEST_F(PaymentServiceTest, AMonthCardRunsFromItsPaymentNotItsOrder) {
+    std::int64_t now = 1'700'000'000;
+    local.world().setClock([&now] { return now; });
+    const auto id = placed(30, 1);
+    ASSERT_FALSE(id.empty());
+    now += 3 * 86400;
+    EXPECT_EQ(notify("/pay/alipay_notify", id, 30), 200);
+    EXPECT_EQ(commerce::payRecord(payCounts(), 1).time, now);
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ DeploymentSettings DeploymentSettings::parse(const std::string& text) {
             settings.testLineKey = value;
         } else if (name == "feedback_password") {
             settings.feedbackPassword = value;
+        } else if (name == "payment_notice_key") {
+            settings.paymentNoticeKey = value;
         } else if (name == "test_login") {
             settings.testLogin = isTrue(value);
         } else if (name == "require_pack_digest") {
@@ -81,6 +83,7 @@ bool DeploymentSettings::save(const std::string& path) const {
          << "signing_key = " << signingKey << "\n"
          << (testLogin ? "test_line_key = " + testLineKey + "\n" : std::string{})
          << "feedback_password = " << feedbackPassword << "\n"
+         << (paymentNoticeKey.empty() ? std::string{} : "payment_notice_key = " + paymentNoticeKey + "\n")
          << "# 1 shows the test login screen in place of the account login.\n"
          << "test_login = " << (testLogin ? 1 : 0) << "\n"
          << "# 1 refuses resource packs that the resource description lists without a digest.\n"
@@ -107,10 +110,16 @@ std::optional<DeploymentSettings> DeploymentSettings::loadOrCreate(const std::st
         DeploymentSettings fresh;
         fresh.signingKey = randomKeyText(kSigningKeyLength);
         fresh.feedbackPassword = kDefaultFeedbackPassword;
+        fresh.paymentNoticeKey = randomKeyText(kPaymentNoticeKeyLength);
         fresh.requirePackDigest = true;
         if (!fresh.save(path)) return std::nullopt;
     }
     auto settings = load(path);
+    // An installation made before the notices were signed gets its notice key now.
+    if (settings && settings->paymentNoticeKey.empty()) {
+        settings->paymentNoticeKey = randomKeyText(kPaymentNoticeKeyLength);
+        if (!settings->save(path)) return std::nullopt;
+    }
     // The test line key opens any registered account: it is in the file only while the test login is on, and is
     // made when the test login is turned on.
     if (settings && settings->testLogin == settings->testLineKey.empty()) {

@@ -17,6 +17,9 @@ struct DeploymentSettings {
     /// where the test login is on: elsewhere the file holds none.
     std::string testLineKey;
     std::string feedbackPassword;
+    /// 32 ASCII characters; signs the payment partner's notices to the game server. Only the game server and the
+    /// payment partner (here the desktop's payment stand-in) hold it; the game itself never reads it.
+    std::string paymentNoticeKey;
     /// The login scene is the test login screen.
     bool testLogin = false;
     /// A pack whose entry in the resource description has no digest is refused; on unless the file turns it off.
@@ -24,6 +27,7 @@ struct DeploymentSettings {
 
     static constexpr std::size_t kSigningKeyLength = 16;
     static constexpr std::size_t kTestLineKeyLength = 21;
+    static constexpr std::size_t kPaymentNoticeKeyLength = 32;
     /// The password the feedback service was set up with; a new installation starts with it.
     static constexpr const char* kDefaultFeedbackPassword = "9b2d6a4f1c7e3b8a0d5f2e6c4a9b1d7e";
 
@@ -36,7 +40,7 @@ struct DeploymentSettings {
     bool save(const std::string& path) const;
 
     /// Makes a file with fresh random keys when none exists at the path, and reads it. The sample installation
-    /// refuses packs without a digest. A test line key is made when the test login is on and dropped when it is
+    /// refuses packs without a digest. A file without a payment notice key gets one. A test line key is made when the test login is on and dropped when it is
     /// off. Nothing when the file can't be made or read.
     static std::optional<DeploymentSettings> loadOrCreate(const std::string& path);
 

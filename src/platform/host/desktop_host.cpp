@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "foundation/digest.h"
 #include "platform/engine/http/http_client.h"
 #include "platform/host/sample_photo.h"
 
@@ -186,7 +187,9 @@ void DesktopHost::notifyPaid(const std::string& notifyUrl, const std::string& or
     request.method = engine::HttpRequest::Method::Post;
     request.url = notifyUrl;
     request.headers = {"Content-Type: application/x-www-form-urlencoded"};
-    request.body = "orderid=" + encoded + "&amount=" + std::to_string(amount);
+    // The notice is signed over the values as they stand, with the secret of the game server and the partner.
+    const std::string sign = hmacSha256Hex(_paymentNoticeKey, "orderid=" + orderId + "&amount=" + std::to_string(amount));
+    request.body = "orderid=" + encoded + "&amount=" + std::to_string(amount) + "&sign=" + sign;
     engine::HttpClient::Instance()->send(std::move(request), [](const engine::HttpResponse&) {});
 }
 

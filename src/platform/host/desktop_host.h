@@ -43,6 +43,8 @@ public:
                                         std::span<const JavaValue> args) override;
 
     void setNativeCallbacks(NativeCallbacks callbacks) { _callbacks = std::move(callbacks); }
+    /// The secret the payment stand-in signs its notices with, shared with the game server alone.
+    void setPaymentNoticeKey(std::string key) { _paymentNoticeKey = std::move(key); }
     /// Delivers the queued callbacks to the native side.
     void pump();
 
@@ -81,6 +83,7 @@ private:
     std::vector<Method> _methods;
     std::optional<std::vector<Contact>> _contacts;
     NativeCallbacks _callbacks;
+    std::string _paymentNoticeKey;
     std::deque<std::function<void()>> _queued;
 };
 

@@ -127,11 +127,11 @@ TEST(OrderRequest, TheSignatureCoversTheValuesInOrderBeforeEncoding) {
               "0");
     char digest[33];
     formatMD5(digest, orderSignatureText(facts, "zfb", payTime, 30).c_str());
-    const auto body = orderBody(facts, "zfb", payTime, 30, [&](const std::string& v) { return host.formEncode(v); });
+    const auto body = orderBody(facts, "zfb", payTime, 30, 1, [&](const std::string& v) { return host.formEncode(v); });
     EXPECT_EQ(body,
               "p_name=mirewood&p_region=1&p_type=zfb&pay_time=2015-03-0712%3A30%3A05&uid=10086&account=qev+125%261"
               "&gid=g10086&status=0&money=30&subject=1%40%40%407%40%40%40mosk%40%40%40g10086&sgin=" +
-                  std::string(digest));
+                  std::string(digest) + "&offer=1");
     EXPECT_EQ(orderSubject(facts), "1@@@7@@@mosk@@@g10086");
 }
 

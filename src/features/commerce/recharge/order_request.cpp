@@ -30,7 +30,7 @@ std::string orderSubject(const PaymentFacts& facts) {
 }
 
 std::string orderBody(const PaymentFacts& facts, const std::string& payType, const std::string& payTime, int money,
-                      const std::function<std::string(const std::string&)>& encode) {
+                      int offerId, const std::function<std::string(const std::string&)>& encode) {
     const std::pair<const char*, std::string> fields[] = {
         {"p_name", facts.gameName},
         {"p_region", facts.serverId},
@@ -43,6 +43,7 @@ std::string orderBody(const PaymentFacts& facts, const std::string& payType, con
         {"money", std::to_string(money)},
         {"subject", orderSubject(facts)},
         {"sgin", orderSignature(facts, payType, payTime, money)},
+        {"offer", std::to_string(offerId)},
     };
     std::string body;
     for (const auto& [name, value] : fields) {
@@ -52,6 +53,10 @@ std::string orderBody(const PaymentFacts& facts, const std::string& payType, con
         body += encode(value);
     }
     return body;
+}
+
+std::string noticeSignature(const std::string& noticeKey, const std::string& orderId, std::int64_t amount) {
+    return hmacSha256Hex(noticeKey, "orderid=" + orderId + "&amount=" + std::to_string(amount));
 }
 
 OrderReply parseOrderReply(const std::string& body) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,9 +24,14 @@ std::string orderSignature(const PaymentFacts& facts, const std::string& payType
                            int money);
 /// server id "@@@" role id "@@@mosk@@@" game account: the order's subject.
 std::string orderSubject(const PaymentFacts& facts);
-/// The form body, each value encoded by `encode`.
+/// The form body, each value encoded by `encode`: the signed values, then the offer bought (its id in the offer
+/// table), which names it where offers share a price.
 std::string orderBody(const PaymentFacts& facts, const std::string& payType, const std::string& payTime, int money,
-                      const std::function<std::string(const std::string&)>& encode);
+                      int offerId, const std::function<std::string(const std::string&)>& encode);
+
+/// The signature of a payment notice ("sign"): HMAC-SHA-256 in hex over "orderid=ID&amount=N", keyed with the secret
+/// that only the game server and the payment partner hold (never the order-signing key, which every client has).
+std::string noticeSignature(const std::string& noticeKey, const std::string& orderId, std::int64_t amount);
 
 /// What an order reply asks for.
 struct OrderReply {

@@ -76,7 +76,7 @@ void XIAPChoose::choose(const std::string& payType) {
     auto& host = commerceHost();
     const auto facts = host.paymentFacts();
     const auto payTime = host.devicePayTime();
-    const auto body = orderBody(facts, payType, payTime, offer->money,
+    const auto body = orderBody(facts, payType, payTime, offer->money, _key.id,
                                 [&host](const std::string& value) { return host.formEncode(value); });
     getOrderID(facts.orderUrl + kOrderPath, body, payType);
 }
