@@ -39,10 +39,15 @@ const store::FeatureSchema familyTables(
         "                            PRIMARY KEY(family_id, role_id));"
         "CREATE TABLE family_events(id INTEGER PRIMARY KEY, family_id INTEGER NOT NULL, time INTEGER NOT NULL,"
         "                           text TEXT NOT NULL)",
+        // 2: the day of the benefit belongs to the role, so that leaving and joining again does not pay it twice
+        "CREATE TABLE family_benefit_days(role_id INTEGER PRIMARY KEY, day INTEGER NOT NULL);"
+        "INSERT INTO family_benefit_days(role_id, day) SELECT role_id, benefit_day FROM family_members"
+        " WHERE benefit_day >= 0",
     });
 
 constexpr const char* kMemberColumns =
-    "SELECT role_id, family_id, post, devote, week, week_funds, history_funds, joined, benefit_day"
+    "SELECT role_id, family_id, post, devote, week, week_funds, history_funds, joined,"
+    " COALESCE((SELECT day FROM family_benefit_days b WHERE b.role_id = family_members.role_id), -1)"
     " FROM family_members";
 
 Member readMember(const store::Statement& read) {
@@ -153,6 +158,14 @@ void saveMember(Request& r, const Member& m) {
         .bind(8, m.joined)
         .bind(9, m.benefitDay)
         .run();
+    if (m.benefitDay >= 0) {
+        tx.prepare(
+              "INSERT INTO family_benefit_days(role_id, day) VALUES(?, ?)"
+              " ON CONFLICT(role_id) DO UPDATE SET day = excluded.day")
+            .bind(1, m.roleId)
+            .bind(2, m.benefitDay)
+            .run();
+    }
     tx.commit();
 }
 

@@ -327,6 +327,20 @@ TEST_F(FamilyHandlersTest, TheBenefitIsTakenOnceADayAndTheNoticeOnlyByOfficers) 
     EXPECT_EQ(events[0].m_content, "Bo joined the family.") << "newest first";
 }
 
+TEST_F(FamilyHandlersTest, TheBenefitsDayIsTheRolesAndOutlastsLeavingAndJoiningAgain) {
+    const int id = found();
+    join(bo, id);
+    request(bo, proto::m_family_get_benefit_tos{});
+    ASSERT_TRUE(bo.last<proto::m_family_get_benefit_toc>().m_succ);
+    request(bo, proto::m_family_quit_tos{});
+    ASSERT_TRUE(bo.last<proto::m_family_quit_toc>().m_succ);
+    join(bo, id);
+    EXPECT_TRUE(info(bo).m_self_info.m_is_get_benefit);
+    request(bo, proto::m_family_get_benefit_tos{});
+    EXPECT_FALSE(bo.last<proto::m_family_get_benefit_toc>().m_succ);
+    EXPECT_EQ(store(bo).silver, 500);
+}
+
 TEST_F(FamilyHandlersTest, TheRankingsOrderFamiliesByFundsAndMembersByWhatTheyGave) {
     const int id = found();
     join(bo, id);
