@@ -42,6 +42,9 @@ constexpr const char* kOwnStall = "That is your own stall.";
 constexpr const char* kNoGold = "Not enough gold.";
 constexpr const char* kBagFull = "Your bag is full.";
 constexpr const char* kRepeated = "Each goods may be named once.";
+constexpr const char* kSellerFull = "The seller cannot hold that much more gold.";
+/// The most gold a role holds; a sale that would take the seller past it is refused.
+constexpr std::int64_t kMostGold = INT_MAX;
 
 const store::FeatureSchema stallTables(
     "stall", {
@@ -194,10 +197,18 @@ bool closeStall(Request& r, const Stall& stall) {
     return true;
 }
 
-/// The role's stall, closed first when its time has run out.
+/// The role's stall, closed first when its time has run out. A stall past its time whose goods the seller's bag
+/// has no room for stays, closed to buyers, until the seller makes room or opens it again.
 std::optional<Stall> runningStall(Request& r, int roleId) {
     auto stall = loadStall(r.db(), roleId);
     if (stall && stall->finish <= r.world.now() && closeStall(r, *stall)) return std::nullopt;
+    return stall;
+}
+
+/// The stall as buyers find it: open and within its time.
+std::optional<Stall> openStall(Request& r, int roleId) {
+    auto stall = runningStall(r, roleId);
+    if (stall && stall->finish <= r.world.now()) return std::nullopt;
     return stall;
 }
 
@@ -205,13 +216,20 @@ void request(Request& r) {
     const auto message = requestAs<proto::m_role_stall_request_tos>(r);
     if (!r.world.role(r.session.roleId)) return refuse<proto::m_role_stall_request_toc>(r, kNoRole);
     if (!validName(message.m_name)) return refuse<proto::m_role_stall_request_toc>(r, kBadName);
-    if (runningStall(r, r.session.roleId)) return refuse<proto::m_role_stall_request_toc>(r, kStallingAlready);
-    const Stall stall{.roleId = r.session.roleId, .name = message.m_name, .finish = r.world.now() + kStallSeconds};
+    const auto held = runningStall(r, r.session.roleId);
+    if (held && held->finish > r.world.now()) return refuse<proto::m_role_stall_request_toc>(r, kStallingAlready);
+    Stall stall{.roleId = r.session.roleId, .name = message.m_name, .finish = r.world.now() + kStallSeconds};
+    // A stall past its time that could not be closed for a full bag opens again with the goods it holds.
+    if (held) {
+        stall.goods = held->goods;
+        stall.nextEntry = held->nextEntry;
+    }
     saveStall(r.db(), stall);
     showStall(r, stall.roleId, stall.name);
     proto::m_role_stall_request_toc reply;
     reply.m_finish_time = static_cast<int>(stall.finish);
     r.session.push(reply);
+    if (held) pushUpdate(r.session, stall);
 }
 
 void update(Request& r) {
@@ -318,7 +336,7 @@ void finish(Request& r) {
 
 void browse(Request& r) {
     const auto message = requestAs<proto::m_role_stall_guangtan_tos>(r);
-    const auto stall = runningStall(r, message.m_role_id);
+    const auto stall = openStall(r, message.m_role_id);
     if (!stall) return refuse<proto::m_role_stall_guangtan_toc>(r, kClosed);
     proto::m_role_stall_guangtan_toc reply;
     reply.m_goods = stall->goods;
@@ -368,7 +386,7 @@ void buy(Request& r) {
     const auto buyer = r.world.role(buyerId);
     if (!buyer) return refuse<proto::m_role_stall_buy_toc>(r, kNoRole);
     if (message.m_role_id == buyerId) return refuse<proto::m_role_stall_buy_toc>(r, kOwnStall);
-    auto stall = runningStall(r, message.m_role_id);
+    auto stall = openStall(r, message.m_role_id);
     if (!stall) return refuse<proto::m_role_stall_buy_toc>(r, kClosed);
     const auto it = std::find_if(stall->goods.begin(), stall->goods.end(),
                                  [&](const auto& g) { return g.m_entry_id == message.m_id; });
@@ -376,6 +394,11 @@ void buy(Request& r) {
     const int amount = message.m_num;
     if (amount < 1 || amount > it->m_amount) return refuse<proto::m_role_stall_buy_toc>(r, kBadAmount);
     const std::int64_t total = commerce::stallTotal(it->m_price, amount);
+    // The seller must be able to take the whole price: gold past the limit would be lost.
+    const auto seller = r.world.role(stall->roleId);
+    if (!seller || ItemStore::load(*seller).gold > kMostGold - total) {
+        return refuse<proto::m_role_stall_buy_toc>(r, kSellerFull);
+    }
     const char* refusal = nullptr;
     BagChange change;
     ItemStore before, after;
@@ -401,7 +424,7 @@ void buy(Request& r) {
     std::int64_t sellerGold = 0;
     r.world.updateRole(stall->roleId, [&](Role& role) {
         auto s = ItemStore::load(role);
-        s.gold = std::min<std::int64_t>(s.gold + total, INT_MAX);
+        s.gold += total;
         s.save(role);
         sellerGold = s.gold;
     });

@@ -209,6 +209,73 @@ TEST_F(CommerceHandlersTest, AStallSaleMovesTheGoldAndTheGoodsOnceAndRecordsIt) 
     EXPECT_FALSE(bo.last<proto::m_role_stall_guangtan_toc>().m_succ);
 }
 
+TEST_F(CommerceHandlersTest, ASaleTheSellerCannotHoldIsRefusedAndDestroysNoGold) {
+    change(ann, [](auto& s) {
+        s.grant(40010002, 6);
+        s.gold = 2147483647LL - 100;
+    });
+    change(bo, [](auto& s) { s.gold = 500; });
+    proto::m_role_stall_request_tos open;
+    open.m_name = "Ann's Stones";
+    request(ann, open);
+    proto::m_role_stall_shangjia_tos list;
+    list.m_goods.m_goods_id = store(ann).goods.at(0).m_id;
+    list.m_goods.m_amount = 4;
+    list.m_goods.m_price = 110;
+    request(ann, list);
+    ASSERT_TRUE(ann.last<proto::m_role_stall_shangjia_toc>().m_succ);
+    proto::m_role_stall_buy_tos purchase;
+    purchase.m_role_id = ann.roleId;
+    purchase.m_id = ann.last<proto::m_role_stall_update_toc>().m_goods.at(0).m_entry_id;
+    purchase.m_num = 1;
+    request(bo, purchase);
+    EXPECT_FALSE(bo.last<proto::m_role_stall_buy_toc>().m_succ);
+    EXPECT_EQ(bo.last<proto::m_role_stall_buy_toc>().m_reason, "The seller cannot hold that much more gold.");
+    EXPECT_EQ(store(bo).gold, 500);
+    EXPECT_EQ(store(bo).held(40010002), 0);
+    EXPECT_EQ(store(ann).gold, 2147483647LL - 100);
+}
+
+TEST_F(CommerceHandlersTest, AStallPastItsTimeWithTheSellersBagFullSellsNothingAndOpensAgain) {
+    std::int64_t now = 1'700'000'000;
+    world.setClock([&now] { return now; });
+    change(ann, [](auto& s) { s.grant(40010002, 6); });
+    change(bo, [](auto& s) { s.gold = 500; });
+    proto::m_role_stall_request_tos open;
+    open.m_name = "Ann's Stones";
+    request(ann, open);
+    proto::m_role_stall_shangjia_tos list;
+    list.m_goods.m_goods_id = store(ann).goods.at(0).m_id;
+    list.m_goods.m_amount = 6;
+    list.m_goods.m_price = 110;
+    request(ann, list);
+    ASSERT_TRUE(ann.last<proto::m_role_stall_shangjia_toc>().m_succ);
+    const int entry = ann.last<proto::m_role_stall_update_toc>().m_goods.at(0).m_entry_id;
+    change(ann, [](auto& s) { s.maxCells = s.usedCells(); });
+    now += 2 * 3600 + 1;
+
+    proto::m_role_stall_guangtan_tos browse;
+    browse.m_role_id = ann.roleId;
+    request(bo, browse);
+    EXPECT_FALSE(bo.last<proto::m_role_stall_guangtan_toc>().m_succ);
+    proto::m_role_stall_buy_tos purchase;
+    purchase.m_role_id = ann.roleId;
+    purchase.m_id = entry;
+    purchase.m_num = 1;
+    request(bo, purchase);
+    EXPECT_FALSE(bo.last<proto::m_role_stall_buy_toc>().m_succ);
+    EXPECT_EQ(store(bo).gold, 500);
+    // The seller can't finish with a full bag, but opens the stall again with its goods.
+    request(ann, proto::m_role_stall_finish_tos{});
+    EXPECT_FALSE(ann.last<proto::m_role_stall_finish_toc>().m_succ);
+    request(ann, open);
+    ASSERT_TRUE(ann.last<proto::m_role_stall_request_toc>().m_succ);
+    EXPECT_EQ(ann.last<proto::m_role_stall_request_toc>().m_finish_time, now + 2 * 3600);
+    ASSERT_EQ(ann.last<proto::m_role_stall_update_toc>().m_goods.size(), 1u);
+    request(bo, purchase);
+    EXPECT_TRUE(bo.last<proto::m_role_stall_buy_toc>().m_succ);
+}
+
 TEST_F(CommerceHandlersTest, AStallRefusesBadNamesBoundGoodsPricesAndRepeatedTakeOffs) {
     proto::m_role_stall_request_tos open;
     // Empty, too long, broken UTF-8, an overlong zero, a delete character.
