@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "features/commerce/shop/shop_rules.h"
 #include "protocol/messages/chat_friend_mail.h"
 #include "protocol/messages/growth.h"
 #include "protocol/messages/login_system.h"
@@ -24,9 +25,9 @@ namespace server::welfare {
 namespace {
 
 constexpr int kStaminaGift = 50;
-constexpr int kMaxExchanges = 100;
 
-constexpr const char* kNotEnoughGoldBind = "You don't have enough bound gold.";
+constexpr const char* kNotEnoughGoldBind = "You don't have enough gold.";
+constexpr const char* kTooManyExchanges = "At most 20 exchanges at a time.";
 constexpr const char* kNoSuchGift = "There is no gift for that level.";
 constexpr const char* kLevelTooLow = "Your level is too low for this gift.";
 constexpr const char* kWindowClosed = "The stamina gift is not being handed out now.";
@@ -122,26 +123,28 @@ void staminaGet(Request& r) {
 
 void silverExchange(Request& r) {
     if (r.session.roleId == 0) return;
-    // The hub's page sends 0 for one exchange; the mall's dialog sends how many.
-    const int times = std::clamp(requestAs<proto::m_system_reward_silver_exchange_tos>(r).m_times, 1, kMaxExchanges);
+    // The hub's page sends 0 for one exchange; the mall's dialog sends how many, at most the row's stock. The price
+    // is the row's (the VIP price from the VIP level on) and, as the dialog counts it, bound gold then gold pays.
+    const int times = std::max(requestAs<proto::m_system_reward_silver_exchange_tos>(r).m_times, 1);
+    if (times > commerce::kSilverExchangeStock) {
+        return refuse<proto::m_system_reward_silver_exchange_toc>(r, kTooManyExchanges);
+    }
     const auto& bank = tables().config.bank;
-    const std::int64_t price = static_cast<std::int64_t>(bank.gold) * times;
-    const std::int64_t gain = static_cast<std::int64_t>(bank.silver) * times;
     bool paid = false;
-    std::int64_t goldBind = 0, silver = 0;
+    ItemStore before, after;
     r.world.updateRole(r.session.roleId, [&](Role& role) {
+        const int unit = commerce::silverExchangePrice(bank.gold, bank.glodvip, bank.viplevel,
+                                                       commerce_money::vipLevel(role));
         auto store = ItemStore::load(role);
-        if (store.goldBind < price) return;
-        store.goldBind -= price;
-        store.silver += gain;
-        goldBind = store.goldBind;
-        silver = store.silver;
+        before = store;
+        if (!commerce_money::pay(store, commerce::kCurrencyBoundGold, static_cast<std::int64_t>(unit) * times)) return;
+        store.silver += static_cast<std::int64_t>(bank.silver) * times;
         store.save(role);
+        after = store;
         paid = true;
     });
     if (!paid) return refuse<proto::m_system_reward_silver_exchange_toc>(r, kNotEnoughGoldBind);
-    world_sim::sendAttribute(r, owner(r), kKindGoldBind, static_cast<double>(goldBind));
-    world_sim::sendAttribute(r, owner(r), kKindSilver, static_cast<double>(silver));
+    commerce_money::pushPurse(r.session, {}, before, after);
     r.session.push(proto::m_system_reward_silver_exchange_toc{});
 }
 

@@ -180,6 +180,44 @@ TEST_F(WelfareHandlers, KillsCountTowardTheDayAndReachedBoxesOpenOnce) {
     EXPECT_EQ(reply<proto::m_huo_yue_task_panel_toc>().m_reward_list, (std::vector<int>{1}));
 }
 
+TEST_F(WelfareHandlers, TheSilverExchangeChargesTheMallRowsPriceFromBoundGoldThenGoldWithinItsStock) {
+    const auto setPurse = [this](std::int64_t goldBind, std::int64_t gold, std::int64_t recharged) {
+        world.updateRole(roleId, [&](server::Role& role) {
+            auto s = server::ItemStore::load(role);
+            s.goldBind = goldBind;
+            s.gold = gold;
+            s.silver = 0;
+            s.save(role);
+            role.numbers["vip.total_gold"] = recharged;
+        });
+    };
+    proto::m_system_reward_silver_exchange_tos exchange;
+    // Below VIP 3 an exchange costs 10; bound gold pays first, then gold.
+    setPurse(15, 10, 0);
+    exchange.m_times = 2;
+    request(exchange);
+    ASSERT_TRUE(reply<proto::m_system_reward_silver_exchange_toc>().m_succ);
+    EXPECT_EQ(goods().goldBind, 0);
+    EXPECT_EQ(goods().gold, 5);
+    EXPECT_EQ(goods().silver, 20000);
+    // From VIP 3 on it costs 8, as the row shows.
+    setPurse(16, 0, 1000);
+    request(exchange);
+    ASSERT_TRUE(reply<proto::m_system_reward_silver_exchange_toc>().m_succ);
+    EXPECT_EQ(goods().goldBind, 0);
+    // The row's stock is 20 at a time; too little gold takes nothing.
+    setPurse(1000, 0, 0);
+    exchange.m_times = 21;
+    request(exchange);
+    EXPECT_FALSE(reply<proto::m_system_reward_silver_exchange_toc>().m_succ);
+    setPurse(9, 0, 0);
+    exchange.m_times = 0;
+    request(exchange);
+    EXPECT_FALSE(reply<proto::m_system_reward_silver_exchange_toc>().m_succ);
+    EXPECT_EQ(goods().goldBind, 9);
+    EXPECT_EQ(goods().silver, 0);
+}
+
 TEST_F(WelfareHandlers, LevelGiftsWaitForTheLevelAndPayBoundGoldOnce) {
     request(proto::m_level_gift_info_tos{});
     ASSERT_FALSE(reply<proto::m_level_gift_info_toc>().m_gift_list.empty());

@@ -81,14 +81,18 @@ bool purchaseAllowed(const proto::p_shop_goods_info& goods, int amount, std::int
     return !goods.m_limited || (goods.m_stock > 0 && goods.m_stock >= amount);
 }
 
+int silverExchangePrice(int price, float vipPrice, float fromVipLevel, int vipLevel) {
+    // The VIP level is compared as a float, as the configuration gives it.
+    return static_cast<float>(vipLevel) >= fromVipLevel ? static_cast<int>(vipPrice) : price;
+}
+
 proto::p_shop_goods_info silverExchangeGoods(int vipLevel) {
     const auto& bank = data::XGameConfigXml::Instance()->bank;
     proto::p_shop_goods_info goods;
     goods.m_type_id = kSilverExchangeTypeId;
     goods.m_limited = true;
     goods.m_stock = kSilverExchangeStock;
-    // The VIP level is compared as a float, as the configuration gives it.
-    goods.m_bought = static_cast<float>(vipLevel) >= bank.viplevel ? static_cast<int>(bank.glodvip) : bank.gold;
+    goods.m_bought = silverExchangePrice(bank.gold, bank.glodvip, bank.viplevel, vipLevel);
     return goods;
 }
 

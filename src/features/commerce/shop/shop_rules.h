@@ -69,7 +69,10 @@ int purchaseAmount(const proto::p_shop_goods_info& goods, int amount);
 /// the amount left.
 bool purchaseAllowed(const proto::p_shop_goods_info& goods, int amount, std::int64_t balance, std::int64_t total);
 
-/// The mall's silver-exchange goods: its price in bound gold is the configuration's VIP price from its VIP level on.
+/// The price of one silver exchange, in bound gold (then gold): the configuration's VIP price, truncated, for a role
+/// whose VIP level, as a float, reaches the configuration's VIP level; else its price. The server charges the same.
+int silverExchangePrice(int price, float vipPrice, float fromVipLevel, int vipLevel);
+/// The mall's silver-exchange goods: at most kSilverExchangeStock exchanges at a time, at silverExchangePrice.
 proto::p_shop_goods_info silverExchangeGoods(int vipLevel);
 
 /// Whether a purchase of these shop goods plays the silver-drop effect.
