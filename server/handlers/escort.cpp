@@ -55,6 +55,8 @@ const store::FeatureSchema escortTables(
         "CREATE TABLE escort_roles(role_id INTEGER PRIMARY KEY, day INTEGER NOT NULL, colour INTEGER NOT NULL,"
         "                          escorting INTEGER NOT NULL, finished INTEGER NOT NULL,"
         "                          reduction INTEGER NOT NULL, done INTEGER NOT NULL, raided INTEGER NOT NULL)",
+        // 2: whether the cart arrived within the double-reward hours, which the reward follows when it is collected
+        "ALTER TABLE escort_roles ADD COLUMN doubled INTEGER NOT NULL DEFAULT 0",
     });
 
 struct Tables {
@@ -88,6 +90,7 @@ struct Escort {
     int reduction = 0;
     int done = 0;
     int raided = 0;
+    bool doubled = false;  // the cart arrived within the double-reward hours
 };
 
 struct Cart {
@@ -111,7 +114,8 @@ Escort load(Request& r) {
     Escort e;
     store::Transaction tx(r.db());
     auto read = tx.prepare(
-        "SELECT day, colour, escorting, finished, reduction, done, raided FROM escort_roles WHERE role_id = ?");
+        "SELECT day, colour, escorting, finished, reduction, done, raided, doubled FROM escort_roles"
+        " WHERE role_id = ?");
     read.bind(1, r.session.roleId);
     if (read.step()) {
         e = {read.integer(0),
@@ -120,7 +124,8 @@ Escort load(Request& r) {
              read.integer(3) != 0,
              static_cast<int>(read.integer(4)),
              static_cast<int>(read.integer(5)),
-             static_cast<int>(read.integer(6))};
+             static_cast<int>(read.integer(6)),
+             read.integer(7) != 0};
     }
     tx.commit();
     // The day's counts start again each day; an escort under way or a reward waiting stays.
@@ -136,10 +141,11 @@ Escort load(Request& r) {
 void save(Request& r, const Escort& e) {
     store::Transaction tx(r.db());
     tx.prepare(
-          "INSERT INTO escort_roles(role_id, day, colour, escorting, finished, reduction, done, raided)"
-          " VALUES(?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(role_id) DO UPDATE SET day = excluded.day,"
+          "INSERT INTO escort_roles(role_id, day, colour, escorting, finished, reduction, done, raided, doubled)"
+          " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(role_id) DO UPDATE SET day = excluded.day,"
           " colour = excluded.colour, escorting = excluded.escorting, finished = excluded.finished,"
-          " reduction = excluded.reduction, done = excluded.done, raided = excluded.raided")
+          " reduction = excluded.reduction, done = excluded.done, raided = excluded.raided,"
+          " doubled = excluded.doubled")
         .bind(1, r.session.roleId)
         .bind(2, e.day)
         .bind(3, e.colour)
@@ -148,6 +154,7 @@ void save(Request& r, const Escort& e) {
         .bind(6, e.reduction)
         .bind(7, e.done)
         .bind(8, e.raided)
+        .bind(9, e.doubled ? 1 : 0)
         .run();
     tx.commit();
 }
@@ -359,7 +366,8 @@ void collect(Request& r) {
     if (row == nullptr) return refuse<proto::m_biaoche_get_reward_toc>(r, kNoRow);
     Escort e = load(r);
     if (!e.finished) return refuse<proto::m_biaoche_get_reward_toc>(r, kNotFinished);
-    const int silver = escort_rules::reward(*row, e.colour, doubleWindow(r.world.now()), e.reduction);
+    // The reward is judged as the cart arrived, not as it is collected.
+    const int silver = escort_rules::reward(*row, e.colour, e.doubled, e.reduction);
     ItemStore after;
     r.world.updateRole(r.session.roleId, [&](Role& saved) {
         auto s = ItemStore::load(saved);
@@ -368,6 +376,7 @@ void collect(Request& r) {
         after = s;
     });
     e.finished = false;
+    e.doubled = false;
     e.reduction = 0;
     e.colour = kFirstColour;
     save(r, e);
@@ -409,6 +418,7 @@ void follow(Request& r) {
     if (!e.escorting) return;
     e.escorting = false;
     e.finished = true;
+    e.doubled = doubleWindow(r.world.now());
     save(r, e);
     removeCart(r, w, p->roleId);
     // The client's escort flag follows the panel state.

@@ -221,7 +221,7 @@ void collect(Request& r) {
     r.session.push(fresh);
 }
 
-/// A step, a path or a change of map by a sitting role stands it up.
+/// A step, a path, a transfer or a change of map by a sitting role stands it up.
 void afterMove(Request& r) {
     MapWorld& w = world_sim::mapWorld(r.world);
     std::lock_guard lock(w.mutex);
@@ -242,6 +242,7 @@ void install(HandlerSet& set) {
         if (Player* p = world_sim::playerOf(r, w)) standUp(r, w, *p, true);
     });
     set.after(proto::m_map_change_map_tos::kName, afterMove);
+    set.after(proto::m_map_transfer_tos::kName, afterMove);
     set.onLinkEnd([](Request& r) {
         if (r.session.roleId == 0) return;
         MapWorld& w = world_sim::mapWorld(r.world);

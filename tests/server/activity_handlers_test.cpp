@@ -111,9 +111,10 @@ TEST_F(Activities, ACartFollowsItsRoleToTheEndAndPaysItsSilver) {
     EXPECT_TRUE(finished.m_is_finish);
     EXPECT_EQ(finished.m_today_num, 1);
 
+    // Collected after the double-pay hours: the cart arrived within them, at 12:20, and that counts.
+    clock = at(14, 0);
     request(proto::m_biaoche_get_reward_tos{});
     ASSERT_TRUE(session.last<proto::m_biaoche_get_reward_toc>().m_succ);
-    // Noon is in the double-pay hours.
     const int paid[] = {4000, 6000, 9000, 13000, 18000};
     EXPECT_EQ(store().silver, 500 + paid[colour - 1]);
     request(proto::m_biaoche_get_reward_tos{});

@@ -122,4 +122,18 @@ TEST_F(MeditationHandlersTest, AStepOffTheStonesStandsTheRoleUpAndKeepsItsSecond
     EXPECT_EQ(info().m_award_count, 300) << "standing earns nothing";
 }
 
+TEST_F(MeditationHandlersTest, ATransferStandsTheRoleUp) {
+    ASSERT_TRUE(sit().m_succ);
+    clock += 300;
+    proto::m_map_transfer_tos jump;
+    jump.m_map_id = kCapital;
+    jump.m_tx = kShrine.x + 1;
+    jump.m_ty = kShrine.y;
+    request(jump);
+    ASSERT_TRUE(session.last<proto::m_map_transfer_toc>().m_succ);
+    EXPECT_TRUE(session.sent(proto::m_zazen_stop_toc::kName));
+    clock += 300;
+    EXPECT_EQ(info().m_award_count, 300) << "the seconds after the transfer count nothing";
+}
+
 }  // namespace
