@@ -43,7 +43,7 @@ TEST(MysteryShopRules, TheWaitRunsToTheNextHourAndPastTheLastToTomorrowsFirst) {
     EXPECT_EQ(secondsToRenewal({6, 12, 18}, 20 * 3600), 10 * 3600);
     EXPECT_EQ(secondsToRenewal({6, 12, 18}, 6 * 3600), 0);
     EXPECT_EQ(secondsToRenewal({18}, 20 * 3600), 22 * 3600);
-    EXPECT_EQ(secondsToRenewal({}, 20 * 3600), 0);
+    EXPECT_EQ(secondsToRenewal({}, 20 * 3600), kNoRenewal);
 }
 
 class MysteryShopTest : public ::testing::Test {
@@ -89,6 +89,17 @@ protected:
     commerce_sample::SampleCommerceHost host;
     SentServices services;
 };
+
+TEST_F(MysteryShopTest, WithoutRenewalHoursTheGoodsAreAskedForOnceNotEverySecond) {
+    auto& hours = data::XGameConfigXml::Instance()->shopShenmi.refreshtime;
+    const auto kept = hours;
+    hours.clear();
+    auto* shop = open(0, 0);
+    ASSERT_NE(shop, nullptr);
+    for (int second = 0; second < 5; ++second) shop->updateTime(1.0f);
+    hours = kept;
+    EXPECT_EQ(std::count(services.sent.begin(), services.sent.end(), "m_shop_all_goods_tos"), 1);
+}
 
 TEST_F(MysteryShopTest, ExtraSlotRowsFollowTheGoodsUntilBothAreOpen) {
     const int expected[] = {2, 1, 0};

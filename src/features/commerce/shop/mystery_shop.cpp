@@ -67,7 +67,7 @@ CurrencyPlace currencyPlace(int kind) {
 }  // namespace
 
 std::int64_t secondsToRenewal(const std::vector<int>& hours, std::int64_t secondsOfDay) {
-    if (hours.empty()) return 0;
+    if (hours.empty()) return kNoRenewal;
     for (const int hour : hours) {
         if (hour * 3600LL >= secondsOfDay) return hour * 3600LL - secondsOfDay;
     }
@@ -176,6 +176,8 @@ void XShopShenmiLayer::computeCountdown() {
 }
 
 void XShopShenmiLayer::updateTime(float /*dt*/) {
+    // Without renewal hours there is nothing to count down to, and the goods are not asked for again.
+    if (_secondsLeft == kNoRenewal) return;
     if (_secondsLeft > 0) {
         const auto s = _secondsLeft;
         _countdown->setString(formatText(kRenewIn, s / 3600, s % 3600 / 60, s % 60));

@@ -22,8 +22,10 @@ namespace commerce {
 
 class XMallItem;
 
+/// No renewal hours: the stock is never renewed by the clock, and the panel never asks for it again.
+inline constexpr std::int64_t kNoRenewal = -1;
 /// Seconds from `secondsOfDay` to the next renewal hour of the list; after the last hour of the day, to the first
-/// hour of the next day. Zero for an empty list.
+/// hour of the next day. kNoRenewal for an empty list.
 std::int64_t secondsToRenewal(const std::vector<int>& hours, std::int64_t secondsOfDay);
 
 /// One offer of an extra slot.
