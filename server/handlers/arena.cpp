@@ -499,17 +499,18 @@ void scoreReward(Request& r) {
     if (!r.world.role(r.session.roleId)) return refuse<proto::m_jingji_cur_reward_toc>(r, kNoRole);
     const auto& config = rules().config;
     // The slot's number picks the level of that position among the levels in order, and its threshold.
-    const int slot = request.m_reward_id - 1;
-    if (slot < 0 || slot >= static_cast<int>(config.scoreRewards.size()) ||
-        slot >= static_cast<int>(config.scoreRewardValues.size())) {
+    // Any int comes from the client: the slot is worked out wide.
+    const std::int64_t slot = static_cast<std::int64_t>(request.m_reward_id) - 1;
+    if (slot < 0 || slot >= static_cast<std::int64_t>(config.scoreRewards.size()) ||
+        slot >= static_cast<std::int64_t>(config.scoreRewardValues.size())) {
         return refuse<proto::m_jingji_cur_reward_toc>(r, kNoSuchReward);
     }
-    const auto entry = std::next(config.scoreRewards.begin(), slot);
+    const auto entry = std::next(config.scoreRewards.begin(), static_cast<std::ptrdiff_t>(slot));
     const int level = entry->first;
     const auto& reward = entry->second;
     if (reward.size() < 4) return refuse<proto::m_jingji_cur_reward_toc>(r, kNoSuchReward);
     const Standing own = standingOf(r, r.session.roleId);
-    if (own.score < config.scoreRewardValues[slot]) return refuse<proto::m_jingji_cur_reward_toc>(r, kScoreShort);
+    if (own.score < config.scoreRewardValues[static_cast<std::size_t>(slot)]) return refuse<proto::m_jingji_cur_reward_toc>(r, kScoreShort);
     const auto taken = takenRewards(r, own.roleId);
     if (std::find(taken.begin(), taken.end(), level) != taken.end()) {
         return refuse<proto::m_jingji_cur_reward_toc>(r, kRewardTaken);

@@ -32,7 +32,7 @@ constexpr int kRecommended = 6;
 constexpr int kShownRecords = 50;
 /// Friend requests travel as letters of their own kind; their ids keep clear of the other letters'.
 constexpr int kRequestLetterKind = 5;
-constexpr int kRequestLetterBase = 50000000;
+constexpr std::int64_t kRequestLetterBase = 50000000;
 constexpr int kRequestOpen = 1;
 constexpr int kRequestAnswered = 3;
 
@@ -47,6 +47,7 @@ constexpr const char* kNoRequest = "That request has been answered.";
 constexpr const char* kNotFriend = "That role is not your friend.";
 constexpr const char* kNoFlower = "That is not a flower.";
 constexpr const char* kNoFlowerHeld = "You have no such flower.";
+constexpr const char* kTakesNoFlowers = "That player does not take your flowers.";
 constexpr const char* kRequestTitle = "Friend request";
 constexpr const char* kRequestText = "%s asks to be your friend.";
 
@@ -157,7 +158,7 @@ proto::p_friend_info friendRecord(Request& r, int roleId, int relation, std::int
 
 proto::p_letter_info requestLetter(int requestId, const std::string& fromName, std::int64_t time) {
     proto::p_letter_info letter;
-    letter.m_letter_id = kRequestLetterBase + requestId;
+    letter.m_letter_id = static_cast<int>(kRequestLetterBase + requestId);
     letter.m_sender_name = fromName;
     letter.m_title = kRequestTitle;
     letter.m_send_time = static_cast<int>(time);
@@ -256,13 +257,18 @@ void requestFriend(Request& r) {
     chat_delivery::sendToRole(r, asked, letters);
 }
 
+/// The request a letter id names; any int from a client, worked out wide.
+std::int64_t requestIdOf(int letterId) {
+    return static_cast<std::int64_t>(letterId) - kRequestLetterBase;
+}
+
 /// The open request of the letter, made to the session's role by the role of the name; 0 when there is none.
 int openRequestOf(Request& r, int letterId, const std::string& fromName) {
     const int from = chat_delivery::roleByName(r, fromName);
     store::Transaction tx(r.db());
     const auto found =
         tx.prepare("SELECT id FROM friend_requests WHERE id = ? AND from_id = ? AND to_id = ? AND state = ?")
-            .bind(1, letterId - kRequestLetterBase)
+            .bind(1, requestIdOf(letterId))
             .bind(2, from)
             .bind(3, r.session.roleId)
             .bind(4, kRequestOpen)
@@ -275,7 +281,7 @@ void answerRequest(Request& r, int letterId) {
     store::Transaction tx(r.db());
     tx.prepare("UPDATE friend_requests SET state = ? WHERE id = ?")
         .bind(1, kRequestAnswered)
-        .bind(2, letterId - kRequestLetterBase)
+        .bind(2, requestIdOf(letterId))
         .run();
     tx.commit();
 }
@@ -287,6 +293,11 @@ void accept(Request& r) {
     if (!r.world.role(owner)) return refuse<Toc>(r, kNoRole);
     const int from = openRequestOf(r, message.m_letter_id, message.m_role_name);
     if (from == 0) return refuse<Toc>(r, kNoRequest);
+    // The asker may have black-listed the role since it asked: the old request does not undo that.
+    if (friends_store::blocks(r.db(), from, owner)) {
+        answerRequest(r, message.m_letter_id);
+        return refuse<Toc>(r, kRefusesYou);
+    }
     if (friendCount(r, owner) >= kMaxFriends || friendCount(r, from) >= kMaxFriends) return refuse<Toc>(r, kFull);
     answerRequest(r, message.m_letter_id);
     setRelation(r, owner, from, kRelationFriend);
@@ -378,6 +389,7 @@ void sendFlower(Request& r) {
     const int receiverId = chat_delivery::roleByName(r, message.m_role_name);
     if (receiverId == 0) return refuse<Toc>(r, kNoSuchRole);
     if (receiverId == giver->id) return refuse<Toc>(r, kSelf);
+    if (friends_store::blocks(r.db(), receiverId, giver->id)) return refuse<Toc>(r, kTakesNoFlowers);
     bool taken = false;
     BagChange change;
     ItemStore before, after;
@@ -414,11 +426,9 @@ void sendFlower(Request& r) {
         .run();
     tx.commit();
     commerce_money::pushPurse(r.session, change, before, after);
-    // Everyone sees a gift's effect; giver and receiver also count its charm.
+    // The gift is told to the two it concerns: giver and receiver count its charm.
     r.session.push(gift);
-    for (const int id : chat_delivery::onlineRoles(r)) {
-        if (id != giver->id) chat_delivery::sendToRole(r, id, gift);
-    }
+    chat_delivery::sendToRole(r, receiverId, gift);
 }
 
 void install(HandlerSet& set) {

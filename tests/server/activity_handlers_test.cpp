@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 
 #include "data/escort_vip_tables.h"
@@ -375,6 +376,13 @@ TEST_F(Activities, ScoreRewardsAndTheTitlesDailyGoldAreGivenOnce) {
         server::store::Transaction tx(world.database());
         tx.prepare("UPDATE arena_roles SET score = 100 WHERE role_id = ?").bind(1, roleId).run();
         tx.commit();
+    }
+    // Reward ids at the ends of the int range name no slot.
+    for (const int id : {INT_MIN, INT_MAX, 0}) {
+        proto::m_jingji_cur_reward_tos odd;
+        odd.m_reward_id = id;
+        request(odd);
+        EXPECT_FALSE(session.last<proto::m_jingji_cur_reward_toc>().m_succ) << id;
     }
     request(first);
     ASSERT_TRUE(session.last<proto::m_jingji_cur_reward_toc>().m_succ);

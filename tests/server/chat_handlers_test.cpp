@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,60 @@ TEST_F(ChatHandlersTest, AFlowerTakesOneFromTheBagAndRaisesTheCharmOfBoth) {
     EXPECT_EQ(ranking.m_rows[0].m_columns.at(2), "2");
     EXPECT_EQ(ranking.m_rows[1].m_place, 2);
     EXPECT_EQ(ranking.m_rows[1].m_columns.at(0), "Ann");
+}
+
+TEST_F(ChatHandlersTest, TheBlackListOutlastsAnOldRequestAndRefusesFlowersAndAGiftIsToldToItsTwoAlone) {
+    grant(annId, kRose, 2);
+    Player ann(game.port(), annId), bo(game.port(), boId), cy(game.port(), cyId);
+    proto::m_friend_request_tos ask;
+    ask.m_role_name = "Bo";
+    ann.send(ask);
+    ASSERT_TRUE(ann.next<proto::m_friend_request_toc>().m_succ);
+    auto letters = bo.next<proto::m_letter_get_toc>().m_letters;
+    if (!letters.empty() && letters[0].m_kind != 5) letters = bo.next<proto::m_letter_get_toc>().m_letters;
+    ASSERT_EQ(letters.size(), 1u);
+    // Letter ids at the ends of the int range name no request.
+    for (const int id : {INT_MIN, INT_MAX}) {
+        proto::m_friend_accept_tos odd;
+        odd.m_role_name = "Ann";
+        odd.m_letter_id = id;
+        bo.send(odd);
+        EXPECT_FALSE(bo.next<proto::m_friend_accept_toc>().m_succ);
+        proto::m_friend_refuse_tos no;
+        no.m_role_name = "Ann";
+        no.m_letter_id = id;
+        bo.send(no);
+        EXPECT_FALSE(bo.next<proto::m_friend_refuse_toc>().m_succ);
+    }
+    // Ann black-lists Bo after asking; Bo's acceptance of the old request is refused and the mark stays.
+    proto::m_friend_black_tos black;
+    black.m_role_name = "Bo";
+    ann.send(black);
+    ASSERT_TRUE(ann.next<proto::m_friend_black_toc>().m_add);
+    proto::m_friend_accept_tos accept;
+    accept.m_role_name = "Ann";
+    accept.m_letter_id = letters[0].m_letter_id;
+    bo.send(accept);
+    EXPECT_FALSE(bo.next<proto::m_friend_accept_toc>().m_succ);
+    bo.send(whisper("Ann", "friends?"));
+    EXPECT_FALSE(bo.next<proto::m_chat_in_pairs_toc>().m_succ) << "Ann still does not take Bo's lines";
+
+    // Bo black-lists Ann back: her flowers are refused and stay in her bag.
+    black.m_role_name = "Ann";
+    bo.send(black);
+    ASSERT_TRUE(bo.next<proto::m_friend_black_toc>().m_add);
+    proto::m_flower_send_tos give;
+    give.m_role_name = "Bo";
+    give.m_item_type_id = kRose;
+    ann.send(give);
+    EXPECT_FALSE(ann.next<proto::m_flower_send_toc>().m_succ);
+    EXPECT_EQ(server::ItemStore::load(*world.role(annId)).held(kRose), 2);
+    // A gift to Cy is told to Ann and Cy, not to Bo, who stands on the same map.
+    give.m_role_name = "Cy";
+    ann.send(give);
+    EXPECT_TRUE(ann.next<proto::m_flower_send_toc>().m_succ);
+    EXPECT_EQ(cy.next<proto::m_flower_send_toc>().m_record.m_sender_id, annId);
+    EXPECT_TRUE(bo.noneOf<proto::m_flower_send_toc>());
 }
 
 TEST_F(ChatHandlersTest, LinkedGoodsAreFetchedByAnyReaderUnderTheirLinkAndOnlyOwnGoodsAreLinked) {
