@@ -47,13 +47,25 @@ std::string LoginKeys::issueLineKey(const std::string& account, std::int64_t now
     return line.key;
 }
 
-bool LoginKeys::acceptsLineKey(const std::string& account, const std::string& key, std::int64_t now,
-                               bool accountExists) const {
+bool LoginKeys::takeLineKey(const std::string& account, const std::string& key, std::int64_t now,
+                            bool accountExists) {
     std::lock_guard lock(_mutex);
     if (key.empty() || account.empty()) return false;
-    if (_testLoginAllowed && accountExists && !_testLineKey.empty() && sameSecret(key, _testLineKey)) return true;
+    if (_testLoginAllowed && accountExists && !_testLineKey.empty() && sameSecret(key, _testLineKey)) {
+        _linkProofs[account] = key;
+        return true;
+    }
     const auto it = _lineKeys.find(account);
-    return it != _lineKeys.end() && now < it->second.expires && sameSecret(key, it->second.key);
+    if (it == _lineKeys.end() || now >= it->second.expires || !sameSecret(key, it->second.key)) return false;
+    _lineKeys.erase(it);
+    _linkProofs[account] = key;
+    return true;
+}
+
+bool LoginKeys::provesLink(const std::string& account, const std::string& proof) const {
+    std::lock_guard lock(_mutex);
+    const auto it = _linkProofs.find(account);
+    return !proof.empty() && it != _linkProofs.end() && sameSecret(proof, it->second);
 }
 
 LoginKeys& loginKeys(const World& world) {

@@ -38,8 +38,12 @@ public:
     /// A fresh line key for the account, replacing its earlier one; it expires kLineKeySeconds after now.
     std::string issueLineKey(const std::string& account, std::int64_t now);
     /// True for the account's own line key before it expires, or for the test line key where the installation
-    /// allows the test login and the account exists: never a way into an account that nobody registered.
-    bool acceptsLineKey(const std::string& account, const std::string& key, std::int64_t now, bool accountExists) const;
+    /// allows the test login and the account exists: never a way into an account that nobody registered. A line key
+    /// opens one link: it is spent here. The key that opened the account's latest link stays its proof.
+    bool takeLineKey(const std::string& account, const std::string& key, std::int64_t now, bool accountExists);
+    /// Whether the proof is the key that opened the account's latest game link: the web forms of a player in the
+    /// game carry it.
+    bool provesLink(const std::string& account, const std::string& proof) const;
 
 private:
     mutable std::mutex _mutex;
@@ -52,6 +56,7 @@ private:
     };
     std::map<std::string, Login> _tokens;
     std::map<std::string, LineKey> _lineKeys;
+    std::map<std::string, std::string> _linkProofs;
     std::map<std::string, std::string> _uins;
     int _nextUin = 100001;
 };

@@ -1,7 +1,8 @@
 // The invitation service of the phone pages, on the web port under "/invite": whether the account has a bound
 // number, a code sent by SMS, the binding with that code, the numbers a role invited by SMS, and the number of the
-// friend who invited it. The forms carry no signature, so a form counts only for a role that plays on the game
-// server now under the account the form names. The game server reports the progress and grants the rewards.
+// friend who invited it. A form counts only for a role that plays on the game server now under the account the form
+// names, and carries the proof of that role's game link (web_proof.h). A code allows a few tries; then it is spent
+// and a new one must be asked for. The game server reports the progress and grants the rewards.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,7 +22,9 @@
 #include "server/core/world.h"
 #include "server/handlers/commerce_money.h"
 #include "server/handlers/item_store.h"
+#include "server/handlers/login_keys.h"
 #include "server/handlers/phone_store.h"
+#include "server/handlers/web_proof.h"
 #include "server/handlers/world_state.h"
 #include "server/store/schema.h"
 
@@ -32,12 +35,15 @@ namespace phone_service {
 namespace {
 
 constexpr std::int64_t kCodeSeconds = 600;
+/// Wrong codes a code allows; the last one spends it.
+constexpr int kCodeTries = 3;
 constexpr std::size_t kMostInvited = 5;
 constexpr int kGoodsSilver = 91000001;
 constexpr int kGoodsGoldBind = 91000002;
 constexpr const char* kNotPlaying = "Log in to the game first.";
 constexpr const char* kBadNumber = "Enter an 11-digit phone number.";
 constexpr const char* kBadCode = "The code is wrong or has expired.";
+constexpr const char* kCodeSpent = "The code was entered wrong too often; ask for a new one.";
 constexpr const char* kTaken = "That number is bound to another account.";
 constexpr const char* kNotBound = "Bind your phone first.";
 constexpr const char* kNoInviter = "No player has invited that number.";
@@ -58,6 +64,8 @@ const store::FeatureSchema phoneTables(
                  "CREATE TABLE phone_inviters(role_id INTEGER PRIMARY KEY, inviter INTEGER NOT NULL);"
                  "CREATE TABLE phone_claims(role_id INTEGER NOT NULL, reward_id INTEGER NOT NULL,"
                  "                          PRIMARY KEY(role_id, reward_id))",
+                 // 2: the wrong codes entered against a code sent
+                 "ALTER TABLE phone_codes ADD COLUMN tries INTEGER NOT NULL DEFAULT 0",
              });
 
 std::mutex g_outboxMutex;
@@ -102,23 +110,6 @@ std::optional<std::string> accountOfPhone(store::Database& db, const std::string
     return account;
 }
 
-/// The role of the form when it plays now under the account the form names.
-std::optional<Role> playingRole(LocalServer& local, const WebRequest& r) {
-    int roleId = 0;
-    try {
-        roleId = std::stoi(param(r, "role_id"));
-    } catch (...) {
-        return std::nullopt;
-    }
-    const auto role = local.world().role(roleId);
-    if (!role || role->account != param(r, "account")) return std::nullopt;
-    auto& w = world_sim::mapWorld(local.world());
-    std::lock_guard lock(w.mutex);
-    const auto player = w.players.find(roleId);
-    if (player == w.players.end() || player->second.session == 0) return std::nullopt;
-    return role;
-}
-
 std::string outboxPath() {
     std::lock_guard lock(g_outboxMutex);
     return g_outbox.value_or(std::string());
@@ -144,22 +135,23 @@ std::string freshCode() {
 }
 
 WebReply reportBoundPhone(LocalServer& local, const WebRequest& r) {
-    const auto role = playingRole(local, r);
+    const auto role = provenRole(local, r);
     if (!role) return refused(kNotPlaying);
     const auto phone = boundPhone(local.world().database(), role->account);
     return phone ? json("ok", "phone_num", *phone) : json("false");
 }
 
 WebReply sendCode(LocalServer& local, const WebRequest& r) {
-    const auto role = playingRole(local, r);
+    const auto role = provenRole(local, r);
     if (!role) return refused(kNotPlaying);
     const std::string phone = param(r, "phone_num");
     if (!validNumber(phone)) return refused(kBadNumber);
     const std::string code = freshCode();
     store::Transaction tx(local.world().database());
     tx.prepare(
-          "INSERT INTO phone_codes(account, phone, code, sent) VALUES(?, ?, ?, ?)"
-          " ON CONFLICT(account) DO UPDATE SET phone = excluded.phone, code = excluded.code, sent = excluded.sent")
+          "INSERT INTO phone_codes(account, phone, code, sent, tries) VALUES(?, ?, ?, ?, 0)"
+          " ON CONFLICT(account) DO UPDATE SET phone = excluded.phone, code = excluded.code, sent = excluded.sent,"
+          " tries = 0")
         .bind(1, role->account)
         .bind(2, phone)
         .bind(3, code)
@@ -171,16 +163,33 @@ WebReply sendCode(LocalServer& local, const WebRequest& r) {
 }
 
 WebReply bindPhone(LocalServer& local, const WebRequest& r) {
-    const auto role = playingRole(local, r);
+    const auto role = provenRole(local, r);
     if (!role) return refused(kNotPlaying);
     const std::string phone = param(r, "phone_num");
     auto& db = local.world().database();
     store::Transaction tx(db);
-    auto read = tx.prepare("SELECT phone, code, sent FROM phone_codes WHERE account = ?");
-    read.bind(1, role->account);
-    if (!read.step() || read.text(0) != phone || read.text(1) != param(r, "code") ||
-        read.integer(2) + kCodeSeconds < local.world().now()) {
-        return refused(kBadCode);
+    std::string sentTo, code;
+    std::int64_t sent = 0, tries = 0;
+    {
+        auto read = tx.prepare("SELECT phone, code, sent, tries FROM phone_codes WHERE account = ?");
+        read.bind(1, role->account);
+        if (!read.step()) return refused(kBadCode);
+        sentTo = read.text(0);
+        code = read.text(1);
+        sent = read.integer(2);
+        tries = read.integer(3);
+    }
+    if (sent + kCodeSeconds < local.world().now()) return refused(kBadCode);
+    if (sentTo != phone || !sameSecret(code, param(r, "code"))) {
+        // A wrong code counts against the code sent; the last try spends it.
+        const bool spent = tries + 1 >= kCodeTries;
+        if (spent) {
+            tx.prepare("DELETE FROM phone_codes WHERE account = ?").bind(1, role->account).run();
+        } else {
+            tx.prepare("UPDATE phone_codes SET tries = tries + 1 WHERE account = ?").bind(1, role->account).run();
+        }
+        tx.commit();
+        return refused(spent ? kCodeSpent : kBadCode);
     }
     const auto owner = accountOfPhone(db, phone);
     if (owner && *owner != role->account) return refused(kTaken);
@@ -194,7 +203,7 @@ WebReply bindPhone(LocalServer& local, const WebRequest& r) {
 }
 
 WebReply invite(LocalServer& local, const WebRequest& r) {
-    const auto role = playingRole(local, r);
+    const auto role = provenRole(local, r);
     if (!role) return refused(kNotPlaying);
     if (!boundPhone(local.world().database(), role->account)) return refused(kNotBound);
     std::set<std::string> numbers;
@@ -215,7 +224,7 @@ WebReply invite(LocalServer& local, const WebRequest& r) {
 }
 
 WebReply acceptInvitation(LocalServer& local, const WebRequest& r) {
-    const auto role = playingRole(local, r);
+    const auto role = provenRole(local, r);
     if (!role) return refused(kNotPlaying);
     auto& db = local.world().database();
     const auto own = boundPhone(db, role->account);

@@ -20,7 +20,8 @@ public:
                 .serverId = info->_server.serverId,
                 .account = info->_account,
                 .serverName = info->_server.name,
-                .packageUrl = ResUpdate::Instance().serverDescription()._durl};
+                .packageUrl = ResUpdate::Instance().serverDescription()._durl,
+                .proof = info->_lineKey};
     }
     int contactsCount() const override { return XJni::getContactsCount(); }
     std::string contactName(int index) const override { return XJni::getContactsName(index); }

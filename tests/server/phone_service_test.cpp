@@ -7,11 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "protocol/messages/chat_friend_mail.h"
 #include "server/capture_session.h"
 #include "server/core/local_server.h"
 #include "server/handler_call.h"
+#include "server/handlers/login_keys.h"
 #include "server/handlers/phone_store.h"
 #include "server/handlers/world_state.h"
 
@@ -30,6 +33,13 @@ protected:
         bo.roleId = local.world().createRole("bo", "Bo");
         play(ann, true);
         play(bo, true);
+        // Each plays on a link its line key opened: the key is the proof its forms carry.
+        auto& keys = server::loginKeys(local.world());
+        const auto now = local.world().now();
+        for (const char* account : {"ann", "bo"}) {
+            proofs[account] = keys.issueLineKey(account, now);
+            ASSERT_TRUE(keys.takeLineKey(account, proofs[account], now, true));
+        }
     }
     void TearDown() override { local.stop(); }
 
@@ -38,8 +48,10 @@ protected:
         std::lock_guard lock(w.mutex);
         w.players[s.roleId] = server::world_sim::Player{.roleId = s.roleId, .session = online ? s.id() : 0};
     }
-    std::string post(const std::string& page, const std::string& account, int roleId, const std::string& extra = {}) {
-        const auto body = "role_id=" + std::to_string(roleId) + "&server_id=1&account=" + account + extra;
+    std::string post(const std::string& page, const std::string& account, int roleId, const std::string& extra = {},
+                     std::optional<std::string> proof = std::nullopt) {
+        const auto body = "role_id=" + std::to_string(roleId) + "&server_id=1&account=" + account +
+                          "&key=" + proof.value_or(proofs[account]) + extra;
         const auto result = web->Post("/invite/" + page, body, "application/x-www-form-urlencoded");
         return result ? result->body : std::string("no answer");
     }
@@ -63,6 +75,7 @@ protected:
     std::unique_ptr<httplib::Client> web;
     server::HandlerSet handlers;
     CaptureSession ann{1}, bo{2};
+    std::map<std::string, std::string> proofs;
 };
 
 TEST_F(PhoneServiceTest, AFormCountsOnlyForARoleThatPlaysUnderItsAccount) {
@@ -71,6 +84,29 @@ TEST_F(PhoneServiceTest, AFormCountsOnlyForARoleThatPlaysUnderItsAccount) {
     EXPECT_NE(post("phone_yz.jsp", "ann", ann.roleId).find("reason"), std::string::npos);
     play(ann, true);
     EXPECT_EQ(post("phone_yz.jsp", "ann", ann.roleId), R"({"succ":"false"})");
+}
+
+TEST_F(PhoneServiceTest, AFormWithoutTheProofOfItsRolesLinkRevealsAndBindsNothing) {
+    ASSERT_EQ(bind(ann, "ann", "13800138000"), R"({"succ":"ok"})");
+    for (const std::string& proof : {std::string(), std::string("guessed"), proofs["bo"]}) {
+        EXPECT_EQ(post("phone_yz.jsp", "ann", ann.roleId, {}, proof).find("13800138000"), std::string::npos) << proof;
+    }
+    post("phone_sendmsg.jsp", "bo", bo.roleId, "&phone_num=13900139000", "");
+    EXPECT_TRUE(server::phone_service::lastCode(local.world(), "bo").empty());
+}
+
+TEST_F(PhoneServiceTest, ACodeAllowsAFewTriesThenANewOneMustBeAskedFor) {
+    post("phone_sendmsg.jsp", "ann", ann.roleId, "&phone_num=13800138000");
+    const auto code = server::phone_service::lastCode(local.world(), "ann");
+    const std::string wrong = code == "1000" ? "1001" : "1000";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(post("phone_bd.jsp", "ann", ann.roleId, "&phone_num=13800138000&code=" + wrong).find("false"),
+                  std::string::npos);
+    }
+    EXPECT_NE(post("phone_bd.jsp", "ann", ann.roleId, "&phone_num=13800138000&code=" + code).find("false"),
+              std::string::npos)
+        << "the code is spent";
+    EXPECT_EQ(bind(ann, "ann", "13800138000"), R"({"succ":"ok"})");
 }
 
 TEST_F(PhoneServiceTest, ANumberIsBoundWithItsCodeOncePerNumber) {

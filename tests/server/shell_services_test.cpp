@@ -195,7 +195,7 @@ TEST_F(ShellServicesTest, GivesALineKeyThatOpensTheGameLinkToRolesAndTheirCreati
     EXPECT_EQ(reply<proto::m_login_get_role_list_toc>(link.nextBody()).m_roles.size(), 1u);
 
     // The installation's test line key opens a link only for an account that exists, only while the test login
-    // is allowed; a line key only for its own account, and only until it expires.
+    // is allowed; a line key only for its own account, once, and only until it expires.
     const auto opens = [&](const std::string& account, const std::string& key) {
         WireClient test(local.game().port());
         proto::m_auth_key_tos tried;
@@ -206,11 +206,14 @@ TEST_F(ShellServicesTest, GivesALineKeyThatOpensTheGameLinkToRolesAndTheirCreati
     };
     EXPECT_TRUE(opens("player1", kTestLineKey));
     EXPECT_FALSE(opens("tester", kTestLineKey)) << "never registered";
-    EXPECT_FALSE(opens("admin1", lineKey)) << "another account's line key";
+    EXPECT_FALSE(opens("player1", lineKey)) << "it opened a link already";
+    const std::string fresh = keyRequest(kSigningKey, token)["line_key"].GetString();
+    EXPECT_FALSE(opens("admin1", fresh)) << "another account's line key";
     local.world().setClock([&] { return static_cast<std::int64_t>(std::time(nullptr)) + 11 * 60; });
-    EXPECT_FALSE(opens("player1", lineKey)) << "expired";
+    EXPECT_FALSE(opens("player1", fresh)) << "expired";
     local.world().setClock({});
-    EXPECT_TRUE(opens("player1", lineKey));
+    EXPECT_TRUE(opens("player1", fresh));
+    EXPECT_FALSE(opens("player1", fresh)) << "a key opens one link";
     server::loginKeys(local.world()).setKeys(kSigningKey, kTestLineKey, false);
     EXPECT_FALSE(opens("player1", kTestLineKey)) << "the test login is off";
 }

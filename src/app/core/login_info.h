@@ -73,6 +73,8 @@ public:
     std::string _sessionId;
     std::string _token;
     std::string _lineAccount;
+    /// The line key that opened the game link: the proof of the link that the web forms of the game carry.
+    std::string _lineKey;
     std::int32_t _roleId = 0;
     XServer _server;
 

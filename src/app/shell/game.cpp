@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/core/login_info.h"
 #include "app/settings/deployment_settings.h"
 #include "app/shell/login/login_debug.h"
 #include "app/shell/login/login_layer.h"
@@ -172,6 +173,7 @@ void XGame::send_login_role(int roleId) {
 }
 
 void XGame::login(const std::string& account, const std::string& key) {
+    XLoginInfo::Instance()->_lineKey = key;
     proto::m_auth_key_tos message;
     message.m_account = account;
     message.m_key = key;

@@ -64,11 +64,11 @@ protected:
 };
 
 TEST(PhoneForms, ValuesArePercentEncodedInTheirKeysAndOrder) {
-    const PhoneFacts facts{"42", "s 1", "ann&role=7", "", ""};
+    const PhoneFacts facts{"42", "s 1", "ann&role=7", "", "", "k&y"};
     EXPECT_EQ(serviceForm(facts, {{"phone_num", "+86 138"}, {"code", "12=3"}}),
-              "role_id=42&server_id=s%201&account=ann%26role%3D7&phone_num=%2B86%20138&code=12%3D3");
+              "role_id=42&server_id=s%201&account=ann%26role%3D7&key=k%26y&phone_num=%2B86%20138&code=12%3D3");
     EXPECT_EQ(serviceForm(facts, {{"phone_num_list", "1#2"}}),
-              "role_id=42&server_id=s%201&account=ann%26role%3D7&phone_num_list=1%232");
+              "role_id=42&server_id=s%201&account=ann%26role%3D7&key=k%26y&phone_num_list=1%232");
     EXPECT_EQ(cleanNumber("+86 138-0013-8000"), "8613800138000");
 }
 

@@ -49,7 +49,7 @@ std::string percentEncode(const std::string& value) {
 std::string serviceForm(const PhoneFacts& facts, const std::vector<std::pair<std::string, std::string>>& extra) {
     // An account or a typed number with "&" or "=" in it must not add or change a pair.
     std::string body = "role_id=" + percentEncode(facts.roleId) + "&server_id=" + percentEncode(facts.serverId) +
-                       "&account=" + percentEncode(facts.account);
+                       "&account=" + percentEncode(facts.account) + "&key=" + percentEncode(facts.proof);
     for (const auto& [key, value] : extra) body += "&" + key + "=" + percentEncode(value);
     return body;
 }

@@ -17,6 +17,8 @@ struct PhoneFacts {
     std::string account;
     std::string serverName;
     std::string packageUrl;
+    /// The proof of the player's game link (the line key that opened it), which the service asks of every form.
+    std::string proof;
 };
 
 class PhoneHost {
@@ -49,7 +51,8 @@ PhoneState& phoneState();
 /// At log-out: the next account starts with nothing bound, invited or seen.
 void clearPhoneState();
 
-/// The pairs every request starts with, then the extra pairs, each value percent-encoded, keys in order.
+/// The pairs every request starts with (the role, the server, the account and the link's proof), then the extra
+/// pairs, each value percent-encoded, keys in order.
 std::string serviceForm(const PhoneFacts& facts, const std::vector<std::pair<std::string, std::string>>& extra);
 std::string percentEncode(const std::string& value);
 
