@@ -391,6 +391,8 @@ void submitPhoto(Request& r) {
         .bind(2, role->id)
         .bindBlob(3, request.m_data)
         .run();
+    // The new photo replaces the role's earlier ones: a role keeps one.
+    tx.prepare("DELETE FROM character_photos WHERE role_id = ? AND id <> ?").bind(1, role->id).bind(2, id).run();
     tx.commit();
     r.world.updateRole(role->id, [id](Role& changed) { changed.numbers["head"] = id; });
     auto& live = world_sim::mapWorld(r.world);

@@ -1,10 +1,11 @@
 // Chat on the server: channel lines (world, family, team, country) delivered to every online role the channel
 // reaches with the speaker's record and the server's time, the world channel's pause, map speech and faces shown
 // to the map, private lines to both parties, loudspeaker messages to everyone, and the goods a player links into a
-// line, kept so that any reader can fetch them. A line lives in memory only; shown goods are kept in the feature's
-// table.
+// line, kept so that the line's readers can fetch them. A role speaks a bounded number of lines in a while. A line
+// lives in memory only; shown goods are kept in the feature's table, the newest of each owner only.
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,7 @@
 #include "server/handlers/friends_store.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/player_text.h"
+#include "server/handlers/voice_clips.h"
 #include "server/handlers/world_state.h"
 #include "server/store/schema.h"
 
@@ -34,6 +36,12 @@ constexpr std::size_t kLineBytes = 1024;
 constexpr std::size_t kPrivateBytes = 1024;
 constexpr std::size_t kLoudspeakerBytes = 300;
 constexpr std::size_t kMostLinkedGoods = 8;
+/// The shown goods kept per owner: older ones are no longer served.
+constexpr int kKeptLinkedGoods = 64;
+/// Channel and private lines a role may speak within kLineWindowMs.
+constexpr std::size_t kLinesPerWindow = 10;
+constexpr std::int64_t kLineWindowMs = 10'000;
+constexpr std::string_view kGoodsLink = "event:viewitem,";
 constexpr int kDatouFace = 1;
 constexpr int kDatouSpeech = 2;
 /// The client measures the world pause on its own clock; the server allows a second of difference.
@@ -53,12 +61,17 @@ constexpr const char* kOwnName = "You cannot talk to yourself.";
 constexpr const char* kNotHeld = "That item is not in your bag.";
 constexpr const char* kGoodsGone = "That item is no longer shown.";
 constexpr const char* kNoLoudspeaker = "You have no loudspeaker.";
+constexpr const char* kTooFast = "You are speaking too fast; wait a moment.";
 
 const store::FeatureSchema chatTables(
     "chat", {
                 // 1: the goods linked into chat lines, as the owner had them when it linked them
                 "CREATE TABLE chat_linked_goods(link_id INTEGER PRIMARY KEY, owner_id INTEGER NOT NULL,"
                 "                               goods BLOB NOT NULL, time INTEGER NOT NULL)",
+                // 2: the roles that received a line linking shown goods, who alone beside the owner may fetch them
+                "CREATE TABLE chat_goods_readers(link_id INTEGER NOT NULL, role_id INTEGER NOT NULL,"
+                "                                PRIMARY KEY(link_id, role_id));"
+                "CREATE INDEX chat_linked_goods_by_owner ON chat_linked_goods(owner_id, link_id)",
             });
 
 /// When each role last spoke on the world channel, in milliseconds of the server's clock.
@@ -69,6 +82,60 @@ struct WorldPause {
 
 WorldPause& pauses(World& world) {
     return world.live<WorldPause>("chat.world_pause", [] { return std::make_unique<WorldPause>(); });
+}
+
+/// The times of each role's recent channel and private lines, in milliseconds of the server's clock.
+struct LineRate {
+    std::mutex mutex;
+    std::map<int, std::deque<std::int64_t>> spoken;
+};
+
+/// Takes a place for one more line of the role; false when it spoke kLinesPerWindow lines within the window.
+bool takeLineRate(Request& r) {
+    auto& rate = r.world.live<LineRate>("chat.line_rate", [] { return std::make_unique<LineRate>(); });
+    const std::int64_t now = r.world.now() * 1000;
+    std::lock_guard lock(rate.mutex);
+    auto& times = rate.spoken[r.session.roleId];
+    while (!times.empty() && now - times.front() >= kLineWindowMs) times.pop_front();
+    if (times.size() >= kLinesPerWindow) return false;
+    times.push_back(now);
+    return true;
+}
+
+/// The link ids of goods links in a line's text.
+std::vector<std::int64_t> goodsLinksIn(const std::string& text) {
+    std::vector<std::int64_t> links;
+    for (auto at = text.find(kGoodsLink); at != std::string::npos; at = text.find(kGoodsLink, at + 1)) {
+        std::int64_t id = 0;
+        std::size_t i = at + kGoodsLink.size();
+        const std::size_t begin = i;
+        while (i < text.size() && i - begin < 9 && text[i] >= '0' && text[i] <= '9') id = id * 10 + (text[i++] - '0');
+        if (i > begin) links.push_back(id);
+    }
+    return links;
+}
+
+/// The line reached its hearers: they may now fetch the speaker's goods and voice clips that it carries.
+void shareLine(Request& r, const std::string& content, int speaker, const std::vector<int>& hearers) {
+    for (const auto& clip : voice_clips::clipsIn(content)) voice_clips::letHear(r.db(), clip, speaker, hearers);
+    const auto links = goodsLinksIn(content);
+    if (links.empty()) return;
+    store::Transaction tx(r.db());
+    for (const auto link : links) {
+        const bool own = tx.prepare("SELECT 1 FROM chat_linked_goods WHERE link_id = ? AND owner_id = ?")
+                             .bind(1, link)
+                             .bind(2, speaker)
+                             .oneInteger()
+                             .has_value();
+        if (!own) continue;
+        for (const int id : hearers) {
+            tx.prepare("INSERT OR IGNORE INTO chat_goods_readers(link_id, role_id) VALUES(?, ?)")
+                .bind(1, link)
+                .bind(2, id)
+                .run();
+        }
+    }
+    tx.commit();
 }
 
 /// "prefix" followed by a decimal id above 0; 0 otherwise.
@@ -104,6 +171,7 @@ void channelLine(Request& r) {
     if (!r.world.role(speaker)) return refuse<Toc>(r, kNoRole);
     if (message.m_content.empty() || !acceptablePlayerText(message.m_content, kLineBytes))
         return refuse<Toc>(r, kBadText);
+    if (!takeLineRate(r)) return refuse<Toc>(r, kTooFast);
 
     const std::string& sign = message.m_channel;
     // Who hears it: every online role, or those of the speaker's own family, team or country.
@@ -130,10 +198,12 @@ void channelLine(Request& r) {
     line.m_sender = chat_delivery::speakerOf(r.world, speaker);
     line.m_send_time = static_cast<int>(r.world.now());
     r.session.push(line);
+    std::vector<int> hearers;
     for (const int id : chat_delivery::onlineRoles(r)) {
         if (id == speaker || !hears(id) || friends_store::blocks(r.db(), id, speaker)) continue;
-        chat_delivery::sendToRole(r, id, line);
+        if (chat_delivery::sendToRole(r, id, line)) hearers.push_back(id);
     }
+    shareLine(r, message.m_content, speaker, hearers);
 }
 
 /// Speech and faces over the speaker, shown to its map.
@@ -159,6 +229,7 @@ void privateLine(Request& r) {
     if (!r.world.role(speaker)) return refuse<Toc>(r, kNoRole);
     if (message.m_content.empty() || !acceptablePlayerText(message.m_content, kPrivateBytes))
         return refuse<Toc>(r, kBadText);
+    if (!takeLineRate(r)) return refuse<Toc>(r, kTooFast);
     const int peer = chat_delivery::roleByName(r, message.m_target_name);
     if (peer == 0) return refuse<Toc>(r, kNoPeer);
     if (peer == speaker) return refuse<Toc>(r, kOwnName);
@@ -170,6 +241,7 @@ void privateLine(Request& r) {
     line.m_send_time = static_cast<int>(r.world.now());
     if (!chat_delivery::sendToRole(r, peer, line)) return refuse<Toc>(r, kPeerAway);
     r.session.push(line);
+    shareLine(r, message.m_content, speaker, {peer});
 }
 
 void loudspeaker(Request& r) {
@@ -243,6 +315,19 @@ void showGoods(Request& r) {
         shown.m_id = static_cast<int>(*tx.prepare("SELECT last_insert_rowid()").oneInteger());
         reply.m_goods.push_back(shown);
     }
+    // Only the owner's newest shown goods are kept; the older ones go with their readers.
+    tx.prepare(
+          "DELETE FROM chat_goods_readers WHERE link_id IN (SELECT link_id FROM chat_linked_goods WHERE owner_id = ?1"
+          " ORDER BY link_id DESC LIMIT -1 OFFSET ?2)")
+        .bind(1, role->id)
+        .bind(2, kKeptLinkedGoods)
+        .run();
+    tx.prepare(
+          "DELETE FROM chat_linked_goods WHERE link_id IN (SELECT link_id FROM chat_linked_goods WHERE owner_id = ?1"
+          " ORDER BY link_id DESC LIMIT -1 OFFSET ?2)")
+        .bind(1, role->id)
+        .bind(2, kKeptLinkedGoods)
+        .run();
     tx.commit();
     r.session.push(reply);
 }
@@ -250,9 +335,14 @@ void showGoods(Request& r) {
 void linkedGoods(Request& r) {
     const auto message = requestAs<proto::m_chat_get_goods_tos>(r);
     using Toc = proto::m_chat_get_goods_toc;
+    // Served to the owner and to the roles that received a line linking them, never by id alone.
     store::Transaction tx(r.db());
-    const auto stored =
-        tx.prepare("SELECT goods FROM chat_linked_goods WHERE link_id = ?").bind(1, message.m_goods_id).oneText();
+    const auto stored = tx.prepare(
+                              "SELECT goods FROM chat_linked_goods WHERE link_id = ?1 AND (owner_id = ?2 OR EXISTS("
+                              "SELECT 1 FROM chat_goods_readers WHERE link_id = ?1 AND role_id = ?2))")
+                            .bind(1, message.m_goods_id)
+                            .bind(2, r.session.roleId)
+                            .oneText();
     tx.commit();
     if (!stored) {
         Toc refused;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/core/login_info.h"
+#include "features/social/phone/phone_host.h"
 #include "platform/engine/audio/audio_engine.h"
 #include "platform/engine/director.h"
 #include "platform/engine/http/http_client.h"
@@ -17,6 +19,13 @@ namespace {
 
 /// A stored recording is at most what the voice service keeps.
 constexpr std::size_t kMostClipBytes = 64 * 1024;
+
+/// The player's role and the proof of its game link: the voice service serves only the players of a line.
+std::string linkProof() {
+    const auto* info = XLoginInfo::Instance();
+    return "account=" + phone::percentEncode(info->_account) + "&role_id=" + std::to_string(info->_roleId) +
+           "&key=" + phone::percentEncode(info->_lineKey);
+}
 
 }  // namespace
 
@@ -77,21 +86,20 @@ void ChatPort::upload(const std::string& bytes, std::function<void(const std::st
     if (service.empty() || bytes.size() > kMostClipBytes) return done({});
     engine::HttpRequest request;
     request.method = engine::HttpRequest::Method::Post;
-    request.url = service + "/store";
+    request.url = service + "/store?" + linkProof();
     request.headers.push_back("Content-Type: audio/wav");
     request.body = bytes;
     request.owner = this;
     request.maxBodyBytes = 64;
     engine::HttpClient::Instance()->send(std::move(request), [service, done](const engine::HttpResponse& reply) {
-        const bool number = !reply.body.empty() && reply.body.size() <= 9 &&
-                            reply.body.find_first_not_of("0123456789") == std::string::npos;
-        done(reply.succeeded && number ? service + "/clip?id=" + reply.body : std::string{});
+        const std::string url = service + "/clip?id=" + reply.body;
+        done(reply.succeeded && YVSDK::YVToolManager::getSingletonPtr()->isServiceUrl(url) ? url : std::string{});
     });
 }
 
 void ChatPort::download(const std::string& url, std::function<void(bool ok, const std::string& bytes)> done) {
     engine::HttpRequest request;
-    request.url = url;
+    request.url = url + "&" + linkProof();
     request.owner = this;
     request.maxBodyBytes = kMostClipBytes;
     engine::HttpClient::Instance()->send(

@@ -193,4 +193,29 @@ TEST_F(CharacterHandlersTest, APhotoIsKeptForOthersAndABadOneIsRefused) {
     EXPECT_EQ(seen.m_role_info.m_level, 12);
 }
 
+TEST_F(CharacterHandlersTest, ANewPhotoReplacesTheRolesEarlierOne) {
+    proto::m_role2_head_submit_tos upload;
+    upload.m_data = std::string("\xFF\xD8\xFF\xE0 first", 10);
+    request(upload);
+    const int first = static_cast<int>(world.role(session.roleId)->number("head"));
+    upload.m_data = std::string("\xFF\xD8\xFF\xE0 second", 11);
+    for (int i = 0; i < 3; ++i) request(upload);
+    const int last = static_cast<int>(world.role(session.roleId)->number("head"));
+    EXPECT_NE(last, first);
+    {
+        server::store::Transaction tx(world.database());
+        EXPECT_EQ(
+            tx.prepare("SELECT COUNT(*) FROM character_photos WHERE role_id = ?").bind(1, session.roleId).oneInteger(),
+            1);
+        tx.commit();
+    }
+    proto::m_role2_head_get_tos get;
+    get.m_head = first;
+    request(get);
+    EXPECT_FALSE(session.last<proto::m_role2_head_get_toc>().m_succ);
+    get.m_head = last;
+    request(get);
+    EXPECT_EQ(session.last<proto::m_role2_head_get_toc>().m_data, upload.m_data);
+}
+
 }  // namespace

@@ -358,10 +358,10 @@ TEST_F(ChatHandlersTest, TheBlackListOutlastsAnOldRequestAndRefusesFlowersAndAGi
     EXPECT_TRUE(bo.noneOf<proto::m_flower_send_toc>());
 }
 
-TEST_F(ChatHandlersTest, LinkedGoodsAreFetchedByAnyReaderUnderTheirLinkAndOnlyOwnGoodsAreLinked) {
+TEST_F(ChatHandlersTest, LinkedGoodsAreFetchedByTheReadersOfTheirLineAndOnlyOwnGoodsAreLinked) {
     grant(annId, kRose, 3);
     grant(boId, kRose, 1);
-    Player ann(game.port(), annId), bo(game.port(), boId);
+    Player ann(game.port(), annId), bo(game.port(), boId), cy(game.port(), cyId);
     const int annGoods = server::ItemStore::load(*world.role(annId)).goods.at(0).m_id;
     proto::m_goods_show_goods_tos show;
     show.m_goods_ids = {annGoods, annGoods};
@@ -372,17 +372,91 @@ TEST_F(ChatHandlersTest, LinkedGoodsAreFetchedByAnyReaderUnderTheirLinkAndOnlyOw
     EXPECT_EQ(shown.m_goods[0].m_type_id, kRose);
     proto::m_chat_get_goods_tos fetch;
     fetch.m_goods_id = shown.m_goods[0].m_id;
+    // Shown in the picker only: nobody else fetches them by their id.
     bo.send(fetch);
-    const auto fetched = bo.next<proto::m_chat_get_goods_toc>();
-    ASSERT_TRUE(fetched.m_succ);
-    EXPECT_EQ(fetched.m_goods.m_type_id, kRose);
-    EXPECT_EQ(fetched.m_goods.m_amount, 3);
+    EXPECT_FALSE(bo.next<proto::m_chat_get_goods_toc>().m_succ);
+    const std::string link = "<a href=\"event:viewitem," + std::to_string(fetch.m_goods_id) + "\">[Rose]</a>";
+    ann.send(whisper("Bo", "look " + link));
+    ASSERT_TRUE(ann.next<proto::m_chat_in_pairs_toc>().m_succ);
+    bo.send(fetch);
+    const auto read = bo.next<proto::m_chat_get_goods_toc>();
+    ASSERT_TRUE(read.m_succ);
+    EXPECT_EQ(read.m_goods.m_type_id, kRose);
+    EXPECT_EQ(read.m_goods.m_amount, 3);
+    cy.send(fetch);
+    EXPECT_FALSE(cy.next<proto::m_chat_get_goods_toc>().m_succ) << "Cy did not receive the line";
+    ann.send(fetch);
+    EXPECT_TRUE(ann.next<proto::m_chat_get_goods_toc>().m_succ) << "the owner";
+    // Bo linking Ann's goods in a line of his lets nobody else read them.
+    bo.send(line("channel_world", "see " + link));
+    ASSERT_TRUE(bo.next<proto::m_chat_in_channel_toc>().m_succ);
+    cy.send(fetch);
+    EXPECT_FALSE(cy.next<proto::m_chat_get_goods_toc>().m_succ);
     fetch.m_goods_id += 100;
     bo.send(fetch);
     EXPECT_FALSE(bo.next<proto::m_chat_get_goods_toc>().m_succ);
     show.m_goods_ids = {annGoods + 50};
     ann.send(show);
     EXPECT_FALSE(ann.next<proto::m_goods_show_goods_toc>().m_succ);
+}
+
+TEST_F(ChatHandlersTest, OnlyTheNewestShownGoodsOfAnOwnerAreKept) {
+    grant(annId, kRose, 1);
+    Player ann(game.port(), annId);
+    const int annGoods = server::ItemStore::load(*world.role(annId)).goods.at(0).m_id;
+    proto::m_goods_show_goods_tos show;
+    show.m_goods_ids = {annGoods};
+    proto::m_chat_get_goods_tos first;
+    for (int i = 0; i < 70; ++i) {
+        ann.send(show);
+        const auto shown = ann.next<proto::m_goods_show_goods_toc>();
+        if (i == 0) first.m_goods_id = shown.m_goods.at(0).m_id;
+    }
+    {
+        server::store::Transaction tx(world.database());
+        EXPECT_EQ(tx.prepare("SELECT COUNT(*) FROM chat_linked_goods WHERE owner_id = ?").bind(1, annId).oneInteger(),
+                  64);
+        tx.commit();
+    }
+    ann.send(first);
+    EXPECT_FALSE(ann.next<proto::m_chat_get_goods_toc>().m_succ);
+}
+
+TEST_F(ChatHandlersTest, ARoleSpeaksTenLinesInTenSecondsAndThenWaits) {
+    Player ann(game.port(), annId), bo(game.port(), boId);
+    // Lines of any channel count, refused ones too.
+    for (int i = 0; i < 10; ++i) {
+        if (i % 2 == 0) {
+            ann.send(whisper("Bo", "hi"));
+        } else {
+            ann.send(line("channel_team_1", "x"));
+        }
+    }
+    int heard = 0;
+    for (int i = 0; i < 5; ++i) heard += ann.next<proto::m_chat_in_pairs_toc>().m_succ ? 1 : 0;
+    EXPECT_EQ(heard, 5);
+    ann.send(whisper("Bo", "one more"));
+    EXPECT_EQ(ann.next<proto::m_chat_in_pairs_toc>().m_reason, "You are speaking too fast; wait a moment.");
+    clock += 10;
+    ann.send(whisper("Bo", "later"));
+    EXPECT_TRUE(ann.next<proto::m_chat_in_pairs_toc>().m_succ);
+}
+
+TEST_F(ChatHandlersTest, ALineCarryingTheSpeakersVoiceClipLetsItsHearersFetchIt) {
+    {
+        server::store::Transaction tx(world.database());
+        tx.prepare("INSERT INTO voice_clips(data, time, clip, owner_id) VALUES('RIFF', 0, 'AnnClip1', ?)")
+            .bind(1, annId)
+            .run();
+        tx.commit();
+    }
+    Player ann(game.port(), annId), bo(game.port(), boId);
+    ann.send(whisper("Bo", "|yv_voice_msg_|http://127.0.0.1:8080/voice/clip?id=AnnClip1|1200|(voice)"));
+    ASSERT_TRUE(ann.next<proto::m_chat_in_pairs_toc>().m_succ);
+    ASSERT_TRUE(bo.next<proto::m_chat_in_pairs_toc>().m_succ);
+    server::store::Transaction tx(world.database());
+    EXPECT_EQ(tx.prepare("SELECT role_id FROM voice_hearers WHERE clip = 'AnnClip1'").oneInteger(), boId);
+    tx.commit();
 }
 
 TEST_F(ChatHandlersTest, ALoudspeakerIsUsedUpAndHeardByEveryone) {

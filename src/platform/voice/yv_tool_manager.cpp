@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kLongestMs = 20'000;
 constexpr std::string_view kClipPath = "/clip?id=";
+/// A clip id: letters and digits, at most this long.
+constexpr std::size_t kLongestClipId = 64;
 constexpr const char* kUnrecognised = "(voice)";
 
 void putLittle(std::string& out, std::uint32_t value, int bytes) {
@@ -134,10 +136,12 @@ void YVToolManager::speechVoice(const std::string& recordedFile) {
 bool YVToolManager::isServiceUrl(const std::string& url) const {
     if (_serviceUrl.empty()) return false;
     const std::string prefix = _serviceUrl + std::string(kClipPath);
-    if (url.size() <= prefix.size() || url.size() > prefix.size() + 9 || url.compare(0, prefix.size(), prefix) != 0)
+    if (url.size() <= prefix.size() || url.size() > prefix.size() + kLongestClipId ||
+        url.compare(0, prefix.size(), prefix) != 0)
         return false;
-    return std::all_of(url.begin() + static_cast<std::ptrdiff_t>(prefix.size()), url.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(url.begin() + static_cast<std::ptrdiff_t>(prefix.size()), url.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
 }
 
 std::string YVToolManager::cacheFileOf(const std::string& url) const {

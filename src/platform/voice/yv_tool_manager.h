@@ -72,7 +72,7 @@ public:
     /// Fetches a message of the service ahead of its playback.
     void downLoadFile(const _YVFilePath& path);
 
-    /// True for a URL of the configured voice service: "<service>/clip?id=" and digits.
+    /// True for a URL of the configured voice service: "<service>/clip?id=" and a clip id of letters and digits.
     bool isServiceUrl(const std::string& url) const;
     /// The cache file of a service URL, named by its clip number.
     std::string cacheFileOf(const std::string& url) const;
