@@ -510,7 +510,8 @@ void scoreReward(Request& r) {
     const auto& reward = entry->second;
     if (reward.size() < 4) return refuse<proto::m_jingji_cur_reward_toc>(r, kNoSuchReward);
     const Standing own = standingOf(r, r.session.roleId);
-    if (own.score < config.scoreRewardValues[static_cast<std::size_t>(slot)]) return refuse<proto::m_jingji_cur_reward_toc>(r, kScoreShort);
+    if (own.score < config.scoreRewardValues[static_cast<std::size_t>(slot)])
+        return refuse<proto::m_jingji_cur_reward_toc>(r, kScoreShort);
     const auto taken = takenRewards(r, own.roleId);
     if (std::find(taken.begin(), taken.end(), level) != taken.end()) {
         return refuse<proto::m_jingji_cur_reward_toc>(r, kRewardTaken);

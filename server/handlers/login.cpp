@@ -73,7 +73,7 @@ void install(HandlerSet& set) {
         const auto auth = requestAs<proto::m_auth_key_tos>(r);
         proto::m_auth_key_toc reply;
         if (auth.m_account.empty() || !loginKeys(r.world).takeLineKey(auth.m_account, auth.m_key, r.world.now(),
-                                                                         r.world.hasAccount(auth.m_account))) {
+                                                                      r.world.hasAccount(auth.m_account))) {
             reply.m_succ = false;
             reply.m_reason = kLoginExpired;
         } else {

@@ -47,8 +47,7 @@ std::string LoginKeys::issueLineKey(const std::string& account, std::int64_t now
     return line.key;
 }
 
-bool LoginKeys::takeLineKey(const std::string& account, const std::string& key, std::int64_t now,
-                            bool accountExists) {
+bool LoginKeys::takeLineKey(const std::string& account, const std::string& key, std::int64_t now, bool accountExists) {
     std::lock_guard lock(_mutex);
     if (key.empty() || account.empty()) return false;
     if (_testLoginAllowed && accountExists && !_testLineKey.empty() && sameSecret(key, _testLineKey)) {

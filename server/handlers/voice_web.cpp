@@ -107,7 +107,10 @@ void voice_clips::letHear(store::Database& db, const std::string& clip, int spea
                            .has_value();
     if (owned) {
         for (const int id : hearers) {
-            tx.prepare("INSERT OR IGNORE INTO voice_hearers(clip, role_id) VALUES(?, ?)").bind(1, clip).bind(2, id).run();
+            tx.prepare("INSERT OR IGNORE INTO voice_hearers(clip, role_id) VALUES(?, ?)")
+                .bind(1, clip)
+                .bind(2, id)
+                .run();
         }
     }
     tx.commit();

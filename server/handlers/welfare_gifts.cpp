@@ -133,8 +133,8 @@ void silverExchange(Request& r) {
     bool paid = false;
     ItemStore before, after;
     r.world.updateRole(r.session.roleId, [&](Role& role) {
-        const int unit = commerce::silverExchangePrice(bank.gold, bank.glodvip, bank.viplevel,
-                                                       commerce_money::vipLevel(role));
+        const int unit =
+            commerce::silverExchangePrice(bank.gold, bank.glodvip, bank.viplevel, commerce_money::vipLevel(role));
         auto store = ItemStore::load(role);
         before = store;
         if (!commerce_money::pay(store, commerce::kCurrencyBoundGold, static_cast<std::int64_t>(unit) * times)) return;

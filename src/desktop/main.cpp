@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     std::string settings = option(argc, argv, "--settings");
     if (settings.empty()) settings = (host->dataDir() / "deployment.conf").string();
     // The payment stand-in is the partner's side: it alone, beside the game server, holds the notice key.
-    if (const auto deployment = DeploymentSettings::load(settings)) host->setPaymentNoticeKey(deployment->paymentNoticeKey);
+    if (const auto deployment = DeploymentSettings::load(settings))
+        host->setPaymentNoticeKey(deployment->paymentNoticeKey);
     std::string resources = option(argc, argv, "--resources");
     if (resources.empty()) resources = (programFolder(argv[0]).parent_path() / "app").string();
     if (!std::filesystem::is_directory(resources)) {

@@ -455,8 +455,9 @@ protected:
     }
     int notify(const std::string& path, const std::string& orderId, int amount, const std::string& key = kNoticeKey) {
         const auto sign = commerce::noticeSignature(key, orderId, amount);
-        const auto result = web->Post(path, "orderid=" + orderId + "&amount=" + std::to_string(amount) + "&sign=" + sign,
-                                      "application/x-www-form-urlencoded");
+        const auto result =
+            web->Post(path, "orderid=" + orderId + "&amount=" + std::to_string(amount) + "&sign=" + sign,
+                      "application/x-www-form-urlencoded");
         return result ? result->status : 0;
     }
     std::string placed(int money, int offer) {
@@ -546,10 +547,10 @@ TEST_F(PaymentServiceTest, ANoticeWithoutTheNoticeKeysSignatureCreditsNothing) {
     ASSERT_FALSE(id.empty());
     // The order-signing key is every client's: it signs no notice.
     EXPECT_EQ(notify("/pay/alipay_notify", id, 98, "k3Y9f0Qa7LmZ2xW4"), 403);
-    const auto unsigned_ = web->Post("/pay/alipay_notify", "orderid=" + id + "&amount=98",
-                                     "application/x-www-form-urlencoded");
-    ASSERT_TRUE(unsigned_);
-    EXPECT_EQ(unsigned_->status, 403);
+    const auto bare =
+        web->Post("/pay/alipay_notify", "orderid=" + id + "&amount=98", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->status, 403);
     EXPECT_EQ(gold(), 0);
     EXPECT_EQ(notify("/pay/alipay_notify", id, 98), 200);
     EXPECT_EQ(gold(), 980);

@@ -40,8 +40,8 @@ struct DeploymentSettings {
     bool save(const std::string& path) const;
 
     /// Makes a file with fresh random keys when none exists at the path, and reads it. The sample installation
-    /// refuses packs without a digest. A file without a payment notice key gets one. A test line key is made when the test login is on and dropped when it is
-    /// off. Nothing when the file can't be made or read.
+    /// refuses packs without a digest. A file without a payment notice key gets one. A test line key is made when the
+    /// test login is on and dropped when it is off. Nothing when the file can't be made or read.
     static std::optional<DeploymentSettings> loadOrCreate(const std::string& path);
 
     /// The settings in use by the game; set once at launch.

@@ -188,7 +188,8 @@ void DesktopHost::notifyPaid(const std::string& notifyUrl, const std::string& or
     request.url = notifyUrl;
     request.headers = {"Content-Type: application/x-www-form-urlencoded"};
     // The notice is signed over the values as they stand, with the secret of the game server and the partner.
-    const std::string sign = hmacSha256Hex(_paymentNoticeKey, "orderid=" + orderId + "&amount=" + std::to_string(amount));
+    const std::string sign =
+        hmacSha256Hex(_paymentNoticeKey, "orderid=" + orderId + "&amount=" + std::to_string(amount));
     request.body = "orderid=" + encoded + "&amount=" + std::to_string(amount) + "&sign=" + sign;
     engine::HttpClient::Instance()->send(std::move(request), [](const engine::HttpResponse&) {});
 }
