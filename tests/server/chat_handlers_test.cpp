@@ -82,6 +82,18 @@ private:
     std::vector<std::pair<std::string, std::string>> _unread;
 };
 
+/// The asker asks the named role to be friends; the letters the asked one gets with the request (the welcome letter
+/// of the map entry may come first).
+std::vector<proto::p_letter_info> askToBeFriends(Player& asker, Player& asked, const std::string& name) {
+    proto::m_friend_request_tos ask;
+    ask.m_role_name = name;
+    asker.send(ask);
+    EXPECT_TRUE(asker.next<proto::m_friend_request_toc>().m_succ);
+    auto letters = asked.next<proto::m_letter_get_toc>().m_letters;
+    if (!letters.empty() && letters[0].m_kind != 5) letters = asked.next<proto::m_letter_get_toc>().m_letters;
+    return letters;
+}
+
 class ChatHandlersTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -192,14 +204,9 @@ TEST_F(ChatHandlersTest, ATeamLineReachesTheSpeakersTeamAlone) {
 
 TEST_F(ChatHandlersTest, FriendsAskByLetterAcceptWhisperAndTheBlackListSilences) {
     Player ann(game.port(), annId), bo(game.port(), boId);
-    proto::m_friend_request_tos ask;
-    ask.m_role_name = "Bo";
-    ann.send(ask);
-    EXPECT_TRUE(ann.next<proto::m_friend_request_toc>().m_succ);
-    // The welcome letter of the map entry comes first.
-    auto letters = bo.next<proto::m_letter_get_toc>().m_letters;
-    if (!letters.empty() && letters[0].m_kind != 5) letters = bo.next<proto::m_letter_get_toc>().m_letters;
+    const auto letters = askToBeFriends(ann, bo, "Bo");
     ASSERT_EQ(letters.size(), 1u);
+    proto::m_friend_request_tos ask;
     EXPECT_EQ(letters[0].m_kind, 5);
     EXPECT_EQ(letters[0].m_sender_name, "Ann");
     // Asking twice, asking oneself and a name of nobody are refused.
@@ -307,12 +314,7 @@ TEST_F(ChatHandlersTest, AFlowerTakesOneFromTheBagAndRaisesTheCharmOfBoth) {
 TEST_F(ChatHandlersTest, TheBlackListOutlastsAnOldRequestAndRefusesFlowersAndAGiftIsToldToItsTwoAlone) {
     grant(annId, kRose, 2);
     Player ann(game.port(), annId), bo(game.port(), boId), cy(game.port(), cyId);
-    proto::m_friend_request_tos ask;
-    ask.m_role_name = "Bo";
-    ann.send(ask);
-    ASSERT_TRUE(ann.next<proto::m_friend_request_toc>().m_succ);
-    auto letters = bo.next<proto::m_letter_get_toc>().m_letters;
-    if (!letters.empty() && letters[0].m_kind != 5) letters = bo.next<proto::m_letter_get_toc>().m_letters;
+    const auto letters = askToBeFriends(ann, bo, "Bo");
     ASSERT_EQ(letters.size(), 1u);
     // Letter ids at the ends of the int range name no request.
     for (const int id : {INT_MIN, INT_MAX}) {

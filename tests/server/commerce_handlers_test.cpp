@@ -57,6 +57,23 @@ protected:
         return b;
     }
 
+    /// Ann opens a stall with 6 stones in her bag and puts `amount` of them on sale at 110 gold each; the entry.
+    int stallOfStones(int amount) {
+        change(ann, [](auto& s) { s.grant(40010002, 6); });
+        proto::m_role_stall_request_tos open;
+        open.m_name = "Ann's Stones";
+        request(ann, open);
+        EXPECT_TRUE(ann.last<proto::m_role_stall_request_toc>().m_succ);
+        proto::m_role_stall_shangjia_tos list;
+        list.m_goods.m_goods_id = store(ann).goods.at(0).m_id;
+        list.m_goods.m_amount = amount;
+        list.m_goods.m_price = 110;
+        request(ann, list);
+        EXPECT_TRUE(ann.last<proto::m_role_stall_shangjia_toc>().m_succ);
+        const auto onSale = ann.last<proto::m_role_stall_update_toc>().m_goods;
+        return onSale.empty() ? 0 : onSale[0].m_entry_id;
+    }
+
     server::World world;
     server::HandlerSet handlers;
     CaptureSession ann{1};
@@ -210,23 +227,11 @@ TEST_F(CommerceHandlersTest, AStallSaleMovesTheGoldAndTheGoodsOnceAndRecordsIt) 
 }
 
 TEST_F(CommerceHandlersTest, ASaleTheSellerCannotHoldIsRefusedAndDestroysNoGold) {
-    change(ann, [](auto& s) {
-        s.grant(40010002, 6);
-        s.gold = 2147483647LL - 100;
-    });
+    change(ann, [](auto& s) { s.gold = 2147483647LL - 100; });
     change(bo, [](auto& s) { s.gold = 500; });
-    proto::m_role_stall_request_tos open;
-    open.m_name = "Ann's Stones";
-    request(ann, open);
-    proto::m_role_stall_shangjia_tos list;
-    list.m_goods.m_goods_id = store(ann).goods.at(0).m_id;
-    list.m_goods.m_amount = 4;
-    list.m_goods.m_price = 110;
-    request(ann, list);
-    ASSERT_TRUE(ann.last<proto::m_role_stall_shangjia_toc>().m_succ);
     proto::m_role_stall_buy_tos purchase;
     purchase.m_role_id = ann.roleId;
-    purchase.m_id = ann.last<proto::m_role_stall_update_toc>().m_goods.at(0).m_entry_id;
+    purchase.m_id = stallOfStones(4);
     purchase.m_num = 1;
     request(bo, purchase);
     EXPECT_FALSE(bo.last<proto::m_role_stall_buy_toc>().m_succ);
@@ -239,18 +244,8 @@ TEST_F(CommerceHandlersTest, ASaleTheSellerCannotHoldIsRefusedAndDestroysNoGold)
 TEST_F(CommerceHandlersTest, AStallPastItsTimeWithTheSellersBagFullSellsNothingAndOpensAgain) {
     std::int64_t now = 1'700'000'000;
     world.setClock([&now] { return now; });
-    change(ann, [](auto& s) { s.grant(40010002, 6); });
     change(bo, [](auto& s) { s.gold = 500; });
-    proto::m_role_stall_request_tos open;
-    open.m_name = "Ann's Stones";
-    request(ann, open);
-    proto::m_role_stall_shangjia_tos list;
-    list.m_goods.m_goods_id = store(ann).goods.at(0).m_id;
-    list.m_goods.m_amount = 6;
-    list.m_goods.m_price = 110;
-    request(ann, list);
-    ASSERT_TRUE(ann.last<proto::m_role_stall_shangjia_toc>().m_succ);
-    const int entry = ann.last<proto::m_role_stall_update_toc>().m_goods.at(0).m_entry_id;
+    const int entry = stallOfStones(6);
     change(ann, [](auto& s) { s.maxCells = s.usedCells(); });
     now += 2 * 3600 + 1;
 
@@ -268,6 +263,8 @@ TEST_F(CommerceHandlersTest, AStallPastItsTimeWithTheSellersBagFullSellsNothingA
     // The seller can't finish with a full bag, but opens the stall again with its goods.
     request(ann, proto::m_role_stall_finish_tos{});
     EXPECT_FALSE(ann.last<proto::m_role_stall_finish_toc>().m_succ);
+    proto::m_role_stall_request_tos open;
+    open.m_name = "Ann's Stones";
     request(ann, open);
     ASSERT_TRUE(ann.last<proto::m_role_stall_request_toc>().m_succ);
     EXPECT_EQ(ann.last<proto::m_role_stall_request_toc>().m_finish_time, now + 2 * 3600);
