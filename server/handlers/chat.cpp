@@ -211,15 +211,23 @@ void overHead(Request& r) {
     const auto message = requestAs<proto::m_role2_datou_tos>(r);
     if (message.m_type != kDatouFace && message.m_type != kDatouSpeech) return;
     if (message.m_content.empty() || !acceptablePlayerText(message.m_content, kLineBytes)) return;
-    auto& w = world_sim::mapWorld(r.world);
-    std::lock_guard lock(w.mutex);
-    const auto* player = world_sim::playerOf(r, w);
-    if (!player) return;
-    proto::m_role2_datou_toc shown;
-    shown.m_role_id = player->roleId;
-    shown.m_content = message.m_content;
-    shown.m_type = message.m_type;
-    world_sim::broadcast(r, w, player->map, shown);
+    std::vector<int> hearers;
+    {
+        auto& w = world_sim::mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        const auto* player = world_sim::playerOf(r, w);
+        if (!player) return;
+        proto::m_role2_datou_toc shown;
+        shown.m_role_id = player->roleId;
+        shown.m_content = message.m_content;
+        shown.m_type = message.m_type;
+        world_sim::broadcast(r, w, player->map, shown);
+        for (const auto& [id, other] : w.players) {
+            if (id != player->roleId && other.map == player->map && other.session != 0) hearers.push_back(id);
+        }
+    }
+    // Speech with a voice message: the map's roles may fetch it.
+    shareLine(r, message.m_content, r.session.roleId, hearers);
 }
 
 void privateLine(Request& r) {

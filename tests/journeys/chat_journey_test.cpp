@@ -183,7 +183,7 @@ TEST(ChatJourney, AnItemLinkedIntoTheWorldChannelIsReadAndFetchedByTheOtherPlaye
     {
         // The database is the server's while no transaction of the test is open.
         server::store::Transaction tx(journey.server().world().database());
-        stored = tx.prepare("SELECT length(data) FROM voice_clips WHERE id = ?").bind(1, std::stoi(clip)).oneInteger();
+        stored = tx.prepare("SELECT length(data) FROM voice_clips WHERE clip = ?").bind(1, clip).oneInteger();
         tx.commit();
     }
     ASSERT_TRUE(stored);
@@ -194,7 +194,7 @@ TEST(ChatJourney, AnItemLinkedIntoTheWorldChannelIsReadAndFetchedByTheOtherPlaye
     std::string boClip;
     engine::HttpRequest upload;
     upload.method = engine::HttpRequest::Method::Post;
-    upload.url = service + "/store";
+    upload.url = service + "/store?" + bo.proof;
     upload.headers.push_back("Content-Type: audio/wav");
     upload.body = YVSDK::toneRecording(3000);
     bool answered = false;

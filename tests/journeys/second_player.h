@@ -40,6 +40,7 @@ public:
         proto::m_auth_key_tos auth;
         auth.m_account = account;
         auth.m_key = server::loginKeys(local.world()).issueLineKey(account, local.world().now());
+        proof = "account=" + account + "&key=" + auth.m_key;
         send(auth);
         EXPECT_TRUE(next<proto::m_auth_key_toc>().m_succ);
         proto::m_login_create_role_tos make;
@@ -50,6 +51,7 @@ public:
         const auto made = next<proto::m_login_create_role_toc>();
         EXPECT_TRUE(made.m_succ) << made.m_reason;
         roleId = made.m_role.m_role_id;
+        proof += "&role_id=" + std::to_string(roleId);
         if (who.prepare) local.world().updateRole(roleId, who.prepare);
         proto::m_login_role_tos login;
         login.m_role_id = roleId;
@@ -86,6 +88,8 @@ public:
     }
 
     int roleId = 0;
+    /// The form fields that prove this player's game link to the web services (the accounts here need no encoding).
+    std::string proof;
     proto::m_map_enter_toc entered;
 
 private:
