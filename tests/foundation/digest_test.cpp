@@ -6,6 +6,14 @@
 
 namespace {
 
+TEST(Digest, HmacSha256FollowsRfc4231) {
+    // Test cases 1 and 2 of RFC 4231.
+    EXPECT_EQ(hmacSha256Hex(std::string(20, '\x0b'), "Hi There"),
+              "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+    EXPECT_EQ(hmacSha256Hex("Jefe", "what do ya want for nothing?"),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+}
+
 TEST(Digest, FormatMD5WritesLowerCaseHex) {
     struct Case {
         const char* text;

@@ -45,6 +45,20 @@ TEST(DeploymentSettings, HoldsATestLineKeyOnlyWhileTheTestLoginIsOn) {
     EXPECT_TRUE(DeploymentSettings::load(path.string())->testLineKey.empty());
 }
 
+TEST(DeploymentSettings, AFileWithoutAPaymentNoticeKeyGetsOneThatIsKept) {
+    const auto path = freshFolder("settings") / "deployment.conf";
+    DeploymentSettings older;
+    older.signingKey = "k3Y9f0Qa7LmZ2xW4";
+    ASSERT_TRUE(older.save(path.string()));
+    const auto first = DeploymentSettings::loadOrCreate(path.string());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->signingKey, older.signingKey);
+    EXPECT_EQ(first->paymentNoticeKey.size(), DeploymentSettings::kPaymentNoticeKeyLength);
+    EXPECT_NE(first->paymentNoticeKey, first->signingKey);
+    EXPECT_EQ(DeploymentSettings::load(path.string())->paymentNoticeKey, first->paymentNoticeKey);
+    EXPECT_EQ(DeploymentSettings::parse("payment_notice_key = n0tice\n").paymentNoticeKey, "n0tice");
+}
+
 TEST(DeploymentSettings, ReadsNamesValuesAndSwitches) {
     const auto s = DeploymentSettings::parse(
         "# comment\n signing_key = abc = d \ntest_login=yes\nrequire_pack_digest = 0\nunknown = 1\nbroken\n");
