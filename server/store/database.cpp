@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -213,6 +214,14 @@ void Database::fail(const std::string& what, int code) const {
 
 // ---- Transaction
 
+namespace {
+thread_local StepFollower* stepFollower = nullptr;
+}  // namespace
+
+StepFollower* followSteps(StepFollower* follower) {
+    return std::exchange(stepFollower, follower);
+}
+
 Transaction::Transaction(Database& db) : _db(db), _lock(db._mutex), _level(++db._depth) {
     try {
         if (_level == 1)
@@ -223,6 +232,7 @@ Transaction::Transaction(Database& db) : _db(db), _lock(db._mutex), _level(++db.
         --_db._depth;
         throw;
     }
+    if (stepFollower) stepFollower->stepBegun(_level);
 }
 
 Transaction::~Transaction() {
@@ -238,6 +248,7 @@ Transaction::~Transaction() {
             }
         } catch (const Error&) {
         }
+        if (stepFollower) stepFollower->stepEnded(_level, false);
     }
     --_db._depth;
 }
@@ -251,6 +262,7 @@ void Transaction::commit() {
     else
         _db.exec("RELEASE level" + std::to_string(_level));
     _done = true;
+    if (stepFollower) stepFollower->stepEnded(_level, true);
 }
 
 }  // namespace server::store
