@@ -35,6 +35,8 @@ constexpr std::size_t kMaxRequestBytes = 64 * 1024;
 constexpr std::uint32_t kFrameFieldsBytes = 5;
 // Replies waiting for a client that does not read: beyond this the link ends.
 constexpr std::size_t kMaxQueuedBytes = 8 * 1024 * 1024;
+// The most frames of one write.
+constexpr std::size_t kFramesPerWrite = 256;
 // Of an unknown record name, the log shows this much.
 constexpr std::size_t kLoggedNameLength = 64;
 // After an accept fails (out of file handles), the next try waits this long.
@@ -121,6 +123,13 @@ struct GameServer::Impl {
     ReceivedRing received;
     std::optional<asio::steady_timer> acceptRetry;
 
+    // The links with frames queued, written once the loop has run the work that was ready before the first of them
+    // (a crowd's requests, when it is busy): a link is sent the frames of many requests in one write, not one
+    // write each. On the loop's thread.
+    std::vector<std::shared_ptr<TcpSession>> toFlush;
+    bool flushPosted = false;
+    void flushLater(std::shared_ptr<TcpSession> session);
+
     /// The session of the id, or null when it ended. Under the mutex.
     std::shared_ptr<TcpSession> find(int id) const {
         const auto it = sessions.find(id);
@@ -194,16 +203,48 @@ public:
     }
 
     void send(Frame frame) {
+        // The requests' pushes are sent on the loop's own thread; the others' (a test's, the web services') go there.
+        if (_server._impl->io.get_executor().running_in_this_thread()) return enqueue(std::move(frame));
         asio::post(_socket.get_executor(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
-            if (self->_ended) return;
-            self->_queuedBytes += frame->size();
-            if (self->_queuedBytes > kMaxQueuedBytes) {
-                std::cerr << "mirewood-server: link " << self->id() << " reads nothing; it ends\n";
+            self->enqueue(std::move(frame));
+        });
+    }
+
+    /// Queues a frame, to be written with the others queued before the loop comes to its writes (see
+    /// Impl::flushLater). On the loop's thread.
+    void enqueue(Frame frame) {
+        if (_ended) return;
+        _queuedBytes += frame->size();
+        if (_queuedBytes > kMaxQueuedBytes) {
+            std::cerr << "mirewood-server: link " << id() << " reads nothing; it ends\n";
+            end();
+            return;
+        }
+        _outgoing.push_back(std::move(frame));
+        if (_writing.empty() && !_flushAsked) {
+            _flushAsked = true;
+            _server._impl->flushLater(shared_from_this());
+        }
+    }
+
+    /// Writes every frame queued, in one go. On the loop's thread.
+    void flush() {
+        _flushAsked = false;
+        if (_ended || !_writing.empty() || _outgoing.empty()) return;
+        std::vector<asio::const_buffer> buffers;
+        while (!_outgoing.empty() && _writing.size() < kFramesPerWrite) {
+            buffers.push_back(asio::buffer(*_outgoing.front()));
+            _writing.push_back(std::move(_outgoing.front()));
+            _outgoing.pop_front();
+        }
+        asio::async_write(_socket, buffers, [self = shared_from_this()](auto error, std::size_t written) {
+            if (error) {
                 self->end();
                 return;
             }
-            self->_outgoing.push_back(std::move(frame));
-            if (self->_outgoing.size() == 1) self->write();
+            self->_queuedBytes -= written;
+            self->_writing.clear();
+            self->flush();
         });
     }
 
@@ -248,19 +289,6 @@ private:
             self->watchFrame();
             self->read();
         });
-    }
-
-    void write() {
-        asio::async_write(_socket, asio::buffer(*_outgoing.front()),
-                          [self = shared_from_this()](auto error, std::size_t) {
-                              if (error) {
-                                  self->end();
-                                  return;
-                              }
-                              self->_queuedBytes -= self->_outgoing.front()->size();
-                              self->_outgoing.pop_front();
-                              if (!self->_outgoing.empty()) self->write();
-                          });
     }
 
     /// Follows the frames' lengths as their bytes arrive, before they are kept: false as soon as a length is
@@ -367,9 +395,24 @@ private:
     std::uint64_t _watchedFrame = 0;
     asio::steady_timer _frameTimer{_socket.get_executor()};
     std::deque<Frame> _outgoing;
+    // The frames of the write under way; none between writes.
+    std::vector<Frame> _writing;
+    bool _flushAsked = false;
     std::size_t _queuedBytes = 0;
     bool _ended = false;
 };
+
+void GameServer::Impl::flushLater(std::shared_ptr<TcpSession> session) {
+    toFlush.push_back(std::move(session));
+    if (flushPosted) return;
+    flushPosted = true;
+    asio::post(io, [this] {
+        flushPosted = false;
+        const auto sessions = std::move(toFlush);
+        toFlush.clear();
+        for (const auto& s : sessions) s->flush();
+    });
+}
 
 void GameServer::run(Request& request, const Handler& handler, const RefusalMaker& refusal) {
     HeldPushes held(request.name);
@@ -516,6 +559,8 @@ void GameServer::stop() {
     impl.acceptor.reset();
     impl.acceptRetry.reset();
     impl.tick.reset();
+    impl.toFlush.clear();
+    impl.flushPosted = false;
     std::lock_guard lock(impl.mutex);
     impl.sessions.clear();
 }
