@@ -32,6 +32,8 @@ constexpr int kManyRecords = 200;
 // A role that has what most requests ask for, so that they go past their first gates.
 constexpr std::int64_t kLevel = 50;
 constexpr std::int64_t kMoney = 100'000'000;
+// A sweep token, a stack of a material and a piece of equipment.
+constexpr std::pair<int, int> kGoods[] = {{90000051, 5}, {20010001, 10}, {40010001, 1}};
 
 // The least int of these requests still ends the sanitized server until their handlers' mend is merged; the sweep
 // leaves that one value out for them, and the list goes with the mend.
@@ -39,16 +41,22 @@ const std::set<std::string> kLeastIntPending = {"m_friend_accept_tos", "m_friend
                                                 "m_jingji_cur_reward_tos"};
 
 /// Sets the fields of a request to the extremes of their kinds: the one field of the given index (counted in wire
-/// order, the fields of nested records each counted) or, with the index -1, every field.
+/// order, the fields of nested records each counted) or, with the index -1, every field. The other int fields take
+/// the background value, when it is not 0.
 class Extremes final : public proto::FieldVisitor {
 public:
-    Extremes(int target, int extreme, int depth = 0) : _target(target), _extreme(extreme), _depth(depth) {}
+    Extremes(int target, int extreme, int background = 0, int depth = 0)
+        : _target(target), _extreme(extreme), _background(background), _depth(depth) {}
     /// The fields seen, after a visit.
     int seen() const { return _seen; }
 
     void field(int, int& v) override {
         static constexpr int kInts[] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -1};
-        if (hit()) v = kInts[_extreme];
+        if (hit()) {
+            v = kInts[_extreme];
+        } else if (_background != 0) {
+            v = _background;
+        }
     }
     void field(int, bool& v) override {
         if (hit()) v = !v;
@@ -83,7 +91,7 @@ public:
             return;
         }
         const proto::RecordRef element = r.append(r.list);
-        Extremes all(-1, _extreme, _depth + 1);
+        Extremes all(-1, _extreme, 0, _depth + 1);
         element.visit(element.object, all);
     }
 
@@ -99,6 +107,7 @@ private:
 
     int _target;
     int _extreme;
+    int _background;
     int _depth;
     int _seen = 0;
 };
@@ -110,19 +119,34 @@ protected:
         testing_server::admitWireRoles(local);
     }
 
-    /// A new role on the map, with a link of its own.
+    /// A new role on the map, with a link of its own, its money and a few goods.
     bool newPlayer() {
         client.reset();
         client = std::make_unique<testing_server::WireClient>(local.game().port());
         const int roleId = testing_server::enterAsNewRole(local, *client, "sweep" + std::to_string(++players));
         if (roleId == 0) return false;
         roles.push_back(roleId);
-        return local.world().updateRole(roleId, [](server::Role& role) {
+        return local.world().updateRole(roleId, [this](server::Role& role) {
             role.numbers["level"] = kLevel;
             auto store = server::ItemStore::load(role);
             store.gold = store.goldBind = store.silver = store.silverBind = kMoney;
+            for (const auto& [type, amount] : kGoods) {
+                const auto made = store.grant(type, amount);
+                if (!made.empty()) heldGoods = made.front().m_id;
+            }
             store.save(role);
         });
+    }
+    /// Sends the request, with the field of the index at the extreme (see Extremes); false when the server no
+    /// longer answers.
+    bool sweep(const proto::ClassInfo& info, int target, int extreme, int background) {
+        boost::intrusive_ptr<nudol::Message> request(info.create());
+        Extremes set(target, extreme, background);
+        info.visit(*request, set);
+        testing_server::sendMessage(*client, *request);
+        ++sent;
+        // The request may end its own link (a log-out); the server must still serve a new one.
+        return answers() || (newPlayer() && answers());
     }
     /// True when the server answers a heartbeat on the player's link.
     bool answers() {
@@ -135,32 +159,32 @@ protected:
     std::unique_ptr<testing_server::WireClient> client;
     std::vector<int> roles;
     int players = 0;
+    /// The id of a goods in the bag of the role playing.
+    int heldGoods = 0;
+    int sent = 0;
 };
 
 TEST_F(RequestSweep, TheServerLivesThroughEveryRequestAtItsExtremesAndItsDatabaseStaysWhole) {
     ASSERT_TRUE(local.start());
     ASSERT_TRUE(newPlayer());
-    int sent = 0;
+    ASSERT_NE(heldGoods, 0);
     for (const proto::ClassInfo& info : proto::allClasses()) {
         if (info.kind != proto::ClassKind::ToServer) continue;
         const std::string name(info.name);
         boost::intrusive_ptr<nudol::Message> plain(info.create());
         Extremes counter(-2, 0);
         info.visit(*plain, counter);
-        // Each field alone at each extreme, then all of them at once.
-        for (int field = 0; field <= counter.seen(); ++field) {
-            const int target = field == counter.seen() ? -1 : field;
-            for (int extreme = 0; extreme < kExtremes; ++extreme) {
-                if (extreme == 0 && kLeastIntPending.contains(name)) continue;
-                boost::intrusive_ptr<nudol::Message> request(info.create());
-                Extremes set(target, extreme);
-                info.visit(*request, set);
-                testing_server::sendMessage(*client, *request);
-                ++sent;
-                if (answers()) continue;
-                // The request may end its own link (a log-out); the server must still serve a new one.
-                ASSERT_TRUE(newPlayer() && answers()) << "the server no longer answers after " << name << ", field "
-                                                      << target << " at extreme " << extreme;
+        for (int extreme = 0; extreme < kExtremes; ++extreme) {
+            if (extreme == 0 && kLeastIntPending.contains(name)) continue;
+            // Each field alone at the extreme, then all of them at once; then each alone beside the other ints
+            // naming a goods that the role holds, so that the extreme gets past the lookups.
+            for (int field = -1; field < counter.seen(); ++field) {
+                ASSERT_TRUE(sweep(info, field, extreme, 0)) << "the server no longer answers after " << name
+                                                            << ", field " << field << " at extreme " << extreme;
+                if (field < 0 || extreme == 2) continue;
+                ASSERT_TRUE(sweep(info, field, extreme, heldGoods))
+                    << "the server no longer answers after " << name << ", field " << field << " at extreme " << extreme
+                    << " beside goods " << heldGoods;
             }
         }
     }
