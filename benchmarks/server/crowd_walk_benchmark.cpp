@@ -1,7 +1,8 @@
 // A crowd on one map: many players log in, enter the birth village and then, each once a second, start a path of
 // two tiles and take its step. Every other player on the map is told of the path; the time from a player's sending
-// it to another's receiving it is the move's latency. Prints the latency's median and 99th percentile, and the
-// processor time that the game's thread spent per second of the run.
+// it to another's receiving it is the move's latency. A third tile of the path carries the second it was sent in
+// (the server passes paths on as they are), so that a path that comes late is timed from its own sending. Prints the
+// latency's median and 99th percentile, and the processor time that the game's thread spent per second of the run.
 //   build/release/bin/crowd_walk_benchmark [--players N] [--seconds S]
 
 #include <sys/types.h>
@@ -21,6 +22,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "load_client.h"
@@ -57,9 +59,13 @@ double percentile(std::vector<double> values, double p) {
 }
 
 struct Crowd {
-    explicit Crowd(int players) : sentAt(static_cast<std::size_t>(players)), ready(players + 1) {}
-    /// When each player last sent its path, in nanoseconds of the steady clock.
+    Crowd(int players, int seconds)
+        : sentAt(static_cast<std::size_t>(players) * static_cast<std::size_t>(seconds)),
+          seconds(seconds),
+          ready(players + 1) {}
+    /// When each player sent its path of each second, in nanoseconds of the steady clock.
     std::vector<std::atomic<long long>> sentAt;
+    int seconds;
     /// The player's index by its role's id, filled before anyone walks.
     std::map<int, int> indexOf;
     std::mutex mutex;
@@ -90,26 +96,30 @@ void play(server::LocalServer& local, int index, int seconds, Crowd& crowd) {
         if (name != proto::m_move_walk_path_toc::kName) return false;
         const auto seen = bodyAs<proto::m_move_walk_path_toc>(body);
         const auto who = crowd.indexOf.find(seen.m_role_id);
-        if (who == crowd.indexOf.end()) return false;
-        const long long sent = crowd.sentAt[static_cast<std::size_t>(who->second)].load();
+        const auto& path = seen.m_walk_path.m_path;
+        if (who == crowd.indexOf.end() || path.size() != 3 || path[2].m_tx < 0 || path[2].m_tx >= crowd.seconds)
+            return false;
+        const long long sent =
+            crowd.sentAt[static_cast<std::size_t>(who->second * crowd.seconds + path[2].m_tx)].load();
         if (sent > 0) mine.push_back(static_cast<double>(nanos(Clock::now()) - sent) / 1e6);
         return false;
     };
     // Each player walks at its own moment of the second, as a crowd does.
-    const auto start = Clock::now() + std::chrono::milliseconds(1000 * index / static_cast<int>(crowd.sentAt.size()));
+    const int players = static_cast<int>(crowd.sentAt.size()) / seconds;
+    const auto start = Clock::now() + std::chrono::milliseconds(1000 * index / players);
     if (!link.readUntil(start, read)) return void(++crowd.failed);
     for (int second = 0; second < seconds; ++second) {
         const auto beat = start + std::chrono::seconds(second);
         const int from = second % 2 ? 19 : 18;
         const int to = second % 2 ? 18 : 19;
         proto::m_move_walk_path_tos path;
-        for (const int x : {from, to}) {
+        for (const auto& [x, y] : {std::pair{from, 11}, std::pair{to, 11}, std::pair{second, 0}}) {
             proto::p_map_tile tile;
             tile.m_tx = x;
-            tile.m_ty = 11;
+            tile.m_ty = y;
             path.m_walk_path.m_path.push_back(tile);
         }
-        crowd.sentAt[static_cast<std::size_t>(index)] = nanos(Clock::now());
+        crowd.sentAt[static_cast<std::size_t>(index * seconds + second)] = nanos(Clock::now());
         link.send(path);
         proto::m_move_walk_tos walk;
         walk.m_pos.m_tx = to;
@@ -147,7 +157,7 @@ int main(int argc, char** argv) {
         if (!before.contains(t)) serverThreads.push_back(t);
     for (int i = 0; i < players; ++i) local.world().addAccount("crowd" + std::to_string(1000 + i), "crowdpass");
 
-    Crowd crowd(players);
+    Crowd crowd(players, seconds);
     std::vector<std::thread> playing;
     for (int i = 0; i < players; ++i) playing.emplace_back(play, std::ref(local), i, seconds, std::ref(crowd));
     crowd.ready.arrive_and_wait();
