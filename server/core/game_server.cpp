@@ -142,10 +142,10 @@ struct GameServer::Impl {
 
 /// What a request pushed, to its own client and to others, held until its transaction is committed. Each push
 /// belongs to the step (the transaction or save point) that was open when it was made: a step rolled back takes its
-/// pushes with it, a step committed hands them to the one around it. The request's own reply belongs to the request
-/// wherever it is made: a step that refuses answers with it. The handlers run on the loop's thread; a push from any
-/// other thread (a test's, the web services') goes out at once. Only a pointer to the request's own list is kept per
-/// thread, nothing that it owns.
+/// pushes with it, a step committed (or one that only read) hands them to the one around it. The request's own reply
+/// belongs to the request wherever it is made: a step that refuses answers with it. The handlers run on the loop's
+/// thread; a push from any other thread (a test's, the web services') goes out at once. Only a pointer to the request's
+/// own list is kept per thread, nothing that it owns.
 struct HeldPushes final : store::StepFollower {
     struct Held {
         int level;
@@ -172,9 +172,9 @@ struct HeldPushes final : store::StepFollower {
         sends.push_back({answer ? std::min(level, 1) : level, std::move(send)});
     }
     void stepBegun(int begun) override { level = begun; }
-    void stepEnded(int ended, bool committed) override {
+    void stepEnded(int ended, bool kept) override {
         level = ended - 1;
-        if (committed) {
+        if (kept) {
             for (auto& held : sends) held.level = std::min(held.level, level);
         } else {
             std::erase_if(sends, [ended](const Held& held) { return held.level >= ended; });

@@ -232,6 +232,7 @@ Transaction::Transaction(Database& db) : _db(db), _lock(db._mutex), _level(++db.
         --_db._depth;
         throw;
     }
+    _changesBefore = sqlite3_total_changes64(_db._db);
     if (stepFollower) stepFollower->stepBegun(_level);
 }
 
@@ -248,7 +249,7 @@ Transaction::~Transaction() {
             }
         } catch (const Error&) {
         }
-        if (stepFollower) stepFollower->stepEnded(_level, false);
+        if (stepFollower) stepFollower->stepEnded(_level, sqlite3_total_changes64(_db._db) == _changesBefore);
     }
     --_db._depth;
 }

@@ -130,8 +130,9 @@ private:
 class StepFollower {
 public:
     virtual void stepBegun(int level) = 0;
-    /// Committed into the enclosing step (or for good, at level 1), or rolled back.
-    virtual void stepEnded(int level, bool committed) = 0;
+    /// Kept: committed into the enclosing step (or for good, at level 1), or ended uncommitted with nothing written
+    /// to undo (a step that only read). Otherwise rolled back.
+    virtual void stepEnded(int level, bool kept) = 0;
 
 protected:
     ~StepFollower() = default;
@@ -160,6 +161,8 @@ private:
     std::unique_lock<std::recursive_mutex> _lock;
     int _level;
     bool _done = false;
+    // The rows this connection had changed when the step began.
+    std::int64_t _changesBefore = 0;
 };
 
 }  // namespace server::store

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "protocol/messages/dungeon_arena.h"
@@ -154,6 +155,17 @@ TEST(DungeonSweepOverALink, ASweepRefusedForStaminaKeepsItsTokenAndTellsNoChange
         EXPECT_NE(name, proto::m_bag_update_toc::kName);
     }
     EXPECT_EQ(server::ItemStore::load(*local.world().role(roleId)).held(kToken), 1);
+
+    // With the stamina the sweep spends the token; the panel, read in a step that only reads, follows the reply.
+    local.world().updateRole(roleId, [](server::Role& r) { r.numbers["energy"] = 100; });
+    testing_server::sendMessage(client, sweep);
+    before.clear();
+    EXPECT_TRUE(server_testing::bodyAs<proto::m_jh_fb_sao_dang_toc>(
+                    client.bodyNamed(proto::m_jh_fb_sao_dang_toc::kName, &before))
+                    .m_succ);
+    EXPECT_NE(std::find(before.begin(), before.end(), proto::m_bag_update_toc::kName), before.end());
+    EXPECT_FALSE(client.bodyNamed(proto::m_jh_fb_panel_toc::kName).empty());
+    EXPECT_EQ(server::ItemStore::load(*local.world().role(roleId)).held(kToken), 0);
 }
 
 TEST_F(DungeonHandlersTest, ASweepWaitsWhileTwentyFightLettersAreUntaken) {

@@ -51,11 +51,14 @@ TEST_F(GameServerTest, ServesSeveralClientsAndAnswersByRequestName) {
 
 TEST_F(GameServerTest, APushGoesOnlyWithTheStepThatMadeIt) {
     using server::store::Transaction;
+    world.database().exec("CREATE TABLE steps(n INTEGER)");
     const auto push = [](server::Request& r, const char* name) { r.session.push(bodyOf(TestMessage(name))); };
+    const auto write = [](Transaction& step) { step.prepare("INSERT INTO steps(n) VALUES(1)").run(); };
     game.on("m_steps_tos", [&](server::Request& r) {
         {
             // The request's own reply answers it from inside a step that refuses.
             Transaction refused(r.db());
+            write(refused);
             push(r, "m_refused_step_toc");
             push(r, "m_steps_toc");
         }
@@ -63,6 +66,7 @@ TEST_F(GameServerTest, APushGoesOnlyWithTheStepThatMadeIt) {
             Transaction kept(r.db());
             {
                 Transaction inner(r.db());
+                write(inner);
                 push(r, "m_kept_step_toc");
                 inner.commit();
             }
@@ -72,9 +76,16 @@ TEST_F(GameServerTest, APushGoesOnlyWithTheStepThatMadeIt) {
             Transaction refused(r.db());
             {
                 Transaction inner(r.db());
+                write(inner);
                 push(r, "m_inside_a_refused_step_toc");
                 inner.commit();
             }
+        }
+        {
+            // A step that only read has nothing to undo.
+            Transaction read(r.db());
+            read.prepare("SELECT COUNT(*) FROM steps").oneInteger();
+            push(r, "m_read_step_toc");
         }
         push(r, "m_request_toc");
     });
@@ -82,7 +93,7 @@ TEST_F(GameServerTest, APushGoesOnlyWithTheStepThatMadeIt) {
     WireClient client(game.port());
     client.sendBody(bodyOf(TestMessage("m_steps_tos")));
     client.sendBody(bodyOf(TestMessage("m_after_tos")));
-    for (const char* name : {"m_steps_toc", "m_kept_step_toc", "m_request_toc", "m_after_toc"})
+    for (const char* name : {"m_steps_toc", "m_kept_step_toc", "m_read_step_toc", "m_request_toc", "m_after_toc"})
         EXPECT_EQ(client.nextBody(), bodyOf(TestMessage(name)));
 }
 
