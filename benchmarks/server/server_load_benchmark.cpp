@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "foundation/digest.h"
+#include "load_client.h"
 #include "net/frame.h"
 #include "net/message_factory.h"
 #include "platform/engine/files/file_utils.h"
@@ -41,66 +42,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr const char* kLineKey = "benchmark-line-key-21";
+using namespace load_benchmark;
 // The general shop's first goods, 10 gold each, and the types that fill a bag beside it.
 constexpr int kShop = 10001;
 constexpr int kShopEntry = 1;
 constexpr int kFillerType = 90000000;
 constexpr int kFillerGoods = server::ItemStore::kBagCells - 1;
-
-class Link {
-public:
-    explicit Link(std::uint16_t port) {
-        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        // A step and the heartbeat after it leave at once: the round trip measured is the server's, not the wait
-        // of a small write for the acknowledgement of the one before it.
-        const int on = 1;
-        ::setsockopt(_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        ::connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        write(std::string(net::kPreludeSize, '\0'));
-    }
-    ~Link() { ::close(_fd); }
-    void send(const nudol::Message& m) {
-        nudol::ByteArray out;
-        proto::encodeBody(m, out);
-        write(net::encodeFrame(0x01, 1, 2, out.toString()));
-    }
-    /// Reads until a message of the name comes; false when the link broke or the time ran out.
-    bool waitFor(const std::string& name, std::string* body = nullptr) {
-        const auto deadline = Clock::now() + std::chrono::seconds(30);
-        for (;;) {
-            net::MessageFrame frame;
-            while (_cutter.next(frame) == net::FrameCutter::Result::Frame) {
-                const std::string bytes =
-                    frame.flags & net::kCompressedFlag ? net::inflateBody(frame.body) : frame.body;
-                nudol::ByteArray in;
-                in.setData(bytes.data(), static_cast<int>(bytes.size()));
-                in.resetIndex();
-                if (proto::readRecordName(in) == name) {
-                    if (body) *body = bytes;
-                    return true;
-                }
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            pollfd p{_fd, POLLIN, 0};
-            if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) != 1) return false;
-            char buffer[16384];
-            const auto n = ::recv(_fd, buffer, sizeof buffer, 0);
-            if (n <= 0) return false;
-            _cutter.append(std::string_view(buffer, static_cast<std::size_t>(n)));
-        }
-    }
-
-private:
-    void write(const std::string& bytes) { ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-    int _fd = -1;
-    net::FrameCutter _cutter;
-};
 
 struct Results {
     std::mutex mutex;
@@ -121,33 +68,12 @@ void fillBag(server::World& world, int roleId) {
 }
 
 void play(server::LocalServer& local, int index, Clock::time_point end, bool fullBag, Results& results) {
-    const std::string account = "bench" + std::to_string(1000 + index);
     Link link(local.game().port());
-    proto::m_auth_key_tos auth;
-    auth.m_account = account;
-    auth.m_key = kLineKey;
-    link.send(auth);
-    proto::m_login_create_role_tos create;
-    create.m_role_name = "b" + std::to_string(1000 + index);
-    create.m_category = 1;
-    create.m_sex = 1;
-    link.send(create);
-    std::string body;
-    if (!link.waitFor(proto::m_login_create_role_toc::kName, &body)) return void(++results.failed);
-    nudol::ByteArray in;
-    in.setData(body.data(), static_cast<int>(body.size()));
-    in.resetIndex();
-    proto::readRecordName(in);
-    proto::m_login_create_role_toc made;
-    made.decode(&in);
-    if (fullBag) fillBag(local.world(), made.m_role.m_role_id);
-    proto::m_login_role_tos login;
-    login.m_role_id = made.m_role.m_role_id;
-    link.send(login);
-    proto::m_map_enter_tos enter;
-    enter.m_map_id = 10101;
-    link.send(enter);
-    if (!made.m_succ || !link.waitFor(proto::m_map_enter_toc::kName)) return void(++results.failed);
+    const auto made = enterAsNewRole(link, "bench" + std::to_string(1000 + index), "b" + std::to_string(1000 + index),
+                                     10101, [&](const proto::m_login_create_role_toc& role) {
+                                         if (fullBag) fillBag(local.world(), role.m_role.m_role_id);
+                                     });
+    if (!made) return void(++results.failed);
 
     std::vector<double> mine, purchases;
     for (int second = 0; Clock::now() < end; ++second) {

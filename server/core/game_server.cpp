@@ -8,6 +8,8 @@
 #include <deque>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include "net/frame.h"
@@ -23,14 +25,18 @@ namespace server {
 namespace {
 
 constexpr const char* kNotSaved = "The server could not save this. Nothing was changed; please try again.";
-// What the server keeps of the requests it saw, for the tests and the log: the newest ones within these bounds.
+// What the server keeps of the requests it saw, for the tests that ask for it: the newest ones within these bounds.
 constexpr std::size_t kReceivedKept = 4096;
 constexpr std::size_t kReceivedBytesKept = 4 * 1024 * 1024;
-// No request of the game is larger, inflated or not; a larger one ends the link before it is decoded, so that a
-// frame full of empty lists can't hold up the game for everyone.
+// No request of the game is larger, inflated or not; a larger one ends the link as soon as its length is read, so
+// that a frame full of empty lists can't hold up the game for everyone, nor a frame left unfinished hold memory.
 constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+// What a frame's length counts besides its body: the flags, module and method.
+constexpr std::uint32_t kFrameFieldsBytes = 5;
 // Replies waiting for a client that does not read: beyond this the link ends.
 constexpr std::size_t kMaxQueuedBytes = 8 * 1024 * 1024;
+// The most frames of one write.
+constexpr std::size_t kFramesPerWrite = 256;
 // Of an unknown record name, the log shows this much.
 constexpr std::size_t kLoggedNameLength = 64;
 // After an accept fails (out of file handles), the next try waits this long.
@@ -53,6 +59,47 @@ std::string printable(const std::string& text) {
     return out;
 }
 
+/// A frame ready to go, shared by the clients of a broadcast.
+using Frame = std::shared_ptr<const std::string>;
+
+Frame frameOf(const std::string& body) {
+    return std::make_shared<const std::string>(
+        body.size() > net::kCompressAbove ? net::encodeFrame(net::kCompressedFlag, 0, 0, net::compressBody(body))
+                                          : net::encodeFrame(0, 0, 0, body));
+}
+
+/// The newest requests within the bounds, the oldest forgotten first.
+class ReceivedRing {
+public:
+    void add(Received r) {
+        if (_slots.empty()) _slots.resize(kReceivedKept);
+        if (_count == _slots.size()) dropOldest();
+        _bytes += r.body.size();
+        _slots[(_first + _count) % _slots.size()] = std::move(r);
+        ++_count;
+        while (_count > 0 && _bytes > kReceivedBytesKept) dropOldest();
+    }
+    std::vector<Received> inOrder() const {
+        std::vector<Received> out;
+        out.reserve(_count);
+        for (std::size_t i = 0; i < _count; ++i) out.push_back(_slots[(_first + i) % _slots.size()]);
+        return out;
+    }
+
+private:
+    void dropOldest() {
+        _bytes -= _slots[_first].body.size();
+        _slots[_first] = {};
+        _first = (_first + 1) % _slots.size();
+        --_count;
+    }
+
+    std::vector<Received> _slots;
+    std::size_t _first = 0;
+    std::size_t _count = 0;
+    std::size_t _bytes = 0;
+};
+
 }  // namespace
 
 struct GameServer::Impl {
@@ -71,29 +118,68 @@ struct GameServer::Impl {
     RefusalMaker refusal;
     std::map<int, std::shared_ptr<TcpSession>> sessions;
     int nextSession = 1;
-    std::vector<Received> received;
-    std::size_t receivedBytes = 0;
+    bool keepReceived = false;
+    std::chrono::milliseconds frameTime{};
+    ReceivedRing received;
     std::optional<asio::steady_timer> acceptRetry;
 
-    /// Keeps a request, forgetting the oldest beyond the bounds.
-    void keep(Received r) {
-        receivedBytes += r.body.size();
-        received.push_back(std::move(r));
-        std::size_t drop = 0;
-        while (drop < received.size() &&
-               (received.size() - drop > kReceivedKept || receivedBytes > kReceivedBytesKept)) {
-            receivedBytes -= received[drop].body.size();
-            ++drop;
-        }
-        if (drop > 0) received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(drop));
+    // The links with frames queued, written once the loop has run the work that was ready before the first of them
+    // (a crowd's requests, when it is busy): a link is sent the frames of many requests in one write, not one
+    // write each. On the loop's thread.
+    std::vector<std::shared_ptr<TcpSession>> toFlush;
+    bool flushPosted = false;
+    void flushLater(std::shared_ptr<TcpSession> session);
+
+    /// The session of the id, or null when it ended. Under the mutex.
+    std::shared_ptr<TcpSession> find(int id) const {
+        const auto it = sessions.find(id);
+        return it == sessions.end() ? nullptr : it->second;
+    }
+    void mustKeep() const {
+        if (!keepReceived) throw std::logic_error("the game server was started without keepReceived");
     }
 };
 
-/// What a request pushed, to its own client and to others, held until its transaction is committed. The handlers
-/// run on the loop's thread; a push from any other thread (a test's, the web services') goes out at once. Only a
-/// pointer to the request's own list is kept per thread, nothing that it owns.
-struct HeldPushes {
-    std::vector<std::function<void()>> sends;
+/// What a request pushed, to its own client and to others, held until its transaction is committed. Each push
+/// belongs to the step (the transaction or save point) that was open when it was made: a step rolled back takes its
+/// pushes with it, a step committed (or one that only read) hands them to the one around it. The request's own reply
+/// belongs to the request wherever it is made: a step that refuses answers with it. The handlers run on the loop's
+/// thread; a push from any other thread (a test's, the web services') goes out at once. Only a pointer to the request's
+/// own list is kept per thread, nothing that it owns.
+struct HeldPushes final : store::StepFollower {
+    struct Held {
+        int level;
+        std::function<void()> send;
+    };
+    std::vector<Held> sends;
+    int level = 0;
+    /// The record name of the request's reply.
+    std::string reply;
+
+    explicit HeldPushes(const std::string& request) {
+        constexpr std::string_view kAsked = "_tos";
+        if (request.ends_with(kAsked)) reply = request.substr(0, request.size() - kAsked.size()) + "_toc";
+    }
+    /// True when the body is the request's reply, made inside a step of the request.
+    bool answers(const std::string& body) const {
+        if (level <= 1 || reply.empty()) return false;
+        nudol::ByteArray in;
+        in.setData(body.data(), static_cast<int>(body.size()));
+        in.resetIndex();
+        return proto::readRecordName(in) == reply;
+    }
+    void hold(std::function<void()> send, bool answer) {
+        sends.push_back({answer ? std::min(level, 1) : level, std::move(send)});
+    }
+    void stepBegun(int begun) override { level = begun; }
+    void stepEnded(int ended, bool kept) override {
+        level = ended - 1;
+        if (kept) {
+            for (auto& held : sends) held.level = std::min(held.level, level);
+        } else {
+            std::erase_if(sends, [ended](const Held& held) { return held.level >= ended; });
+        }
+    }
 };
 thread_local HeldPushes* heldPushes = nullptr;
 
@@ -104,28 +190,61 @@ public:
 
     void begin() { read(); }
 
-    void push(const std::string& body) override {
+    void push(const std::string& body) override { pushFrame(frameOf(body), heldPushes && heldPushes->answers(body)); }
+
+    void pushFrame(Frame frame, bool answer = false) {
         if (heldPushes) {
-            heldPushes->sends.push_back([self = shared_from_this(), body] { self->send(body); });
+            heldPushes->hold(
+                [self = shared_from_this(), frame = std::move(frame)]() mutable { self->send(std::move(frame)); },
+                answer);
             return;
         }
-        send(body);
+        send(std::move(frame));
     }
 
-    void send(const std::string& body) {
-        std::string frame = body.size() > net::kCompressAbove
-                                ? net::encodeFrame(net::kCompressedFlag, 0, 0, net::compressBody(body))
-                                : net::encodeFrame(0, 0, 0, body);
+    void send(Frame frame) {
+        // The requests' pushes are sent on the loop's own thread; the others' (a test's, the web services') go there.
+        if (_server._impl->io.get_executor().running_in_this_thread()) return enqueue(std::move(frame));
         asio::post(_socket.get_executor(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
-            if (self->_ended) return;
-            self->_queuedBytes += frame.size();
-            if (self->_queuedBytes > kMaxQueuedBytes) {
-                std::cerr << "mirewood-server: link " << self->id() << " reads nothing; it ends\n";
+            self->enqueue(std::move(frame));
+        });
+    }
+
+    /// Queues a frame, to be written with the others queued before the loop comes to its writes (see
+    /// Impl::flushLater). On the loop's thread.
+    void enqueue(Frame frame) {
+        if (_ended) return;
+        _queuedBytes += frame->size();
+        if (_queuedBytes > kMaxQueuedBytes) {
+            std::cerr << "mirewood-server: link " << id() << " reads nothing; it ends\n";
+            end();
+            return;
+        }
+        _outgoing.push_back(std::move(frame));
+        if (_writing.empty() && !_flushAsked) {
+            _flushAsked = true;
+            _server._impl->flushLater(shared_from_this());
+        }
+    }
+
+    /// Writes every frame queued, in one go. On the loop's thread.
+    void flush() {
+        _flushAsked = false;
+        if (_ended || !_writing.empty() || _outgoing.empty()) return;
+        std::vector<asio::const_buffer> buffers;
+        while (!_outgoing.empty() && _writing.size() < kFramesPerWrite) {
+            buffers.push_back(asio::buffer(*_outgoing.front()));
+            _writing.push_back(std::move(_outgoing.front()));
+            _outgoing.pop_front();
+        }
+        asio::async_write(_socket, buffers, [self = shared_from_this()](auto error, std::size_t written) {
+            if (error) {
                 self->end();
                 return;
             }
-            self->_outgoing.push_back(std::move(frame));
-            if (self->_outgoing.size() == 1) self->write();
+            self->_queuedBytes -= written;
+            self->_writing.clear();
+            self->flush();
         });
     }
 
@@ -139,6 +258,7 @@ public:
         _ended = true;
         boost::system::error_code ignored;
         _socket.close(ignored);
+        _frameTimer.cancel();
         auto& impl = *_server._impl;
         std::vector<Handler> handlers;
         {
@@ -166,21 +286,49 @@ private:
                 self->end();
                 return;
             }
+            self->watchFrame();
             self->read();
         });
     }
 
-    void write() {
-        asio::async_write(_socket, asio::buffer(_outgoing.front()),
-                          [self = shared_from_this()](auto error, std::size_t) {
-                              if (error) {
-                                  self->end();
-                                  return;
-                              }
-                              self->_queuedBytes -= self->_outgoing.front().size();
-                              self->_outgoing.pop_front();
-                              if (!self->_outgoing.empty()) self->write();
-                          });
+    /// Follows the frames' lengths as their bytes arrive, before they are kept: false as soon as a length is
+    /// beyond any request's (or below a frame's own fields).
+    bool admit(std::string_view bytes) {
+        while (!bytes.empty()) {
+            if (_frameLeft > 0) {
+                const std::size_t skipped = std::min<std::size_t>(bytes.size(), _frameLeft);
+                _frameLeft -= static_cast<std::uint32_t>(skipped);
+                bytes.remove_prefix(skipped);
+                continue;
+            }
+            if (_lengthRead == 0) ++_framesBegun;
+            _length = (_length << 8) | static_cast<unsigned char>(bytes.front());
+            bytes.remove_prefix(1);
+            if (++_lengthRead < 4) continue;
+            if (_length < kFrameFieldsBytes || _length > kMaxRequestBytes + kFrameFieldsBytes) return false;
+            _frameLeft = _length;
+            _length = 0;
+            _lengthRead = 0;
+        }
+        return true;
+    }
+
+    /// A frame begun has its time to end; when it has not ended by then, the link ends.
+    void watchFrame() {
+        const bool midFrame = _lengthRead > 0 || _frameLeft > 0;
+        if (!midFrame) {
+            if (_watchedFrame != 0) _frameTimer.cancel();
+            _watchedFrame = 0;
+            return;
+        }
+        if (_watchedFrame == _framesBegun) return;
+        _watchedFrame = _framesBegun;
+        _frameTimer.expires_after(_server._impl->frameTime);
+        _frameTimer.async_wait([self = shared_from_this(), frame = _framesBegun](auto error) {
+            if (error || self->_watchedFrame != frame) return;
+            std::cerr << "mirewood-server: link " << self->id() << " left a frame unfinished; it ends\n";
+            self->end();
+        });
     }
 
     bool consume(std::string_view bytes) {
@@ -188,13 +336,13 @@ private:
         const std::size_t prelude = std::min(bytes.size(), _preludeLeft);
         _preludeLeft -= prelude;
         bytes.remove_prefix(prelude);
+        if (!admit(bytes)) return false;
         _cutter.append(bytes);
         net::MessageFrame frame;
         for (;;) {
             const auto result = _cutter.next(frame);
             if (result == net::FrameCutter::Result::NeedMore) return true;
             if (result == net::FrameCutter::Result::Broken) return false;
-            if (frame.body.size() > kMaxRequestBytes) return false;
             if (frame.flags & net::kCompressedFlag) {
                 frame.body = net::inflateBody(frame.body, kMaxRequestBytes);
                 if (frame.body.empty()) return false;  // damaged, or inflating beyond any request
@@ -213,8 +361,10 @@ private:
         RefusalMaker refusal;
         {
             std::lock_guard lock(impl.mutex);
-            impl.keep({id(), name, bytes});
-            impl.changed.notify_all();
+            if (impl.keepReceived) {
+                impl.received.add({id(), name, bytes});
+                impl.changed.notify_all();
+            }
             if (const Handler* found = impl.handlers.find(name)) handler = *found;
             refusal = impl.refusal;
         }
@@ -237,16 +387,39 @@ private:
     std::array<char, 16384> _buffer{};
     std::size_t _preludeLeft = net::kPreludeSize;
     net::FrameCutter _cutter;
-    std::deque<std::string> _outgoing;
+    // The frame being read: what is left of it, or the bytes of its length read so far.
+    std::uint32_t _frameLeft = 0;
+    std::uint32_t _length = 0;
+    int _lengthRead = 0;
+    std::uint64_t _framesBegun = 0;
+    std::uint64_t _watchedFrame = 0;
+    asio::steady_timer _frameTimer{_socket.get_executor()};
+    std::deque<Frame> _outgoing;
+    // The frames of the write under way; none between writes.
+    std::vector<Frame> _writing;
+    bool _flushAsked = false;
     std::size_t _queuedBytes = 0;
     bool _ended = false;
 };
 
+void GameServer::Impl::flushLater(std::shared_ptr<TcpSession> session) {
+    toFlush.push_back(std::move(session));
+    if (flushPosted) return;
+    flushPosted = true;
+    asio::post(io, [this] {
+        flushPosted = false;
+        const auto sessions = std::move(toFlush);
+        toFlush.clear();
+        for (const auto& s : sessions) s->flush();
+    });
+}
+
 void GameServer::run(Request& request, const Handler& handler, const RefusalMaker& refusal) {
-    HeldPushes held;
+    HeldPushes held(request.name);
     std::string failure;
     {
-        heldPushes = &held;
+        HeldPushes* const outer = std::exchange(heldPushes, &held);
+        store::StepFollower* const followed = store::followSteps(&held);
         try {
             store::Transaction tx(_world.database());
             handler(request);
@@ -254,10 +427,11 @@ void GameServer::run(Request& request, const Handler& handler, const RefusalMake
         } catch (const std::exception& e) {
             failure = e.what();
         }
-        heldPushes = nullptr;
+        store::followSteps(followed);
+        heldPushes = outer;
     }
     if (failure.empty()) {
-        for (const auto& send : held.sends) send();
+        for (const auto& push : held.sends) push.send();
         return;
     }
     // Nothing of the request is acknowledged: its pushes are dropped with its changes.
@@ -299,6 +473,11 @@ std::uint16_t GameServer::start(const Options& options) {
     }
     _port = impl.acceptor->local_endpoint().port();
     impl.work.emplace(impl.io.get_executor());
+    {
+        std::lock_guard lock(impl.mutex);
+        impl.keepReceived = options.keepReceived;
+        impl.frameTime = options.frameTime;
+    }
 
     acceptNext();
     impl.stopping = false;
@@ -321,6 +500,9 @@ void GameServer::acceptNext() {
             });
             return;
         }
+        // A reply of several frames leaves at once, not after the acknowledgement of its first one.
+        boost::system::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         std::shared_ptr<TcpSession> session;
         {
             std::lock_guard lock(impl.mutex);
@@ -377,6 +559,8 @@ void GameServer::stop() {
     impl.acceptor.reset();
     impl.acceptRetry.reset();
     impl.tick.reset();
+    impl.toFlush.clear();
+    impl.flushPosted = false;
     std::lock_guard lock(impl.mutex);
     impl.sessions.clear();
 }
@@ -395,11 +579,15 @@ void GameServer::push(const std::string& body, int session) {
     std::vector<std::shared_ptr<TcpSession>> targets;
     {
         std::lock_guard lock(_impl->mutex);
-        for (auto& [id, s] : _impl->sessions) {
-            if (session == -1 || id == session) targets.push_back(s);
+        if (session != -1) {
+            if (auto s = _impl->find(session)) targets.push_back(std::move(s));
+        } else {
+            for (auto& [id, s] : _impl->sessions) targets.push_back(s);
         }
     }
-    for (auto& s : targets) s->push(body);
+    if (targets.empty()) return;
+    const Frame frame = frameOf(body);
+    for (auto& s : targets) s->pushFrame(frame);
 }
 
 void GameServer::push(const nudol::Message& message, int session) {
@@ -407,15 +595,32 @@ void GameServer::push(const nudol::Message& message, int session) {
     if (!body.empty()) push(body, session);
 }
 
+void GameServer::push(const nudol::Message& message, const std::vector<int>& sessions) {
+    std::vector<std::shared_ptr<TcpSession>> targets;
+    {
+        std::lock_guard lock(_impl->mutex);
+        for (const int id : sessions) {
+            if (auto s = _impl->find(id)) targets.push_back(std::move(s));
+        }
+    }
+    if (targets.empty()) return;
+    const std::string body = nodeBody(message);
+    if (body.empty()) return;
+    const Frame frame = frameOf(body);
+    for (auto& s : targets) s->pushFrame(frame);
+}
+
 std::vector<Received> GameServer::received() const {
     std::lock_guard lock(_impl->mutex);
-    return _impl->received;
+    _impl->mustKeep();
+    return _impl->received.inOrder();
 }
 
 bool GameServer::waitForReceived(const std::function<bool(const std::vector<Received>&)>& done,
                                  std::chrono::milliseconds timeout) const {
     std::unique_lock lock(_impl->mutex);
-    return _impl->changed.wait_for(lock, timeout, [&] { return done(_impl->received); });
+    _impl->mustKeep();
+    return _impl->changed.wait_for(lock, timeout, [&] { return done(_impl->received.inOrder()); });
 }
 
 bool GameServer::waitForSessions(std::size_t count, std::chrono::milliseconds timeout) const {

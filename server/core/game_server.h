@@ -64,6 +64,12 @@ public:
     struct Options {
         std::string host = "127.0.0.1";
         std::uint16_t port = 0;  // 0 picks a free one
+        /// Keeps what the clients send, for received() and waitForReceived(): tests ask for it, a crowd's server
+        /// keeps nothing.
+        bool keepReceived = false;
+        /// A frame begun must be whole within this time, or its link ends: a client that stops halfway holds no
+        /// buffer for good.
+        std::chrono::milliseconds frameTime = std::chrono::seconds(30);
     };
 
     explicit GameServer(World& world);
@@ -84,9 +90,12 @@ public:
     /// Sends a body to one client, or to every connected one with session -1.
     void push(const std::string& body, int session = -1);
     void push(const nudol::Message& message, int session = -1);
-    /// What the clients sent so far, in order of arrival.
+    /// Sends a message to each of the clients, encoded and framed once for all of them.
+    void push(const nudol::Message& message, const std::vector<int>& sessions);
+    /// What the clients sent so far, in order of arrival (the newest within a bound), when the server was started
+    /// to keep it; throws std::logic_error when it was not.
     std::vector<Received> received() const;
-    /// Waits until the clients' messages satisfy the condition.
+    /// Waits until the clients' messages satisfy the condition (a server started to keep them).
     bool waitForReceived(const std::function<bool(const std::vector<Received>&)>& done,
                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     std::vector<int> sessions() const;

@@ -24,6 +24,8 @@ public:
         std::string filesFolder;
         /// The deployment settings file, made with fresh keys when missing; empty keeps fresh keys in memory.
         std::string settingsPath;
+        /// Keeps what the clients send, for the tests that read it (see GameServer::received).
+        bool keepReceived = false;
     };
 
     explicit LocalServer(Options options);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "data/monster_table.h"
 #include "protocol/messages/role.h"
@@ -274,9 +275,17 @@ void sendTo(Request& r, const Player& player, const nudol::Message& message) {
 }
 
 void broadcast(Request& r, MapWorld& w, int map, const nudol::Message& message, int exceptRole) {
+    // The others are sent one frame, encoded once for all of them.
+    std::vector<int> others;
     for (const auto& [id, p] : w.players) {
-        if (p.map == map && id != exceptRole && p.session != 0) sendTo(r, p, message);
+        if (p.map != map || id == exceptRole || p.session == 0) continue;
+        if (p.session == r.session.id()) {
+            r.session.push(message);
+        } else if (r.server) {
+            others.push_back(p.session);
+        }
     }
+    if (!others.empty()) r.server->push(message, others);
 }
 
 Player* playerOf(Request& r, MapWorld& w) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -213,6 +214,14 @@ void Database::fail(const std::string& what, int code) const {
 
 // ---- Transaction
 
+namespace {
+thread_local StepFollower* stepFollower = nullptr;
+}  // namespace
+
+StepFollower* followSteps(StepFollower* follower) {
+    return std::exchange(stepFollower, follower);
+}
+
 Transaction::Transaction(Database& db) : _db(db), _lock(db._mutex), _level(++db._depth) {
     try {
         if (_level == 1)
@@ -223,6 +232,8 @@ Transaction::Transaction(Database& db) : _db(db), _lock(db._mutex), _level(++db.
         --_db._depth;
         throw;
     }
+    _changesBefore = sqlite3_total_changes64(_db._db);
+    if (stepFollower) stepFollower->stepBegun(_level);
 }
 
 Transaction::~Transaction() {
@@ -238,6 +249,7 @@ Transaction::~Transaction() {
             }
         } catch (const Error&) {
         }
+        if (stepFollower) stepFollower->stepEnded(_level, sqlite3_total_changes64(_db._db) == _changesBefore);
     }
     --_db._depth;
 }
@@ -251,6 +263,7 @@ void Transaction::commit() {
     else
         _db.exec("RELEASE level" + std::to_string(_level));
     _done = true;
+    if (stepFollower) stepFollower->stepEnded(_level, true);
 }
 
 }  // namespace server::store

@@ -125,6 +125,22 @@ private:
     std::map<std::string, Cached, std::less<>> _statements;
 };
 
+/// What a thread keeps beside its units of work that must last or go with each of them: the game server's pushes,
+/// which leave only when the step that made them is part of a committed request. Told on that thread alone.
+class StepFollower {
+public:
+    virtual void stepBegun(int level) = 0;
+    /// Kept: committed into the enclosing step (or for good, at level 1), or ended uncommitted with nothing written
+    /// to undo (a step that only read). Otherwise rolled back.
+    virtual void stepEnded(int level, bool kept) = 0;
+
+protected:
+    ~StepFollower() = default;
+};
+
+/// Follows this thread's transactions from now on; null stops following. Returns the one followed before.
+StepFollower* followSteps(StepFollower* follower);
+
 /// A unit of work on the database, held by one thread at a time: the outermost one begins a transaction, an inner
 /// one (a handler's, inside its request's) a save point. Uncommitted at its end, it is rolled back.
 class Transaction {
@@ -145,6 +161,8 @@ private:
     std::unique_lock<std::recursive_mutex> _lock;
     int _level;
     bool _done = false;
+    // The rows this connection had changed when the step began.
+    std::int64_t _changesBefore = 0;
 };
 
 }  // namespace server::store

@@ -49,6 +49,7 @@ JourneyFixture::JourneyFixture() {
     options.dataFolder = (_root / "server").string();
     options.filesFolder = MIREWOOD_UPDATE_DIR;
     options.settingsPath = (_root / "deployment.conf").string();
+    options.keepReceived = true;
     _server = std::make_unique<server::LocalServer>(options);
     EXPECT_TRUE(_server->start()) << "the local server does not start";
 

@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/items.h"
 #include "protocol/messages/map_fight.h"
 #include "protocol/messages/role.h"
 #include "server/handlers/commerce_money.h"
 #include "server/handlers/mail_store.h"
 #include "server/role_on_map.h"
+#include "server/wire_role.h"
 
 namespace {
 
@@ -114,6 +117,55 @@ TEST_F(DungeonHandlersTest, ASweepPaysAtOnceThenCoolsDownUnlessATokenIsSpent) {
     EXPECT_TRUE(sweep(1001).m_succ) << "the cool-down is over";
     EXPECT_EQ(entry(panel(), 1001)->m_enter_num, 3);
     EXPECT_EQ(server::mail::lettersOf(world, roleId).size(), 3u);
+}
+
+// Over a real link, where the server holds a request's pushes until it commits: the token taken in a step that the
+// missing stamina rolls back is not told gone either.
+TEST(DungeonSweepOverALink, ASweepRefusedForStaminaKeepsItsTokenAndTellsNoChangeOfTheBag) {
+    server_testing::useSampleTables();
+    server::LocalServer local{server::LocalServer::Options{}};
+    testing_server::admitWireRoles(local);
+    ASSERT_TRUE(local.start());
+    testing_server::WireClient client(local.game().port());
+    const int roleId = testing_server::enterAsNewRole(local, client, "sweeper");
+    ASSERT_NE(roleId, 0);
+    const std::string role = std::to_string(roleId);
+    local.world().database().exec(
+        "INSERT INTO jh_fb_progress(role_id, dungeon_id, pass_time, passed, day, enter_num, reset_num, clear_num)"
+        " VALUES(" +
+        role + ", 1001, 50, 1, 0, 0, 0, 1)");
+    local.world().database().exec("INSERT INTO jh_fb_sweep(role_id, cool_until, day, count) VALUES(" + role +
+                                  ", 4000000000, 0, 0)");
+    local.world().updateRole(roleId, [](server::Role& r) {
+        auto store = server::ItemStore::load(r);
+        store.grant(kToken, 1);
+        store.save(r);
+        r.numbers["energy"] = 0;
+    });
+
+    proto::m_jh_fb_sao_dang_tos sweep;
+    sweep.m_dungeon_id = 1001;
+    testing_server::sendMessage(client, sweep);
+    std::vector<std::string> before;
+    const std::string body = client.bodyNamed(proto::m_jh_fb_sao_dang_toc::kName, &before);
+    ASSERT_FALSE(body.empty()) << ::testing::PrintToString(before);
+    EXPECT_FALSE(server_testing::bodyAs<proto::m_jh_fb_sao_dang_toc>(body).m_succ);
+    for (const auto& name : before) {
+        EXPECT_NE(name, proto::m_goods_update_toc::kName);
+        EXPECT_NE(name, proto::m_bag_update_toc::kName);
+    }
+    EXPECT_EQ(server::ItemStore::load(*local.world().role(roleId)).held(kToken), 1);
+
+    // With the stamina the sweep spends the token; the panel, read in a step that only reads, follows the reply.
+    local.world().updateRole(roleId, [](server::Role& r) { r.numbers["energy"] = 100; });
+    testing_server::sendMessage(client, sweep);
+    before.clear();
+    EXPECT_TRUE(server_testing::bodyAs<proto::m_jh_fb_sao_dang_toc>(
+                    client.bodyNamed(proto::m_jh_fb_sao_dang_toc::kName, &before))
+                    .m_succ);
+    EXPECT_NE(std::find(before.begin(), before.end(), proto::m_bag_update_toc::kName), before.end());
+    EXPECT_FALSE(client.bodyNamed(proto::m_jh_fb_panel_toc::kName).empty());
+    EXPECT_EQ(server::ItemStore::load(*local.world().role(roleId)).held(kToken), 0);
 }
 
 TEST_F(DungeonHandlersTest, ASweepWaitsWhileTwentyFightLettersAreUntaken) {

@@ -7,6 +7,7 @@
 #include "net/receive_queue.h"
 #include "net/send.h"
 #include "net/support/test_messages.h"
+#include "server/store/database.h"
 #include "server/wire_client.h"
 
 using namespace testing_net;
@@ -16,7 +17,7 @@ namespace {
 
 class GameServerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(game.start(), 0); }
+    void SetUp() override { ASSERT_NE(game.start({.keepReceived = true}), 0); }
 
     bool receivedCount(std::size_t n) {
         return game.waitForReceived([n](const auto& r) { return r.size() >= n; });
@@ -46,6 +47,54 @@ TEST_F(GameServerTest, ServesSeveralClientsAndAnswersByRequestName) {
     game.push(bodyOf(TestMessage("m_news_toc", 1, std::string(5000, 'n'))));
     EXPECT_EQ(a.nextBody(), bodyOf(TestMessage("m_news_toc", 1, std::string(5000, 'n'))));
     EXPECT_EQ(b.nextBody(), bodyOf(TestMessage("m_news_toc", 1, std::string(5000, 'n'))));
+}
+
+TEST_F(GameServerTest, APushGoesOnlyWithTheStepThatMadeIt) {
+    using server::store::Transaction;
+    world.database().exec("CREATE TABLE steps(n INTEGER)");
+    const auto push = [](server::Request& r, const char* name) { r.session.push(bodyOf(TestMessage(name))); };
+    const auto write = [](Transaction& step) { step.prepare("INSERT INTO steps(n) VALUES(1)").run(); };
+    game.on("m_steps_tos", [&](server::Request& r) {
+        {
+            // The request's own reply answers it from inside a step that refuses.
+            Transaction refused(r.db());
+            write(refused);
+            push(r, "m_refused_step_toc");
+            push(r, "m_steps_toc");
+        }
+        {
+            Transaction kept(r.db());
+            {
+                Transaction inner(r.db());
+                write(inner);
+                push(r, "m_kept_step_toc");
+                inner.commit();
+            }
+            kept.commit();
+        }
+        {
+            Transaction refused(r.db());
+            {
+                Transaction inner(r.db());
+                write(inner);
+                push(r, "m_inside_a_refused_step_toc");
+                inner.commit();
+            }
+        }
+        {
+            // A step that only read has nothing to undo.
+            Transaction read(r.db());
+            read.prepare("SELECT COUNT(*) FROM steps").oneInteger();
+            push(r, "m_read_step_toc");
+        }
+        push(r, "m_request_toc");
+    });
+    game.on("m_after_tos", [&](server::Request& r) { push(r, "m_after_toc"); });
+    WireClient client(game.port());
+    client.sendBody(bodyOf(TestMessage("m_steps_tos")));
+    client.sendBody(bodyOf(TestMessage("m_after_tos")));
+    for (const char* name : {"m_steps_toc", "m_kept_step_toc", "m_read_step_toc", "m_request_toc", "m_after_toc"})
+        EXPECT_EQ(client.nextBody(), bodyOf(TestMessage(name)));
 }
 
 TEST_F(GameServerTest, RefusesUnhandledRequestsOnlyWhereTheReplyHasAFlag) {

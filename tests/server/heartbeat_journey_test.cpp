@@ -24,7 +24,7 @@ TEST(HeartbeatJourney, TheServerClockReachesTheLink) {
     server::World world;
     world.setClock([] { return std::int64_t{5000}; });
     server::GameServer game(world);
-    ASSERT_NE(game.start(), 0);
+    ASSERT_NE(game.start({.keepReceived = true}), 0);
 
     auto host = std::make_shared<ClockHost>();
     Client& link = *Client::Instance();

@@ -35,7 +35,7 @@ protected:
             m.decode(&r.body);
             r.session.push(bodyOf(TestMessage("m_echo_thing_toc", m.number, "")));
         });
-        ASSERT_NE(game.start(), 0);
+        ASSERT_NE(game.start({.keepReceived = true}), 0);
     }
     /// True when a fresh client's request is answered.
     bool answers(int number) {
@@ -80,6 +80,27 @@ TEST_F(GameLimits, EndsALinkWhoseRequestIsLargerThanAnyOfTheGame) {
         EXPECT_TRUE(client.closedByServer());
     }
     EXPECT_TRUE(answers(7));
+}
+
+TEST_F(GameLimits, EndsALinkAsSoonAsItsFrameIsToldLargerThanAnyRequest) {
+    // The length of a 4 MB frame and the first bytes of its body, the rest never sent.
+    WireClient client(game.port());
+    const std::string frame = net::encodeFrame(0x01, 1, 2, std::string(4 * 1024 * 1024 - 16, 'l'));
+    client.write(frame.substr(0, 1000));
+    EXPECT_TRUE(client.closedByServer());
+    EXPECT_TRUE(answers(6));
+}
+
+TEST_F(GameLimits, EndsALinkThatLeavesAFrameUnfinishedButKeepsAnIdleOne) {
+    game.stop();
+    ASSERT_NE(game.start({.keepReceived = true, .frameTime = std::chrono::milliseconds(200)}), 0);
+    WireClient idle(game.port());
+    WireClient halfway(game.port());
+    const std::string frame = net::encodeFrame(0x01, 1, 2, bodyOf(TestMessage("m_echo_thing_tos", 1, "halfway")));
+    halfway.write(frame.substr(0, frame.size() / 2));
+    EXPECT_TRUE(halfway.closedByServer());
+    idle.sendBody(bodyOf(TestMessage("m_echo_thing_tos", 5, "")));
+    EXPECT_EQ(idle.nextBody(), bodyOf(TestMessage("m_echo_thing_toc", 5, "")));
 }
 
 TEST_F(GameLimits, EndsTheLinkOfAClientThatNeverReads) {

@@ -33,7 +33,7 @@ class SystemHandlersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.setClock([] { return std::int64_t{1234}; });
-        ASSERT_NE(game.start(), 0);
+        ASSERT_NE(game.start({.keepReceived = true}), 0);
     }
     server::World world;
     server::GameServer game{world};

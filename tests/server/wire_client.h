@@ -7,8 +7,11 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "foundation/byte_array.h"
 #include "net/frame.h"
+#include "net/message_factory.h"
 #include "support/common/loopback.h"
 
 // A bare client of the local game server for its tests: it speaks the prelude and frames over a plain socket.
@@ -43,6 +46,25 @@ public:
             _cutter.append(std::string_view(buffer, static_cast<std::size_t>(n)));
         }
         return frame.flags & net::kCompressedFlag ? net::inflateBody(frame.body) : frame.body;
+    }
+
+    /// The body of the next frame whose record has the name; the record names of the frames before it go to
+    /// `before`. Empty when none came in time or the server closed.
+    std::string bodyNamed(const std::string& name, std::vector<std::string>* before = nullptr,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            std::string body = nextBody(left);
+            if (body.empty()) return {};
+            nudol::ByteArray in;
+            in.setData(body.data(), static_cast<int>(body.size()));
+            in.resetIndex();
+            const std::string got = proto::readRecordName(in);
+            if (got == name) return body;
+            if (before) before->push_back(got);
+        }
     }
 
     /// True when the server closed the connection within the time.

@@ -181,7 +181,7 @@ TEST_F(LoginScreens, TwoFatalErrorsOpenOneBox) {
 }
 
 TEST_F(LoginScreens, TestLoginConnectsWithTheTestLineKey) {
-    server::LocalServer local({.settingsPath = {}});
+    server::LocalServer local({.settingsPath = {}, .keepReceived = true});
     ASSERT_TRUE(local.start());
     DeploymentSettings settings;
     settings.testLineKey = std::string(DeploymentSettings::kTestLineKeyLength, 'k');
