@@ -10,7 +10,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,11 +33,6 @@ constexpr std::int64_t kLevel = 50;
 constexpr std::int64_t kMoney = 100'000'000;
 // A sweep token, a stack of a material and a piece of equipment.
 constexpr std::pair<int, int> kGoods[] = {{90000051, 5}, {20010001, 10}, {40010001, 1}};
-
-// The least int of these requests still ends the sanitized server until their handlers' mend is merged; the sweep
-// leaves that one value out for them, and the list goes with the mend.
-const std::set<std::string> kLeastIntPending = {"m_friend_accept_tos", "m_friend_refuse_tos",
-                                                "m_jingji_cur_reward_tos"};
 
 /// Sets the fields of a request to the extremes of their kinds: the one field of the given index (counted in wire
 /// order, the fields of nested records each counted) or, with the index -1, every field. The other int fields take
@@ -175,7 +169,6 @@ TEST_F(RequestSweep, TheServerLivesThroughEveryRequestAtItsExtremesAndItsDatabas
         Extremes counter(-2, 0);
         info.visit(*plain, counter);
         for (int extreme = 0; extreme < kExtremes; ++extreme) {
-            if (extreme == 0 && kLeastIntPending.contains(name)) continue;
             // Each field alone at the extreme, then all of them at once; then each alone beside the other ints
             // naming a goods that the role holds, so that the extreme gets past the lookups.
             for (int field = -1; field < counter.seen(); ++field) {
