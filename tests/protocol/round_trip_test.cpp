@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,32 @@ TEST(RoundTrip, AnErlangNodeReadsAndRewritesEveryClass) {
         // The node-style writer writes byte for byte what the node writes.
         EXPECT_EQ(body(*object, true), fromErlang[i]) << object->getClassName();
         EXPECT_EQ(fromEcho[i], bytes) << object->getClassName();
+    }
+}
+
+// What an Erlang node writes in its other usual forms reads as the same object: atoms in UTF-8 (names, bools and
+// undefined included), and the whole numbers of every field as floats, in the 8-byte form and in the old text form.
+TEST(RoundTrip, EveryClassReadsErlangsOtherFormsExactly) {
+    const auto cases = everyClassFilled();
+    std::vector<std::string> bodies;
+    for (const auto& c : cases) bodies.push_back(c.second);
+    TempDir dir;
+    const auto sent = dir.path / "sent";
+    std::ofstream(sent, std::ios::binary) << framed(bodies);
+    for (const std::string mode : {"utf8_atoms", "new_floats", "text_floats"}) {
+        const auto erlang = dir.path / mode;
+        const std::string run = std::string(MIREWOOD_ESCRIPT) + " " + MIREWOOD_TERM_ROUNDTRIP + " " + mode + " " +
+                                sent.string() + " " + erlang.string();
+        ASSERT_EQ(std::system(run.c_str()), 0) << run;
+        const auto fromErlang = unframed(readFile(erlang));
+        ASSERT_EQ(fromErlang.size(), bodies.size());
+        std::set<std::string> wrong;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            if (reencoded(fromErlang[i]) != cases[i].second) wrong.insert(cases[i].first->getClassName());
+        }
+        const std::size_t classes = proto::allClasses().size();
+        EXPECT_EQ(classes - wrong.size(), classes)
+            << mode << ": classes read exactly; the first wrong " << (wrong.empty() ? "" : *wrong.begin());
     }
 }
 

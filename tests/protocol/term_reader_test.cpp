@@ -195,3 +195,27 @@ TEST(TermReader, ABodyThatWouldMakeFarMoreThanItsSizeIsDamaged) {
         EXPECT_EQ(proto::decodeBody(in) != nullptr, whole) << body.size();
     }
 }
+
+TEST(TermReader, AHostileBodyIsRefusedBeforeItsListsAreMade) {
+    // 4 MiB of empty lists in a goods' list of goods: each one byte, each a whole goods record once read. It is
+    // refused before the list's storage is made, not after a budget's worth of it.
+    proto::p_goods leaf;
+    nudol::ByteArray one;
+    proto::writeRecord(one, proto::recordRef(leaf));
+    const std::string term = one.toString();
+    const std::size_t listAt = term.find(std::string("\x6a", 1), term.find("p_goods"));  // field 30
+    ASSERT_NE(listAt, std::string::npos);
+    constexpr int kCount = 4 << 20;
+    std::string body = term.substr(0, listAt) + std::string("\x6c\x00\x40\x00\x00", 5);
+    body.append(kCount, '\x6a');
+    body += "\x6a" + term.substr(listAt + 1);
+    nudol::ByteArray in;
+    in.setData(body.data(), static_cast<int>(body.size()));
+    ASSERT_TRUE(proto::readRecordHead(in));
+    proto::p_goods goods;
+    const proto::DecodeBudget budget(body.size());
+    goods.decode(&in);
+    EXPECT_TRUE(budget.exceeded());
+    EXPECT_LT(budget.charged(), std::size_t{1} << 20);
+    EXPECT_EQ(goods.m_field30.capacity(), 0u);
+}
