@@ -48,7 +48,7 @@ ChatPort::~ChatPort() {
     tools->setStore(nullptr);
     tools->setRecordSource(nullptr);
     tools->setPlayer({}, {});
-    engine::HttpClient::Instance()->cancel(this);
+    if (_sentRequests) engine::HttpClient::Instance()->cancel(this);
 }
 
 bool ChatPort::start() {
@@ -82,6 +82,7 @@ void ChatPort::upload(const std::string& bytes, std::function<void(const std::st
     request.body = bytes;
     request.owner = this;
     request.maxBodyBytes = 64;
+    _sentRequests = true;
     engine::HttpClient::Instance()->send(std::move(request), [service, done](const engine::HttpResponse& reply) {
         const bool number = !reply.body.empty() && reply.body.size() <= 9 &&
                             reply.body.find_first_not_of("0123456789") == std::string::npos;
@@ -94,6 +95,7 @@ void ChatPort::download(const std::string& url, std::function<void(bool ok, cons
     request.url = url;
     request.owner = this;
     request.maxBodyBytes = kMostClipBytes;
+    _sentRequests = true;
     engine::HttpClient::Instance()->send(
         std::move(request), [done](const engine::HttpResponse& reply) { done(reply.succeeded, reply.body); });
 }
