@@ -37,16 +37,21 @@ std::string_view withoutByteOrderMark(std::string_view text) {
     return text;
 }
 
-// Pushes the table of stored functions, making it on first use.
-void pushFunctionTable(lua_State* state) {
-    lua_pushlightuserdata(state, &kFunctionsKey);
+// Pushes the registry's table under `key`, making it on first use. The registry is out of the scripts' reach.
+void pushRegistryTable(lua_State* state, char* key) {
+    lua_pushlightuserdata(state, key);
     lua_rawget(state, LUA_REGISTRYINDEX);
     if (lua_istable(state, -1)) return;
     lua_pop(state, 1);
     lua_newtable(state);
-    lua_pushlightuserdata(state, &kFunctionsKey);
+    lua_pushlightuserdata(state, key);
     lua_pushvalue(state, -2);
     lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
+// Pushes the table of stored functions.
+void pushFunctionTable(lua_State* state) {
+    pushRegistryTable(state, &kFunctionsKey);
 }
 
 int traceback(lua_State* state) {
@@ -89,19 +94,6 @@ bool isScriptPath(std::string_view name) {
     return true;
 }
 
-// Pushes the table of modules that `require` has loaded, making it on first use. It lives in the registry, out of
-// the scripts' reach, so that no script can plant a module in it.
-void pushModuleTable(lua_State* state) {
-    lua_pushlightuserdata(state, &kModulesKey);
-    lua_rawget(state, LUA_REGISTRYINDEX);
-    if (lua_istable(state, -1)) return;
-    lua_pop(state, 1);
-    lua_newtable(state);
-    lua_pushlightuserdata(state, &kModulesKey);
-    lua_pushvalue(state, -2);
-    lua_rawset(state, LUA_REGISTRYINDEX);
-}
-
 // `require` of a script: "a.b" is the file "a/b.lua" found through the search paths, run once; its result (true when
 // it returns nothing) is kept and given to every later `require` of the same name. Nothing else is searched: no
 // preload table, no working folder, no native library, and the libraries the engine holds back stay out of reach.
@@ -110,7 +102,7 @@ int requireModule(lua_State* state) {
     const char* given = luaL_checklstring(state, 1, &size);
     const std::string_view module(given, size);
     if (!isModuleName(module)) return luaL_error(state, "module '%s' is not a script name", given);
-    pushModuleTable(state);
+    pushRegistryTable(state, &kModulesKey);  // where no script can plant a module
     lua_pushvalue(state, 1);
     lua_rawget(state, -2);
     if (lua_toboolean(state, -1)) return 1;
