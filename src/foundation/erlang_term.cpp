@@ -69,6 +69,12 @@ double readNewFloat(ByteArray* in) {
     return std::bit_cast<double>(bits);
 }
 
+// A float as the fields hold numbers: NaN is 0 and an infinity is held at the largest double, as big numbers are.
+double heldFloat(double v) {
+    if (std::isnan(v)) return 0.0;
+    return std::clamp(v, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
+
 // A term of a kind this reader does not know: how long it is can't be told, so nothing after it can be read.
 void refuseUnknown(ByteArray* in) {
     DecodeBudget::refuse();
@@ -195,11 +201,11 @@ void erlang_object::read(nudol::ByteArray* in, int tag, int depth) {
             break;
         case kFloatExt: {
             const std::string text = readText(in, 31);
-            m_float = std::strtod(text.c_str(), nullptr);
+            m_float = heldFloat(std::strtod(text.c_str(), nullptr));
             break;
         }
         case kNewFloatExt:
-            m_float = readNewFloat(in);
+            m_float = heldFloat(readNewFloat(in));
             break;
         case kAtomExt:
         case kAtomUtf8Ext:

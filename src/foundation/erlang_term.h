@@ -77,7 +77,7 @@ enum ErlangTag : std::uint8_t {
     kSmallAtomUtf8Ext = 119,
 };
 
-/// What readTag gives at the end of the input: no term, which reads as 0 or empty.
+/// What erlang_read_tag gives at the end of the input: no term, which reads as 0 or empty.
 inline constexpr int kNoTag = -1;
 
 /// The tag byte at the read index, or kNoTag when the input has ended.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ std::vector<unsigned char> textFloat(const std::string& text) {
     out.insert(out.end(), text.begin(), text.end());
     out.resize(32, 0);
     return out;
+}
+
+// "%f" of a value.
+std::string formatted(double v) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%f", v);
+    return text;
 }
 
 }  // namespace
@@ -159,6 +167,9 @@ TEST(ErlangTerm, ReadsTheFloatsAndAtomsThatErlangWrites) {
          false},
         {"16777217.0, FLOAT (text)", textFloat("1.67772170000000000000e+07"), 16777217, 16777217.0, "16777217.000000",
          false},
+        {"NaN, NEW_FLOAT", {70, 127, 248, 0, 0, 0, 0, 0, 0}, 0, 0.0, "0.000000", false},
+        {"-infinity, FLOAT (text)", textFloat("-inf"), -2147483647 - 1, -std::numeric_limits<double>::max(),
+         formatted(-std::numeric_limits<double>::max()), false},
         {"true, SMALL_ATOM_UTF8", {119, 4, 't', 'r', 'u', 'e'}, 0, 0.0, "true", true},
         {"false, SMALL_ATOM_UTF8", {119, 5, 'f', 'a', 'l', 's', 'e'}, 0, 0.0, "false", false},
         {"true, ATOM_UTF8", {118, 0, 4, 't', 'r', 'u', 'e'}, 0, 0.0, "true", true},
