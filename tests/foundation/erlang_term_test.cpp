@@ -36,6 +36,15 @@ std::vector<unsigned char> textFloat(const std::string& text) {
     return out;
 }
 
+// One term and what each scalar decoder makes of it.
+struct ScalarCase {
+    std::vector<unsigned char> bytes;
+    int asInt;
+    double asDouble;
+    std::string asString;
+    bool asBool;
+};
+
 // "%f" of a value.
 std::string formatted(double v) {
     char text[400];
@@ -46,14 +55,7 @@ std::string formatted(double v) {
 }  // namespace
 
 TEST(ErlangTerm, Scalars) {
-    struct Case {
-        std::vector<unsigned char> bytes;
-        int asInt;
-        double asDouble;
-        std::string asString;
-        bool asBool;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ScalarCase> cases = {
         {{98, 0, 0, 1, 44}, 300, 300, "300", false},
         {{97, 255}, 255, 255, "255", false},
         {{110, 5, 0, 0, 0, 0, 0, 1}, 2147483647, 4294967296.0, "4294967296.000000", false},
@@ -68,7 +70,7 @@ TEST(ErlangTerm, Scalars) {
         {{106}, 0, 0, "", false},
         {{}, 0, 0, "", false},
     };
-    for (const Case& c : cases) {
+    for (const ScalarCase& c : cases) {
         ByteArray b = bufferOf(c.bytes);
         EXPECT_EQ(proto::erlang_decode_int(&b), c.asInt) << c.asString;
         EXPECT_EQ(b.getIdx(), static_cast<int>(c.bytes.size())) << c.asString;
@@ -148,40 +150,28 @@ TEST(ErlangTerm, StringAndBoolLists) {
 
 TEST(ErlangTerm, ReadsTheFloatsAndAtomsThatErlangWrites) {
     // Bytes as Erlang's term_to_binary writes them, each followed by the small integer 5 that must read next.
-    struct Case {
-        const char* what;
-        std::vector<unsigned char> bytes;
-        int asInt;
-        double asDouble;
-        std::string asString;
-        bool asBool;
-    };
-    const std::vector<Case> cases = {
-        {"1.5, NEW_FLOAT", {70, 63, 248, 0, 0, 0, 0, 0, 0}, 1, 1.5, "1.500000", false},
-        {"0.1, NEW_FLOAT", {70, 63, 185, 153, 153, 153, 153, 153, 154}, 0, 0.1, "0.100000", false},
+    const double most = std::numeric_limits<double>::max();
+    const std::vector<std::pair<const char*, ScalarCase>> cases = {
+        {"1.5, NEW_FLOAT", {{70, 63, 248, 0, 0, 0, 0, 0, 0}, 1, 1.5, "1.500000", false}},
+        {"0.1, NEW_FLOAT", {{70, 63, 185, 153, 153, 153, 153, 153, 154}, 0, 0.1, "0.100000", false}},
         {"2^63, NEW_FLOAT",
-         {70, 67, 224, 0, 0, 0, 0, 0, 0},
-         2147483647,
-         9223372036854775808.0,
-         "9223372036854775808.000000",
-         false},
-        {"16777217.0, FLOAT (text)", textFloat("1.67772170000000000000e+07"), 16777217, 16777217.0, "16777217.000000",
-         false},
-        {"NaN, NEW_FLOAT", {70, 127, 248, 0, 0, 0, 0, 0, 0}, 0, 0.0, "0.000000", false},
-        {"-infinity, FLOAT (text)", textFloat("-inf"), -2147483647 - 1, -std::numeric_limits<double>::max(),
-         formatted(-std::numeric_limits<double>::max()), false},
-        {"true, SMALL_ATOM_UTF8", {119, 4, 't', 'r', 'u', 'e'}, 0, 0.0, "true", true},
-        {"false, SMALL_ATOM_UTF8", {119, 5, 'f', 'a', 'l', 's', 'e'}, 0, 0.0, "false", false},
-        {"true, ATOM_UTF8", {118, 0, 4, 't', 'r', 'u', 'e'}, 0, 0.0, "true", true},
-        {"12ab, SMALL_ATOM_UTF8", {119, 4, '1', '2', 'a', 'b'}, 12, 12.0, "12ab", false},
+         {{70, 67, 224, 0, 0, 0, 0, 0, 0}, 2147483647, 9223372036854775808.0, formatted(0x1p63), false}},
+        {"16777217.0, FLOAT (text)",
+         {textFloat("1.67772170000000000000e+07"), 16777217, 16777217.0, "16777217.000000", false}},
+        {"NaN, NEW_FLOAT", {{70, 127, 248, 0, 0, 0, 0, 0, 0}, 0, 0.0, "0.000000", false}},
+        {"-infinity, FLOAT (text)", {textFloat("-inf"), -2147483647 - 1, -most, formatted(-most), false}},
+        {"true, SMALL_ATOM_UTF8", {{119, 4, 't', 'r', 'u', 'e'}, 0, 0.0, "true", true}},
+        {"false, SMALL_ATOM_UTF8", {{119, 5, 'f', 'a', 'l', 's', 'e'}, 0, 0.0, "false", false}},
+        {"true, ATOM_UTF8", {{118, 0, 4, 't', 'r', 'u', 'e'}, 0, 0.0, "true", true}},
+        {"12ab, SMALL_ATOM_UTF8", {{119, 4, '1', '2', 'a', 'b'}, 12, 12.0, "12ab", false}},
     };
-    for (const Case& c : cases) {
+    for (const auto& [what, c] : cases) {
         std::vector<unsigned char> bytes = c.bytes;
         bytes.insert(bytes.end(), {97, 5});
         const auto check = [&](auto decode, auto expected) {
             ByteArray b = bufferOf(bytes);
-            EXPECT_EQ(decode(&b), expected) << c.what;
-            EXPECT_EQ(proto::erlang_decode_int(&b), 5) << c.what << ": the term's own bytes were left behind";
+            EXPECT_EQ(decode(&b), expected) << what;
+            EXPECT_EQ(proto::erlang_decode_int(&b), 5) << what << ": the term's own bytes were left behind";
         };
         check(proto::erlang_decode_int, c.asInt);
         check(proto::erlang_decode_double, c.asDouble);
