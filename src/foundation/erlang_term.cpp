@@ -1,6 +1,7 @@
 #include "foundation/erlang_term.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -45,12 +46,39 @@ std::string formatFixed(double v) {
 }
 
 bool isText(int tag) {
-    return tag == kAtomExt || tag == kStringExt || tag == kBinaryExt || tag == kSmallAtomExt;
+    return tag == kAtomExt || tag == kStringExt || tag == kBinaryExt || tag == kSmallAtomExt || tag == kAtomUtf8Ext ||
+           tag == kSmallAtomUtf8Ext;
+}
+
+bool isFloat(int tag) {
+    return tag == kFloatExt || tag == kNewFloatExt;
 }
 
 bool isNumber(int tag) {
-    return tag == kSmallIntegerExt || tag == kIntegerExt || tag == kFloatExt || tag == kSmallBigExt ||
-           tag == kLargeBigExt;
+    return tag == kSmallIntegerExt || tag == kIntegerExt || isFloat(tag) || tag == kSmallBigExt || tag == kLargeBigExt;
+}
+
+// NEW_FLOAT_EXT: an IEEE 754 double, big-endian. Cut short, it reads as 0 and consumes nothing.
+double readNewFloat(ByteArray* in) {
+    constexpr int kBytes = 8;
+    if (in->hasMore() < kBytes) return 0.0;
+    const unsigned char* p = in->getData() + in->getIdx();
+    std::uint64_t bits = 0;
+    for (int i = 0; i < kBytes; ++i) bits = bits << 8 | p[i];
+    in->readByte(in->getIdx() + kBytes - 1);
+    return std::bit_cast<double>(bits);
+}
+
+// A float as the fields hold numbers: NaN is 0 and an infinity is held at the largest double, as big numbers are.
+double heldFloat(double v) {
+    if (std::isnan(v)) return 0.0;
+    return std::clamp(v, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
+
+// A term of a kind this reader does not know: how long it is can't be told, so nothing after it can be read.
+void refuseUnknown(ByteArray* in) {
+    DecodeBudget::refuse();
+    erlang_skip_rest(in);
 }
 
 // Reads n bytes as a text; when they are not all there the text is empty and nothing more is consumed.
@@ -84,12 +112,21 @@ thread_local DecodeBudget* t_budget = nullptr;
 }  // namespace
 
 DecodeBudget::DecodeBudget(std::size_t bodyBytes)
-    : _left(std::max(kDecodedBytesFloor, bodyBytes * kDecodedBytesPerBodyByte)), _outer(t_budget) {
+    : _limit(std::max(kDecodedBytesFloor, bodyBytes * kDecodedBytesPerBodyByte)), _left(_limit), _outer(t_budget) {
     t_budget = this;
 }
 
 DecodeBudget::~DecodeBudget() {
     t_budget = _outer;
+}
+
+bool DecodeBudget::charge(std::size_t count, std::size_t elementBytes) {
+    const std::size_t most = std::numeric_limits<std::size_t>::max() / std::max<std::size_t>(elementBytes, 1);
+    return charge(count > most ? std::numeric_limits<std::size_t>::max() : count * elementBytes);
+}
+
+void DecodeBudget::refuse() {
+    if (t_budget) t_budget->_exceeded = true;
 }
 
 bool DecodeBudget::charge(std::size_t bytes) {
@@ -114,8 +151,13 @@ void erlang_skip_rest(nudol::ByteArray* in) {
     if (in->hasMore() > 0) in->readByte(in->getSize() - 1);
 }
 
+int erlang_read_tag(nudol::ByteArray* in) {
+    if (in->hasMore() <= 0) return kNoTag;
+    return static_cast<std::uint8_t>(in->readByte());
+}
+
 void erlang_object::deocde(nudol::ByteArray* in) {
-    read(in, static_cast<std::uint8_t>(in->readByte()), 0);
+    read(in, erlang_read_tag(in), 0);
 }
 
 void erlang_object::erlang_deocde(nudol::ByteArray* in, int tag) {
@@ -125,18 +167,26 @@ void erlang_object::erlang_deocde(nudol::ByteArray* in, int tag) {
 void erlang_object::readElements(nudol::ByteArray* in, std::int64_t count, std::vector<erlang_object>& into,
                                  int depth) {
     // Every element takes at least one byte, so a count beyond the bytes left is damaged; elements are read only
-    // while bytes remain.
-    for (std::int64_t i = 0; i < count && in->hasMore() > 0; ++i) {
-        if (!DecodeBudget::charge(sizeof(erlang_object))) {
-            erlang_skip_rest(in);
-            return;
-        }
+    // while bytes remain. The storage for all of them is charged and made at once, before any is read, so that a
+    // list too big for the budget is refused before anything is made, and no doubling makes more than was charged.
+    const std::int64_t most = std::min<std::int64_t>(count, in->hasMore());
+    if (most <= 0) return;  // a list's tail is read by the caller
+    if (!DecodeBudget::charge(static_cast<std::size_t>(most), sizeof(erlang_object))) {
+        erlang_skip_rest(in);
+        return;
+    }
+    into.reserve(into.size() + static_cast<std::size_t>(most));
+    for (std::int64_t i = 0; i < most && in->hasMore() > 0; ++i) {
         erlang_object& element = into.emplace_back();
-        element.read(in, static_cast<std::uint8_t>(in->readByte()), depth + 1);
+        element.read(in, erlang_read_tag(in), depth + 1);
     }
 }
 
 void erlang_object::read(nudol::ByteArray* in, int tag, int depth) {
+    if (tag == kNoTag) {
+        m_tag = 0;
+        return;
+    }
     m_tag = tag & 0xff;
     if (depth > kMaxTermDepth) {
         erlang_skip_rest(in);
@@ -151,10 +201,14 @@ void erlang_object::read(nudol::ByteArray* in, int tag, int depth) {
             break;
         case kFloatExt: {
             const std::string text = readText(in, 31);
-            m_float = static_cast<float>(std::strtod(text.c_str(), nullptr));
+            m_float = heldFloat(std::strtod(text.c_str(), nullptr));
             break;
         }
+        case kNewFloatExt:
+            m_float = heldFloat(readNewFloat(in));
+            break;
         case kAtomExt:
+        case kAtomUtf8Ext:
             m_atom = in->readUTF();
             break;
         case kSmallTupleExt:
@@ -187,10 +241,12 @@ void erlang_object::read(nudol::ByteArray* in, int tag, int depth) {
             break;
         }
         case kSmallAtomExt:
+        case kSmallAtomUtf8Ext:
             m_small_atom = readText(in, static_cast<std::uint8_t>(in->readByte()));
             break;
         default:
-            break;  // kinds the protocol never sends: only the tag is consumed
+            refuseUnknown(in);
+            break;
     }
 }
 
@@ -210,12 +266,14 @@ const std::vector<erlang_object>* erlang_object::elements() const {
 const std::string* erlang_object::text() const {
     switch (m_tag) {
         case kAtomExt:
+        case kAtomUtf8Ext:
             return &m_atom;
         case kStringExt:
             return &m_string;
         case kBinaryExt:
             return &m_binary;
         case kSmallAtomExt:
+        case kSmallAtomUtf8Ext:
             return &m_small_atom;
         default:
             return nullptr;
@@ -246,6 +304,7 @@ int erlang_object::value_int() const {
         case kIntegerExt:
             return m_int;
         case kFloatExt:
+        case kNewFloatExt:
             return clampToInt(m_float);
         case kSmallBigExt:
             return clampToInt(m_small_big);
@@ -257,7 +316,7 @@ int erlang_object::value_int() const {
 }
 
 float erlang_object::value_float() const {
-    return m_tag == kFloatExt ? m_float : static_cast<float>(value_double());
+    return static_cast<float>(value_double());
 }
 
 double erlang_object::value_double() const {
@@ -267,6 +326,7 @@ double erlang_object::value_double() const {
         case kIntegerExt:
             return m_int;
         case kFloatExt:
+        case kNewFloatExt:
             return m_float;
         case kSmallBigExt:
             return m_small_big;
@@ -289,6 +349,7 @@ std::string erlang_object::value_string() const {
         case kIntegerExt:
             return formatInt(m_int);
         case kFloatExt:
+        case kNewFloatExt:
             return formatFixed(m_float);
         case kSmallBigExt:
             return formatFixed(m_small_big);
@@ -332,6 +393,8 @@ std::vector<T> convertList(const erlang_object& term, Scalar scalar, bool string
         case kAtomExt:
         case kBinaryExt:
         case kSmallAtomExt:
+        case kAtomUtf8Ext:
+        case kSmallAtomUtf8Ext:
             out.push_back(scalar(term));
             break;
         default:
@@ -344,7 +407,10 @@ std::vector<T> convertList(const erlang_object& term, Scalar scalar, bool string
 }  // namespace
 
 std::vector<int> erlang_object::value_ints() const {
-    if (m_tag == kAtomExt && m_atom == "undefined") return {};
+    // Erlang's undefined, in either form of a long atom and in the UTF-8 form of a short one (how Erlang writes
+    // it from release 26 on).
+    if ((m_tag == kAtomExt || m_tag == kAtomUtf8Ext) && m_atom == "undefined") return {};
+    if (m_tag == kSmallAtomUtf8Ext && m_small_atom == "undefined") return {};
     return convertList<int>(
         *this, [](const erlang_object& o) { return o.value_int(); }, true, true);
 }
@@ -373,7 +439,7 @@ std::vector<bool> erlang_object::value_bools() const {
 // through a term object. Both give the same values and consume the same bytes.
 
 int erlang_decode_int(nudol::ByteArray* in) {
-    const int tag = static_cast<std::uint8_t>(in->readByte());
+    const int tag = erlang_read_tag(in);
     if (tag == kIntegerExt) return in->readInt32();
     if (tag == kSmallIntegerExt) return static_cast<std::uint8_t>(in->readByte());
     erlang_object term;
@@ -382,7 +448,7 @@ int erlang_decode_int(nudol::ByteArray* in) {
 }
 
 double erlang_decode_double(nudol::ByteArray* in) {
-    const int tag = static_cast<std::uint8_t>(in->readByte());
+    const int tag = erlang_read_tag(in);
     if (tag == kIntegerExt) return in->readInt32();
     if (tag == kSmallIntegerExt) return static_cast<std::uint8_t>(in->readByte());
     erlang_object term;
@@ -391,7 +457,7 @@ double erlang_decode_double(nudol::ByteArray* in) {
 }
 
 std::string erlang_decode_string(nudol::ByteArray* in) {
-    const int tag = static_cast<std::uint8_t>(in->readByte());
+    const int tag = erlang_read_tag(in);
     if (tag == kStringExt || tag == kAtomExt) return in->readUTF();
     if (tag == kNilExt) return {};
     erlang_object term;
@@ -400,7 +466,7 @@ std::string erlang_decode_string(nudol::ByteArray* in) {
 }
 
 bool erlang_decode_bool(nudol::ByteArray* in) {
-    const int tag = static_cast<std::uint8_t>(in->readByte());
+    const int tag = erlang_read_tag(in);
     if (tag == kAtomExt || tag == kStringExt) {
         const int at = in->getIdx();
         const int n = static_cast<std::uint16_t>(in->readShort());

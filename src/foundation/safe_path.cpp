@@ -11,3 +11,20 @@ bool isSafeRelativePath(std::string_view path) {
 bool isPlainFileName(std::string_view name) {
     return isSafeRelativePath(name) && name != "." && name.find('/') == std::string_view::npos;
 }
+
+std::string normalizedRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return {};
+    std::string out;
+    out.reserve(path.size());
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            if (!out.empty()) out += '/';
+            out += part;
+        }
+        start = end + 1;
+    }
+    return isSafeRelativePath(out) ? out : std::string{};
+}

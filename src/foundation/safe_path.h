@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Tests for names that come from outside (a pack, a server, another player) and are about to become paths.
@@ -10,3 +11,7 @@ bool isSafeRelativePath(std::string_view path);
 
 /// True for a safe name of a file directly in a folder.
 bool isPlainFileName(std::string_view name);
+
+/// The path in its one plain form: "." steps and repeated or trailing slashes taken out ("./a//b/" gives "a/b"), so
+/// that a check of the name sees the file that it names. Empty when what remains is not a safe relative path.
+std::string normalizedRelativePath(std::string_view path);

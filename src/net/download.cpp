@@ -1,5 +1,6 @@
 #include "net/download.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -53,6 +54,11 @@ std::int64_t fileSize(const std::string& path) {
 
 std::atomic<std::chrono::milliseconds::rep> g_stallWindow{30000};
 std::atomic<std::size_t> g_stallMinBytes{1024};
+std::atomic<std::int64_t> g_sizeLimit{Download::kMaxFileBytes};
+
+int progressFigure(std::int64_t bytes) {
+    return static_cast<int>(std::clamp<std::int64_t>(bytes, 0, Download::kMaxFileBytes));
+}
 
 }  // namespace
 
@@ -61,13 +67,20 @@ void Download::setStallLimit(std::chrono::milliseconds window, std::size_t minBy
     g_stallMinBytes = minBytes;
 }
 
+void Download::setSizeLimit(std::int64_t bytes) {
+    g_sizeLimit = bytes > 0 ? std::min(bytes, kMaxFileBytes) : kMaxFileBytes;
+}
+
 Download::Download() = default;
 
 Download::~Download() {
     // No callback may run while the files and the sink go away.
     stopAndWait();
     _data.reset();
-    if (_sizeRecordOpen) writeSizeRecord(sizeRecordPath(), {_totalSize, _written});
+    // Both figures stay within the size limit, so they fit the record's 32-bit fields.
+    if (_sizeRecordOpen) {
+        writeSizeRecord(sizeRecordPath(), {static_cast<std::int32_t>(_totalSize), static_cast<std::int32_t>(_written)});
+    }
 }
 
 bool Download::download(const std::string& url, const std::string& folder, const std::string& fileName,
@@ -110,7 +123,8 @@ void Download::setContentContinueRange() {
     const auto record = readSizeRecord(sizeRecordPath());
     const std::int64_t present = fileSize(targetPath());
     // Resume only from a record that matches the bytes really on disk; anything else starts afresh.
-    if (record && present >= 1 && record->written == present && record->written < record->total) {
+    if (record && present >= 1 && record->written == present && record->written < record->total &&
+        record->total <= g_sizeLimit.load()) {
         _totalSize = record->total;
         _written = record->written;
         _resumed = true;
@@ -124,6 +138,13 @@ void Download::failTransfer() {
     _ended = true;
     _data.reset();
     failResponse();
+}
+
+void Download::refuseOversized() {
+    failTransfer();
+    std::remove(targetPath().c_str());
+    if (_sizeRecordOpen) std::remove(sizeRecordPath().c_str());
+    _sizeRecordOpen = false;
 }
 
 void Download::onconnected() {
@@ -156,6 +177,11 @@ void Download::onRecvHttpCode(int code) {
 
 void Download::onRecvHttpHeader(std::string&) {
     if (_fileName.empty() || _ended) return;
+    if (getAllContentSize() > g_sizeLimit.load()) {
+        // Too big before a byte of it is written: the files stay as they were.
+        failTransfer();
+        return;
+    }
     if (_code == 206 && getRangeFirst() != (_resumed ? _written : 0)) {
         // A part that does not start where the file stops would be appended in the wrong place.
         failTransfer();
@@ -180,12 +206,18 @@ void Download::onRecvHttpHeader(std::string&) {
 void Download::onRecvHttpBody(std::string& body) {
     if (_ended) return;
     if (_totalSize == 0 && _written == 0) _totalSize = getAllContentSize();
+    // A file grows no further than the size its reply gives, or the limit when it gives none (a chunked reply).
+    const std::int64_t most = _totalSize > 0 ? std::min(_totalSize, g_sizeLimit.load()) : g_sizeLimit.load();
+    if (static_cast<std::int64_t>(body.size()) > most - _written) {
+        refuseOversized();
+        return;
+    }
     if (_data && !body.empty() && std::fwrite(body.data(), 1, body.size(), _data.get()) != body.size()) {
         failTransfer();
         return;
     }
-    _written += static_cast<int>(body.size());
-    if (_sink) _sink->onDownloadEvent(_written, _totalSize);
+    _written += static_cast<std::int64_t>(body.size());
+    if (_sink) _sink->onDownloadEvent(progressFigure(_written), progressFigure(_totalSize));
 }
 
 void Download::onRecvHttpComplete() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,8 +12,10 @@
 
 // One file fetched over HTTP into a folder, resumable: beside an unfinished target lies a size record (the target's
 // name + "_size": total size and bytes written, two little-endian 32-bit integers), written when an unfinished
-// Download is destroyed and read by the next one that asks to resume. Its sink hears everything on the connection's
-// thread and hands it over to the main thread itself; the Download is let go there, never inside a sink callback.
+// Download is destroyed and read by the next one that asks to resume. No file grows past the size limit (or past
+// the size its reply gives): one that would is a failure and what was written of it is removed. Its sink hears
+// everything on the connection's thread and hands it over to the main thread itself; the Download is let go there,
+// never inside a sink callback.
 
 class iDownloadEvent : public iPtr {
 public:
@@ -41,6 +44,11 @@ public:
     /// kilobyte, unless a test sets other figures).
     static void setStallLimit(std::chrono::milliseconds window, std::size_t minBytes);
 
+    /// The most bytes a file may have: 1 GiB, far above any pack, and within what the size record holds.
+    static constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
+    /// A lower limit, for a test; 0 restores kMaxFileBytes.
+    static void setSizeLimit(std::int64_t bytes);
+
     std::string targetPath() const { return _folder + _fileName; }
     std::string sizeRecordPath() const { return targetPath() + "_size"; }
 
@@ -61,6 +69,8 @@ private:
 
     void setContentContinueRange();
     void failTransfer();
+    /// Fails a file that would grow too big, and removes it.
+    void refuseOversized();
 
     std::string _url;
     std::string _folder;
@@ -68,8 +78,8 @@ private:
     FilePtr _data;
     bool _sizeRecordOpen = false;
     boost::intrusive_ptr<iDownloadEvent> _sink;
-    int _totalSize = 0;
-    int _written = 0;
+    std::int64_t _totalSize = 0;
+    std::int64_t _written = 0;
     bool _resumed = false;
     bool _ended = false;
     int _code = 0;

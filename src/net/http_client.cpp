@@ -42,8 +42,8 @@ std::optional<std::string_view> headerValue(std::string_view block, std::string_
     return std::nullopt;
 }
 
-bool fitsInt(long long v) {
-    return v >= 0 && v <= INT_MAX;
+bool isSize(long long v) {
+    return v >= 0;
 }
 
 /// The code of the reply's status line ("HTTP/1.1 206 Partial Content"); none when it holds no number there.
@@ -124,7 +124,7 @@ void iClientHttp::setUrl(const std::string& url) {
     _fileName = std::string(path.substr(last + 1));
 }
 
-void iClientHttp::setContentRange(int start, int end) {
+void iClientHttp::setContentRange(std::int64_t start, std::int64_t end) {
     _rangeStart = start;
     _rangeEnd = end;
     _hasRange = true;
@@ -236,19 +236,20 @@ bool iClientHttp::readBodyLength(std::string_view block) {
         const auto first = leadingNumber(value.substr(0, dash));
         const auto last = dash < slashPos ? leadingNumber(value.substr(dash + 1, slashPos - dash - 1)) : std::nullopt;
         const auto total = leadingNumber(value.substr(slashPos + 1));
-        lengthOk = first && last && total && fitsInt(*total) && fitsInt(*first) && fitsInt(*last) && *last >= *first;
+        // The range lies inside the total, so its length can't overflow.
+        lengthOk = first && last && total && isSize(*first) && *last >= *first && *last < *total;
         if (lengthOk) {
             _chunked = false;
-            _totalSize = static_cast<int>(*total);
-            _bodyLeft = static_cast<int>(*last - *first + 1);
-            _rangeFirst = static_cast<int>(*first);
+            _totalSize = *total;
+            _bodyLeft = *last - *first + 1;
+            _rangeFirst = *first;
         }
     } else if (const auto length = headerValue(block, "Content-Length:")) {
         const auto value = leadingNumber(*length);
-        lengthOk = value && fitsInt(*value);
+        lengthOk = value && isSize(*value);
         if (lengthOk) {
             _chunked = false;
-            _totalSize = _bodyLeft = static_cast<int>(*value);
+            _totalSize = _bodyLeft = *value;
         }
     } else {
         _chunked = true;
@@ -262,7 +263,7 @@ bool iClientHttp::parseKnownLength() {
     const std::size_t n = std::min<std::size_t>(_buffer.size(), static_cast<std::size_t>(_bodyLeft));
     std::string piece = _buffer.substr(0, n);
     _buffer.erase(0, n);
-    _bodyLeft -= static_cast<int>(n);
+    _bodyLeft -= static_cast<std::int64_t>(n);
     onRecvHttpBody(piece);
     if (_failed) return false;
     if (_bodyLeft == 0) finishResponse();

@@ -21,7 +21,7 @@ public:
 
     void setUrl(const std::string& url);
     /// An end of -1, or any end not above the start, asks for the rest of the resource.
-    void setContentRange(int start, int end);
+    void setContentRange(std::int64_t start, std::int64_t end);
     void setKeeppAlive(bool keepAlive) { _keepAlive = keepAlive; }
 
     std::string getTarHttpHead() const;
@@ -30,10 +30,11 @@ public:
     std::uint16_t getTarPort() const { return _port; }
     /// True for an "https://" address: the connection is then TLS with the peer's certificate checked.
     bool isTls() const { return _tls; }
-    int getAllContentSize() const { return _totalSize; }
-    int getLeftContentSize() const { return _bodyLeft; }
+    /// The resource's size as the reply gives it (0 when it gives none); sizes and offsets are 64-bit.
+    std::int64_t getAllContentSize() const { return _totalSize; }
+    std::int64_t getLeftContentSize() const { return _bodyLeft; }
     /// The first byte that the reply's Content-Range names, or -1 when it names none.
-    int getRangeFirst() const { return _rangeFirst; }
+    std::int64_t getRangeFirst() const { return _rangeFirst; }
 
     /// The response parser: fed with every piece of bytes the connection delivers.
     void onRecvHttp(const std::string& piece);
@@ -68,17 +69,17 @@ private:
     std::string _fileName;
     std::uint16_t _port = 80;
     bool _tls = false;
-    int _rangeStart = 0;
-    int _rangeEnd = -1;
+    std::int64_t _rangeStart = 0;
+    std::int64_t _rangeEnd = -1;
     bool _expectingHeader = true;
     bool _chunked = false;
     Chunk _chunkState = Chunk::Size;
     bool _hasRange = false;
     bool _keepAlive = false;
     bool _failed = false;
-    int _totalSize = 0;
+    std::int64_t _totalSize = 0;
     int _chunkLeft = 0;
-    int _bodyLeft = 0;
-    int _rangeFirst = -1;
+    std::int64_t _bodyLeft = 0;
+    std::int64_t _rangeFirst = -1;
     std::string _buffer;
 };

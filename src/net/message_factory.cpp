@@ -48,21 +48,27 @@ nudol::Message* g_factory_create(const std::string& name) {
 std::string readRecordName(nudol::ByteArray& body) {
     body.readByte();  // the version byte, not checked
     switch (static_cast<std::uint8_t>(body.readByte())) {
-        case 106:  // an empty list: no message
+        case kNilExt:  // an empty list: no message
             return {};
-        case 100:  // a bare atom
-            body.readUTF();
+        case kAtomExt:  // a bare atom, in any of its forms: no message
+        case kAtomUtf8Ext:
+        case kSmallAtomExt:
+        case kSmallAtomUtf8Ext:
             return {};
-        case 104:
+        case kSmallTupleExt:
             body.readByte();
             break;
-        case 105:
+        case kLargeTupleExt:
             body.readInt32();
             break;
         default:
             break;
     }
-    body.readByte();  // the atom tag of the name
+    // The name: a 1-byte length in the short atom forms (Erlang's own from release 26 on), else 2 bytes.
+    const int nameTag = static_cast<std::uint8_t>(body.readByte());
+    if (nameTag == kSmallAtomExt || nameTag == kSmallAtomUtf8Ext) {
+        return body.readString(static_cast<std::uint8_t>(body.readByte()));
+    }
     return body.readUTF();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -27,17 +28,34 @@ std::vector<unsigned char> atom(const std::string& text) {
     return out;
 }
 
+// FLOAT_EXT: the text as Erlang writes it, padded with zero bytes to 31.
+std::vector<unsigned char> textFloat(const std::string& text) {
+    std::vector<unsigned char> out{99};
+    out.insert(out.end(), text.begin(), text.end());
+    out.resize(32, 0);
+    return out;
+}
+
+// One term and what each scalar decoder makes of it.
+struct ScalarCase {
+    std::vector<unsigned char> bytes;
+    int asInt;
+    double asDouble;
+    std::string asString;
+    bool asBool;
+};
+
+// "%f" of a value.
+std::string formatted(double v) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%f", v);
+    return text;
+}
+
 }  // namespace
 
 TEST(ErlangTerm, Scalars) {
-    struct Case {
-        std::vector<unsigned char> bytes;
-        int asInt;
-        double asDouble;
-        std::string asString;
-        bool asBool;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ScalarCase> cases = {
         {{98, 0, 0, 1, 44}, 300, 300, "300", false},
         {{97, 255}, 255, 255, "255", false},
         {{110, 5, 0, 0, 0, 0, 0, 1}, 2147483647, 4294967296.0, "4294967296.000000", false},
@@ -52,7 +70,7 @@ TEST(ErlangTerm, Scalars) {
         {{106}, 0, 0, "", false},
         {{}, 0, 0, "", false},
     };
-    for (const Case& c : cases) {
+    for (const ScalarCase& c : cases) {
         ByteArray b = bufferOf(c.bytes);
         EXPECT_EQ(proto::erlang_decode_int(&b), c.asInt) << c.asString;
         EXPECT_EQ(b.getIdx(), static_cast<int>(c.bytes.size())) << c.asString;
@@ -130,13 +148,69 @@ TEST(ErlangTerm, StringAndBoolLists) {
     EXPECT_EQ(proto::erlang_decode_strings(&text), (std::vector<std::string>{"true"}));
 }
 
-TEST(ErlangTerm, KindsOutsideTheProtocolConsumeOnlyTheirTag) {
-    for (const unsigned char tag : {70, 101, 112, 118, 119, 200}) {
-        ByteArray b = bufferOf({tag, 97, 5});
-        proto::erlang_decode_unknow_type(&b, b.readByte(-1));
-        EXPECT_EQ(b.getIdx(), 1);
-        EXPECT_EQ(proto::erlang_decode_int(&b), 5);
+TEST(ErlangTerm, ReadsTheFloatsAndAtomsThatErlangWrites) {
+    // Bytes as Erlang's term_to_binary writes them, each followed by the small integer 5 that must read next.
+    const double most = std::numeric_limits<double>::max();
+    const std::vector<std::pair<const char*, ScalarCase>> cases = {
+        {"1.5, NEW_FLOAT", {{70, 63, 248, 0, 0, 0, 0, 0, 0}, 1, 1.5, "1.500000", false}},
+        {"0.1, NEW_FLOAT", {{70, 63, 185, 153, 153, 153, 153, 153, 154}, 0, 0.1, "0.100000", false}},
+        {"2^63, NEW_FLOAT",
+         {{70, 67, 224, 0, 0, 0, 0, 0, 0}, 2147483647, 9223372036854775808.0, formatted(0x1p63), false}},
+        {"16777217.0, FLOAT (text)",
+         {textFloat("1.67772170000000000000e+07"), 16777217, 16777217.0, "16777217.000000", false}},
+        {"NaN, NEW_FLOAT", {{70, 127, 248, 0, 0, 0, 0, 0, 0}, 0, 0.0, "0.000000", false}},
+        {"-infinity, FLOAT (text)", {textFloat("-inf"), -2147483647 - 1, -most, formatted(-most), false}},
+        {"true, SMALL_ATOM_UTF8", {{119, 4, 't', 'r', 'u', 'e'}, 0, 0.0, "true", true}},
+        {"false, SMALL_ATOM_UTF8", {{119, 5, 'f', 'a', 'l', 's', 'e'}, 0, 0.0, "false", false}},
+        {"true, ATOM_UTF8", {{118, 0, 4, 't', 'r', 'u', 'e'}, 0, 0.0, "true", true}},
+        {"12ab, SMALL_ATOM_UTF8", {{119, 4, '1', '2', 'a', 'b'}, 12, 12.0, "12ab", false}},
+    };
+    for (const auto& [what, c] : cases) {
+        std::vector<unsigned char> bytes = c.bytes;
+        bytes.insert(bytes.end(), {97, 5});
+        const auto check = [&](auto decode, auto expected) {
+            ByteArray b = bufferOf(bytes);
+            EXPECT_EQ(decode(&b), expected) << what;
+            EXPECT_EQ(proto::erlang_decode_int(&b), 5) << what << ": the term's own bytes were left behind";
+        };
+        check(proto::erlang_decode_int, c.asInt);
+        check(proto::erlang_decode_double, c.asDouble);
+        check(proto::erlang_decode_string, c.asString);
+        check(proto::erlang_decode_bool, c.asBool);
+        check(proto::erlang_decode_strings, std::vector<std::string>{c.asString});
     }
+    // Erlang's undefined for an empty list of integers, as release 26 writes it.
+    ByteArray undefined = bufferOf({119, 9, 'u', 'n', 'd', 'e', 'f', 'i', 'n', 'e', 'd'});
+    EXPECT_EQ(proto::erlang_decode_ints(&undefined), std::vector<int>{});
+    // A list of floats.
+    ByteArray list = bufferOf({108, 0, 0, 0, 2, 70, 63, 248, 0, 0, 0, 0, 0, 0, 97, 3, 106});
+    EXPECT_EQ(proto::erlang_decode_doubles(&list), (std::vector<double>{1.5, 3.0}));
+    EXPECT_EQ(list.hasMore(), 0);
+}
+
+TEST(ErlangTerm, ATermOfAnUnknownKindMakesTheBodyDamaged) {
+    // Its length can't be told, so nothing after it is read as the fields that follow.
+    for (const unsigned char tag : {0, 69, 71, 101, 102, 103, 112, 113, 114, 116, 117, 120, 200, 255}) {
+        const proto::DecodeBudget budget(16);
+        ByteArray b = bufferOf({97, 1, tag, 97, 5, 97, 6});
+        EXPECT_EQ(proto::erlang_decode_int(&b), 1);
+        EXPECT_EQ(proto::erlang_decode_int(&b), 0) << int{tag};
+        EXPECT_EQ(proto::erlang_decode_int(&b), 0) << int{tag};
+        EXPECT_TRUE(budget.exceeded()) << int{tag};
+        // Inside a list as well.
+        const proto::DecodeBudget inner(16);
+        ByteArray list = bufferOf({108, 0, 0, 0, 2, 97, 1, tag, 97, 5, 106});
+        proto::erlang_decode_ints(&list);
+        EXPECT_TRUE(inner.exceeded()) << int{tag};
+    }
+    // A body that ends early is not damaged: what is missing reads as 0.
+    const proto::DecodeBudget budget(16);
+    ByteArray b = bufferOf({97, 1});
+    EXPECT_EQ(proto::erlang_decode_int(&b), 1);
+    EXPECT_EQ(proto::erlang_decode_int(&b), 0);
+    EXPECT_EQ(proto::erlang_decode_string(&b), "");
+    EXPECT_EQ(proto::erlang_decode_ints(&b), std::vector<int>{});
+    EXPECT_FALSE(budget.exceeded());
 }
 
 TEST(ErlangTerm, ShortDataConsumesNoMoreThanItsHeader) {
@@ -201,8 +275,9 @@ TEST(ErlangTerm, ABudgetStopsTermsThatMakeFarMoreThanTheirBytes) {
         proto::erlang_object o;
         o.deocde(&b);
         EXPECT_TRUE(budget.exceeded());
-        EXPECT_LE(o.m_list.size() * sizeof(proto::erlang_object),
-                  std::max(proto::kDecodedBytesFloor, bytes.size() * proto::kDecodedBytesPerBodyByte));
+        // Refused before its storage is made: nothing of it was charged or made, not even by growing the list.
+        EXPECT_EQ(budget.charged(), 0u);
+        EXPECT_EQ(o.m_list.capacity(), 0u);
         EXPECT_EQ(b.hasMore(), 0);
     }
     // As many short names fit.

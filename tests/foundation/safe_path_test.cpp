@@ -18,3 +18,13 @@ TEST(SafePath, AFileNameHasNoFolder) {
     EXPECT_FALSE(isPlainFileName("."));
     EXPECT_TRUE(isPlainFileName("base.dat"));
 }
+
+TEST(SafePath, NormalizedPathsHaveOnePlainForm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a/b", "a/b"},     {"./a", "a"},   {".//a//./b/", "a/b"},
+        {"a/./b/.", "a/b"}, {".", ""},      {"./", ""},
+        {"/a", ""},         {"a/../b", ""}, {"..", ""},
+        {"a\\b", ""},       {"a/\n", ""},   {"accountinfo.dat", "accountinfo.dat"},
+    };
+    for (const auto& [path, normalized] : cases) EXPECT_EQ(normalizedRelativePath(path), normalized) << path;
+}

@@ -192,6 +192,39 @@ TEST_F(DownloadTest, ATargetThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(sink->complete, 0);
 }
 
+TEST_F(DownloadTest, NoFileGrowsPastItsSizeOrTheLimit) {
+    Download::setSizeLimit(1000);
+    {  // A chunked reply that never ends: refused at the limit, and what it wrote is removed.
+        boost::intrusive_ptr<Download> d(new Download);
+        ASSERT_TRUE(d->download(url(), folder.string(), "", sink.get(), false));
+        ASSERT_TRUE(peer.accept());
+        request();
+        peer.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+        for (int i = 0; i < 3; ++i) peer.write("190\r\n" + std::string(400, 'x') + "\r\n");
+        ASSERT_TRUE(sink->waitFor([&] { return sink->failed == 1; }));
+        EXPECT_LE(sink->progress.back().first, 1000);
+    }
+    EXPECT_FALSE(fs::exists(folder / "pack.zip"));
+    EXPECT_FALSE(fs::exists(folder / "pack.zip_size"));
+
+    // A reply that names a size past the limit, 2 GiB among them: refused before a byte is written.
+    for (const char* length : {"Content-Length: 1001\r\n", "Content-Length: 2147483648\r\n"}) {
+        writeFile(folder / "pack.zip", "kept");
+        sink->failed = 0;
+        {
+            boost::intrusive_ptr<Download> d(new Download);
+            ASSERT_TRUE(d->download(url(), folder.string(), "", sink.get(), false));
+            ASSERT_TRUE(peer.accept());
+            request();
+            peer.write(std::string("HTTP/1.1 200 OK\r\n") + length + "\r\n" + std::string(100, 'x'));
+            ASSERT_TRUE(sink->waitFor([&] { return sink->failed == 1; })) << length;
+        }
+        EXPECT_EQ(readFile(folder / "pack.zip"), "kept") << length;
+    }
+    Download::setSizeLimit(0);
+    EXPECT_EQ(sink->complete, 0);
+}
+
 TEST_F(DownloadTest, RefusesNamesThatLeaveTheFolderAndBrokenAddresses) {
     const std::pair<std::string, std::string> cases[] = {
         {url(), "../escape.zip"},       {url("..%2F"), "/etc/passwd"},     {url("a.zip\r\nX-Injected: 1"), ""},

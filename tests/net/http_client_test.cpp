@@ -76,7 +76,7 @@ struct ResponseCase {
     std::string body;
     int completions;
     int failures;
-    int total;
+    std::int64_t total;
 };
 
 TEST(HttpClient, ParsesResponsesHoweverTheyAreCut) {
@@ -99,6 +99,18 @@ TEST(HttpClient, ParsesResponsesHoweverTheyAreCut) {
         {"huge chunk", false, "HTTP/1.1 200 OK\r\n\r\nfffffffff\r\nab", "", 0, 1, 0},
         {"negative length", false, "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nab", "", 0, 1, 0},
         {"not found", false, "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nno!", "", 0, 1, 0},
+        // Sizes past 2 GiB are sizes; a range that ends at or past its total is none.
+        {"long length", false, "HTTP/1.1 200 OK\r\nContent-Length: 3000000000\r\n\r\nabc", "abc", 0, 0, 3000000000},
+        {"long range", true, "HTTP/1.1 206 Partial\r\nContent-Range: bytes 100-104/4294967296\r\n\r\nabcde", "abcde", 1,
+         0, 4294967296},
+        {"widest range", true,
+         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 0-9223372036854775806/9223372036854775807\r\n\r\nab", "ab", 0, 0,
+         9223372036854775807},
+        {"range past its total", true, "HTTP/1.1 206 Partial\r\nContent-Range: bytes 0-2147483647/2147483647\r\n\r\nab",
+         "", 0, 1, 0},
+        {"range past 64 bits", true,
+         "HTTP/1.1 206 Partial\r\nContent-Range: bytes 0-9223372036854775807/9223372036854775807\r\n\r\nab", "", 0, 1,
+         0},
     };
     for (const auto& c : cases) {
         for (bool bytewise : {false, true}) {

@@ -122,6 +122,21 @@ TEST_F(MessageFactoryTest, DropsAFrameWhoseDecodingWouldMakeFarMoreThanItsLength
     EXPECT_EQ(static_cast<const TextsMessage&>(*proto::g_ResvMsgs[1]).texts.size(), 1000u);
 }
 
+TEST_F(MessageFactoryTest, ReadsNamesInTheShortUtf8FormAndDropsFramesOfUnknownKinds) {
+    proto::setMessageMaker([](const std::string& name) -> nudol::Message* {
+        if (name == "m_texts_toc") return new TextsMessage;
+        return nullptr;
+    });
+    const auto textsFrame = [](const std::string& texts) {
+        return net::encodeFrame(0, 0, 0, std::string("\x83\x68\x02\x77\x0bm_texts_toc", 16) + texts);
+    };
+    // As Erlang writes it from release 26 on; then a list holding a reference, whose length can't be told.
+    ASSERT_TRUE(proto::factory::instance().dispatch(textsFrame(std::string("\x6c\0\0\0\x01\x6b\0\x02hi\x6a", 11)) +
+                                                    textsFrame(std::string("\x6c\0\0\0\x02\x65\x6b\0\x02hi\x6a", 12))));
+    ASSERT_EQ(proto::g_ResvMsgs.size(), 1u);
+    EXPECT_EQ(static_cast<const TextsMessage&>(*proto::g_ResvMsgs[0]).texts, std::vector<std::string>{"hi"});
+}
+
 TEST(Frame, AClearedCutterReadsTheNextConnectionFromItsFirstByte) {
     // A whole frame then the start of a longer one, cleared by a new connection.
     const std::string first = net::encodeFrame(0, 1, 1, "ab");

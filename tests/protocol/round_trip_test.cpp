@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,18 @@ public:
     std::filesystem::path path;
 };
 
+// The bodies as an Erlang node writes them again in one of the forms of the script (see its head); the file.
+std::filesystem::path rewrittenByErlang(const TempDir& dir, const std::vector<std::string>& bodies,
+                                        const std::string& mode) {
+    const auto sent = dir.path / "sent";
+    const auto out = dir.path / mode;
+    std::ofstream(sent, std::ios::binary) << framed(bodies);
+    const std::string run = std::string(MIREWOOD_ESCRIPT) + " " + MIREWOOD_TERM_ROUNDTRIP + " " + mode + " " +
+                            sent.string() + " " + out.string();
+    EXPECT_EQ(std::system(run.c_str()), 0) << run;
+    return out;
+}
+
 }  // namespace
 
 TEST(RoundTrip, EveryClassReadsBackWhatItWrote) {
@@ -134,13 +147,8 @@ TEST(RoundTrip, AnErlangNodeReadsAndRewritesEveryClass) {
     for (const auto& c : cases) bodies.push_back(c.second);
 
     TempDir dir;
-    const auto sent = dir.path / "sent";
-    const auto erlang = dir.path / "erlang";
+    const auto erlang = rewrittenByErlang(dir, bodies, "plain");
     const auto echoed = dir.path / "echoed";
-    std::ofstream(sent, std::ios::binary) << framed(bodies);
-    const std::string run =
-        std::string(MIREWOOD_ESCRIPT) + " " + MIREWOOD_TERM_ROUNDTRIP + " " + sent.string() + " " + erlang.string();
-    ASSERT_EQ(std::system(run.c_str()), 0) << run;
     const auto fromErlang = unframed(readFile(erlang));
     ASSERT_EQ(fromErlang.size(), bodies.size());
 
@@ -156,6 +164,26 @@ TEST(RoundTrip, AnErlangNodeReadsAndRewritesEveryClass) {
         // The node-style writer writes byte for byte what the node writes.
         EXPECT_EQ(body(*object, true), fromErlang[i]) << object->getClassName();
         EXPECT_EQ(fromEcho[i], bytes) << object->getClassName();
+    }
+}
+
+// What an Erlang node writes in its other usual forms reads as the same object: atoms in UTF-8 (names, bools and
+// undefined included), and the whole numbers of every field as floats, in the 8-byte form and in the old text form.
+TEST(RoundTrip, EveryClassReadsErlangsOtherFormsExactly) {
+    const auto cases = everyClassFilled();
+    std::vector<std::string> bodies;
+    for (const auto& c : cases) bodies.push_back(c.second);
+    TempDir dir;
+    for (const std::string mode : {"utf8_atoms", "new_floats", "text_floats"}) {
+        const auto fromErlang = unframed(readFile(rewrittenByErlang(dir, bodies, mode)));
+        ASSERT_EQ(fromErlang.size(), bodies.size());
+        std::set<std::string> wrong;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            if (reencoded(fromErlang[i]) != cases[i].second) wrong.insert(cases[i].first->getClassName());
+        }
+        const std::size_t classes = proto::allClasses().size();
+        EXPECT_EQ(classes - wrong.size(), classes)
+            << mode << ": classes read exactly; the first wrong " << (wrong.empty() ? "" : *wrong.begin());
     }
 }
 

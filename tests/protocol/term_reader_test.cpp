@@ -30,6 +30,24 @@ Bytes innerTerm(unsigned char number) {
     return concat({{104, 3}, atomBytes("p_in"), {97, number, 106}});
 }
 
+// An empty goods record, as the client writes it.
+std::string goodsTerm() {
+    proto::p_goods leaf;
+    nudol::ByteArray one;
+    proto::writeRecord(one, proto::recordRef(leaf));
+    return one.toString();
+}
+
+// A goods record whose list of goods (field 30) holds `count` copies of `element`.
+std::string goodsWithList(const std::string& element, int count) {
+    const std::string term = goodsTerm();
+    const std::size_t listAt = term.find(std::string("\x6a", 1), term.find("p_goods"));  // field 30
+    std::string body = term.substr(0, listAt) + "\x6c";
+    for (int shift = 24; shift >= 0; shift -= 8) body.push_back(static_cast<char>(count >> shift));
+    for (int i = 0; i < count; ++i) body += element;
+    return body + "\x6a" + term.substr(listAt + 1);
+}
+
 }  // namespace
 
 TEST(TermReader, ReadsWhatEitherWriterWrites) {
@@ -175,23 +193,27 @@ TEST(TermReader, BodyHeads) {
 }
 
 TEST(TermReader, ABodyThatWouldMakeFarMoreThanItsSizeIsDamaged) {
-    // A goods whose list of goods (field 30) holds twenty thousand elements: written in full it is read; as empty
-    // lists, one byte each but a whole goods record each, it is dropped.
-    proto::p_goods leaf;
-    nudol::ByteArray one;
-    proto::writeRecord(one, proto::recordRef(leaf));
-    const std::string term = one.toString();
-    const std::size_t listAt = term.find(std::string("\x6a", 1), term.find("p_goods"));  // field 30
-    ASSERT_NE(listAt, std::string::npos);
-    const auto goodsWith = [&](const std::string& element) {
-        std::string body = "\x83" + term.substr(0, listAt) + std::string("\x6c\x00\x00\x4e\x20", 5);
-        for (int i = 0; i < 20000; ++i) body += element;
-        return body + "\x6a" + term.substr(listAt + 1);
-    };
-    for (const auto& [element, whole] : {std::pair{term, true}, std::pair{std::string("\x6a"), false}}) {
-        const std::string body = goodsWith(element);
+    // A goods whose list of goods holds twenty thousand elements: written in full it is read; as empty lists, one
+    // byte each but a whole goods record each, it is dropped.
+    for (const auto& [element, whole] : {std::pair{goodsTerm(), true}, std::pair{std::string("\x6a"), false}}) {
+        const std::string body = "\x83" + goodsWithList(element, 20000);
         nudol::ByteArray in;
         in.setData(body.data(), static_cast<int>(body.size()));
         EXPECT_EQ(proto::decodeBody(in) != nullptr, whole) << body.size();
     }
+}
+
+TEST(TermReader, AHostileBodyIsRefusedBeforeItsListsAreMade) {
+    // 4 MiB of empty lists in a goods' list of goods: each one byte, each a whole goods record once read. It is
+    // refused before the list's storage is made, not after a budget's worth of it.
+    const std::string body = goodsWithList("\x6a", 4 << 20);
+    nudol::ByteArray in;
+    in.setData(body.data(), static_cast<int>(body.size()));
+    ASSERT_TRUE(proto::readRecordHead(in));
+    proto::p_goods goods;
+    const proto::DecodeBudget budget(body.size());
+    goods.decode(&in);
+    EXPECT_TRUE(budget.exceeded());
+    EXPECT_LT(budget.charged(), std::size_t{1} << 20);
+    EXPECT_EQ(goods.m_field30.capacity(), 0u);
 }

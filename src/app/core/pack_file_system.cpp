@@ -170,9 +170,9 @@ bool file_system::unzip(const std::string& archive, const std::string& targetFol
     for (bool more = zip->goToFirstEntry(); more; more = zip->goToNextEntry()) {
         const auto info = zip->currentEntryInfo();
         if (!info) return false;
-        Entry entry{info->name, info->isDirectory};
-        if (entry.folder) entry.name.pop_back();
-        if (!isSafeRelativePath(entry.name) || isReservedEntry(entry.name) || passesThroughLink(target, entry.name) ||
+        // Every check and every write sees the name in its plain form: "./accountinfo.dat" is the account file.
+        Entry entry{normalizedRelativePath(info->name), info->isDirectory};
+        if (entry.name.empty() || isReservedEntry(entry.name) || passesThroughLink(target, entry.name) ||
             fs::path(entry.name).begin()->string() == kStagingFolder) {
             return false;
         }

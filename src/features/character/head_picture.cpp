@@ -2,6 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 #include "features/services/game_services.h"
 #include "platform/engine/files/file_utils.h"
 #include "protocol/messages/role.h"
@@ -42,6 +48,26 @@ bool jpegFrameSize(std::string_view bytes, int& width, int& height) {
         at += 2 + length;
     }
     return false;
+}
+
+// The photo ids asked for, newest last (main thread only).
+std::deque<int>& askedPhotos() {
+    static std::deque<int> asked;
+    return asked;
+}
+
+// Removes the photos written longest ago until the cache has room for one more.
+void makeRoomInCache(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::pair<fs::file_time_type, fs::path>> photos;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == ".jpg") photos.emplace_back(entry.last_write_time(ec), entry.path());
+    }
+    if (photos.size() < static_cast<std::size_t>(XHeadPicture::kMostCachedPhotos)) return;
+    std::sort(photos.begin(), photos.end());
+    const std::size_t extra = photos.size() - XHeadPicture::kMostCachedPhotos + 1;
+    for (std::size_t i = 0; i < extra; ++i) fs::remove(photos[i].second, ec);
 }
 
 }  // namespace
@@ -93,12 +119,22 @@ void XHeadPicture::send_role2_head_get(int roleId, int head) {
     proto::m_role2_head_get_tos request;
     request.m_role_id = roleId;
     request.m_head = head;
+    auto& asked = askedPhotos();
+    if (std::find(asked.begin(), asked.end(), head) == asked.end()) {
+        if (asked.size() >= static_cast<std::size_t>(kMostAskedPhotos)) asked.pop_front();
+        asked.push_back(head);
+    }
     features::gameServices().send(request);
 }
 
 bool XHeadPicture::storePhoto(const proto::m_role2_head_get_toc& reply) {
     if (!reply.m_succ || reply.m_head <= 0) return false;
-    return engine::FileUtils::writeFileAtomically(cachedPhoto(reply.m_head), reply.m_data);
+    const auto& asked = askedPhotos();
+    if (std::find(asked.begin(), asked.end(), reply.m_head) == asked.end()) return false;
+    const std::string path = cachedPhoto(reply.m_head);
+    if (!fileExists(path)) makeRoomInCache(std::filesystem::path(path).parent_path());
+    const std::string_view bytes = reply.m_data.size() <= kMostPhotoBytes ? std::string_view(reply.m_data) : "";
+    return engine::FileUtils::writeFileAtomically(path, bytes);
 }
 
 bool XHeadPicture::photoArrived(const proto::m_role2_head_get_toc& reply, int waitingFor) {

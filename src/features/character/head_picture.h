@@ -6,7 +6,8 @@
 // The rules of a role's head picture: one of the pictures shipped with the game ("data/uiframe/head/%d.png"), or a
 // photo that a player uploaded, which the server hands out on request and the client keeps as "<writable>cache/
 // <id>.jpg". `headIcon` gives the path for a role without a widget; the head widget XRoleHead draws what `choose`
-// gives, and on each head reply redraws when `photoArrived` says so.
+// gives, and on each head reply redraws when `photoArrived` says so. Only a photo that was asked for is kept, and
+// the cache holds at most kMostCachedPhotos of them.
 
 namespace proto {
 class m_role2_head_get_toc;
@@ -21,6 +22,11 @@ struct XHeadChoice {
 
 class XHeadPicture {
 public:
+    /// How many photos the cache keeps; the ones written longest ago go first.
+    static constexpr int kMostCachedPhotos = 200;
+    /// How many asked-for photo ids are remembered until their reply comes.
+    static constexpr int kMostAskedPhotos = 64;
+
     /// "data/uiframe/head/%d.png".
     static std::string shippedPicture(int id);
     /// "<writable folder>cache/%d.jpg".
@@ -39,11 +45,12 @@ public:
     static bool usablePhoto(std::string_view bytes);
     /// The same for a photo file.
     static bool usablePhotoFile(const std::string& path);
-    /// Sends `m_role2_head_get_tos`.
+    /// Sends `m_role2_head_get_tos`, and remembers that the photo was asked for.
     static void send_role2_head_get(int roleId, int head);
 
-    /// Writes the photo bytes of a successful reply to the cache file (photo ids are above 0); false when nothing
-    /// was written.
+    /// Writes the photo bytes of a successful reply for a photo that was asked for to the cache file (photo ids are
+    /// above 0); false when nothing was written. Bytes too long to be a photo are kept as an empty file, which draws
+    /// as the career's picture and is not asked for again.
     static bool storePhoto(const proto::m_role2_head_get_toc& reply);
     /// Whether a widget waiting for `waitingFor` shows the reply's photo: same id, and the photo is now cached.
     static bool photoArrived(const proto::m_role2_head_get_toc& reply, int waitingFor);

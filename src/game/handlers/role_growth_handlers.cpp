@@ -1,12 +1,12 @@
 // The own role's data: level, base record and attributes, VIP, meditation, titles, meridians and gold needles,
 // mental-art training, skills, the shortcut layout and the cached head image.
 
-#include <cstdio>
 #include <memory>
 
 #include "data/title_cheats_tables.h"
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/character/growth/needle_store.h"
+#include "features/character/head_picture.h"
 #include "features/character/role_cache.h"
 #include "features/character/skills/skill_cache.h"
 #include "game/handlers/game_ports.h"
@@ -23,7 +23,6 @@ constexpr int kTextTitleSlotLost = 11000396;
 constexpr int kTitleGained = 1;
 constexpr int kTitleWornLost = 2;
 constexpr int kTitleSlotLost = 3;
-constexpr std::size_t kPathLimit = 1022;
 
 /// The kept title record, or null before the first title list.
 proto::m_title_info_toc* titles() {
@@ -226,10 +225,8 @@ void g_recv_m_shortcut_init_toc(m_shortcut_init_toc* m) {
 
 void g_recv_m_role2_head_get_toc(m_role2_head_get_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);
-    std::string path = game::shell().writablePath() + "/cache/" + std::to_string(m->m_head) + ".jpg";
-    if (path.size() > kPathLimit) path.resize(kPathLimit);
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (file) std::fwrite(m->m_data.data(), 1, m->m_data.size(), file.get());
+    // Only a photo that was asked for reaches the cache, which is bounded.
+    XHeadPicture::storePhoto(*m);
     game::broadcast(m);
 }
 

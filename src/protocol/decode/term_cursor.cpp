@@ -104,7 +104,7 @@ bool TermCursor::recordHeadFallback() {
 
 bool TermCursor::recordsHeadFallback(int& tag, std::int64_t& count) {
     sync();
-    tag = static_cast<std::uint8_t>(_in.readByte());
+    tag = erlang_read_tag(&_in);
     bool elements = true;
     switch (tag) {
         case kSmallTupleExt:
@@ -115,6 +115,7 @@ bool TermCursor::recordsHeadFallback(int& tag, std::int64_t& count) {
             count = _in.readInt32();
             break;
         case kNilExt:
+        case kNoTag:
             elements = false;
             break;
         default:

@@ -149,18 +149,16 @@ private:
         } else if (!recordsHeadFallback(tag, count)) {
             return;
         }
-        // Every element takes at least one byte: elements are read only while bytes remain. Room is made ahead only
-        // for as many elements as the bytes left could hold written in full.
-        // Each element is charged to the decoding budget before it is made, and room is made only for what fits.
-        const auto fits = static_cast<std::int64_t>(
-            std::min<std::size_t>(DecodeBudget::room(sizeof(R)), std::numeric_limits<std::int32_t>::max()));
-        const std::int64_t room = std::min({count, static_cast<std::int64_t>(left()) / (5 + R::kFieldCount), fits});
-        if (room > 0) list.reserve(static_cast<std::size_t>(room));
-        for (std::int64_t i = 0; i < count && left() > 0; ++i) {
-            if (!DecodeBudget::charge(sizeof(R))) {
-                _at = _end;
-                return;
-            }
+        // Every element takes at least one byte: elements are read only while bytes remain. The storage for as many
+        // as the bytes left could hold is charged to the decoding budget and made at once, before any is read, so
+        // that no growth of the list makes more than was charged.
+        const std::int64_t most = std::max<std::int64_t>(0, std::min(count, static_cast<std::int64_t>(left())));
+        if (!DecodeBudget::charge(static_cast<std::size_t>(most), sizeof(R))) {
+            _at = _end;
+            return;
+        }
+        list.reserve(static_cast<std::size_t>(most));
+        for (std::int64_t i = 0; i < most && left() > 0; ++i) {
             // A record read into keeps its place; its fields are all written, or reset when it is not a record.
             record(n < list.size() ? list[n] : list.emplace_back());
             ++n;
@@ -176,11 +174,21 @@ private:
     static std::size_t uint16At(const unsigned char* p) { return std::size_t{p[0]} << 8 | p[1]; }
 
     MIREWOOD_INLINE bool recordHead() {
+        // The name's atom, skipped without being compared: Erlang writes it with a 2-byte length before release
+        // 26 and as a short UTF-8 atom from then on.
         if (left() >= 5 && _at[0] == kSmallTupleExt) {
-            const std::size_t n = uint16At(_at + 3);  // the name's atom, skipped without being compared
-            if (5 + n <= left()) {
-                _at += 5 + n;
-                return true;
+            if (_at[2] == kAtomExt) {
+                const std::size_t n = uint16At(_at + 3);
+                if (5 + n <= left()) {
+                    _at += 5 + n;
+                    return true;
+                }
+            } else if (_at[2] == kSmallAtomUtf8Ext) {
+                const std::size_t n = _at[3];
+                if (4 + n <= left()) {
+                    _at += 4 + n;
+                    return true;
+                }
             }
         }
         return recordHeadFallback();

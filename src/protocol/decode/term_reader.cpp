@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,11 +14,21 @@ namespace {
 
 using nudol::ByteArray;
 
-constexpr std::size_t kMaxCount = std::numeric_limits<std::int32_t>::max();
-
 // Skips n bytes when they are there: a read that fits moves the index to its end.
 void skip(ByteArray& in, int n) {
     if (n > 0 && n <= in.hasMore()) in.readByte(in.getIdx() + n - 1);
+}
+
+// Reads the text of an atom whose tag has been read, in any of its four forms; false for another kind.
+bool readAtom(ByteArray& in, int tag, std::string& text) {
+    if (tag == kAtomExt || tag == kAtomUtf8Ext) {
+        text = in.readUTF();
+    } else if (tag == kSmallAtomExt || tag == kSmallAtomUtf8Ext) {
+        text = in.readString(static_cast<std::uint8_t>(in.readByte()));
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // Reads the fields of every class. Scalars and scalar lists are replaced, lists of records are appended to.
@@ -40,7 +49,7 @@ public:
     void record(int, RecordRef r) override { readRecord(r); }
 
     void records(int, RecordListRef r) override {
-        const int tag = static_cast<std::uint8_t>(_in.readByte());
+        const int tag = erlang_read_tag(&_in);
         std::int64_t count;
         switch (tag) {
             case kSmallTupleExt:
@@ -51,25 +60,21 @@ public:
                 count = _in.readInt32();
                 break;
             case kNilExt:
+            case kNoTag:
                 return;
             default:
                 erlang_decode_unknow_type(&_in, tag);
                 return;
         }
-        // Every element takes at least one byte: elements are read only while bytes remain. Room is made ahead only
-        // for as many elements as the bytes left could hold written in full.
-        // Each element is charged to the decoding budget before it is made, and room only for what still fits.
-        const std::int64_t room =
-            std::min({count, std::int64_t{_in.hasMore() / (5 + r.elementFieldCount)},
-                      static_cast<std::int64_t>(std::min<std::size_t>(DecodeBudget::room(r.elementSize), kMaxCount))});
-        if (room > 0) r.reserve(r.list, static_cast<std::size_t>(room));
-        for (std::int64_t i = 0; i < count && _in.hasMore() > 0; ++i) {
-            if (!DecodeBudget::charge(r.elementSize)) {
-                erlang_skip_rest(&_in);
-                return;
-            }
-            readRecord(r.append(r.list));
+        // Every element takes at least one byte: elements are read only while bytes remain. The storage for as many
+        // as the bytes left could hold is charged to the decoding budget and made at once, before any is read.
+        const std::int64_t most = std::max<std::int64_t>(0, std::min<std::int64_t>(count, _in.hasMore()));
+        if (!DecodeBudget::charge(static_cast<std::size_t>(most), r.elementSize)) {
+            erlang_skip_rest(&_in);
+            return;
         }
+        r.reserve(r.list, static_cast<std::size_t>(most));
+        for (std::int64_t i = 0; i < most && _in.hasMore() > 0; ++i) readRecord(r.append(r.list));
         if (tag == kListExt) _in.readByte();  // the tail
     }
 
@@ -96,8 +101,13 @@ private:
 bool readRecordHead(ByteArray& in) {
     const int tag = static_cast<std::uint8_t>(in.readByte());
     if (tag == kNilExt) return false;
-    if (tag == kAtomExt) {
+    // A record sent as an atom (undefined): in any of the atom forms, it leaves the record as it is.
+    if (tag == kAtomExt || tag == kAtomUtf8Ext) {
         skip(in, static_cast<std::uint16_t>(in.readShort()));
+        return false;
+    }
+    if (tag == kSmallAtomExt || tag == kSmallAtomUtf8Ext) {
+        skip(in, static_cast<std::uint8_t>(in.readByte()));
         return false;
     }
     if (tag == kSmallTupleExt) {
@@ -105,10 +115,11 @@ bool readRecordHead(ByteArray& in) {
     } else if (tag == kLargeTupleExt) {
         in.readInt32();
     }
-    in.readByte();  // the name's atom tag
-    // The name is not compared with the class: it is skipped without being copied.
-    const int length = static_cast<std::uint16_t>(in.readShort());
-    skip(in, length);
+    // The name is not compared with the class: it is skipped without being copied. Its length takes one byte in the
+    // short atom forms, two in the others.
+    const int nameTag = static_cast<std::uint8_t>(in.readByte());
+    const bool shortName = nameTag == kSmallAtomExt || nameTag == kSmallAtomUtf8Ext;
+    skip(in, shortName ? static_cast<std::uint8_t>(in.readByte()) : static_cast<std::uint16_t>(in.readShort()));
     return true;
 }
 
@@ -121,9 +132,8 @@ BodyHead readBodyHead(ByteArray& in) {
     BodyHead head;
     in.readByte();  // the version
     const int tag = static_cast<std::uint8_t>(in.readByte());
-    if (tag == kAtomExt || tag == kSmallAtomExt) {
+    if (readAtom(in, tag, head.name)) {
         head.shape = BodyHead::kAtom;
-        head.name = tag == kAtomExt ? in.readUTF() : in.readString(static_cast<std::uint8_t>(in.readByte()));
         return head;
     }
     if (tag != kSmallTupleExt && tag != kLargeTupleExt) return head;
@@ -132,14 +142,7 @@ BodyHead readBodyHead(ByteArray& in) {
     } else {
         in.readInt32();
     }
-    const int nameTag = static_cast<std::uint8_t>(in.readByte());
-    if (nameTag == kAtomExt) {
-        head.name = in.readUTF();
-    } else if (nameTag == kSmallAtomExt) {
-        head.name = in.readString(static_cast<std::uint8_t>(in.readByte()));
-    } else {
-        return head;
-    }
+    if (!readAtom(in, static_cast<std::uint8_t>(in.readByte()), head.name)) return head;
     head.shape = BodyHead::kRecord;
     return head;
 }

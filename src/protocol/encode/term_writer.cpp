@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -28,22 +29,17 @@ void writeBool(ByteArray& out, bool v) {
     writeAtom(out, v ? "true" : "false");
 }
 
-// SMALL_BIG_EXT of a whole number: digit count, sign, digits least significant first, no high zero digit.
+// SMALL_BIG_EXT of a whole number: digit count, sign, digits least significant first, no high zero digit. Every
+// whole double is written exactly, past the 64-bit range too (a double holds at most 128 digits of it); the fraction
+// of one is dropped, an infinity is held at the largest double and NaN is 0.
 void writeBig(ByteArray& out, double v) {
-    std::uint64_t m;
-    if (std::isnan(v)) {
-        m = 0;
-    } else if (std::abs(v) >= 9223372036854775808.0) {
-        m = std::uint64_t{1} << 63;
-    } else {
-        const auto i = static_cast<std::int64_t>(v);
-        m = i < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(i) : static_cast<std::uint64_t>(i);
-    }
-    unsigned char digits[8];
+    double m = std::isnan(v) ? 0.0 : std::min(std::abs(std::trunc(v)), std::numeric_limits<double>::max());
+    unsigned char digits[128];
     int n = 0;
-    while (m != 0) {
-        digits[n++] = static_cast<unsigned char>(m);
-        m >>= 8;
+    // Dividing by 256 and taking the remainder are exact for whole doubles.
+    while (m >= 1.0 && n < static_cast<int>(sizeof digits)) {
+        digits[n++] = static_cast<unsigned char>(std::fmod(m, 256.0));
+        m = std::floor(m / 256.0);
     }
     out.writeByte(kSmallBigExt);
     out.writeByte(n);

@@ -48,7 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         UnpackCase{"a login file", {{"someone_login.dat", "x"}}, false},
         UnpackCase{"the game info", {{"gameinfo.dat", "x"}}, false},
         UnpackCase{"the updater's list", {{"960X640_1.25.0.local", "x"}}, false},
-        UnpackCase{"the deployment settings", {{"deployment.conf", "x"}}, false}));
+        UnpackCase{"the deployment settings", {{"deployment.conf", "x"}}, false},
+        // Reserved names behind steps that change nothing are still the reserved files.
+        UnpackCase{"the account file behind ./", {{"./accountinfo.dat", "x"}}, false},
+        UnpackCase{"the updater's list behind .//", {{".//960X640_1.25.0.local", "x"}}, false},
+        UnpackCase{"the settings behind a/../", {{"960X640/../deployment.conf", "x"}}, false},
+        UnpackCase{"a plain file behind ./", {{"./960X640/./data//b.txt", "b"}}, true}));
 
 TEST(PackFileSystem, CountsFilesNotFoldersAndNamesTheLastFile) {
     const auto root = freshFolder("counts");

@@ -69,10 +69,11 @@ TEST_F(HeadPictureTest, ShippedPicturesCachedPhotosAndRequests) {
     EXPECT_EQ(XHeadPicture::headIcon(5, 900, 2), XHeadPicture::cachedPhoto(900));
     EXPECT_EQ(XHeadPicture::choose(900, 2), (XHeadChoice{XHeadPicture::cachedPhoto(900), false}));
     // Another player's bytes that are no picture draw the career's picture, and are not asked for again.
+    EXPECT_EQ(XHeadPicture::headIcon(5, 901, 2), "");
     EXPECT_TRUE(store(901, "jpeg bytes"));
     EXPECT_EQ(XHeadPicture::headIcon(5, 901, 2), XHeadPicture::shippedPicture(2));
     EXPECT_EQ(XHeadPicture::choose(901, 2), (XHeadChoice{XHeadPicture::shippedPicture(2), false}));
-    EXPECT_EQ(services.sent.size(), 2u);
+    EXPECT_EQ(services.sent.size(), 3u);
 
     EXPECT_FALSE(store(0, "x"));
     EXPECT_FALSE(store(-4, "x"));
@@ -80,3 +81,26 @@ TEST_F(HeadPictureTest, ShippedPicturesCachedPhotosAndRequests) {
 }
 
 }  // namespace
+
+TEST_F(HeadPictureTest, OnlyAskedForPhotosAreKeptAndTheCacheIsBounded) {
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x30\x00\x40\x01\x01\x11\x00", 15);
+    // Photos that nobody asked for, as a hostile server sends them by the dozen.
+    for (int head = 5000; head < 5100; ++head) EXPECT_FALSE(store(head, jpeg)) << head;
+    EXPECT_FALSE(std::filesystem::exists(root / "writable/cache/5000.jpg"));
+
+    // Bytes too long to be a photo are kept as nothing, drawn as the career's picture and not asked for again.
+    XHeadPicture::send_role2_head_get(5, 7000);
+    EXPECT_TRUE(store(7000, std::string(70000, 'x')));
+    EXPECT_EQ(std::filesystem::file_size(XHeadPicture::cachedPhoto(7000)), 0u);
+    EXPECT_EQ(XHeadPicture::choose(7000, 2), (XHeadChoice{XHeadPicture::shippedPicture(2), false}));
+
+    // However many are asked for and come, the cache holds its bound.
+    for (int head = 1; head <= XHeadPicture::kMostCachedPhotos + 20; ++head) {
+        XHeadPicture::send_role2_head_get(5, head);
+        EXPECT_TRUE(store(head, jpeg)) << head;
+    }
+    std::size_t cached = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "writable/cache")) cached += entry.exists();
+    EXPECT_EQ(cached, static_cast<std::size_t>(XHeadPicture::kMostCachedPhotos));
+    EXPECT_TRUE(std::filesystem::exists(XHeadPicture::cachedPhoto(XHeadPicture::kMostCachedPhotos + 20)));
+}

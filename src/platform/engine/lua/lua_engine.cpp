@@ -2,6 +2,7 @@
 
 #include <tolua++.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "platform/engine/lua/lua_class.h"
 
 extern "C" {
+#include <luajit.h>
 #include <lualib.h>
 }
 
@@ -19,7 +21,14 @@ namespace {
 
 // Registry keys: their addresses are unique.
 char kFunctionsKey;
+char kModulesKey;
+char kEngineKey;
 const char* const kNextHandle = "next";
+
+constexpr std::size_t kLongestModuleName = 200;
+// The budget hook runs after every so many instructions; once a call has spent its budget, after every one, so
+// that a script that catches the error cannot run on.
+constexpr int kHookInterval = 1000;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -28,16 +37,21 @@ std::string_view withoutByteOrderMark(std::string_view text) {
     return text;
 }
 
-// Pushes the table of stored functions, making it on first use.
-void pushFunctionTable(lua_State* state) {
-    lua_pushlightuserdata(state, &kFunctionsKey);
+// Pushes the registry's table under `key`, making it on first use. The registry is out of the scripts' reach.
+void pushRegistryTable(lua_State* state, char* key) {
+    lua_pushlightuserdata(state, key);
     lua_rawget(state, LUA_REGISTRYINDEX);
     if (lua_istable(state, -1)) return;
     lua_pop(state, 1);
     lua_newtable(state);
-    lua_pushlightuserdata(state, &kFunctionsKey);
+    lua_pushlightuserdata(state, key);
     lua_pushvalue(state, -2);
     lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
+// Pushes the table of stored functions.
+void pushFunctionTable(lua_State* state) {
+    pushRegistryTable(state, &kFunctionsKey);
 }
 
 int traceback(lua_State* state) {
@@ -46,48 +60,77 @@ int traceback(lua_State* state) {
     return 1;
 }
 
-// A loader of `require`: "a.b" is the file "a/b.lua" found through the search paths.
-int loadThroughSearchPaths(lua_State* state) {
-    std::string name = luaL_checkstring(state, 1);
+// A module name is identifiers joined by dots ("script.util"), so that the file it names ("script/util.lua") is a
+// plain relative path below a search path: never absolute, never "..".
+bool isModuleName(std::string_view name) {
+    if (name.empty() || name.size() > kLongestModuleName) return false;
+    bool segmentStart = true;
+    for (const char c : name) {
+        if (c == '.') {
+            if (segmentStart) return false;
+            segmentStart = true;
+            continue;
+        }
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        if (!letter && !(c >= '0' && c <= '9' && !segmentStart)) return false;
+        segmentStart = false;
+    }
+    return !segmentStart;
+}
+
+// A script's name as the game gives it: a relative path inside the search paths.
+bool isScriptPath(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const auto end = std::min(name.find('/', start), name.size());
+        const auto part = name.substr(start, end - start);
+        if (part.empty() || part == "..") return false;
+        start = end + 1;
+    }
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\\') return false;
+    }
+    return true;
+}
+
+// `require` of a script: "a.b" is the file "a/b.lua" found through the search paths, run once; its result (true when
+// it returns nothing) is kept and given to every later `require` of the same name. Nothing else is searched: no
+// preload table, no working folder, no native library, and the libraries the engine holds back stay out of reach.
+int requireModule(lua_State* state) {
+    std::size_t size = 0;
+    const char* given = luaL_checklstring(state, 1, &size);
+    const std::string_view module(given, size);
+    if (!isModuleName(module)) return luaL_error(state, "module '%s' is not a script name", given);
+    pushRegistryTable(state, &kModulesKey);  // where no script can plant a module
+    lua_pushvalue(state, 1);
+    lua_rawget(state, -2);
+    if (lua_toboolean(state, -1)) return 1;
+    lua_pop(state, 1);
+
+    std::string name(module);
     for (char& c : name) {
         if (c == '.') c = '/';
     }
     name += ".lua";
     const auto path = FileUtils::Instance()->fullPathForFilename(name);
     const auto text = path.empty() ? std::nullopt : FileUtils::readFileAt(path);
-    if (!text) {
-        lua_pushfstring(state, "\n\tno file '%s' in the search paths", name.c_str());
-        return 1;
-    }
+    if (!text) return luaL_error(state, "module '%s' not found: no file '%s' in the search paths", given, name.c_str());
     const auto code = withoutByteOrderMark(*text);
     const std::string chunk = "@" + name;
     if (luaL_loadbufferx(state, code.data(), code.size(), chunk.c_str(), "t") != 0) {
-        return luaL_error(state, "error loading module '%s': %s", lua_tostring(state, 1), lua_tostring(state, -1));
+        return luaL_error(state, "error loading module '%s': %s", given, lua_tostring(state, -1));
     }
+    lua_pushvalue(state, 1);
+    lua_call(state, 1, 1);
+    if (lua_isnil(state, -1)) {
+        lua_pop(state, 1);
+        lua_pushboolean(state, 1);
+    }
+    lua_pushvalue(state, 1);
+    lua_pushvalue(state, -2);
+    lua_rawset(state, -4);
     return 1;
-}
-
-// `require` finds modules through the search paths alone: after the preload table, no loader reads the working
-// folder or loads native code.
-void addSearchPathLoader(lua_State* state) {
-    lua_getglobal(state, "package");
-    lua_newtable(state);
-    lua_getfield(state, -2, "loaders");
-    lua_rawgeti(state, -1, 1);
-    lua_rawseti(state, -3, 1);
-    lua_pop(state, 1);
-    lua_pushcfunction(state, loadThroughSearchPaths);
-    lua_rawseti(state, -2, 2);
-    lua_setfield(state, -2, "loaders");
-    for (const char* name : {"loadlib", "seeall"}) {
-        lua_pushnil(state);
-        lua_setfield(state, -2, name);
-    }
-    for (const char* name : {"path", "cpath"}) {
-        lua_pushliteral(state, "");
-        lua_setfield(state, -2, name);
-    }
-    lua_pop(state, 1);
 }
 
 // `loadstring` and `load` of a script: a text chunk given as a string, never bytecode nor a reader function.
@@ -104,11 +147,12 @@ int loadText(lua_State* state) {
 }
 
 // Only what the game's scripts use: the pure libraries and `require` through the search paths. No io, os, debug,
-// ffi or jit library; no global that reads a file by its path or loads bytecode.
+// ffi or jit library, and no package library, whose tables would lead back to them (the string library registers
+// its buffers, which reach raw memory, as a preloaded module); no global that reads a file by its path or loads
+// bytecode.
 void openScriptLibraries(lua_State* state) {
     const std::pair<const char*, lua_CFunction> libraries[] = {
         {"", luaopen_base},
-        {LUA_LOADLIBNAME, luaopen_package},
         {LUA_TABLIBNAME, luaopen_table},
         {LUA_STRLIBNAME, luaopen_string},
         {LUA_MATHLIBNAME, luaopen_math},
@@ -127,7 +171,32 @@ void openScriptLibraries(lua_State* state) {
         lua_pushcfunction(state, loadText);
         lua_setglobal(state, name);
     }
-    addSearchPathLoader(state);
+    lua_pushcfunction(state, requireModule);
+    lua_setglobal(state, "require");
+}
+
+// tolua++'s own functions that would let a script treat one native object as another, or free one the engine
+// still holds, go: no script of the game uses them.
+void keepSafeToluaFunctions(lua_State* state) {
+    lua_getglobal(state, "tolua");
+    if (!lua_istable(state, -1)) return lua_pop(state, 1);
+    for (const char* name : {"cast", "takeownership", "releaseownership", "inherit"}) {
+        lua_pushnil(state);
+        lua_setfield(state, -2, name);
+    }
+    lua_pop(state, 1);
+}
+
+// Runs every kHookInterval instructions (every one once the budget is spent) and charges them to the call.
+void chargeInstructions(lua_State* state, lua_Debug*) {
+    lua_pushlightuserdata(state, &kEngineKey);
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    auto* engine = static_cast<LuaEngine*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    if (engine == nullptr || engine->chargeInstructions(kHookInterval)) return;
+    lua_sethook(state, chargeInstructions, LUA_MASKCOUNT, 1);
+    luaL_error(state, "the script ran past its budget of %d instructions",
+               static_cast<int>(LuaEngine::kInstructionBudget));
 }
 
 // Pushes the value of a global, following dots through tables; nil when any step is missing.
@@ -162,8 +231,14 @@ LuaEngine* LuaEngine::Instance() {
 
 LuaEngine::LuaEngine() : _state(luaL_newstate()) {
     lua_State* L = _state.get();
+    // The interpreter alone: compiled code does not run the budget hook.
+    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
     openScriptLibraries(L);
     tolua_open(L);
+    keepSafeToluaFunctions(L);
+    lua_pushlightuserdata(L, &kEngineKey);
+    lua_pushlightuserdata(L, this);
+    lua_rawset(L, LUA_REGISTRYINDEX);
 
     registerLuaType(L, lua_types::kObject);
     registerLuaType(L, lua_types::kNode, lua_types::kObject);
@@ -187,12 +262,25 @@ void LuaEngine::report(std::string message) {
     }
 }
 
+bool LuaEngine::chargeInstructions(std::int64_t count) {
+    _budgetLeft -= count;
+    return _budgetLeft > 0;
+}
+
 bool LuaEngine::protectedCall(int argumentCount, int base, std::vector<LuaValue>* results) {
     lua_State* L = _state.get();
+    // The budget is per call from native code; a call made while a script runs (a callback of a binding) spends
+    // the budget of the call around it.
+    if (_callDepth == 0) {
+        _budgetLeft = kInstructionBudget;
+        lua_sethook(L, engine::chargeInstructions, LUA_MASKCOUNT, kHookInterval);
+    }
     // The message handler goes under the function and its arguments.
     lua_pushcfunction(L, traceback);
     lua_insert(L, base);
+    ++_callDepth;
     const int status = lua_pcall(L, argumentCount, LUA_MULTRET, base);
+    --_callDepth;
     if (status != 0) {
         report(lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "unknown error");
         lua_settop(L, base - 1);
@@ -220,6 +308,10 @@ bool LuaEngine::executeString(std::string_view code, std::string_view chunkName)
 }
 
 bool LuaEngine::executeScriptFile(std::string_view name) {
+    if (!isScriptPath(name)) {
+        report("the script name " + std::string(name) + " is not a path inside the search paths");
+        return false;
+    }
     const auto path = FileUtils::Instance()->fullPathForFilename(name);
     const auto text = path.empty() ? std::nullopt : FileUtils::readFileAt(path);
     if (!text) {

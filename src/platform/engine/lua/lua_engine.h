@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,10 @@ class LuaEngine {
 public:
     using Reporter = std::function<void(std::string_view message)>;
 
+    /// The instructions one call from native code may run, nested calls included; past them the script is stopped
+    /// with an error (reported like any other), even where it catches errors itself.
+    static constexpr std::int64_t kInstructionBudget = 50'000'000;
+
     /// The engine's script engine.
     static LuaEngine* Instance();
 
@@ -49,7 +54,8 @@ public:
     /// The text of the last error reported, empty when none.
     const std::string& lastError() const { return _lastError; }
 
-    /// Runs a script found through the search paths. False, and reported, when it is missing or fails.
+    /// Runs a script found through the search paths. False, and reported, when it is missing or fails, or when its
+    /// name is absolute or climbs out with "..".
     bool executeScriptFile(std::string_view name);
     /// Runs a piece of Lua source.
     bool executeString(std::string_view code, std::string_view chunkName = "string");
@@ -76,6 +82,9 @@ public:
     static void push(lua_State* state, const LuaValue& value);
     static LuaValue toValue(lua_State* state, int index);
 
+    /// For the budget hook: takes `count` instructions off the running call's budget; false once it is spent.
+    bool chargeInstructions(std::int64_t count);
+
 private:
     struct StateDeleter {
         void operator()(lua_State* state) const;
@@ -87,6 +96,8 @@ private:
     std::unique_ptr<lua_State, StateDeleter> _state;
     Reporter _reporter;
     std::string _lastError;
+    std::int64_t _budgetLeft = kInstructionBudget;
+    int _callDepth = 0;
 };
 
 /// Owns a stored Lua function and releases it when destroyed.

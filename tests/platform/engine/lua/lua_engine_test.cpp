@@ -64,8 +64,7 @@ TEST_F(LuaEngineTest, ScriptsGetOnlyThePureLibrariesAndTextChunks) {
         "for _, name in ipairs({'io', 'os', 'debug', 'ffi', 'jit', 'dofile', 'loadfile'}) do\n"
         "  if _G[name] ~= nil then present[#present + 1] = name end\n"
         "end\n"
-        "if package.loadlib ~= nil then present[#present + 1] = 'package.loadlib' end\n"
-        "present[#present + 1] = #package.loaders\n"
+        "if package ~= nil then present[#present + 1] = 'package' end\n"
         "present[#present + 1] = bit.band(7, 3) + #table.concat({'a', 'b'}) + math.floor(string.len('xyz'))\n"
         "present[#present + 1] = loadstring('return 40 + 2')()\n"
         "local bytecode = string.dump(function() return 1 end)\n"
@@ -75,11 +74,122 @@ TEST_F(LuaEngineTest, ScriptsGetOnlyThePureLibrariesAndTextChunks) {
         << _lua.lastError();
     const auto result = _lua.callGlobal("sandbox", {});
     ASSERT_TRUE(result);
-    EXPECT_EQ(*result, std::vector<LuaValue>{std::string("2,8,42,nil,nil")});
+    EXPECT_EQ(*result, std::vector<LuaValue>{std::string("8,42,nil,nil")});
 
     // Bytecode is refused from a file as well.
     write("first/script/compiled.lua", std::string("\x1bLJ\x02\x00", 5));
     EXPECT_FALSE(_lua.executeScriptFile("script/compiled.lua"));
+}
+
+TEST_F(LuaEngineTest, NoScriptReachesNativeCode) {
+    // What an attacker's pack would try: the libraries that lead to native code by every name `require` might take,
+    // the package tables, the string library's buffers (whose references load the FFI), and whatever a walk through
+    // every table, metatable and environment in reach turns up.
+    ASSERT_TRUE(_lua.executeString(R"(
+        local found = {}
+        local function note(what) found[#found + 1] = what end
+        for _, name in ipairs({'ffi', 'jit', 'jit.util', 'jit.profile', 'string.buffer', 'package', 'debug', 'io',
+                               'os', 'bit', 'string', '_G', 'coroutine'}) do
+            local ok, value = pcall(require, name)
+            if ok then note('require ' .. name) end
+        end
+        if package ~= nil then note('package') end
+        if string.buffer ~= nil then note('string.buffer') end
+        local dangerous = {cdef = true, cast = true, typeof = true, encode = true, decode = true, attach = true,
+                           flush = true, getregistry = true, loadlib = true, preload = true, loaded = true,
+                           loaders = true, sethook = true, getupvalue = true, takeownership = true,
+                           releaseownership = true, inherit = true}
+        local seen = {}
+        local function walk(value, path)
+            local kind = type(value)
+            if kind == 'cdata' then note('cdata at ' .. path) end
+            if (kind ~= 'table' and kind ~= 'function' and kind ~= 'userdata') or seen[value] then return end
+            seen[value] = true
+            if kind == 'function' then return walk(getfenv(value), path .. '<env>') end
+            local meta = getmetatable(value)
+            if meta ~= nil then walk(meta, path .. '<meta>') end
+            if kind == 'table' then
+                for key, inner in pairs(value) do
+                    if dangerous[key] then note(path .. '.' .. tostring(key)) end
+                    walk(inner, path .. '.' .. tostring(key))
+                end
+            end
+        end
+        walk(_G, '_G')
+        for _, sample in ipairs({'', 1, true, print, coroutine.create(print)}) do
+            walk(getmetatable(sample), type(sample) .. '<meta>')
+        end
+        function escapes() return table.concat(found, ', ') end
+    )")) << _lua.lastError();
+    EXPECT_EQ(_lua.callGlobal("escapes"), std::vector<LuaValue>{std::string("")});
+}
+
+TEST_F(LuaEngineTest, RequireSearchesOnlyScriptNamesInsideTheSearchPaths) {
+    // A module outside every search path, which an absolute or climbing name would reach.
+    write("outside/escape.lua", "return 'escaped'");
+    write("first/script/ok.lua", "loads = (loads or 0) + 1; return 'inside'");
+    const std::string outside = (_folder / "outside" / "escape").string();
+    ASSERT_TRUE(_lua.executeString(
+        "function try(name) local ok, value = pcall(require, name); return ok and value or 'refused' end"));
+    const std::vector<std::string> refused = {
+        outside,
+        outside + ".lua",
+        "../outside/escape",
+        "..outside.escape",
+        ".outside.escape",
+        "script..ok",
+        "script/ok",
+        "script.ok\n",
+        "script.ok.",
+        "",
+        std::string("script\0.ok", 10),
+    };
+    for (const auto& name : refused) {
+        EXPECT_EQ(_lua.callGlobal("try", std::vector<LuaValue>{name}), std::vector<LuaValue>{std::string("refused")})
+            << name;
+    }
+    // A script name is run once; its result is kept where no script can replace it.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(_lua.callGlobal("try", std::vector<LuaValue>{std::string("script.ok")}),
+                  std::vector<LuaValue>{std::string("inside")});
+    }
+    ASSERT_TRUE(_lua.executeString("assert(loads == 1)")) << _lua.lastError();
+
+    // Nor does the game run a script by such a name.
+    write("first/script/../../outside/escape.lua", "escaped = true");
+    for (const auto& name : {outside + ".lua", std::string("script/../../outside/escape.lua")}) {
+        _reports.clear();
+        EXPECT_FALSE(_lua.executeScriptFile(name)) << name;
+        EXPECT_EQ(_reports.size(), 1u);
+    }
+    ASSERT_TRUE(_lua.executeString("assert(escaped == nil)")) << _lua.lastError();
+}
+
+TEST_F(LuaEngineTest, ARunawayScriptIsStoppedAndTheGameGoesOn) {
+    ASSERT_TRUE(_lua.executeString(R"(
+        function spin() while true do end end
+        function stubborn()
+            -- Catching the error, in every way there is, does not keep it running.
+            while true do
+                pcall(spin)
+                xpcall(spin, spin)
+                coroutine.wrap(function() pcall(spin) end)()
+                pcall(string.gsub, 'aaa', 'a', spin)
+            end
+        end
+        function deep() return deep() end
+        function fine() local n = 0 for i = 1, 1000000 do n = n + i end return n end
+    )"));
+    for (const char* name : {"spin", "stubborn", "deep"}) {
+        _reports.clear();
+        EXPECT_FALSE(_lua.callGlobal(name)) << name;
+        ASSERT_EQ(_reports.size(), 1u) << name;
+        EXPECT_THAT(_reports[0], HasSubstr("budget")) << name;
+        EXPECT_EQ(stackTop(), 0);
+    }
+    EXPECT_FALSE(_lua.executeString("while true do end"));
+    // The next call has a budget of its own.
+    EXPECT_EQ(_lua.callGlobal("fine"), std::vector<LuaValue>{500000500000.0});
 }
 
 TEST_F(LuaEngineTest, CallsGlobalsWithArgumentsAndResults) {
