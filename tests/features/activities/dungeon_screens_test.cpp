@@ -27,6 +27,8 @@
 #include "features/items/sample_bag.h"
 #include "features/services/game_services.h"
 #include "foundation/message_dispatcher.h"
+#include "game/handlers/handler_table.h"
+#include "net/receive_queue.h"
 #include "platform/engine/caches.h"
 #include "protocol/messages/dungeon_arena.h"
 #include "protocol/messages/growth.h"
@@ -262,6 +264,18 @@ TEST_F(DungeonScreensTest, ARefusedFightCanBePressedAgainAndALinkBeforeAnyProgre
     EXPECT_TRUE(info->fightPending());
     info->onButtonFight();
     EXPECT_EQ(services.count("m_jh_fb_enter_tos"), 1) << "a sent request waits for its answer";
+
+    // The server's refusal reaches the open dialog through the receive handler: Fight works again.
+    game::registerHandlers();
+    boost::intrusive_ptr<proto::m_jh_fb_enter_toc> refusal(new proto::m_jh_fb_enter_toc);
+    refusal->m_succ = false;
+    refusal->m_reason = "Not enough stamina";
+    proto::g_dispatch_msg(refusal.get());
+    proto::clearRecvHandlers();
+    EXPECT_FALSE(info->fightPending());
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XJHLLInfo::kTag), info);
+    info->onButtonFight();
+    EXPECT_EQ(services.count("m_jh_fb_enter_tos"), 2);
 }
 
 TEST_F(DungeonScreensTest, ASweepWithAnUnknownDropShowsTheRestAndSweepAgainNeedsAnAnswer) {
