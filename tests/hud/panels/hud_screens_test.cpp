@@ -39,6 +39,7 @@
 #include "hud/panels/value_slider.h"
 #include "hud/widgets/icon_links.h"
 #include "hud/widgets/role_head.h"
+#include "hud/widgets/shortcut_bar.h"
 #include "hud/widgets/task_tracker.h"
 #include "platform/engine/http/http_client.h"
 #include "protocol/messages/family_country.h"
@@ -71,6 +72,8 @@ public:
 class StandingWorld : public XHudWorld {
 public:
     bool hasOwnCharacter() const override { return true; }
+    bool inDungeon() const override { return dungeon; }
+    bool dungeon = false;
     XHudTile ownTile() const override { return tile; }
     std::int64_t serverTime() const override { return now; }
     std::string serverName() const override { return "Misty Vale 3"; }
@@ -563,4 +566,29 @@ TEST_F(HudScreens, ASkillPickedAfterTheAutoBattlePanelHasClosedGoesNowhere) {
             EXPECT_EQ(held->working().skills, std::vector<int>(kHookSkillSlots, 0));
         }
     }
+}
+
+TEST_F(HudScreens, ATutorialMonsterShowsTheSkillHintForFiveSecondsButNotInADungeon) {
+    XShortcutLayer* bar = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        bar = XShortcutLayer::create();
+        scene.addChild(bar);
+    });
+    const auto hintOpen = [] { return LayerManager::Instance()->getDialogByTag(XSkillTipsLayer::kTag) != nullptr; };
+    const int monster = data::XGameConfigXml::Instance()->skillTutorial.monsterid1;
+    bar->armSkillTutorial(monster);
+    ASSERT_TRUE(driver.waitFor(hintOpen, 4, "the skill hint"));
+    driver.step(24);
+    EXPECT_TRUE(hintOpen()) << "it stays a while";
+    ASSERT_TRUE(driver.waitFor([&] { return !bar->skillTutorialPending(); }, 24 * 6, "the hint's end"));
+    EXPECT_FALSE(hintOpen());
+    bar->armSkillTutorial(monster);
+    driver.step(2);
+    EXPECT_FALSE(hintOpen()) << "a monster that comes back shows no second hint";
+
+    world.dungeon = true;
+    bar->armSkillTutorial(data::XGameConfigXml::Instance()->skillTutorial.monsterid2);
+    driver.step(2);
+    EXPECT_FALSE(hintOpen()) << "no hint inside a dungeon";
+    world.dungeon = false;
 }
