@@ -462,4 +462,27 @@ TEST_F(DungeonScreensTest, TheStoryMapsArrowsAndPrizeCoinStandClearOfTheirNeighb
     EXPECT_LE(box(coin).getMaxX(), box(prize).getMinX());
 }
 
+TEST_F(DungeonScreensTest, TheNewDungeonNoticeClosesWithTheStoryMap) {
+    data::XDungeonChapterXml::Instance()->loadXml();
+    data::XDungeonPosXml::Instance()->loadXml();
+    XJHLL* map = nullptr;
+    driver.show([&](engine::Scene&) {
+        boost::intrusive_ptr<proto::m_jh_fb_panel_toc> none(new proto::m_jh_fb_panel_toc());
+        XFBData::Instance()->_chosenChapter = 1;
+        XFBData::Instance()->recv_jh_fb_panel(none);
+        map = XJHLL::create();
+        map->push();
+    });
+    ASSERT_NE(map, nullptr);
+    auto* cell = dynamic_cast<XJHLLItem*>(map->chapters()->getItem(0));
+    ASSERT_NE(cell, nullptr);
+    XJHLLItem::_alreadyTipsChapter.clear();
+    cell->newChapterTips();
+    auto* layers = LayerManager::Instance();
+    ASSERT_NE(layers->getDialogByTag(XJHLLChapterTips::kTag), nullptr);
+    map->close();
+    driver.step(2);
+    EXPECT_EQ(layers->getDialogByTag(XJHLLChapterTips::kTag), nullptr) << "no notice left on the world";
+}
+
 }  // namespace

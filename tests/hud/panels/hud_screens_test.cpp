@@ -343,6 +343,35 @@ TEST_F(HudScreens, TheCardOfAnUnknownFunctionCanBeClosed) {
     EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XNewFuncTips::kTag), nullptr);
 }
 
+TEST_F(HudScreens, NewFunctionCardsComeOneAtATimeAndEachOnce) {
+    data::XNewFuncXml::Instance()->loadXml();
+    // The skill card belongs to the first mission's end: the level that mission gives brings no second one.
+    EXPECT_EQ(data::XNewFuncXml::Instance()->getNewFuncDataID(2, 0), 0);
+    auto* layers = LayerManager::Instance();
+    const auto cards = [&] {
+        int n = 0;
+        for (const auto& child : layers->getChildren()) n += child->getTag() == XNewFuncTips::kTag;
+        return n;
+    };
+    driver.show([](engine::Scene&) {
+        showNewFuncTips(999);
+        showNewFuncTips(999);
+        showNewFuncTips(998);
+        showNewFuncTips(998);
+    });
+    EXPECT_EQ(cards(), 1);
+    auto* card = dynamic_cast<XNewFuncTips*>(layers->getDialogByTag(XNewFuncTips::kTag));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->shownId(), 999);
+    driver.tapPicture("data/dungeon/jhll/exit1.png");
+    card = dynamic_cast<XNewFuncTips*>(layers->getDialogByTag(XNewFuncTips::kTag));
+    ASSERT_NE(card, nullptr) << "the waiting card follows";
+    EXPECT_EQ(card->shownId(), 998);
+    EXPECT_EQ(cards(), 1);
+    driver.tapPicture("data/dungeon/jhll/exit1.png");
+    EXPECT_EQ(layers->getDialogByTag(XNewFuncTips::kTag), nullptr);
+}
+
 TEST_F(HudScreens, AKnownFunctionFliesAwayAndRunsItsLink) {
     data::XNewFuncXml::Instance()->loadXml();
     struct Linking : StandingWorld {
