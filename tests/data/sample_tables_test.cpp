@@ -284,8 +284,10 @@ TEST_F(SampleTables, EveryNpcHasAFaceAPortraitAndABodyOfItsOwn) {
     for (const auto& [id, npc] : XNpcXml::Instance()->all()) {
         if (npc.head == 0) continue;  // a switched-off NPC of the table
         EXPECT_TRUE(heads.emplace(npc.head, id).second) << "NPC " << id << " shares the face of " << heads[npc.head];
-        EXPECT_TRUE(busts.emplace(npc.bust, id).second) << "NPC " << id << " shares the portrait of " << busts[npc.bust];
-        EXPECT_TRUE(bodies.emplace(npc.plist, id).second) << "NPC " << id << " shares the body of " << bodies[npc.plist];
+        EXPECT_TRUE(busts.emplace(npc.bust, id).second)
+            << "NPC " << id << " shares the portrait of " << busts[npc.bust];
+        EXPECT_TRUE(bodies.emplace(npc.plist, id).second)
+            << "NPC " << id << " shares the body of " << bodies[npc.plist];
     }
     // The Palace Warden wears a plate of his own, not the hermit's.
     EXPECT_EQ(XNpcXml::Instance()->getNpcJob(XNpcXml::Instance()->getNpcBase(1020105)->job_id)->job_png, "warden.png");
