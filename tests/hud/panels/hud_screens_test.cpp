@@ -621,3 +621,13 @@ TEST_F(HudScreens, ATutorialMonsterShowsTheSkillHintForFiveSecondsButNotInADunge
     EXPECT_FALSE(hintOpen()) << "no hint inside a dungeon";
     world.dungeon = false;
 }
+
+TEST_F(HudScreens, SavingTheAutoBattleSettingsSaysSo) {
+    driver.show([](engine::Scene& scene) {
+        XTimerTips::Instance()->AttachScene(&scene);
+        XHooking::create()->push();
+    });
+    ASSERT_TRUE(driver.tapPicture("data/setting/hook/save1.png"));
+    EXPECT_TRUE(toastShown(textOf(TextId{11002062})));
+    EXPECT_NE(LayerManager::Instance()->getDialogByTag(XHooking::kTag), nullptr) << "the panel stays open";
+}
