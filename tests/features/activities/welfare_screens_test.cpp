@@ -281,7 +281,13 @@ TEST_F(WelfareScreens, TheOnlineRewardRefusesAFullBagAndClaimsTheReadyReward) {
     reply.m_taken = {1, 2, 3};
     dispatch(reply);
     EXPECT_TRUE(page->doneShown(2));
-    EXPECT_EQ(page->remaining(), data::XOnlineRewardXml::Instance()->getData(4)->needtime);
+    const int needed = data::XOnlineRewardXml::Instance()->getData(4)->needtime;
+    EXPECT_EQ(page->remaining(), needed);
+    // The clock shows the next reward's wait at once and counts it down.
+    EXPECT_EQ(page->countdown()->getString(),
+              formatText("%02d:%02d:%02d", needed / 3600, needed / 60 % 60, needed % 60));
+    ASSERT_TRUE(driver.waitFor([&] { return page->remaining() < needed; }, 24 * 3, "the next second"));
+    EXPECT_NE(page->countdown()->getString(), "00:00:00");
 }
 
 TEST_F(WelfareScreens, TheStaminaPageServesTheFirstWindowWhereTheWindowsOverlap) {
