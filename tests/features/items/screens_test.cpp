@@ -421,6 +421,15 @@ TEST_F(ItemScreensTest, ComposePageOpensOnTheFirstRecipeAndSendsItsEquipment) {
     EXPECT_EQ(page->counts()->fragmentsUsed(), 6);
     ASSERT_TRUE(driver.tapPicture("data/piece/btncompair1.png"));
     EXPECT_EQ(host.sent.back(), "m_pieces_compose_tos");
+    // The universal shards' caption lies wholly inside the page's frame, not on its edge.
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    const auto* frame = driver.findPicture("data/piece/piece.png");
+    const auto* caption = driver.findPicture("data/piece/xjsp.png");
+    ASSERT_TRUE(frame && caption);
+    EXPECT_GT(box(frame).getMaxY(), box(caption).getMaxY());
+    EXPECT_LT(box(frame).getMinX(), box(caption).getMinX());
 }
 
 TEST_F(ItemScreensTest, TheSellDialogsCountIsTypedOrSteppedWithinTheStack) {
