@@ -124,6 +124,20 @@ protected:
         return XFightDropDownLayer::instance;
     }
 
+    /// The story map on chapter 1 before any progress; `filled` hands it the empty progress reply too.
+    XJHLL* openStoryMap(bool filled) {
+        XJHLL* map = nullptr;
+        driver.show([&](engine::Scene&) {
+            boost::intrusive_ptr<proto::m_jh_fb_panel_toc> none(new proto::m_jh_fb_panel_toc());
+            XFBData::Instance()->_chosenChapter = 1;
+            XFBData::Instance()->recv_jh_fb_panel(none);
+            map = XJHLL::create();
+            map->push();
+            if (filled) map->recv_jh_fb_panel(*none);
+        });
+        return map;
+    }
+
     static void addDrops(const std::vector<int>& types) {
         proto::m_map_temp_bag_add_goods_toc add;
         int id = 100;
@@ -412,15 +426,7 @@ TEST_F(DungeonScreensTest, WithoutARouteThePartyStandsAtItsStrongholdAndWithoutL
     auto& place = const_cast<data::XDungeonPosData&>(*data::XDungeonPosXml::Instance()->getDungenPosData(1));
     place.route.clear();
     data::XGameConfigXml::Instance()->jhll.maid_talks.clear();
-    XJHLL* map = nullptr;
-    driver.show([&](engine::Scene&) {
-        boost::intrusive_ptr<proto::m_jh_fb_panel_toc> none(new proto::m_jh_fb_panel_toc());
-        XFBData::Instance()->_chosenChapter = 1;
-        XFBData::Instance()->recv_jh_fb_panel(none);
-        map = XJHLL::create();
-        map->push();
-        map->recv_jh_fb_panel(*none);
-    });
+    XJHLL* map = openStoryMap(true);
     ASSERT_NE(map, nullptr);
     ASSERT_NE(map->partyIcon(), nullptr);
     EXPECT_EQ(map->partyIcon()->getPosition(),
@@ -437,15 +443,7 @@ TEST_F(DungeonScreensTest, WithoutARouteThePartyStandsAtItsStrongholdAndWithoutL
 TEST_F(DungeonScreensTest, TheStoryMapsArrowsAndPrizeCoinStandClearOfTheirNeighbours) {
     data::XDungeonChapterXml::Instance()->loadXml();
     data::XDungeonPosXml::Instance()->loadXml();
-    XJHLL* map = nullptr;
-    driver.show([&](engine::Scene&) {
-        boost::intrusive_ptr<proto::m_jh_fb_panel_toc> none(new proto::m_jh_fb_panel_toc());
-        XFBData::Instance()->_chosenChapter = 1;
-        XFBData::Instance()->recv_jh_fb_panel(none);
-        map = XJHLL::create();
-        map->push();
-        map->recv_jh_fb_panel(*none);
-    });
+    XJHLL* map = openStoryMap(true);
     ASSERT_NE(map, nullptr);
     driver.step(1);
     const auto box = [](const engine::Node* node) {
@@ -465,14 +463,7 @@ TEST_F(DungeonScreensTest, TheStoryMapsArrowsAndPrizeCoinStandClearOfTheirNeighb
 TEST_F(DungeonScreensTest, TheNewDungeonNoticeClosesWithTheStoryMap) {
     data::XDungeonChapterXml::Instance()->loadXml();
     data::XDungeonPosXml::Instance()->loadXml();
-    XJHLL* map = nullptr;
-    driver.show([&](engine::Scene&) {
-        boost::intrusive_ptr<proto::m_jh_fb_panel_toc> none(new proto::m_jh_fb_panel_toc());
-        XFBData::Instance()->_chosenChapter = 1;
-        XFBData::Instance()->recv_jh_fb_panel(none);
-        map = XJHLL::create();
-        map->push();
-    });
+    XJHLL* map = openStoryMap(false);
     ASSERT_NE(map, nullptr);
     auto* cell = dynamic_cast<XJHLLItem*>(map->chapters()->getItem(0));
     ASSERT_NE(cell, nullptr);

@@ -139,15 +139,20 @@ GALLERY_SCREEN(hud_settings_config) {
     XSetting::create()->push();
 }
 
+/// The settings on their feedback page.
+XFeedback* feedbackPage(engine::Scene& scene) {
+    hud_sample::fill(scene);
+    auto* settings = XSetting::create();
+    settings->push();
+    settings->choose(XSetting::EntryFeedback);
+    return dynamic_cast<XFeedback*>(settings->page());
+}
+
 [[maybe_unused]] static const bool galleryFeedback = mirewood_test::registerScreen({
     .name = "hud_settings_feedback",
     .build =
         [](mirewood_test::Driver&, engine::Scene& scene) {
-            hud_sample::fill(scene);
-            auto* settings = XSetting::create();
-            settings->push();
-            settings->choose(XSetting::EntryFeedback);
-            if (auto* page = dynamic_cast<XFeedback*>(settings->page())) {
+            if (auto* page = feedbackPage(scene)) {
                 page->setCurrentPage(XFeedbackBug);
                 page->input()->setString("The bridge east of the mill cannot be crossed since the update.");
             }
@@ -159,14 +164,10 @@ GALLERY_SCREEN(hud_settings_config) {
     .name = "hud_settings_feedback_thanks",
     .build =
         [](mirewood_test::Driver&, engine::Scene& scene) {
-            hud_sample::fill(scene);
-            auto* settings = XSetting::create();
-            settings->push();
-            settings->choose(XSetting::EntryFeedback);
             engine::HttpResponse sent;
             sent.succeeded = true;
             sent.responseCode = 200;
-            if (auto* page = dynamic_cast<XFeedback*>(settings->page())) page->onfeedPostCompleted(sent);
+            if (auto* page = feedbackPage(scene)) page->onfeedPostCompleted(sent);
         },
     .close = closeAll,
 });
