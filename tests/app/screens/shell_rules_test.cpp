@@ -90,7 +90,8 @@ TEST_F(ShellTexts, RandomNamesAreTwoOrThreeCharactersOfTheSexsPool) {
         syllables[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(syllables[0])));
         for (std::size_t at = 0; at < syllables.size(); at += 2) {
             bool inPool = false;
-            for (std::size_t i = 0; i + 2 <= male.size(); i += 2) inPool = inPool || male.compare(i, 2, syllables, at, 2) == 0;
+            for (std::size_t i = 0; i + 2 <= male.size(); i += 2)
+                inPool = inPool || male.compare(i, 2, syllables, at, 2) == 0;
             EXPECT_TRUE(inPool) << name;
         }
     }
