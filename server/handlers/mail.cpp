@@ -1,7 +1,7 @@
 // The letters: each kept in the database for its role as the client reads it, pushed to the role at its first map
-// entry and whenever a new one arrives. Taking a letter's content grants its goods and currencies into the bag and
-// marks it taken in the same transaction, so that a repeated request (a one-key take, a second client) gets
-// nothing twice. Friend requests are the friend feature's own letters (`friends.cpp`).
+// entry (with the start-up records) and whenever a new one arrives. Taking a letter's content grants its goods and
+// currencies into the bag and marks it taken in the same transaction, so that a repeated request (a one-key take, a
+// second client) gets nothing twice. Friend requests are the friend feature's own letters (`friends.cpp`).
 
 #include "server/handlers/mail_store.h"
 
@@ -172,12 +172,7 @@ void take(Request& r) {
 
 void install(HandlerSet& set) {
     set.on(proto::m_letter_accept_goods_tos::kName, take);
-    // The mailbox arrives with the role's first map entry on a link.
-    set.after(proto::m_map_enter_tos::kName, [](Request& r) {
-        if (r.session.roleId == 0 || r.session.startedRole != r.session.roleId) return;
-        auto letters = lettersOf(r.world, r.session.roleId);
-        if (!letters.empty()) pushLetters(r, r.session.roleId, letters);
-    });
+    // The mailbox arrives with the role's first map entry on a link, among the start-up records (play_road.cpp).
 }
 
 const FeatureHandlers registered(install);

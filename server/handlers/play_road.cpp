@@ -22,6 +22,7 @@
 #include "server/handlers/commerce_money.h"
 #include "server/handlers/family_store.h"
 #include "server/handlers/item_store.h"
+#include "server/handlers/mail_store.h"
 #include "server/handlers/needles.h"
 #include "server/handlers/role_settings.h"
 #include "server/handlers/welfare_progress.h"
@@ -36,6 +37,8 @@ constexpr const char* kNoSuchRole = "That role is not on this account.";
 constexpr const char* kWelcomeSender = "Mirewood";
 constexpr const char* kWelcomeTitle = "Welcome";
 constexpr const char* kWelcomeText = "Welcome to Mirewood. The village head is waiting for you.";
+/// Set once the welcome letter is in the role's mailbox.
+constexpr const char* kWelcomeSentKey = "welcome_letter_sent";
 
 constexpr int kSkillShortcut = 1;
 
@@ -66,17 +69,21 @@ void pushStartupRecords(Request& r) {
     vip.m_vip = commerce_money::vipRecord(*role);
     r.session.push(vip);
 
-    // Nothing asks for the letters: their arrival starts the client's chain of depot, dummy roles, country and
-    // missions, without which no feature gate ever opens.
+    // The welcome letter is put in the mailbox once, at the role's first start.
+    if (role->number(kWelcomeSentKey) == 0) {
+        r.world.updateRole(role->id, [](Role& started) { started.numbers[kWelcomeSentKey] = 1; });
+        proto::p_letter_info welcome;
+        welcome.m_sender_name = kWelcomeSender;
+        welcome.m_title = kWelcomeTitle;
+        welcome.m_content = kWelcomeText;
+        welcome.m_kind = mail::kKindSystem;
+        welcome.m_send_time = static_cast<int>(role->number("created", r.world.now()));
+        mail::post(r.world, nullptr, role->id, welcome);
+    }
+    // The mailbox, once a link. Nothing asks for it: its arrival starts the client's chain of depot, dummy roles,
+    // country and missions, without which no feature gate ever opens; an empty one is told too.
     proto::m_letter_get_toc letters;
-    proto::p_letter_info welcome;
-    welcome.m_letter_id = 1;
-    welcome.m_sender_name = kWelcomeSender;
-    welcome.m_title = kWelcomeTitle;
-    welcome.m_content = kWelcomeText;
-    welcome.m_kind = 2;
-    welcome.m_send_time = static_cast<int>(role->number("created", r.world.now()));
-    letters.m_letters.push_back(welcome);
+    letters.m_letters = mail::lettersOf(r.world, role->id);
     r.session.push(letters);
 }
 

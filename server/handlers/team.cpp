@@ -1,8 +1,8 @@
 // The teams: kept in memory while the server runs (a team ends with its last member). A role creates a team with a
 // goal, applies to one, is invited by its leader and answers; the leader accepts or refuses applications, kicks,
 // hands over the lead and changes the goal; a member leaves. Every change is pushed to each member concerned, and
-// the members' places go to the others whenever one of them enters a map or walks. A role whose link ends leaves
-// its team.
+// the members' places go to the others whenever one of them enters a map or walks. A role whose link ends stays in
+// its team, away, until it logs in again or the last member who plays is gone.
 
 #include <algorithm>
 #include <map>
@@ -307,9 +307,26 @@ void leave(Request& r) {
     dropIfEmpty(all, teamId);
 }
 
-/// A role whose link ends leaves its team: the team lives in memory only, and the role's next login knows none.
-void leaveAtLinkEnd(Request& r) {
+/// The team as it stands, as its members' clients take it whole.
+proto::m_team_auto_list_toc stateOf(Request& r, const Team& team) {
+    proto::m_team_auto_list_toc state;
+    state.m_team_id = team.id;
+    state.m_members = members(r, team);
+    state.m_goal_id = team.goal;
+    return state;
+}
+
+/// A role whose link ends stays in its team, away, and finds it again at its next login: the others hear the team as
+/// it stands, the lead passes to one who plays, and a team whose members have all gone ends (it lives in memory).
+void awayAtLinkEnd(Request& r) {
     if (r.session.roleId == 0) return;
+    {
+        // A newer link of the same role took the player over: it plays on in its team.
+        auto& w = world_sim::mapWorld(r.world);
+        std::lock_guard lock(w.mutex);
+        const auto it = w.players.find(r.session.roleId);
+        if (it != w.players.end() && it->second.session != 0 && it->second.session != r.session.id()) return;
+    }
     auto& all = teams(r.world);
     std::lock_guard lock(all.mutex);
     const int self = r.session.roleId;
@@ -317,17 +334,21 @@ void leaveAtLinkEnd(Request& r) {
     for (auto& [id, team] : all.teams) std::erase(team.applicants, self);
     Team* team = all.ofRole(self);
     if (team == nullptr) return;
-    const int teamId = team->id;
-    const std::string name = nameOf(r, self);
-    removeMember(all, *team, self);
-    proto::m_team_leave_toc left;
-    left.m_is_self = false;
-    left.m_members = members(r, *team);
-    left.m_role_name = name;
+    std::vector<int> playing;
     for (const int member : team->members) {
-        if (member != self) sendToRole(r, member, left);
+        if (member != self && online(r, member)) playing.push_back(member);
     }
-    dropIfEmpty(all, teamId);
+    if (playing.empty()) {
+        for (const int member : team->members) all.teamOf.erase(member);
+        all.teams.erase(team->id);
+        return;
+    }
+    if (team->leader == self) {
+        team->leader = playing.front();
+        team->applicants.clear();
+    }
+    const auto state = stateOf(r, *team);
+    for (const int member : playing) sendToRole(r, member, state);
 }
 
 void kick(Request& r) {
@@ -430,19 +451,17 @@ void roleState(Request& r) {
     r.session.push(reply);
 }
 
-/// The members hear where the walker stands now.
-void pushPlaces(Request& r) {
+/// The members hear where the walker stands now; on a map entry the walker hears its team too, which after a login
+/// gives it back the team it was away from.
+void pushPlaces(Request& r, bool toSelf) {
     if (r.session.roleId == 0) return;
     auto& all = teams(r.world);
     std::lock_guard lock(all.mutex);
     Team* team = all.ofRole(r.session.roleId);
     if (team == nullptr) return;
-    proto::m_team_auto_list_toc state;
-    state.m_team_id = team->id;
-    state.m_members = members(r, *team);
-    state.m_goal_id = team->goal;
+    const auto state = stateOf(r, *team);
     for (const int member : team->members) {
-        if (member != r.session.roleId) sendToRole(r, member, state);
+        if (toSelf || member != r.session.roleId) sendToRole(r, member, state);
     }
 }
 
@@ -458,9 +477,9 @@ void install(HandlerSet& set) {
     set.on(proto::m_team_goal_tos::kName, goal);
     set.on(proto::m_team_query_tos::kName, query);
     set.on(proto::m_role2_state_tos::kName, roleState);
-    set.after(proto::m_map_enter_tos::kName, pushPlaces);
-    set.after(proto::m_move_walk_tos::kName, pushPlaces);
-    set.onLinkEnd(leaveAtLinkEnd);
+    set.after(proto::m_map_enter_tos::kName, [](Request& r) { pushPlaces(r, true); });
+    set.after(proto::m_move_walk_tos::kName, [](Request& r) { pushPlaces(r, false); });
+    set.onLinkEnd(awayAtLinkEnd);
     // The team channel of chat reaches the members of the speaker's team.
     chat_delivery::setTeamOf([](World& world, int roleId) {
         Teams& all = teams(world);

@@ -1,5 +1,8 @@
 #include "assembly/dungeon_port.h"
 
+#include <algorithm>
+
+#include "features/social/mail/mail_cache.h"
 #include "game/handlers/game_ports.h"
 #include "hud/frame/main_ui.h"
 #include "hud/frame/top_layer.h"
@@ -15,6 +18,9 @@ namespace assembly {
 namespace {
 /// A teleport that the palace's NPC makes, not a walk.
 constexpr int kTransferByNpc = 1;
+constexpr int kFightLetter = 3;
+/// A letter whose goods wait to be taken.
+constexpr int kLetterOpen = 1;
 }  // namespace
 
 bool DungeonPort::addToHud(engine::Node* layer) {
@@ -66,6 +72,13 @@ activities::XAutoPick DungeonPort::autoPick() const {
             .equipQuality = static_cast<int>(settings.m_pick_equip_quality.size()),
             .goods = settings.m_pick_general,
             .goodsQuality = static_cast<int>(settings.m_pick_general_quality.size())};
+}
+
+int DungeonPort::fightMailCount() const {
+    const auto& letters = XMailCache::Instance()->_fight.letters;
+    return static_cast<int>(std::count_if(letters.begin(), letters.end(), [](const auto& entry) {
+        return entry.second.m_kind == kFightLetter && entry.second.m_state == kLetterOpen;
+    }));
 }
 
 }  // namespace assembly

@@ -19,6 +19,7 @@ public:
     void openHelp(int id) override;
     void silverDropEffect() override;
     activities::XAutoPick autoPick() const override;
+    int fightMailCount() const override;
 };
 
 }  // namespace assembly

@@ -1,5 +1,6 @@
 #include "assembly/hud_world_port.h"
 
+#include "app/shell/game.h"
 #include "app/shell/login/login_layer.h"
 #include "features/character/head_picture.h"
 #include "game/handlers/game_ports.h"
@@ -94,6 +95,10 @@ std::vector<XHudTile> HudWorldPort::ownPath() const {
         for (const auto& tile : character->getRunPath()) path.push_back(toHud(tile));
     }
     return path;
+}
+
+bool HudWorldPort::actionLocked() const {
+    return XGame::Instance()->_storyMode || !world()._mapReady;
 }
 
 void HudWorldPort::setHook(bool on) {

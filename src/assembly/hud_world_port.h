@@ -25,6 +25,8 @@ public:
     XHudTile ownTile() const override;
     XHudTile ownPixel() const override;
     std::vector<XHudTile> ownPath() const override;
+    /// The story plays, or the map is changing: the own character takes no action of the player's.
+    bool actionLocked() const override;
     void setHook(bool on) override;
     void moveTo(XHudTile tile) override;
     void runToNpc(int npcId) override;

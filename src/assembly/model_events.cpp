@@ -22,7 +22,6 @@
 #include "hud/frame/main_ui.h"
 #include "hud/frame/top_layer.h"
 #include "hud/panels/help_panel.h"
-#include "hud/tutorial/guide_panels.h"
 #include "platform/voice/yv_tool_manager.h"
 #include "ui/layer_manager.h"
 #include "world/core/world.h"
@@ -51,17 +50,6 @@ XIconLinksLayer* iconBar() {
 
 MyCharacter* own() {
     return ObjectManager::Instance()->getMyCharacter();
-}
-
-/// The card of a function opened by the new level. The reward that raised the level often brings a new item too:
-/// while its prompt is up, the card waits until the prompt has closed.
-void showNewFunctionCard(int id) {
-    if (auto* prompt =
-            dynamic_cast<XNewHandPutonLayer*>(LayerManager::Instance()->getDialogByTag(XNewHandPutonLayer::kTag))) {
-        prompt->openAfterClose([id] { showNewFunctionCard(id); });
-        return;
-    }
-    nav::showNewFunction(id);
 }
 
 class RoleEvents : public XRoleCacheEvents {
@@ -126,7 +114,7 @@ public:
             !XWorld::Instance()->_isInstance && !XGame::Instance()->_storyMode) {
             nav::openPkMode();
         }
-        if (const int id = data::XNewFuncXml::Instance()->getNewFuncDataID(level, 0); id > 0) showNewFunctionCard(id);
+        if (const int id = data::XNewFuncXml::Instance()->getNewFuncDataID(level, 0); id > 0) nav::showNewFunction(id);
     }
     void refreshRoleHead(bool /*scoreChanged*/) override {
         if (auto* head = roleHead()) head->reset();

@@ -1,5 +1,6 @@
 #include "assembly/services_port.h"
 
+#include "app/core/xjni.h"
 #include "app/shell/game.h"
 #include "features/character/role_cache.h"
 #include "features/character/skills/skill_cache.h"
@@ -43,6 +44,10 @@ bool ServicesPort::isPanelOpen(int tag) const {
 
 long long TablesPort::serverTime() const {
     return XGame::_serverTime;
+}
+
+bool TablesPort::isTablet() const {
+    return XJni::isPad();
 }
 
 int TablesPort::roleLevel() const {

@@ -20,6 +20,7 @@ public:
 class TablesPort : public data::TableContext {
 public:
     long long serverTime() const override;
+    bool isTablet() const override;
     int roleLevel() const override;
     int roleCountry() const override;
     int mainMissionId() const override;

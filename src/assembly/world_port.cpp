@@ -10,10 +10,13 @@
 #include "features/character/role_cache.h"
 #include "features/family/country/country_cache.h"
 #include "features/family/family/family_cache.h"
+#include "features/items/item_host.h"
 #include "features/missions/mission_cache.h"
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
 #include "hud/panels/npc_dialog.h"
+#include "hud/panels/world_map.h"
+#include "hud/widgets/shortcut_bar.h"
 #include "platform/engine/director.h"
 #include "ui/layer_manager.h"
 #include "ui/sound_manager.h"
@@ -38,6 +41,14 @@ bool WorldPort::storyMode() const {
 
 void WorldPort::showStrongholdNotice() {
     if (auto* tips = activities::XJHLLOpenTips::create()) tips->show();
+}
+
+int WorldPort::mapKind() const {
+    return mapType();
+}
+
+void WorldPort::playEffect(const data::GCUiEffect& effect, const std::string& picture) {
+    items::playItemEffect(effect, picture);
 }
 
 float UnitContextPort::uiScale() const {
@@ -90,6 +101,11 @@ int UnitContextPort::escortTargetNpc() const {
     return record && record->biaoshi.size() > 1 ? record->biaoshi[1] : 0;
 }
 
+void UnitContextPort::countKill(bool rare) {
+    auto& dungeon = *XFBData::Instance();
+    ++(rare ? dungeon._bossKills : dungeon._monsterKills);
+}
+
 bool UnitContextPort::addToHud(engine::Node* node) {
     auto* hud = XMainUI::instance;
     if (hud == nullptr || node == nullptr) return false;
@@ -110,6 +126,23 @@ void UnitContextPort::showDropListButton(bool shown) {
 
 void UnitContextPort::refreshRoleHead() {
     if (auto* hud = XMainUI::instance; hud != nullptr && hud->_roleHeadLayer != nullptr) hud->_roleHeadLayer->reset();
+}
+
+void UnitContextPort::updateMapFrame(const XPoint2D& mapPoint, const XPoint2D& tile) {
+    if (auto* frame = XMapFrame::instance) {
+        frame->setMainCharacter(mapPoint.x, mapPoint.y, tile.x, tile.y);
+        frame->drawPath();
+    }
+}
+
+bool UnitContextPort::hasMapFrame() const {
+    return XMapFrame::instance != nullptr;
+}
+
+void UnitContextPort::armSkillTutorial(int monsterType) {
+    if (auto* hud = XMainUI::instance; hud != nullptr && hud->_shortcutLayer != nullptr) {
+        hud->_shortcutLayer->armSkillTutorial(monsterType);
+    }
 }
 
 void UnitContextPort::updateMissionSigns() {

@@ -14,6 +14,8 @@ public:
     void applySceneScale(int percent) override;
     bool storyMode() const override;
     void showStrongholdNotice() override;
+    int mapKind() const override;
+    void playEffect(const data::GCUiEffect& effect, const std::string& picture) override;
 };
 
 class UnitContextPort : public XWorldUnitContext {
@@ -30,10 +32,14 @@ public:
     bool isChapterOpen(int chapter) const override;
     bool escortOpen() const override;
     int escortTargetNpc() const override;
+    void countKill(bool rare) override;
     bool addToHud(engine::Node* node) override;
     void showStallButton(bool shown) override;
     void showDropListButton(bool shown) override;
     void refreshRoleHead() override;
+    void updateMapFrame(const XPoint2D& mapPoint, const XPoint2D& tile) override;
+    bool hasMapFrame() const override;
+    void armSkillTutorial(int monsterType) override;
     void updateMissionSigns() override;
     void openNpcDialog(XNpc& npc, const std::vector<int>& offeredActions) override;
     void playEffect(const std::string& file) override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -276,6 +277,20 @@ TEST_F(SampleTables, TheCountryChoiceAndTheEscortsCartsAreOfferedByNpcsOfTheCapi
         choice = choice || (there && offers(id, 1007) && offers(id, 1008));
     }
     EXPECT_TRUE(choice) << "no NPC of the capital " << capital << " offers the country choice and change";
+}
+
+TEST_F(SampleTables, EveryNpcHasAFaceAPortraitAndABodyOfItsOwn) {
+    std::map<int, int> heads, busts, bodies;
+    for (const auto& [id, npc] : XNpcXml::Instance()->all()) {
+        if (npc.head == 0) continue;  // a switched-off NPC of the table
+        EXPECT_TRUE(heads.emplace(npc.head, id).second) << "NPC " << id << " shares the face of " << heads[npc.head];
+        EXPECT_TRUE(busts.emplace(npc.bust, id).second)
+            << "NPC " << id << " shares the portrait of " << busts[npc.bust];
+        EXPECT_TRUE(bodies.emplace(npc.plist, id).second)
+            << "NPC " << id << " shares the body of " << bodies[npc.plist];
+    }
+    // The Palace Warden wears a plate of his own, not the hermit's.
+    EXPECT_EQ(XNpcXml::Instance()->getNpcJob(XNpcXml::Instance()->getNpcBase(1020105)->job_id)->job_png, "warden.png");
 }
 
 // Each reference: what names it, the ids named, and the ids that exist.

@@ -265,9 +265,11 @@ TEST_F(Handlers, DropPickUpTellsSilverFromGoods) {
     proto::m_map_dropthing_pick_toc pick;
     pick.m_money = 40;
     pick.m_goods_num = 0;
+    const auto silver = items::XBagCache::Instance()->silver();
     deliver(pick);
     EXPECT_EQ(heard.counts["m_map_dropthing_pick_toc"], 0);
-    EXPECT_EQ(services.toasts, std::vector<std::string>{"T11000986|%d%s|40|T11000983"});
+    EXPECT_EQ(items::XBagCache::Instance()->silver(), silver + 40);
+    EXPECT_TRUE(services.toasts.empty()) << "the bag tells the gain once, not the handler a second time";
     pick.m_goods_num = 1;
     deliver(pick);
     EXPECT_EQ(heard.counts["m_map_dropthing_pick_toc"], 1);

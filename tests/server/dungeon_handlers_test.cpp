@@ -96,9 +96,9 @@ TEST_F(DungeonHandlersTest, ASweepPaysAtOnceThenCoolsDownUnlessATokenIsSpent) {
     EXPECT_EQ(first.m_drops[0].m_type_id, 40010001);
     // The goods come by fight mail, told to the client at once, not into the bag.
     EXPECT_EQ(store().held(40010001), 0);
-    const auto letters = server::mail::lettersOf(world, roleId);
+    auto letters = server::mail::lettersOf(world, roleId);
+    std::erase_if(letters, [](const auto& l) { return l.m_kind != server::mail::kKindFight; });  // the welcome
     ASSERT_EQ(letters.size(), 1u);
-    EXPECT_EQ(letters[0].m_kind, server::mail::kKindFight);
     ASSERT_EQ(letters[0].m_goods.size(), 2u);
     EXPECT_EQ(letters[0].m_goods[0].m_type_id, 40010001);
     EXPECT_EQ(letters[0].m_goods[1].m_type_id, 20010001);
@@ -116,7 +116,7 @@ TEST_F(DungeonHandlersTest, ASweepPaysAtOnceThenCoolsDownUnlessATokenIsSpent) {
     clock += 601;
     EXPECT_TRUE(sweep(1001).m_succ) << "the cool-down is over";
     EXPECT_EQ(entry(panel(), 1001)->m_enter_num, 3);
-    EXPECT_EQ(server::mail::lettersOf(world, roleId).size(), 3u);
+    EXPECT_EQ(server::mail::lettersOf(world, roleId).size(), 4u) << "three sweeps and the welcome";
 }
 
 // Over a real link, where the server holds a request's pushes until it commits: the token taken in a step that the
@@ -178,7 +178,7 @@ TEST_F(DungeonHandlersTest, ASweepWaitsWhileTwentyFightLettersAreUntaken) {
     EXPECT_FALSE(refused.m_reason.empty());
     EXPECT_FALSE(entry(panel(), 1001)->m_enter_num > 0) << "a refused sweep spends no attempt";
     // A taken letter no longer waits.
-    world.database().exec("UPDATE letters SET state = 3 WHERE id = (SELECT MIN(id) FROM letters)");
+    world.database().exec("UPDATE letters SET state = 3 WHERE id = (SELECT MIN(id) FROM letters WHERE kind = 3)");
     EXPECT_TRUE(sweep(1001).m_succ);
 }
 

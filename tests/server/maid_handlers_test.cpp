@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kCard = 50010001;  // 小翠's card
+constexpr int kCard = 50010001;  // Clover's card
 constexpr int kComb = 40010101;
 constexpr int kCharm = 40010102;
 constexpr int kTea = 50020001;
@@ -52,7 +52,7 @@ protected:
     void as(server_testing::CaptureSession& who, const nudol::Message& message) {
         server_testing::callHandler(handlers, world, who, message);
     }
-    /// Ann uses her first card of 小翠.
+    /// Ann uses her first card of Clover.
     void meetMaid(server_testing::CaptureSession& who) {
         give(who.roleId, kCard, 1);
         proto::m_item_use_tos use;

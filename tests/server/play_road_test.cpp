@@ -21,6 +21,7 @@
 #include "server/core/game_server.h"
 #include "server/core/world.h"
 #include "server/handler_call.h"
+#include "server/handlers/mail_store.h"
 #include "server/handlers/play_road.h"
 #include "server/handlers/world_state.h"
 
@@ -230,6 +231,24 @@ TEST_F(PlayRoadTest, TheRoadFromANewRoleIntoPlayAnswersAndPushesInOrder) {
     ASSERT_EQ(welcome.size(), 1u);
     EXPECT_EQ(welcome[0].m_id, 1001);
     EXPECT_EQ(welcome[0].m_status, 1);
+}
+
+TEST_F(PlayRoadTest, TheWelcomeLetterIsPutInTheMailboxOnceAndComesBackAsTheSameLetter) {
+    logIn();
+    request(proto::m_map_enter_tos{});
+    const auto first = session.last<proto::m_letter_get_toc>().m_letters;
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].m_title, "Welcome");
+    for (int link = 0; link < 2; ++link) {
+        session.startedRole = 0;
+        session.roleId = 0;
+        logIn();
+        request(proto::m_map_enter_tos{});
+        const auto again = session.last<proto::m_letter_get_toc>().m_letters;
+        ASSERT_EQ(again.size(), 1u) << "link " << link;
+        EXPECT_EQ(again[0].m_letter_id, first[0].m_letter_id) << "the same letter, not a new one";
+    }
+    EXPECT_EQ(server::mail::lettersOf(world, roleId).size(), 1u);
 }
 
 TEST_F(PlayRoadTest, BeforeTheRoleLoginAMapEntryIsRefusedAndPushesNothingMore) {

@@ -1,9 +1,10 @@
 // The local server's teams: a team is made once per role; an application reaches only a team with room and is
 // answered by its leader alone; invitations and the leader's actions are checked against the team; leaving hands
-// the lead on and the last one out ends the team.
+// the lead on and the last one out ends the team; a member whose link ends stays in it, away, until it comes back.
 
 #include <gtest/gtest.h>
 
+#include "protocol/messages/map_fight.h"
 #include "protocol/messages/role.h"
 #include "protocol/messages/team_ranking.h"
 #include "server/capture_session.h"
@@ -47,6 +48,15 @@ protected:
         a.m_applicant_id = applicant;
         request(s, a);
         return s.last<proto::m_team_apply_toc>();
+    }
+
+    /// The role's link has ended: it plays no more.
+    void away(CaptureSession& s) { setSession(s, 0); }
+    void back(CaptureSession& s) { setSession(s, s.id()); }
+    void setSession(CaptureSession& s, int session) {
+        auto& w = server::world_sim::mapWorld(world);
+        std::lock_guard lock(w.mutex);
+        w.players[s.roleId].session = session;
     }
 
     server::World world;
@@ -140,16 +150,32 @@ TEST_F(TeamHandlersTest, ARolesStateTellsWhetherItIsOnlineAndInATeam) {
     EXPECT_EQ(bo.last<proto::m_role2_state_toc>().m_team_id, 0);
 }
 
-TEST_F(TeamHandlersTest, ARoleWhoseLinkEndsLeavesItsTeam) {
-    create(ann);
+TEST_F(TeamHandlersTest, ARoleWhoseLinkEndsStaysInItsTeamAndFindsItAgainAtItsNextLogin) {
+    const int team = create(ann).m_team_id;
     apply(bo, ann.roleId, 1, bo.roleId);
     apply(ann, ann.roleId, 2, bo.roleId);
     server_testing::callLinkEnd(handlers, world, ann);
-    // Bo leads what is left and may make a team of his own once he leaves it.
+    away(ann);
+    // Bo leads the team while Ann is away.
     proto::m_team_goal_tos goal;
     goal.m_goal_id = 1;
     server_testing::callHandler(handlers, world, bo, goal);
     EXPECT_TRUE(bo.last<proto::m_team_goal_toc>().m_succ);
+
+    // Ann's next login: her first map entry gives her the team back.
+    back(ann);
+    request(ann, proto::m_map_enter_tos{});
+    const auto again = ann.last<proto::m_team_auto_list_toc>();
+    EXPECT_EQ(again.m_team_id, team);
+    EXPECT_EQ(again.m_members.size(), 2u);
+    EXPECT_FALSE(create(ann).m_succ) << "still in her team";
+
+    // Once every member has gone, the team ends.
+    server_testing::callLinkEnd(handlers, world, ann);
+    away(ann);
+    server_testing::callLinkEnd(handlers, world, bo);
+    away(bo);
+    back(ann);
     EXPECT_TRUE(create(ann).m_succ);
 }
 

@@ -1,7 +1,9 @@
 // Three small screens of the game written on the toolkit's builders, as the features will write them, driven through
 // real touches: a notice with a text box and OK, a help pop-up filled from a server reply, and a modal card.
 
+#include "platform/engine/ime.h"
 #include "ui/rich_edit.h"
+#include "ui/text_field.h"
 #include "ui/tips.h"
 #include "ui_fixture.h"
 
@@ -135,6 +137,20 @@ TEST_F(ScreensTest, NewFunctionCardIsModalAndClosesAfterItsAnimation) {
     tap({247 + 200, 175 + 50});
     frames(0.7f);
     EXPECT_EQ(LayerManager::Instance()->getDialogByTag(kNewFuncTag), nullptr);
+}
+
+TEST_F(ScreensTest, AMessageBoxTakesTheKeyboardFromTheFieldBehindIt) {
+    auto* field = XTextField::textFieldWithPlaceHolder("", {200, 30}, XTextAlign::Left, "", 24);
+    scene->addChild(field);
+    ASSERT_TRUE(field->attachWithIME());
+    engine::IMEDispatcher::getInstance()->dispatchInsertText("ab");
+    auto* box = XTipsLayer::create();
+    box->setup("Your health is full.", TIPS_OK, {}, {});
+    box->show();
+    engine::IMEDispatcher::getInstance()->dispatchInsertText("cd");
+    EXPECT_EQ(field->getString(), "ab") << "typing under the box goes nowhere";
+    EXPECT_EQ(engine::IMEDispatcher::getInstance()->attached(), nullptr);
+    box->close();
 }
 
 }  // namespace

@@ -93,6 +93,21 @@ def _lock(d, s):
     d.ellipse((s * 0.45, s * 0.58, s * 0.55, s * 0.68), fill=0)
 
 
+def _signal(d, s, bars):
+    """Four rising bars, the first `bars` of them solid and the rest as outlines: a link's strength."""
+    w = s * 0.16
+    gap = s * 0.06
+    left = (s - 4 * w - 3 * gap) / 2
+    for i in range(4):
+        x = left + i * (w + gap)
+        top = s * (0.62 - 0.16 * i)
+        box = (x, top, x + w, s * 0.86)
+        if i < bars:
+            d.rectangle(box, fill=255)
+        else:
+            d.rectangle(box, outline=255, width=max(1, int(s * 0.04)))
+
+
 def _glyph(d, s, text):
     from style import text_font
     d.text((s / 2, s / 2), text, font=text_font(s * 0.8), fill=255, anchor="mm", stroke_width=int(s * 0.04),
@@ -117,6 +132,8 @@ SHAPES = {
     "question": lambda d, s: _glyph(d, s, "?"),
     "exclaim": lambda d, s: _glyph(d, s, "!"),
 }
+for _bars in range(1, 5):
+    SHAPES[f"signal{_bars}"] = lambda d, s, _b=_bars: _signal(d, s, _b)
 for _dir in ("up", "down", "left", "right"):
     SHAPES["arrow_" + _dir] = lambda d, s, _d=_dir: _arrow(d, s, _d)
     SHAPES["tri_" + _dir] = lambda d, s, _d=_dir: _triangle(d, s, _d)

@@ -213,6 +213,8 @@ std::string XGame::randName(int sex) {
         const long at = shellRandom() % count;
         name += pool.substr(static_cast<std::size_t>(at) * 2, 2);
     }
+    // A pool of Latin syllables gives a name that begins with a capital.
+    if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return name;
 }
 

@@ -47,6 +47,9 @@ const engine::Color3B kRate{45, 254, 17};
 const engine::Color3B kLevelUpColour{48, 248, 255};
 const engine::Color3B kWashColour{214, 38, 235};
 constexpr std::array<int, 3> kPageFallbackNames{11000099, 11000100, 11000101};
+/// The base statistic boxes: their width and step, the third ending before the help button at x 371.
+constexpr float kBaseWidth = 102;
+constexpr float kBaseStep = 107;
 
 }  // namespace
 
@@ -104,11 +107,14 @@ bool XInfoEquipAttrPage::init() {
     _bar->setPosition({177, 364});
     addChild(_bar, 2);
     _exp = addLabel("", centre(277, 376), {.size = 18, .anchor = {0.5f, 0.5f}});
+    // Three boxes between the left edge and the help button, each with its caption at its left and its value at its
+    // right end.
     for (std::size_t i = 0; i < 3; ++i) {
-        const float x = 50 + 125.0f * static_cast<float>(i);
-        addPicture("data/commonui/di4.png", {x, 309});
-        _baseNames[i] = addLabel("", {x + 8, 314}, {.size = 18, .color = kYellow});
-        _baseValues[i] = addLabel("", {x + 70, 314}, {.size = 18, .color = kYellow});
+        const float x = 50 + kBaseStep * static_cast<float>(i);
+        _baseBoxes[i] = addPicture("data/commonui/di4.png", {x, 309});
+        _baseBoxes[i]->setScaleX(kBaseWidth / std::max(1.0f, _baseBoxes[i]->getContentSize().width));
+        _baseNames[i] = addLabel("", {x + 6, 314}, {.size = 18, .color = kYellow});
+        _baseValues[i] = addLabel("", {x + kBaseWidth - 6, 314}, {.size = 18, .color = kYellow, .anchor = {1, 0}});
     }
     addPicture("data/commonui/line2.png", {20, 260});
     addPicture("data/commonui/line2.png", {20, 200});
@@ -140,8 +146,11 @@ void XInfoEquipAttrPage::setData(const proto::p_goods& goods) {
     _desc->setString(item->desc);
     const auto block = baseBlock(goods, kPageFallbackNames, {item->base_attack, item->base_defence, item->base_hp});
     for (std::size_t i = 0; i < 3; ++i) {
-        _baseNames[i]->setString(block.nameTexts[i] ? textOf(TextId{block.nameTexts[i]}) : "");
-        _baseValues[i]->setString(std::to_string(block.values[i]));
+        // A statistic the goods does not have shows no box rather than a bare 0.
+        const bool shown = block.nameTexts[i] != 0;
+        _baseBoxes[i]->setVisible(shown);
+        _baseNames[i]->setString(shown ? textOf(TextId{block.nameTexts[i]}) : "");
+        _baseValues[i]->setString(shown ? std::to_string(block.values[i]) : "");
     }
     addAttrRows(_content, levelUpExtraRows(goods),
                 {.origin = {50, 215},

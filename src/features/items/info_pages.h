@@ -51,6 +51,7 @@ private:
     XTextNode* _level = nullptr;
     engine::ProgressTimer* _bar = nullptr;
     XTextNode* _exp = nullptr;
+    std::array<engine::Sprite*, 3> _baseBoxes{};
     std::array<XTextNode*, 3> _baseNames{}, _baseValues{};
     XRichEdit* _desc = nullptr;
     engine::Node* _content = nullptr;

@@ -291,9 +291,11 @@ void XGoodsCell::drawListMarks(std::uint64_t options) {
                                                  std::to_string(itemsHost().currentEquipGroup()) + ".png"),
                           {0, 0});
         }
-        if (options & kCellWorn) addDecoration(engine::Sprite::create("data/commonui/itemworn.png"), {70, 35});
+        // The worn mark stands above the level at the foot of the picture, raised with it, not on it.
+        if (options & kCellWorn)
+            addDecoration(engine::Sprite::create("data/commonui/itemworn.png"), {70, 35 + _kind.raise});
     } else if (options & kCellWorn) {
-        addDecoration(engine::Sprite::create("data/commonui/itemworn.png"), {70, 15});
+        addDecoration(engine::Sprite::create("data/commonui/itemworn.png"), {70, 35 + _kind.raise});
     }
 }
 

@@ -284,7 +284,8 @@ void XMissionCache::recv_mission_do(const proto::m_mission_do_toc& done) {
     }
     if (done.m_reward.m_bonus > 0) features::toastText(kTextBonus, done.m_reward.m_bonus);
     const auto& effect = data::XGameConfigXml::Instance()->uiEffect.Missioncomplete;
-    world().playEffect(effect, "data/uiframe/lihuaevent/" + effect.png + ".png");
+    // An effect without a picture plays its particles and animation alone.
+    world().playEffect(effect, effect.png.empty() ? std::string() : "data/uiframe/lihuaevent/" + effect.png + ".png");
 }
 
 int XMissionCache::mainMissionID() const {

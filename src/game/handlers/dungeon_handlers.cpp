@@ -112,7 +112,11 @@ void g_recv_m_jh_fb_panel_toc(m_jh_fb_panel_toc* m) {
 }
 
 void g_recv_m_jh_fb_enter_toc(m_jh_fb_enter_toc* m) {
-    if (!m->m_succ) return game::toast(m->m_reason);
+    if (!m->m_succ) {
+        // The stronghold dialog stays open and lets Fight be pressed again.
+        game::toast(m->m_reason);
+        return game::broadcast(m);
+    }
     game::shell().closePanel(kPanelStoryDungeon);
     game::shell().closePanel(kPanelStoryDungeonInfo);
     if (const auto* d = data::XDungeonXml::Instance()->getDungoenData(m->m_dungeon_id)) {

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kTextSilverUnit = 11000983;
-constexpr int kTextSilverPicked = 11000986;
 constexpr int kActorRole = 1;
 constexpr int kActorMonster = 2;
 constexpr int kActorServerNpc = 6;
@@ -246,10 +244,9 @@ void g_recv_m_role2_find_monster_toc(m_role2_find_monster_toc* m) {
 void g_recv_m_map_dropthing_pick_toc(m_map_dropthing_pick_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);
     if (m->m_goods_num > 0) return game::broadcast(m);
+    // The bag's silver gain is told once, by the bag ("+5 coins (silver)"): a second toast of the same pick-up
+    // only repeated it.
     items::XBagCache::Instance()->AddSilver(m->m_money);
-    const auto amount = features::gameServices().format(
-        "%d%s", {std::int64_t{m->m_money}, features::gameServices().text(kTextSilverUnit)});
-    game::toastText(kTextSilverPicked, amount);
 }
 
 void g_recv_m_collect_get_grafts_info_toc(m_collect_get_grafts_info_toc* m) {

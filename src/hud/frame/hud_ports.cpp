@@ -17,6 +17,7 @@
 #include "hud/panels/main_menu.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/panels/task_panel.h"
+#include "hud/tutorial/guide_panels.h"
 #include "hud/widgets/icon_links.h"
 #include "protocol/messages/team_ranking.h"
 #include "ui/layer_manager.h"
@@ -26,6 +27,17 @@
 using items::XBagCache;
 
 namespace {
+
+/// The card of a newly opened function. The reward that opened it often brings a new item too: while its put-on
+/// prompt is up, the card waits until the prompt has closed.
+void showNewFunctionCard(int id) {
+    if (auto* prompt =
+            dynamic_cast<XNewHandPutonLayer*>(LayerManager::Instance()->getDialogByTag(XNewHandPutonLayer::kTag))) {
+        prompt->openAfterClose([id] { showNewFunctionCard(id); });
+        return;
+    }
+    showNewFuncTips(id);
+}
 
 /// The receive handlers' view of the HUD.
 class HandlerHud : public game::GameHud {
@@ -255,7 +267,7 @@ XMainUIPorts::XMainUIPorts(XMainUI& hud) : _parts(std::make_unique<Parts>(hud)) 
             card->show();
         }
     };
-    XHudRoutes::showNewFunction = [](int id) { showNewFuncTips(id); };
+    XHudRoutes::showNewFunction = [](int id) { showNewFunctionCard(id); };
 }
 
 XMainUIPorts::~XMainUIPorts() {

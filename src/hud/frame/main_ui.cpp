@@ -49,6 +49,8 @@ constexpr TextId kLeaveDungeon{17000038};
 constexpr TextId kFriendLocked{12000002};
 constexpr TextId kStallLocked{11000557};
 constexpr TextId kNoHookInStall{11000229};
+/// The auto-battle aura's width over the sword button's.
+constexpr float kHookAuraScale = 1.5f;
 
 constexpr const char* kPushModeEvent = "event_push_mode";
 constexpr const char* kHudScript = "script/mainui/mainui.lua";
@@ -302,8 +304,14 @@ void XMainUI::addButtons() {
     _buttonHook->setScale(s);
     _buttonHook->_callback = [this](engine::Node* n) { return onButtonHook(n); };
     addChild(_buttonHook);
-    // The aura shows while auto-battle runs.
-    if (auto* aura = XCreateAnimateByPlists("auragreen", 0.2f)) _buttonHook->bindAni(aura, false);
+    // The aura shows while auto-battle runs, drawn half as wide again as the button so that its ring stands clear
+    // round it: on and off must look different at a glance. (The button scales the aura by its own width over the
+    // size given.)
+    if (auto* aura = XCreateAnimateByPlists("auragreen", 0.2f);
+        aura != nullptr && aura->getAnimation() != nullptr && !aura->getAnimation()->getFrames().empty()) {
+        const auto side = aura->getAnimation()->getFrames().front().frame->getOriginalSize();
+        _buttonHook->bindAni(aura, {side.width / kHookAuraScale, side.height / kHookAuraScale}, false, -1);
+    }
 
     _spriteMapName = XSprite::create("data/npc/name.png");
     if (_spriteMapName != nullptr) {

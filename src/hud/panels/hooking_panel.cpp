@@ -15,9 +15,11 @@
 #include "ui/edit_box.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
+#include "ui/tips.h"
 
 namespace {
 constexpr TextId kNoPotion{11002061};
+constexpr TextId kSaved{11002062};
 constexpr int kQualityNames = 12000080;
 constexpr int kHookingHelp = 34;
 constexpr const char* kCheckOff = "data/setting/check1.png";
@@ -365,6 +367,8 @@ void XHooking::onButtonSave() {
     config->hookSkills = _working.skills;
     if (setupHpPotion) setupHpPotion(_working.hpType);
     config->save();
+    // The panel stays open; the player is told that the choice is kept.
+    toast(kSaved);
 }
 
 void XHooking::onButtonHook() {

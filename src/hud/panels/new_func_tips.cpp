@@ -1,9 +1,12 @@
 #include "hud/panels/new_func_tips.h"
 
+#include <algorithm>
+
 #include "data/tutorial_tables.h"
 #include "hud/panels/hud_world.h"
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
+#include "ui/layer_manager.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_environment.h"
 
@@ -25,9 +28,9 @@ bool XNewFuncTips::init() {
 }
 
 void XNewFuncTips::setNewFunc(int id) {
+    _id = id;
     const auto* entry = data::XNewFuncXml::Instance()->getNewFuncData(id);
     if (!entry) return;
-    _id = id;
     _picture = addPicture(entry->pic, centre(120, 100), 1);
     if (!_picture) return;
     _picture->setScale(1.5f);
@@ -57,14 +60,24 @@ void XNewFuncTips::EndAction() {
     if (!link.empty()) XHudWorld::current().runEvent(link);
 }
 
+bool XNewFuncTips::waits(int id) const {
+    return std::find(_waitingCards.begin(), _waitingCards.end(), id) != _waitingCards.end();
+}
+
 void XNewFuncTips::close() {
     auto waiting = std::move(_afterClose);
     _afterClose.clear();
+    _waitingCards.clear();
     XPanel::close();
     for (auto& open : waiting) open();
 }
 
 void showNewFuncTips(int id) {
+    // One card at a time: a second announcement of the same function is dropped, another waits for its turn.
+    if (auto* open = dynamic_cast<XNewFuncTips*>(LayerManager::Instance()->getDialogByTag(XNewFuncTips::kTag))) {
+        if (open->shownId() != id && !open->waits(id)) open->openAfterClose([id] { showNewFuncTips(id); }, id);
+        return;
+    }
     auto* card = createScreen<XNewFuncTips>();
     if (!card) return;
     card->setNewFunc(id);

@@ -26,9 +26,16 @@ public:
     void close() override;
     /// Holds the opening of a screen that would stand over the card until the card has closed.
     void openAfterClose(std::function<void()> open) { _afterClose.push_back(std::move(open)); }
+    /// The same for the card of another function, which is then known to be waiting.
+    void openAfterClose(std::function<void()> open, int cardId) {
+        _waitingCards.push_back(cardId);
+        openAfterClose(std::move(open));
+    }
+    bool waits(int cardId) const;
 
 private:
     std::vector<std::function<void()>> _afterClose;
+    std::vector<int> _waitingCards;
     int _id = 0;
     engine::Sprite* _picture = nullptr;
     XButton* _ok = nullptr;

@@ -129,7 +129,6 @@ bool XMapFrame::init() {
         addChild(_arrow, 5);
     }
     _team.assign(4, nullptr);
-    scheduleUpdate();
     return true;
 }
 
@@ -193,15 +192,6 @@ void XMapFrame::drawPath() {
         if (const auto at = mapToPicture(world.tileToPixel(tile), size))
             picture(_path, "data/mapui/path.png", point(*at));
     }
-}
-
-void XMapFrame::update(float) {
-    auto& world = XHudWorld::current();
-    if (!world.hasOwnCharacter()) return;
-    const auto pixel = world.ownPixel();
-    const auto tile = world.ownTile();
-    setMainCharacter(pixel.x, pixel.y, tile.x, tile.y);
-    drawPath();
 }
 
 bool XMapFrame::ccxTouchBegan(engine::Touch* touch, engine::Event*) {

@@ -25,7 +25,7 @@ public:
     int _id = 0;
 };
 
-/// The picture page of the map screen; the live one is `instance` and follows the own character every frame.
+/// The picture page of the map screen; the live one is `instance`, which the own character's updates keep current.
 class XMapFrame : public XLayer {
 public:
     static inline XMapFrame* instance = nullptr;
@@ -36,7 +36,6 @@ public:
     void loadMap();
     void setMainCharacter(int mapX, int mapY, int tileX, int tileY);
     void drawPath();
-    void update(float dt) override;
     bool ccxTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
     /// The container of the path dots and the entry label.

@@ -105,16 +105,3 @@ void XNewHandPutonLayer::close() {
     XPanel::close();
     for (auto& open : waiting) open();
 }
-
-// --- Skill hint --------------------------------------------------------------------------------------------------
-
-XSkillTipsLayer::XSkillTipsLayer() {
-    setTag(kTag);
-}
-
-bool XSkillTipsLayer::init() {
-    if (!XPanel::init()) return false;
-    addBackground("data/skill/tips.png");
-    _showPos = PANEL_POS_CENTER;
-    return true;
-}

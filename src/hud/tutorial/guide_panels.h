@@ -51,12 +51,3 @@ private:
     XButton* _buttonCancel = nullptr;
     std::vector<std::function<void()>> _afterClose;
 };
-
-/// The skill hint's picture.
-class XSkillTipsLayer : public XPanel {
-public:
-    static constexpr PanelTag kTag = 54097;
-    XSkillTipsLayer();
-    bool init() override;
-    void setup(int) {}
-};

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "data/game_config.h"
 #include "data/item_table.h"
 #include "data/skill_tree_suit_tables.h"
 #include "features/character/role_cache.h"
 #include "features/character/skills/skill_cache.h"
 #include "features/items/bag_cache.h"
+#include "game/navigation.h"
 #include "hud/panels/hooking_panel.h"
 #include "hud/panels/hud_sheets.h"
 #include "hud/panels/hud_world.h"
@@ -18,6 +20,7 @@
 #include "protocol/messages/shared_records.h"
 #include "ui/animation_builders.h"
 #include "ui/font_manager.h"
+#include "ui/layer_manager.h"
 #include "ui/tips.h"
 
 namespace {
@@ -31,6 +34,8 @@ constexpr int kDeadState = 1;
 constexpr int kPotionEffect = 1;
 constexpr int kPlaceableKind = 1;
 constexpr int kDungeonCooldown = 8999;
+constexpr float kFirstFrame = 0.001f;
+constexpr float kSkillHintSeconds = 5;
 
 constexpr engine::Vec2 kSlotPlaces[] = {{60, 5}, {95, 124}, {210, 172}};
 /// The frames of the three groups of slots: 1 to 3, 4 to 6, 7 to 9.
@@ -353,8 +358,44 @@ void XShortcutLayer::onButtonHp() {
     items::XBagCache::Instance()->useHp(_showHPTypeID, false);
 }
 
-void XShortcutLayer::update(float) {
+XSkillTipsLayer::XSkillTipsLayer() {
+    setTag(kTag);
+}
+
+bool XSkillTipsLayer::init() {
+    if (!XPanel::init()) return false;
+    addBackground("data/skill/tips.png");
+    _showPos = PANEL_POS_CENTER;
+    return true;
+}
+
+void XShortcutLayer::armSkillTutorial(int monsterType) {
+    if (!_hintedMonsters.insert(monsterType).second) return;
+    _tutorialPending = true;
+    _tutorialMonster = monsterType;
+}
+
+void XShortcutLayer::update(float dt) {
     _hpSweep->setPercentage(items::XBagCache::Instance()->GetCoolTimePerByEffectType(kPotionEffect));
+    if (!_tutorialPending || _tutorialMonster < 1) return;
+    const auto& tutorial = data::XGameConfigXml::Instance()->skillTutorial;
+    if (_tutorialClock < kFirstFrame && !XHudWorld::current().inDungeon()) {
+        const bool hinted = _tutorialMonster == tutorial.monsterid1 || _tutorialMonster == tutorial.monsterid2 ||
+                            _tutorialMonster == tutorial.monsterid3;
+        nav::clearTutorialTips();
+        if (hinted) {
+            auto* tips = createScreen<XSkillTipsLayer>();
+            tips->show();
+        }
+    }
+    _tutorialClock += dt;
+    if (_tutorialClock > kSkillHintSeconds) {
+        LayerManager::Instance()->closePanel(XSkillTipsLayer::kTag);
+        nav::clearTutorialTips();
+        _tutorialPending = false;
+        _tutorialMonster = 0;
+        _tutorialClock = 0;
+    }
 }
 
 bool XShortcutLayer::ccxTouchBegan(engine::Touch* touch, engine::Event*) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <set>
 
 #include "hud/widgets/shortcut_cache.h"
 #include "ui/layer.h"
+#include "ui/panel.h"
 
 namespace engine {
 class ProgressTimer;
@@ -44,6 +46,14 @@ private:
     engine::Vec2 _start{-1, -1};
 };
 
+/// The skill hint's picture, shown for a while when a monster of the skill tutorial comes into sight.
+class XSkillTipsLayer : public XPanel {
+public:
+    static constexpr PanelTag kTag = 54097;
+    XSkillTipsLayer();
+    bool init() override;
+};
+
 class XShortcutLayer : public XLayer {
 public:
     /// The live bar; null outside the game scene.
@@ -62,6 +72,9 @@ public:
     void setup(int group);
     void setupHpTypeID(int typeId);
     void onButtonHp();
+    /// A monster of the skill tutorial came into sight: the next frames show the skill hint for a while, once for
+    /// each such monster type while the bar lives (monsters come back again and again).
+    void armSkillTutorial(int monsterType);
     void update(float dt) override;
     bool ccxTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void ccxTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -73,6 +86,7 @@ public:
     XButton* hpButton() const { return _hp; }
     /// The part that the arena screens hide: the HP button.
     engine::Node* subPanel() const;
+    bool skillTutorialPending() const { return _tutorialPending; }
 
 private:
     std::array<XShortcutItem*, kShortcutSlots> _items{};
@@ -84,4 +98,8 @@ private:
     engine::Sprite* _hpIcon = nullptr;
     engine::ProgressTimer* _hpSweep = nullptr;
     engine::Sprite* _hint = nullptr;
+    bool _tutorialPending = false;
+    int _tutorialMonster = 0;
+    float _tutorialClock = 0;
+    std::set<int> _hintedMonsters;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <filesystem>
 #include <random>
 
@@ -373,7 +375,10 @@ TEST_F(LoginScreens, ChoosingAClassSetsItsSexAndRollsANameOfItsPool) {
     const std::string female = XLanguageManager::Instance()->getText(10000002);
     const std::string name = screen->nameBox()->getText();
     ASSERT_FALSE(name.empty());
-    EXPECT_NE(female.find(name.substr(0, 3)), std::string::npos) << name;
+    // The name's first syllable, its capital put back in lower case, is one of the pool's.
+    std::string first = name.substr(0, 2);
+    first[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(first[0])));
+    EXPECT_NE(female.find(first), std::string::npos) << name;
 
     // A refused name: the box empties, nothing is sent and the create button still works.
     screen->nameBox()->setText("铁");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <set>
 
@@ -83,11 +84,25 @@ TEST_F(ShellTexts, RandomNamesAreTwoOrThreeCharactersOfTheSexsPool) {
     for (int i = 0; i < 200; ++i) {
         const std::string name = XGame::randName(1);
         lengths.insert(name.size());
-        for (std::size_t at = 0; at < name.size(); at += 2) {
-            EXPECT_NE(male.find(name.substr(at, 2)), std::string::npos);
+        ASSERT_FALSE(name.empty());
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(name[0]))) << name;
+        std::string syllables = name;
+        syllables[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(syllables[0])));
+        for (std::size_t at = 0; at < syllables.size(); at += 2) {
+            bool inPool = false;
+            for (std::size_t i = 0; i + 2 <= male.size(); i += 2)
+                inPool = inPool || male.compare(i, 2, syllables, at, 2) == 0;
+            EXPECT_TRUE(inPool) << name;
         }
     }
     EXPECT_EQ(lengths, (std::set<std::size_t>{4, 6}));
+    // A pool of Chinese characters keeps its two-byte GB18030 characters whole.
+    XLanguageManager::Instance()->parseStr("10000002=婉柔清雅");
+    const std::string chinese = GBK2UTF(XGame::randName(2));
+    EXPECT_TRUE(chinese.size() == 6 || chinese.size() == 9) << chinese;
+    for (std::size_t at = 0; at < chinese.size(); at += 3) {
+        EXPECT_NE(std::string("婉柔清雅").find(chinese.substr(at, 3)), std::string::npos) << chinese;
+    }
     XLanguageManager::Instance()->parseStr("10000002=");
     EXPECT_EQ(XGame::randName(2), "") << "an empty pool gives no name";
 }

@@ -77,7 +77,7 @@ protected:
     PickServices services;
 };
 
-TEST_F(DropPickListTest, TheWalkShowsOwnDropsInOrderAndEndsAtTheFirstOfAnother) {
+TEST_F(DropPickListTest, TheListShowsEveryOwnDropInOrderAndLeavesOutOthers) {
     struct Case {
         const char* what;
         std::vector<proto::p_map_dropthing> drops;
@@ -85,9 +85,10 @@ TEST_F(DropPickListTest, TheWalkShowsOwnDropsInOrderAndEndsAtTheFirstOfAnother) 
     };
     const Case cases[] = {
         {"all own", {drop(1, {kOwn}), drop(2, {kOther, kOwn})}, {1, 2}},
-        {"another's first", {drop(1, {kOther}), drop(2, {kOwn}), drop(3, {kOwn})}, {}},
-        {"another's between", {drop(1, {kOwn}), drop(2, {kOther}), drop(3, {kOwn})}, {1}},
-        {"nobody's first", {drop(1, {}), drop(2, {kOwn})}, {}},
+        {"another's first", {drop(1, {kOther}), drop(2, {kOwn}), drop(3, {kOwn})}, {2, 3}},
+        {"another's between", {drop(1, {kOwn}), drop(2, {kOther}), drop(3, {kOwn})}, {1, 3}},
+        {"nobody's first", {drop(1, {}), drop(2, {kOwn})}, {2}},
+        {"none own", {drop(1, {kOther}), drop(2, {})}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,11 +132,12 @@ TEST_F(DropPickListTest, AGoodsRecordCarriesTheDropAndAZeroQualityTakesTheItemTa
     EXPECT_EQ(silver.m_id, 6);
 }
 
-TEST_F(DropPickListTest, AnotherPlayersFirstDropLeavesTheGridEmpty) {
+TEST_F(DropPickListTest, AnotherPlayersFirstDropStillShowsTheOwnOnes) {
     map.drops = {drop(1, {kOther}), drop(2, {kOwn})};
     auto* list = open();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->list()->size(), 0);
+    ASSERT_EQ(list->list()->size(), 1);
+    EXPECT_EQ(cell(list, 0)->goods().m_id, 2);
 }
 
 TEST_F(DropPickListTest, TappedCellsAskForTheirDropAndPickedOrGoneCellsHideInPlace) {

@@ -27,6 +27,8 @@
 #include "features/items/sample_bag.h"
 #include "features/services/game_services.h"
 #include "foundation/message_dispatcher.h"
+#include "game/handlers/handler_table.h"
+#include "net/receive_queue.h"
 #include "platform/engine/caches.h"
 #include "protocol/messages/dungeon_arena.h"
 #include "protocol/messages/growth.h"
@@ -120,6 +122,20 @@ protected:
         });
         driver.step(1);
         return XFightDropDownLayer::instance;
+    }
+
+    /// The story map on chapter 1 before any progress; `filled` hands it the empty progress reply too.
+    XJHLL* openStoryMap(bool filled) {
+        XJHLL* map = nullptr;
+        driver.show([&](engine::Scene&) {
+            boost::intrusive_ptr<proto::m_jh_fb_panel_toc> none(new proto::m_jh_fb_panel_toc());
+            XFBData::Instance()->_chosenChapter = 1;
+            XFBData::Instance()->recv_jh_fb_panel(none);
+            map = XJHLL::create();
+            map->push();
+            if (filled) map->recv_jh_fb_panel(*none);
+        });
+        return map;
     }
 
     static void addDrops(const std::vector<int>& types) {
@@ -262,6 +278,18 @@ TEST_F(DungeonScreensTest, ARefusedFightCanBePressedAgainAndALinkBeforeAnyProgre
     EXPECT_TRUE(info->fightPending());
     info->onButtonFight();
     EXPECT_EQ(services.count("m_jh_fb_enter_tos"), 1) << "a sent request waits for its answer";
+
+    // The server's refusal reaches the open dialog through the receive handler: Fight works again.
+    game::registerHandlers();
+    boost::intrusive_ptr<proto::m_jh_fb_enter_toc> refusal(new proto::m_jh_fb_enter_toc);
+    refusal->m_succ = false;
+    refusal->m_reason = "Not enough stamina";
+    proto::g_dispatch_msg(refusal.get());
+    proto::clearRecvHandlers();
+    EXPECT_FALSE(info->fightPending());
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XJHLLInfo::kTag), info);
+    info->onButtonFight();
+    EXPECT_EQ(services.count("m_jh_fb_enter_tos"), 2);
 }
 
 TEST_F(DungeonScreensTest, ASweepWithAnUnknownDropShowsTheRestAndSweepAgainNeedsAnAnswer) {
@@ -398,15 +426,7 @@ TEST_F(DungeonScreensTest, WithoutARouteThePartyStandsAtItsStrongholdAndWithoutL
     auto& place = const_cast<data::XDungeonPosData&>(*data::XDungeonPosXml::Instance()->getDungenPosData(1));
     place.route.clear();
     data::XGameConfigXml::Instance()->jhll.maid_talks.clear();
-    XJHLL* map = nullptr;
-    driver.show([&](engine::Scene&) {
-        boost::intrusive_ptr<proto::m_jh_fb_panel_toc> none(new proto::m_jh_fb_panel_toc());
-        XFBData::Instance()->_chosenChapter = 1;
-        XFBData::Instance()->recv_jh_fb_panel(none);
-        map = XJHLL::create();
-        map->push();
-        map->recv_jh_fb_panel(*none);
-    });
+    XJHLL* map = openStoryMap(true);
     ASSERT_NE(map, nullptr);
     ASSERT_NE(map->partyIcon(), nullptr);
     EXPECT_EQ(map->partyIcon()->getPosition(),
@@ -423,15 +443,7 @@ TEST_F(DungeonScreensTest, WithoutARouteThePartyStandsAtItsStrongholdAndWithoutL
 TEST_F(DungeonScreensTest, TheStoryMapsArrowsAndPrizeCoinStandClearOfTheirNeighbours) {
     data::XDungeonChapterXml::Instance()->loadXml();
     data::XDungeonPosXml::Instance()->loadXml();
-    XJHLL* map = nullptr;
-    driver.show([&](engine::Scene&) {
-        boost::intrusive_ptr<proto::m_jh_fb_panel_toc> none(new proto::m_jh_fb_panel_toc());
-        XFBData::Instance()->_chosenChapter = 1;
-        XFBData::Instance()->recv_jh_fb_panel(none);
-        map = XJHLL::create();
-        map->push();
-        map->recv_jh_fb_panel(*none);
-    });
+    XJHLL* map = openStoryMap(true);
     ASSERT_NE(map, nullptr);
     driver.step(1);
     const auto box = [](const engine::Node* node) {
@@ -446,6 +458,22 @@ TEST_F(DungeonScreensTest, TheStoryMapsArrowsAndPrizeCoinStandClearOfTheirNeighb
     const auto* prize = driver.findText(map->silverText());
     ASSERT_TRUE(coin && prize);
     EXPECT_LE(box(coin).getMaxX(), box(prize).getMinX());
+}
+
+TEST_F(DungeonScreensTest, TheNewDungeonNoticeClosesWithTheStoryMap) {
+    data::XDungeonChapterXml::Instance()->loadXml();
+    data::XDungeonPosXml::Instance()->loadXml();
+    XJHLL* map = openStoryMap(false);
+    ASSERT_NE(map, nullptr);
+    auto* cell = dynamic_cast<XJHLLItem*>(map->chapters()->getItem(0));
+    ASSERT_NE(cell, nullptr);
+    XJHLLItem::_alreadyTipsChapter.clear();
+    cell->newChapterTips();
+    auto* layers = LayerManager::Instance();
+    ASSERT_NE(layers->getDialogByTag(XJHLLChapterTips::kTag), nullptr);
+    map->close();
+    driver.step(2);
+    EXPECT_EQ(layers->getDialogByTag(XJHLLChapterTips::kTag), nullptr) << "no notice left on the world";
 }
 
 }  // namespace

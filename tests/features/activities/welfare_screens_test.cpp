@@ -15,6 +15,7 @@
 #include "data/item_table.h"
 #include "data/reward_price_tables.h"
 #include "data/table_context.h"
+#include "features/activities/daily/daily_rows.h"
 #include "features/activities/daily/daily_screen.h"
 #include "features/activities/rankings/rank_layer.h"
 #include "features/activities/rankings/rank_pages.h"
@@ -281,7 +282,13 @@ TEST_F(WelfareScreens, TheOnlineRewardRefusesAFullBagAndClaimsTheReadyReward) {
     reply.m_taken = {1, 2, 3};
     dispatch(reply);
     EXPECT_TRUE(page->doneShown(2));
-    EXPECT_EQ(page->remaining(), data::XOnlineRewardXml::Instance()->getData(4)->needtime);
+    const int needed = data::XOnlineRewardXml::Instance()->getData(4)->needtime;
+    EXPECT_EQ(page->remaining(), needed);
+    // The clock shows the next reward's wait at once and counts it down.
+    EXPECT_EQ(page->countdown()->getString(),
+              formatText("%02d:%02d:%02d", needed / 3600, needed / 60 % 60, needed % 60));
+    ASSERT_TRUE(driver.waitFor([&] { return page->remaining() < needed; }, 24 * 3, "the next second"));
+    EXPECT_NE(page->countdown()->getString(), "00:00:00");
 }
 
 TEST_F(WelfareScreens, TheStaminaPageServesTheFirstWindowWhereTheWindowsOverlap) {
@@ -350,6 +357,29 @@ TEST_F(WelfareScreens, DailyBoxesClaimOnlyWhenReachedAndNotTakenAndAStrayBoxNumb
     dispatch(stray);
     EXPECT_EQ(services.count("m_huo_yue_task_panel_tos"), panels + 1);
     ASSERT_GT(daily->list()->size(), 0);
+}
+
+TEST_F(WelfareScreens, DailyCountsStopAtTheirTotalAndThePointsStandClearOfTheBoxes) {
+    open([] { nav::openDaily(); });
+    auto* daily = top<XDaily>(XDaily::kTag);
+    ASSERT_NE(daily, nullptr);
+    proto::m_huo_yue_task_panel_toc panel;
+    panel.m_task_list = {welfare_sample::task(100, 102), welfare_sample::task(102, 41)};
+    dispatch(panel);
+    driver.step(1);
+    bool boarShown = false;
+    for (int i = 0; i < daily->list()->size(); ++i) {
+        const auto* row = dynamic_cast<XDailyItem*>(daily->list()->getItem(i));
+        if (row == nullptr || row->countLabel()->getString().find("/20") == std::string::npos) continue;
+        EXPECT_EQ(row->countLabel()->getString(), "20/20") << "41 done of 20 shows the total";
+        boarShown = true;
+    }
+    EXPECT_TRUE(boarShown);
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    const auto points = box(daily->pointsLabel());
+    for (int k = 0; k < 5; ++k) EXPECT_FALSE(points.intersectsRect(box(daily->box(k)))) << "box " << k;
 }
 
 TEST_F(WelfareScreens, TheOwnRowTakesItsColourAndTheRankLineAndListsAreFetchedOncePerOpening) {

@@ -11,6 +11,7 @@
 #include "features/commerce/shop/currency_shop.h"
 #include "features/commerce/shop/mall.h"
 #include "features/commerce/shop/mystery_shop.h"
+#include "features/items/bag_cache.h"
 #include "features/services/game_services.h"
 #include "foundation/message_dispatcher.h"
 #include "game/navigation.h"
@@ -123,6 +124,15 @@ TEST_F(MysteryShopTest, TheCurrencyAreaTakesGoldFirstThenKindsInOrderOfFirstAppe
     shop = open(2, 0);
     deliver(mysteryGoods());
     EXPECT_EQ(shop->currencies(), (std::vector<int>{kCurrencySilver, kCurrencyGold, kCurrencyDovrak}));
+
+    // Much silver keeps clear of its caption.
+    items::XBagCache::Instance()->SetSilver(2'000'000'000);
+    deliver(mysteryGoods());
+    driver.step(1);
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    EXPECT_LE(box(shop->captionLabel(0)).getMaxX(), box(shop->amountLabel(0)).getMinX());
 }
 
 TEST_F(MysteryShopTest, TheRenewalButtonOffersThreeFreeThenARisingPriceHeldToItsMaximum) {

@@ -343,6 +343,26 @@ TEST_F(FamilyScreensTest, BuildingsRaiseOnlyForOfficersWithTheFunds) {
     EXPECT_TRUE(services.sentOf<proto::m_family_build_level_up_tos>().empty());
 }
 
+TEST_F(FamilyScreensTest, EachTapOnTheDevotionPlusIsOneStep) {
+    XFamily* hub = nullptr;
+    build([&] {
+        hub = XFamily::create();
+        hub->push();
+        hub->setChild(kPageDevote, 1);
+    });
+    auto* devote = dynamic_cast<XFamilyBuildDevoteLayer*>(hub->currentPage());
+    ASSERT_NE(devote, nullptr);
+    const auto plus = driver.findAll({.picture = "data/family/build/add1.png"});
+    ASSERT_FALSE(plus.empty());
+    // The first plus is the silver's; three quick taps in the same second.
+    const auto* silverPlus = *std::min_element(plus.begin(), plus.end(), [](const auto* a, const auto* b) {
+        return a->getParent()->convertToWorldSpace(a->getPosition()).y >
+               b->getParent()->convertToWorldSpace(b->getPosition()).y;
+    });
+    for (int i = 0; i < 3; ++i) driver.tap(*silverPlus);
+    EXPECT_EQ(devote->silver(), 300);
+}
+
 TEST_F(FamilyScreensTest, TheHeadshipIsAskedForAndTheOwnRowOpensNoMenu) {
     XFamilyMemberLayer* screen = nullptr;
     build([&] {

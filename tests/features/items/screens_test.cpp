@@ -232,6 +232,46 @@ TEST_F(ItemScreensTest, TheEquipmentsNameKeepsToItsPlateAndThePlateClearOfTheWei
     EXPECT_LE(box(plate).getMaxX(), box(weight).getMinX());
 }
 
+TEST_F(ItemScreensTest, TheBaseStatisticsShowOnlyWhatTheGoodsHasAndStandClearOfTheHelpButton) {
+    XInfoEquipAttrPage* page = nullptr;
+    XBagItem2* cell = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        items_sample::fillSampleBag(host);
+        page = XInfoEquipAttrPage::create();
+        scene.addChild(page);
+        page->setData(XBagCache::Instance()->GetBagGoodInfo(1));  // a sword: attack only
+        // A worn, bound sword of level 1 in the bag's grid, its name under it.
+        auto sword = XBagCache::Instance()->GetBagGoodInfo(1);
+        sword.m_level = 1;
+        cell = XBagItem2::create(100, 120);
+        cell->setGoodsData(sword, kCellLevel | kCellQualityAnimation | kCellWorn);
+        cell->setPosition({600, 300});
+        scene.addChild(cell);
+    });
+    driver.step(1);
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    const auto boxes = driver.findAll({.picture = "data/commonui/di4.png", .shownOnly = false});
+    ASSERT_EQ(boxes.size(), 3u);
+    int shown = 0;
+    for (const auto* b : boxes) shown += b->isVisible();
+    EXPECT_EQ(shown, 1) << "no box of a bare 0";
+    EXPECT_EQ(driver.findText("0"), nullptr);
+    const auto* help = driver.findPicture("data/commonui/help1.png");
+    ASSERT_NE(help, nullptr);
+    for (const auto* b : boxes) EXPECT_FALSE(box(b).intersectsRect(box(help)));
+
+    // On a cell the level keeps clear of the worn mark and of the lock.
+    const auto* level = driver.findText("Lv1");
+    ASSERT_NE(level, nullptr);
+    for (const char* mark : {"data/commonui/itemworn.png", "data/commonui/lock.png"}) {
+        for (const auto* node : driver.findAll({.picture = mark})) {
+            EXPECT_FALSE(box(node).intersectsRect(box(level))) << mark;
+        }
+    }
+}
+
 TEST_F(ItemScreensTest, TheDetailsHeadingsStandWithinTheirBars) {
     constexpr TextId kBase{11000223}, kLevelUp{11000224}, kWash{11000225}, kEffect{11000226}, kAbout{11000227};
     struct Case {
@@ -381,6 +421,15 @@ TEST_F(ItemScreensTest, ComposePageOpensOnTheFirstRecipeAndSendsItsEquipment) {
     EXPECT_EQ(page->counts()->fragmentsUsed(), 6);
     ASSERT_TRUE(driver.tapPicture("data/piece/btncompair1.png"));
     EXPECT_EQ(host.sent.back(), "m_pieces_compose_tos");
+    // The universal shards' caption lies wholly inside the page's frame, not on its edge.
+    const auto box = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize()));
+    };
+    const auto* frame = driver.findPicture("data/piece/piece.png");
+    const auto* caption = driver.findPicture("data/piece/xjsp.png");
+    ASSERT_TRUE(frame && caption);
+    EXPECT_GT(box(frame).getMaxY(), box(caption).getMaxY());
+    EXPECT_LT(box(frame).getMinX(), box(caption).getMinX());
 }
 
 TEST_F(ItemScreensTest, TheSellDialogsCountIsTypedOrSteppedWithinTheStack) {

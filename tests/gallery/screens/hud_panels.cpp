@@ -26,6 +26,7 @@
 #include "hud/widgets/role_head.h"
 #include "hud/widgets/shortcut_bar.h"
 #include "hud/widgets/task_tracker.h"
+#include "platform/engine/http/http_client.h"
 #include "protocol/messages/growth.h"
 #include "protocol/messages/login_system.h"
 #include "ui/layer_manager.h"
@@ -138,18 +139,35 @@ GALLERY_SCREEN(hud_settings_config) {
     XSetting::create()->push();
 }
 
+/// The settings on their feedback page.
+XFeedback* feedbackPage(engine::Scene& scene) {
+    hud_sample::fill(scene);
+    auto* settings = XSetting::create();
+    settings->push();
+    settings->choose(XSetting::EntryFeedback);
+    return dynamic_cast<XFeedback*>(settings->page());
+}
+
 [[maybe_unused]] static const bool galleryFeedback = mirewood_test::registerScreen({
     .name = "hud_settings_feedback",
     .build =
         [](mirewood_test::Driver&, engine::Scene& scene) {
-            hud_sample::fill(scene);
-            auto* settings = XSetting::create();
-            settings->push();
-            settings->choose(XSetting::EntryFeedback);
-            if (auto* page = dynamic_cast<XFeedback*>(settings->page())) {
+            if (auto* page = feedbackPage(scene)) {
                 page->setCurrentPage(XFeedbackBug);
                 page->input()->setString("The bridge east of the mill cannot be crossed since the update.");
             }
+        },
+    .close = closeAll,
+});
+
+[[maybe_unused]] static const bool galleryFeedbackThanks = mirewood_test::registerScreen({
+    .name = "hud_settings_feedback_thanks",
+    .build =
+        [](mirewood_test::Driver&, engine::Scene& scene) {
+            engine::HttpResponse sent;
+            sent.succeeded = true;
+            sent.responseCode = 200;
+            if (auto* page = feedbackPage(scene)) page->onfeedPostCompleted(sent);
         },
     .close = closeAll,
 });

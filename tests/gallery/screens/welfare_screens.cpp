@@ -144,8 +144,9 @@ std::vector<proto::p_rank_row> rankRows(int count, bool arena) {
         nav::openDaily();
         proto::m_huo_yue_task_panel_toc panel;
         panel.m_reward_list = {1, 2, 101};
-        panel.m_task_list = {welfare_sample::task(100, 65), welfare_sample::task(101, 10),
-                             welfare_sample::task(102, 20), welfare_sample::task(103, 2), welfare_sample::task(106, 1)};
+        // A full bar, and a hunt counted on past its total.
+        panel.m_task_list = {welfare_sample::task(100, 102), welfare_sample::task(101, 10),
+                             welfare_sample::task(102, 41), welfare_sample::task(103, 2), welfare_sample::task(106, 1)};
         dispatch(panel);
     });
     screen("welfare_daily_info", [] {

@@ -289,6 +289,21 @@ engine::Rect windowBox(const engine::Node& node) {
     return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
 }
 
+TEST_F(GameSceneTest, TheSwordButtonsAuraStandsClearRoundIt) {
+    enter();
+    loadUntilWaiting();
+    auto* hook = hud()._buttonHook;
+    ASSERT_NE(hook, nullptr);
+    const engine::Node* aura = nullptr;
+    for (const auto& child : hook->getChildren()) {
+        if (child->getLocalZOrder() < 0) aura = child.get();
+    }
+    ASSERT_NE(aura, nullptr);
+    EXPECT_FALSE(aura->isVisible()) << "off while auto-battle does not run";
+    const auto box = aura->getBoundingBox();
+    EXPECT_GE(box.size.width, 1.4f * hook->getContentSize().width) << "a ring wide enough to be seen round the button";
+}
+
 TEST_F(GameSceneTest, AtBothWindowSizesTheSpinnerAndTheTrackerKeepClearOfTheirNeighbours) {
     struct Size {
         float width, height, uiScale;

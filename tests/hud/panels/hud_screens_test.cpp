@@ -39,6 +39,7 @@
 #include "hud/panels/value_slider.h"
 #include "hud/widgets/icon_links.h"
 #include "hud/widgets/role_head.h"
+#include "hud/widgets/shortcut_bar.h"
 #include "hud/widgets/task_tracker.h"
 #include "platform/engine/http/http_client.h"
 #include "protocol/messages/family_country.h"
@@ -71,6 +72,8 @@ public:
 class StandingWorld : public XHudWorld {
 public:
     bool hasOwnCharacter() const override { return true; }
+    bool inDungeon() const override { return dungeon; }
+    bool dungeon = false;
     XHudTile ownTile() const override { return tile; }
     std::int64_t serverTime() const override { return now; }
     std::string serverName() const override { return "Misty Vale 3"; }
@@ -340,6 +343,35 @@ TEST_F(HudScreens, TheCardOfAnUnknownFunctionCanBeClosed) {
     EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XNewFuncTips::kTag), nullptr);
 }
 
+TEST_F(HudScreens, NewFunctionCardsComeOneAtATimeAndEachOnce) {
+    data::XNewFuncXml::Instance()->loadXml();
+    // The skill card belongs to the first mission's end: the level that mission gives brings no second one.
+    EXPECT_EQ(data::XNewFuncXml::Instance()->getNewFuncDataID(2, 0), 0);
+    auto* layers = LayerManager::Instance();
+    const auto cards = [&] {
+        int n = 0;
+        for (const auto& child : layers->getChildren()) n += child->getTag() == XNewFuncTips::kTag;
+        return n;
+    };
+    driver.show([](engine::Scene&) {
+        showNewFuncTips(999);
+        showNewFuncTips(999);
+        showNewFuncTips(998);
+        showNewFuncTips(998);
+    });
+    EXPECT_EQ(cards(), 1);
+    auto* card = dynamic_cast<XNewFuncTips*>(layers->getDialogByTag(XNewFuncTips::kTag));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->shownId(), 999);
+    driver.tapPicture("data/dungeon/jhll/exit1.png");
+    card = dynamic_cast<XNewFuncTips*>(layers->getDialogByTag(XNewFuncTips::kTag));
+    ASSERT_NE(card, nullptr) << "the waiting card follows";
+    EXPECT_EQ(card->shownId(), 998);
+    EXPECT_EQ(cards(), 1);
+    driver.tapPicture("data/dungeon/jhll/exit1.png");
+    EXPECT_EQ(layers->getDialogByTag(XNewFuncTips::kTag), nullptr);
+}
+
 TEST_F(HudScreens, AKnownFunctionFliesAwayAndRunsItsLink) {
     data::XNewFuncXml::Instance()->loadXml();
     struct Linking : StandingWorld {
@@ -563,4 +595,39 @@ TEST_F(HudScreens, ASkillPickedAfterTheAutoBattlePanelHasClosedGoesNowhere) {
             EXPECT_EQ(held->working().skills, std::vector<int>(kHookSkillSlots, 0));
         }
     }
+}
+
+TEST_F(HudScreens, ATutorialMonsterShowsTheSkillHintForFiveSecondsButNotInADungeon) {
+    XShortcutLayer* bar = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        bar = XShortcutLayer::create();
+        scene.addChild(bar);
+    });
+    const auto hintOpen = [] { return LayerManager::Instance()->getDialogByTag(XSkillTipsLayer::kTag) != nullptr; };
+    const int monster = data::XGameConfigXml::Instance()->skillTutorial.monsterid1;
+    bar->armSkillTutorial(monster);
+    ASSERT_TRUE(driver.waitFor(hintOpen, 4, "the skill hint"));
+    driver.step(24);
+    EXPECT_TRUE(hintOpen()) << "it stays a while";
+    ASSERT_TRUE(driver.waitFor([&] { return !bar->skillTutorialPending(); }, 24 * 6, "the hint's end"));
+    EXPECT_FALSE(hintOpen());
+    bar->armSkillTutorial(monster);
+    driver.step(2);
+    EXPECT_FALSE(hintOpen()) << "a monster that comes back shows no second hint";
+
+    world.dungeon = true;
+    bar->armSkillTutorial(data::XGameConfigXml::Instance()->skillTutorial.monsterid2);
+    driver.step(2);
+    EXPECT_FALSE(hintOpen()) << "no hint inside a dungeon";
+    world.dungeon = false;
+}
+
+TEST_F(HudScreens, SavingTheAutoBattleSettingsSaysSo) {
+    driver.show([](engine::Scene& scene) {
+        XTimerTips::Instance()->AttachScene(&scene);
+        XHooking::create()->push();
+    });
+    ASSERT_TRUE(driver.tapPicture("data/setting/hook/save1.png"));
+    EXPECT_TRUE(toastShown(textOf(TextId{11002062})));
+    EXPECT_NE(LayerManager::Instance()->getDialogByTag(XHooking::kTag), nullptr) << "the panel stays open";
 }

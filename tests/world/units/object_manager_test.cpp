@@ -225,6 +225,28 @@ TEST_F(Objects, ATouchPrefersNpcsToMonsters) {
     EXPECT_EQ(manager->selectXSprite(at.x, at.y), manager->getMonster(100));
 }
 
+TEST_F(Objects, EveryNpcFigureFillsItsFrameSoThatItsPlatesSitOnItsHead) {
+    // The name plate stands half the frame's height above the unit: an empty band above the figure lifts it off the
+    // head.
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    int sheets = 0;
+    for (int n = 0;; ++n) {
+        const std::string sheet = "plist/npc/npc_" + std::to_string(n) + ".plist";
+        if (!engine::FileUtils::Instance()->isFileExist(sheet)) break;
+        frames->addSpriteFramesWithFile(sheet);
+        ++sheets;
+    }
+    ASSERT_GE(sheets, 10);
+    for (const auto& [id, npc] : data::XNpcXml::Instance()->all()) {
+        if (npc.head == 0) continue;
+        const auto* frame = frames->getSpriteFrameByName("data_npc_" + std::to_string(npc.plist) + "_stand_b_1.png");
+        ASSERT_NE(frame, nullptr) << "NPC " << id;
+        const float above =
+            frame->getOriginalSize().height / 2 - (frame->getOffset().y + frame->getRect().size.height / 2);
+        EXPECT_LE(above, 12) << "NPC " << id << ": the band above its figure";
+    }
+}
+
 TEST_F(Objects, FollowersStandInTheirSlotsAroundTheOwner) {
     struct Case {
         XDir dir;

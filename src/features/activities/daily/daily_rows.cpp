@@ -72,7 +72,9 @@ void XDailyItem::setData(int id, int value, int mode) {
     _id = id;
     _name->setString(r->name);
     _pointsLabel->setString(features::formatTextId(kPointsOnce.value, r->huoyue_once));
-    _countLabel->setString(std::to_string(value) + "/" + std::to_string(r->total_check));
+    // The server counts on past the activity's total; the row shows no more than the total.
+    _countLabel->setString(std::to_string(std::clamp(value, 0, std::max(r->total_check, 0))) + "/" +
+                           std::to_string(r->total_check));
     _icon = itemIcon(r->ico);
     _icon->setAnchorPoint({0, 0});
     _icon->setPosition({10, 3});

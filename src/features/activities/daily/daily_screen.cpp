@@ -95,7 +95,9 @@ bool XDaily::init() {
     _bar->setPosition({210, 73});
     addChild(_bar, 1);
     _marker = addPicture("data/activity/daily/16.png", {211, 83}, 1);
-    _pointsLabel = addLabel(std::string{}, {210, 83}, {.size = 18});
+    // The points hang under the bar, centred on its marker, clear of the reward boxes above it and of the box
+    // thresholds below.
+    _pointsLabel = addLabel(std::string{}, {210, 71}, {.size = 18, .anchor = {0.5f, 1.0f}});
     _pointsLabel->setLocalZOrder(2);
     for (int k = 0; k < kDailyBoxes; ++k) {
         auto* cell = items::XBagItem::create(100, 100);
@@ -108,7 +110,7 @@ bool XDaily::init() {
         });
         addChild(cell, 2);
         _boxes[static_cast<std::size_t>(k)] = cell;
-        addLabel(features::formatTextId(kBoxPoints.value, boxPoints(k)), centre(343.4f + 133.4f * k, 51), {.size = 18});
+        addLabel(features::formatTextId(kBoxPoints.value, boxPoints(k)), centre(343.4f + 133.4f * k, 36), {.size = 18});
     }
     onButtonClickDaily1();
     return true;

@@ -58,7 +58,8 @@ proto::p_goods dropGoods(const proto::p_map_dropthing& drop) {
 std::vector<proto::p_goods> pickListGoods(const XMapDrops& map) {
     std::vector<proto::p_goods> goods;
     for (const auto& drop : map.drops) {
-        if (!ownsDrop(drop, map.ownId)) break;
+        // Another player's drop lies among the own ones; it is passed over, not an end of the list.
+        if (!ownsDrop(drop, map.ownId)) continue;
         goods.push_back(dropGoods(drop));
     }
     return goods;

@@ -27,7 +27,7 @@ bool ownsDrop(const proto::p_map_dropthing& drop, int ownId);
 /// level and extra value; a zero quality takes the item table's quality and sub-quality of the type.
 proto::p_goods dropGoods(const proto::p_map_dropthing& drop);
 
-/// The cells of the list: the drops in order while the own role owns them; the walk ends at the first it doesn't.
+/// The cells of the list: the drops that the own role owns, in the map's order; other players' drops are left out.
 std::vector<proto::p_goods> pickListGoods(const XMapDrops& map);
 
 }  // namespace activities

@@ -21,6 +21,7 @@
 #include "platform/engine/caches.h"
 #include "protocol/messages/dungeon_arena.h"
 #include "ui/animation_builders.h"
+#include "ui/layer_manager.h"
 #include "ui/sound_manager.h"
 #include "ui/text_format.h"
 
@@ -165,6 +166,11 @@ XJHLL::~XJHLL() {
     XSoundManager::stopEffect(_openSound);
     releaseStorySheets();
     items::XBagCache::_showNewItemTips = true;
+}
+
+void XJHLL::close() {
+    LayerManager::Instance()->closePanel(XJHLLChapterTips::kTag);
+    XPanel::close();
 }
 
 bool XJHLL::init() {

@@ -62,6 +62,8 @@ public:
     ~XJHLL() override;
     bool init() override;
     void refresh() override;
+    /// Closes the map's "new dungeon" notice with it.
+    void close() override;
 
     void setupChapter(int chapter);
     void recv_jh_fb_panel(const proto::m_jh_fb_panel_toc& reply);

@@ -52,6 +52,7 @@ XJHLLInfo* XJHLLInfo::create() {
 XJHLLInfo::XJHLLInfo() {
     setTag(kTag);
     listen(&XJHLLInfo::recv_jh_fb_sao_dang);
+    listen(&XJHLLInfo::recv_jh_fb_enter);
     // Opened by a link the map's sheets may not be loaded: the dialog holds them itself.
     holdStorySheets();
 }
@@ -373,6 +374,10 @@ void XJHLLInfo::send_jh_fb_enter(int dungeonId) {
 
 void XJHLLInfo::saoDang(int dungeonId) {
     XJHLLShaoDangTips::saoDang(dungeonId);
+}
+
+void XJHLLInfo::recv_jh_fb_enter(const proto::m_jh_fb_enter_toc& reply) {
+    if (!reply.m_succ) _fightPending = false;
 }
 
 void XJHLLInfo::recv_jh_fb_sao_dang(const proto::m_jh_fb_sao_dang_toc& reply) {

@@ -14,8 +14,9 @@ class XBagItem4;
 }
 
 namespace proto {
+class m_jh_fb_enter_toc;
 class m_jh_fb_sao_dang_toc;
-}
+}  // namespace proto
 
 namespace activities {
 
@@ -37,6 +38,8 @@ public:
     void send_jh_fb_enter(int dungeonId);
     void saoDang(int dungeonId);
     void recv_jh_fb_sao_dang(const proto::m_jh_fb_sao_dang_toc& reply);
+    /// An enter request the server refused: Fight may be pressed again.
+    void recv_jh_fb_enter(const proto::m_jh_fb_enter_toc& reply);
     void updataCD();
 
     int current() const { return _current; }

@@ -142,6 +142,11 @@ void XOnlineReward::recv_system_reward_online_reward(const proto::m_system_rewar
     if (const auto* row = step(n + 1)) {
         _needed = _remaining = row->needtime;
         _fraction = 0;
+        // The clock turns to the next reward's wait at once, not a second later.
+        placeHand();
+        _countdown->setString(clockText(_remaining));
+    } else {
+        _countdown->setString("");
     }
 }
 

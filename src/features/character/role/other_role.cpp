@@ -28,6 +28,13 @@ constexpr engine::Vec2 kRowsOrigin{505, 23};
 constexpr std::array<engine::Vec2, kSlotCount> kCellPlaces = {
     engine::Vec2{40, 345}, {40, 228}, {40, 110}, {195, 110}, {350, 345}, {350, 228}, {350, 110}};
 
+// The rows of the shared table in this page's order: toughness comes before hit and dodge here.
+constexpr std::array<std::size_t, 9> kRowOrder = {0, 1, 2, 3, 4, 5, 7, 6, 8};
+
+const XAttributeRow& rowAt(std::size_t place) {
+    return kAttributeRows[kRowOrder[place]];
+}
+
 }  // namespace
 
 XOtherRoleLayer* XOtherRoleLayer::create() {
@@ -77,7 +84,7 @@ bool XOtherRoleLayer::init() {
         const auto at = attributeRowPlace(row) + kRowsOrigin;
         auto* background = addPicture("data/commonui/di4.png", at);
         background->setScaleX(kAttributeRowWidth / background->getContentSize().width);
-        addLabel(kAttributeRows[row].caption, {at.x + 8, at.y + 3}, {.size = 24});
+        _captions[row] = addLabel(rowAt(row).caption, {at.x + 8, at.y + 3}, {.size = 24});
         _values[row] = addLabel("", {at.x + kAttributeRowWidth - 8, at.y + 3}, {.size = 24, .anchor = {1, 0}});
     }
     addButton({"data/role/zuhe1.png", "data/role/zuhe2.png", ""}, {41, 465}, &XOtherRoleLayer::onButtonFamily);
@@ -120,7 +127,7 @@ void XOtherRoleLayer::setInfo(const proto::p_other_role_info& info) {
     addChild(score, 20);
     _family->setString(info.m_family_name.empty() ? textOf(kNoFamily) : formatText(kFamily, info.m_family_name));
     for (std::size_t row = 0; row < kAttributeRows.size(); ++row) {
-        _values[row]->setString(formatText("%d", kAttributeRows[row].other(info)));
+        _values[row]->setString(formatText("%d", rowAt(row).other(info)));
     }
 }
 

@@ -34,6 +34,9 @@ public:
     const proto::p_other_role_info& info() const { return _info; }
     items::XBagItem* cell(int slot) const { return _cells[static_cast<std::size_t>(slot - 1)]; }
     XTextNode* weightLabel() const { return _weight; }
+    /// The attribute row's caption and value, in screen order.
+    XTextNode* caption(std::size_t row) const { return _captions[row]; }
+    XTextNode* value(std::size_t row) const { return _values[row]; }
 
 private:
     proto::p_other_role_info _info;
@@ -44,6 +47,7 @@ private:
     XTextNode* _level = nullptr;
     XTextNode* _family = nullptr;
     engine::Sprite* _head = nullptr;
+    std::array<XTextNode*, 9> _captions{};
     std::array<XTextNode*, 9> _values{};
 };
 

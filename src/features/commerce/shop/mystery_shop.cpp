@@ -21,6 +21,11 @@ namespace commerce {
 
 namespace {
 
+/// A purse strip: where its caption begins and its amount ends, and the amount's size.
+constexpr float kCaptionLeft = 66;
+constexpr float kAmountRight = 222;
+constexpr float kAmountSize = 22;
+
 constexpr TextId kOpenSlot{11002202};
 constexpr TextId kRenewPaid{11002203};
 constexpr TextId kRenewIn{11002204};
@@ -142,9 +147,9 @@ bool XShopShenmiLayer::init() {
         _backs[i] = addPicture("data/commonui/di1.png", {20 + 210 * c, 78 - 42 * r});
         _backs[i]->setScale(0.64f, 0.58f);
         _icons[i] = addPicture("data/shop/shop/gold.png", {30 + 210 * c, 82 - 42 * r}, 1);
-        _captions[i] = addLabel("", {66 + 210 * c, 86 - 42 * r}, {.size = 16});
-        _amounts[i] = addLabel("", XPlace({222 + 210 * c, 83 - 42 * r}, {1, 0}),
-                               {.size = 22, .color = {255, 230, 0}, .anchor = {1, 0}});
+        _captions[i] = addLabel("", {kCaptionLeft + 210 * c, 86 - 42 * r}, {.size = 16});
+        _amounts[i] = addLabel("", XPlace({kAmountRight + 210 * c, 83 - 42 * r}, {1, 0}),
+                               {.size = kAmountSize, .color = {255, 230, 0}, .anchor = {1, 0}});
         for (engine::Node* node : {static_cast<engine::Node*>(_backs[i]), static_cast<engine::Node*>(_icons[i]),
                                    static_cast<engine::Node*>(_amounts[i]), static_cast<engine::Node*>(_captions[i])}) {
             node->setVisible(false);
@@ -233,8 +238,11 @@ void XShopShenmiLayer::event_money_change() {
         _captions[i]->setVisible(true);
         if (place.icon.empty()) continue;
         _icons[i]->setTexture(place.icon);
+        _amounts[i]->setFontSize(kAmountSize);
         _amounts[i]->setString(place.amount);
         _captions[i]->setString(textOf(place.caption));
+        // A long amount (much silver) takes a smaller size rather than run over its caption.
+        _amounts[i]->shrinkToWidth(kAmountRight - kCaptionLeft - _captions[i]->getContentSize().width - 8, 12);
     }
     const int used = XRoleCache::Instance()->_shenmiRefreshCount;
     const auto& config = mysteryConfig();

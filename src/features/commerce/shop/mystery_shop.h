@@ -60,6 +60,7 @@ public:
     const std::vector<int>& currencies() const { return _currencies; }
     XButton* renewButton() const { return _renew; }
     XTextNode* amountLabel(int index) const { return _amounts[index]; }
+    XTextNode* captionLabel(int index) const { return _captions[index]; }
     XRichEdit* countdown() const { return _countdown; }
 
 private:

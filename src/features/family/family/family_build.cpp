@@ -39,6 +39,8 @@ XRunButton* addRunButton(XLayer* layer, engine::Vec2 at, bool add, std::function
     auto* button = XRunButton::create();
     button->setup(at, add ? "data/family/build/add1.png" : "data/family/build/sub1.png",
                   add ? "data/family/build/add2.png" : "data/family/build/sub2.png", "");
+    // A stepper: every tap is one step, however quick the next one comes.
+    button->_clickInterval = 0;
     button->_callback = [onClick = std::move(onClick)](engine::Node*) {
         onClick();
         return true;

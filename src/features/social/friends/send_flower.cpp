@@ -13,6 +13,7 @@
 #include "features/social/friends/friend_cache.h"
 #include "features/social/social_tags.h"
 #include "game/navigation.h"
+#include "protocol/messages/items.h"
 #include "protocol/messages/team_ranking.h"
 #include "ui/font_manager.h"
 #include "ui/list.h"
@@ -50,6 +51,8 @@ XSendFlower* XSendFlower::create() {
 XSendFlower::XSendFlower() {
     setTag(social::kTagSendFlower);
     listen(&XSendFlower::recv_flower_send);
+    listen(&XSendFlower::recv_bag_update);
+    listen(&XSendFlower::recv_goods_update);
 }
 
 int XSendFlower::ageText(long long sendTime, long long now) {
@@ -88,12 +91,7 @@ bool XSendFlower::init() {
                       {30 + x, 35}, [this, id = kind->item_type_id] { onButtonFlower(id); });
         button->setTag(kind->item_type_id);
         reorderChild(button, 0);  // under its cell and texts
-        auto* cell = items::XBagItem::create();
-        cell->setGoodsData(kind->item_type_id, 1, 0, 0, false, 0);
-        cell->setScale(0.8f);
-        cell->setPosition({40 + x, 126});
-        addChild(cell, 2);
-        _cells[static_cast<std::size_t>(type)] = cell;
+        addFlowerCell(type, x);
         addPicture("data/friend/flower/name" + std::to_string(type + 1) + ".png", {120 + x, 170}, 2);
         _owned[static_cast<std::size_t>(type)] = addLabel("", {125 + x, 130}, {.size = 24, .font = system});
         showOwned(type);
@@ -104,6 +102,17 @@ bool XSendFlower::init() {
     return true;
 }
 
+void XSendFlower::addFlowerCell(int type, float x) {
+    const auto* kind = data::XFlowerXml::Instance()->getFlowerData(type);
+    auto& cell = _cells[static_cast<std::size_t>(type)];
+    if (cell != nullptr) cell->removeFromParent();
+    cell = items::XBagItem::create();
+    cell->setGoodsData(kind->item_type_id, 1, 0, 0, false, 0);
+    cell->setScale(0.8f);
+    cell->setPosition({40 + x, 126});
+    addChild(cell, 2);
+}
+
 void XSendFlower::showOwned(int type) {
     const auto* kind = data::XFlowerXml::Instance()->getFlowerData(type);
     auto* label = _owned[static_cast<std::size_t>(type)];
@@ -112,6 +121,23 @@ void XSendFlower::showOwned(int type) {
     label->setString(textOf(TextId{kTextOwned}) + std::to_string(owned));
     label->setTextColor(owned > 0 ? engine::Color4B{0, 255, 0, 255} : engine::Color4B{255, 0, 0, 255});
     if (owned <= 0) companions::drawGrey(_cells[static_cast<std::size_t>(type)]);
+}
+
+void XSendFlower::showAllOwned() {
+    for (int type = 0; type < kKinds; ++type) {
+        if (_cells[static_cast<std::size_t>(type)] == nullptr) continue;
+        // A fresh cell: one that was drawn grey while none was held is not left grey.
+        addFlowerCell(type, 225.0f * static_cast<float>(type));
+        showOwned(type);
+    }
+}
+
+void XSendFlower::recv_bag_update(const proto::m_bag_update_toc& /*update*/) {
+    showAllOwned();
+}
+
+void XSendFlower::recv_goods_update(const proto::m_goods_update_toc& /*update*/) {
+    showAllOwned();
 }
 
 void XSendFlower::setup(int roleId, const std::string& name, int head) {

@@ -7,8 +7,10 @@
 #include "ui/panel.h"
 
 namespace proto {
+class m_bag_update_toc;
 class m_flower_send_toc;
-}
+class m_goods_update_toc;
+}  // namespace proto
 namespace items {
 class XBagItem;
 }
@@ -28,6 +30,9 @@ public:
     void send_flower_send(int itemTypeId);
     void onButtonRank();
     void recv_flower_send(const proto::m_flower_send_toc& reply);
+    /// Flowers bought or used elsewhere (the mall, the bag): the amounts held are shown again.
+    void recv_bag_update(const proto::m_bag_update_toc& update);
+    void recv_goods_update(const proto::m_goods_update_toc& update);
 
     int shownCharm() const { return _charm; }
     XTextNode* charmLabel() const { return _charmLabel; }
@@ -38,7 +43,9 @@ public:
 
 private:
     void addRecordItem(const proto::p_flower_record& record);
+    void addFlowerCell(int type, float x);
     void showOwned(int type);
+    void showAllOwned();
 
     int _roleId = 0;
     std::string _name;

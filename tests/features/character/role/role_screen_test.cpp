@@ -173,6 +173,9 @@ TEST_F(RoleScreenTest, AnotherPlayersViewFillsFromTheAnswerAndKeepsOnePowerLabel
     info.m_level = 38;
     info.m_score = 18420;
     info.m_load_weight = 180;
+    info.m_hit = 61;
+    info.m_ren_xing = 72;
+    info.m_miss = 83;
     info.m_goods = {items_sample::sampleGoods(101, 10012301), items_sample::sampleGoods(102, 10022301),
                     items_sample::sampleGoods(103, 10021101)};
     info.m_equips = {character_sample::worn(1, 1, 101), character_sample::worn(1, 9, 102)};
@@ -185,6 +188,12 @@ TEST_F(RoleScreenTest, AnotherPlayersViewFillsFromTheAnswerAndKeepsOnePowerLabel
     int scores = 0;
     for (const auto& child : other->getChildren()) scores += child->getTag() == XOtherRoleLayer::kScoreTag;
     EXPECT_EQ(scores, 1);
+    // This page lists toughness before hit and dodge.
+    const std::array<std::pair<int, const char*>, 3> rows = {{{11000107, "72"}, {11000105, "61"}, {11000106, "83"}}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(other->caption(6 + i)->getString(), textOf(TextId{rows[i].first})) << i;
+        EXPECT_EQ(other->value(6 + i)->getString(), rows[i].second) << i;
+    }
 }
 
 TEST_F(RoleScreenTest, TheAttributePageIgnoresOtherPhotosAndShowsNoFamilyWithoutOne) {

@@ -1,0 +1,51 @@
+// The send-flowers dialog shows the flowers held as they change while it is open: a bouquet bought in the mall
+// counts at once.
+
+#include <gtest/gtest.h>
+
+#include "data/social_tables.h"
+#include "features/items/bag_cache.h"
+#include "features/items/sample_bag.h"
+#include "features/social/friends/send_flower.h"
+#include "foundation/message_dispatcher.h"
+#include "protocol/messages/items.h"
+#include "support/driver.h"
+#include "ui/layer_manager.h"
+#include "ui/text_format.h"
+#include "ui/text_node.h"
+
+namespace {
+
+constexpr int kBouquet = 80010002;
+constexpr int kBouquetType = 2;
+
+TEST(FlowerScreen, ABouquetBoughtWhileTheDialogIsOpenIsCountedAtOnce) {
+    mirewood_test::Driver driver;
+    items_sample::SampleHost host;
+    items_sample::fillSampleBag(host);
+    data::XFlowerXml::Instance()->loadXml();
+    XSendFlower* dialog = nullptr;
+    driver.show([&](engine::Scene&) {
+        dialog = XSendFlower::create();
+        dialog->setup(2002, "Rowan", 1);
+        dialog->show();
+    });
+    ASSERT_NE(dialog, nullptr);
+    const std::string held = textOf(TextId{12000044});
+    EXPECT_EQ(dialog->ownedLabel(kBouquetType)->getString(), held + "0");
+
+    // The mall's purchase arrives as a goods update, which the bag takes first.
+    proto::m_goods_update_toc bought;
+    bought.m_goods = {items_sample::sampleGoods(90, kBouquet)};
+    items::XBagCache::Instance()->UpdateBagData(bought.m_goods, {});
+    CMessageDispatcher::Instance()->dispatchMsg(proto::m_goods_update_toc::kName, &bought);
+    EXPECT_EQ(dialog->ownedLabel(kBouquetType)->getString(), held + "1");
+
+    LayerManager::Instance()->closeAllPanel();
+    dialog->close();
+    driver.step(1);
+    items::XBagCache::Instance()->clear();
+    items::setItemsHost(nullptr);
+}
+
+}  // namespace
