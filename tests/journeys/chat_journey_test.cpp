@@ -266,10 +266,12 @@ TEST(ChatJourney, AFriendAskedByNameAcceptsAndGetsAWhisperAndAFlower) {
     nav::openFriendChat(bo.roleId);
     ASSERT_TRUE(driver.waitFor([&] { return friendPanel() && friendPanel()->peerName() == "Linbo"; }, kReplyFrames,
                                "the chat with the friend"));
-    friendPanel()->textBox()->setText("今晚一起打副本？");
+    // Typed as a player types it: the spaces stay between the words.
+    driver.tap(*friendPanel()->textBox());
+    for (const char* piece : {"Hi ", "Linbo, ", "今晚 ", "一起打副本？"}) driver.type(piece);
     friendPanel()->onButtonSend();
     const auto whisper = bo.next<proto::m_chat_in_pairs_toc>();
-    EXPECT_EQ(whisper.m_content, "今晚一起打副本？");
+    EXPECT_EQ(whisper.m_content, "Hi Linbo, 今晚 一起打副本？");
     ASSERT_TRUE(
         driver.waitFor([] { return friendPanel()->chatArea()->getItemCount() == 1; }, kReplyFrames, "the own whisper"));
 
