@@ -1,0 +1,210 @@
+// Two friends on one server, each step through the buttons a player meets: the player (of no country yet) is told
+// by the stall button to choose a country first, chooses Xixia, opens a stall on Mirehold's market stones from the
+// same button and sells to the second player (a bare game link), the gold leaving the buyer and reaching the
+// seller; then the family button, open once the capital's missions are reached, leads to the family that the second
+// player founded, the player applies and the head's acceptance makes the player a member.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "features/character/role_cache.h"
+#include "features/commerce/stall/own_stall.h"
+#include "features/commerce/stall/stall_listing.h"
+#include "features/family/country/country_select.h"
+#include "features/family/family/family_list.h"
+#include "features/items/bag_cache.h"
+#include "features/items/item_cells.h"
+#include "game/navigation.h"
+#include "hud/panels/main_menu.h"
+#include "hud/tutorial/guide_panels.h"
+#include "journeys/new_role.h"
+#include "journeys/second_player.h"
+#include "journeys/ways_in.h"
+#include "protocol/messages/family_country.h"
+#include "protocol/messages/role.h"
+#include "server/handlers/item_store.h"
+#include "server/handlers/mission_rows.h"
+#include "ui/layer_manager.h"
+#include "ui/list.h"
+#include "ui/text_field.h"
+#include "ui/text_format.h"
+#include "ui/tips.h"
+
+namespace mirewood_test {
+namespace {
+
+constexpr int kXixia = 2;
+constexpr int kStarStone = 40010002;
+constexpr int kBuyersGold = 5000;
+const char* const kFamilyName = "ReedLanterns";
+
+/// The second player: of Xixia, of the level and with the bound gold that founding a family asks for, and gold to
+/// buy with.
+const OtherRole kFriend{.account = "rowan", .name = "Rowan", .prepare = [](server::Role& role) {
+                            role.numbers["country"] = kXixia;
+                            role.numbers["level"] = 40;
+                            auto store = server::ItemStore::load(role);
+                            store.goldBind = 600000;
+                            store.gold = kBuyersGold;
+                            store.save(role);
+                        }};
+
+template <class T>
+T* panel(int tag) {
+    return dynamic_cast<T*>(LayerManager::Instance()->getDialogByTag(tag));
+}
+
+commerce::XStallParentLayer* ownStall() {
+    return panel<commerce::XStallParentLayer>(commerce::XStallParentLayer::kTag);
+}
+
+/// The toast waits in the queue or shows.
+bool toasted(Driver& driver, TextId id) {
+    const std::string text = textOf(id);
+    return driver.waitFor(
+        [&] {
+            const auto& queue = XTimerTips::Instance()->queue();
+            return std::find(queue.begin(), queue.end(), text) != queue.end() || driver.findText(text) != nullptr;
+        },
+        24, text);
+}
+
+/// Opens the main menu from the role head and taps the button that draws `face`.
+void tapMenuButton(Driver& driver, const char* face) {
+    engine::Vec2 head;
+    ASSERT_TRUE(roleHeadTouch(head));
+    driver.tap(head);
+    ASSERT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XMainMenu::kTag) != nullptr; }, 24,
+                               "the main menu"));
+    ASSERT_TRUE(driver.tapPicture(face));
+}
+
+items::XBagItem2* stoneCell() {
+    auto* list = ownStall()->bagList();
+    for (int i = 0; i < list->size(); ++i) {
+        auto* cell = dynamic_cast<items::XBagItem2*>(list->getItem(i));
+        if (cell != nullptr && cell->goods().m_type_id == kStarStone) return cell;
+    }
+    return nullptr;
+}
+
+TEST(FriendsJourney, AStallSaleInTheCapitalAndAFamilyApplicationThroughTheMenuButtons) {
+    JourneyFixture journey;
+    ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) {
+        // On Mirehold's market stones, of the stall's level, with the capital's missions reached.
+        role.numbers["level"] = 30;
+        role.numbers["map"] = 10201;
+        role.numbers["tx"] = 8;
+        role.numbers["ty"] = 32;
+        server::missions::saveHeld(role, {server::missions::Held{.id = 1010}});
+        auto store = server::ItemStore::load(role);
+        store.grant(kStarStone, 6);
+        store.save(role);
+    }));
+    Driver& driver = journey.driver();
+    ASSERT_TRUE(waitForPlay(driver));
+    driver.step(24);
+    LayerManager::Instance()->closePanel(XWelcome::kTag);  // the welcome, if it came, would walk to Mossbrook
+    ASSERT_TRUE(driver.waitFor([] { return items::XBagCache::Instance()->GetBagGoodNumByTypeId(kStarStone) == 6; },
+                               kReplyFrames, "the stones"));
+    auto& base = XRoleCache::Instance()->_role.m_base;
+    EXPECT_EQ(base.m_faction_id, 0) << "a new role has no country";
+
+    // Without a country the stall button says what comes first.
+    ASSERT_NO_FATAL_FAILURE(tapMenuButton(driver, "data_uiframe_mainui_uistall1.png"));
+    EXPECT_TRUE(toasted(driver, TextId{11002076}));
+    EXPECT_EQ(ownStall(), nullptr);
+    LayerManager::Instance()->closeAllPanel();
+
+    // Xixia chosen, its capital is Mirehold too: the same button opens the own stall on the market stones.
+    nav::openCountrySelect(country::kSelectFirst);
+    auto* select = panel<country::XCountrySelect>(country::XCountrySelect::kTag);
+    ASSERT_NE(select, nullptr);
+    driver.tap(*select->button(kXixia));
+    ASSERT_TRUE(driver.waitFor([&] { return base.m_faction_id == kXixia; }, kReplyFrames, "the country"));
+    // The notice of the new country lies over the role head until it fades.
+    ASSERT_TRUE(driver.waitFor(
+        [&] {
+            return XTimerTips::Instance()->queue().empty() && driver.findText("You joined the Xixia realm.") == nullptr;
+        },
+        24 * 10, "the country's notice gone"));
+    ASSERT_NO_FATAL_FAILURE(tapMenuButton(driver, "data_uiframe_mainui_uistall1.png"));
+    ASSERT_TRUE(driver.waitFor([] { return ownStall() != nullptr; }, kReplyFrames, "the own stall"));
+    driver.tap(*ownStall()->startButton());
+    ASSERT_TRUE(driver.waitFor([] { return ownStall()->stalling(); }, kReplyFrames, "the stall open"));
+    ownStall()->OnButtonClickItem();
+    ASSERT_NE(stoneCell(), nullptr);
+    driver.tap(*stoneCell());
+    commerce::XStallUpSettingLayer* listing = nullptr;
+    ASSERT_TRUE(driver.waitFor(
+        [&] {
+            listing = dynamic_cast<commerce::XStallUpSettingLayer*>(LayerManager::Instance()->panels().back().get());
+            return listing != nullptr;
+        },
+        24, "the listing dialog"));
+    const int price = listing->priceField()->getInt();
+    ASSERT_GT(price, 0);
+    listing->amountField()->setString("4");
+    listing->onButtonOK();
+    ASSERT_TRUE(
+        driver.waitFor([] { return ownStall()->selling()->getItemNum() == 1; }, kReplyFrames, "the stones on sale"));
+
+    // The friend buys three: the gold leaves the buyer and reaches the seller.
+    OtherPlayer rowan(journey.server(), kFriend);
+    auto& world = journey.server().world();
+    const int sellerId = base.m_role_id;
+    proto::m_role_stall_guangtan_tos look;
+    look.m_role_id = sellerId;
+    rowan.send(look);
+    const auto onSale = rowan.next<proto::m_role_stall_guangtan_toc>();
+    ASSERT_EQ(onSale.m_goods.size(), 1u);
+    proto::m_role_stall_buy_tos buy;
+    buy.m_role_id = sellerId;
+    buy.m_id = onSale.m_goods[0].m_entry_id;
+    buy.m_num = 3;
+    rowan.send(buy);
+    const auto bought = rowan.next<proto::m_role_stall_buy_toc>();
+    ASSERT_TRUE(bought.m_succ) << bought.m_reason;
+    EXPECT_EQ(server::ItemStore::load(*world.role(rowan.roleId)).gold, kBuyersGold - 3 * price);
+    ASSERT_TRUE(driver.waitFor([price] { return items::XBagCache::Instance()->gold() == 3 * price; }, kReplyFrames,
+                               "the seller's gold"));
+    LayerManager::Instance()->closeAllPanel();
+
+    // The friend founds a family of Xixia; the family button leads the player to it, and the player applies.
+    proto::m_family_create_tos create;
+    create.m_family_name = kFamilyName;
+    rowan.send(create);
+    const auto founded = rowan.next<proto::m_family_create_toc>();
+    ASSERT_TRUE(founded.m_succ) << founded.m_reason;
+    ASSERT_NO_FATAL_FAILURE(tapMenuButton(driver, "data_uiframe_mainui_uifamily1.png"));
+    family::XFamilyListLayer* list = nullptr;
+    ASSERT_TRUE(driver.waitFor(
+        [&] {
+            list = panel<family::XFamilyListLayer>(family::kTagList);
+            return list != nullptr && list->held() && list->list()->size() == 1;
+        },
+        kReplyFrames, "the family list"));
+    list->searchField()->setString(kFamilyName);
+    list->OnButtonClickSearch();
+    rowan.next<proto::m_family_info_toc>();  // the head hears of the application
+    proto::m_family_apply_info_tos waiting;
+    waiting.m_family_id = founded.m_family_id;
+    rowan.send(waiting);
+    const auto applies = rowan.next<proto::m_family_apply_info_toc>();
+    ASSERT_EQ(applies.m_applies.size(), 1u);
+    EXPECT_EQ(applies.m_applies[0].m_role_id, sellerId);
+
+    // The head accepts: the player belongs to the family.
+    proto::m_family_apply_deal_tos accept;
+    accept.m_role_id = sellerId;
+    accept.m_deal = 1;
+    rowan.send(accept);
+    ASSERT_TRUE(rowan.next<proto::m_family_apply_deal_toc>().m_succ);
+    ASSERT_TRUE(
+        driver.waitFor([&] { return base.m_family_id == founded.m_family_id; }, kReplyFrames, "the player's family"));
+}
+
+}  // namespace
+}  // namespace mirewood_test
