@@ -2,7 +2,8 @@
 // by the stall button to choose a country first, chooses Xixia, opens a stall on Mirehold's market stones from the
 // same button and sells to the second player (a bare game link), the gold leaving the buyer and reaching the
 // seller; then the family button, open once the capital's missions are reached, leads to the family that the second
-// player founded, the player applies and the head's acceptance makes the player a member.
+// player founded, the player applies and the head's acceptance makes the player a member. And the other way round
+// for friendship: the second player's request arrives as a letter, and accepted from it, each lists the other.
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,17 @@
 #include "features/family/family/family_list.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
+#include "features/social/friends/friend_cache.h"
+#include "features/social/friends/friend_panel.h"
+#include "features/social/mail/mail_cache.h"
+#include "features/social/mail/mail_layer.h"
 #include "game/navigation.h"
 #include "hud/panels/main_menu.h"
 #include "hud/tutorial/guide_panels.h"
 #include "journeys/new_role.h"
 #include "journeys/second_player.h"
 #include "journeys/ways_in.h"
+#include "protocol/messages/chat_friend_mail.h"
 #include "protocol/messages/family_country.h"
 #include "protocol/messages/role.h"
 #include "server/handlers/item_store.h"
@@ -204,6 +210,54 @@ TEST(FriendsJourney, AStallSaleInTheCapitalAndAFamilyApplicationThroughTheMenuBu
     ASSERT_TRUE(rowan.next<proto::m_family_apply_deal_toc>().m_succ);
     ASSERT_TRUE(
         driver.waitFor([&] { return base.m_family_id == founded.m_family_id; }, kReplyFrames, "the player's family"));
+}
+
+TEST(FriendsJourney, TheSecondPlayersFriendRequestArrivesAndOnceAcceptedEachListsTheOther) {
+    JourneyFixture journey;
+    ASSERT_TRUE(enterWithNewRole(journey));
+    Driver& driver = journey.driver();
+    ASSERT_NO_FATAL_FAILURE(closeTheGiversDialog(driver));
+    const auto& own = XRoleCache::Instance()->_role.m_base;
+
+    OtherPlayer rowan(journey.server(), OtherRole{.account = "rowan", .name = "Rowan"});
+    proto::m_friend_request_tos ask;
+    ask.m_role_name = own.m_role_name;
+    rowan.send(ask);
+    const auto asked = rowan.next<proto::m_friend_request_toc>();
+    ASSERT_TRUE(asked.m_succ) << asked.m_reason;
+
+    // The request shows on the mailbox's social page while the player plays; accepted there, the friend is listed.
+    auto* mails = XMailCache::Instance();
+    ASSERT_TRUE(driver.waitFor([&] { return mails->_social.letters.size() == 1; }, kReplyFrames, "the request"));
+    EXPECT_TRUE(mails->_social.flag);
+    nav::openMail(kMailSocial);
+    auto* box = panel<mail::XMailLayer>(mail::XMailLayer::kTag);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->list()->size(), 1);
+    EXPECT_EQ(box->row(0)->letter().m_sender_name, "Rowan");
+    driver.tap(*box->row(0));
+    auto* letter = dynamic_cast<mail::XSocialPage*>(box->letterPage());
+    ASSERT_NE(letter, nullptr);
+    ASSERT_TRUE(letter->answerable());
+    letter->onButtonAccept();
+    ASSERT_TRUE(driver.waitFor([&] { return XFriendCache::Instance()->getFriend(rowan.roleId) != nullptr; },
+                               kReplyFrames, "the new friend"));
+    EXPECT_TRUE(letter->doneShown());
+    LayerManager::Instance()->closeAllPanel();
+    nav::openFriends();
+    XFriend* friends = nullptr;
+    ASSERT_TRUE(driver.waitFor(
+        [&] {
+            friends = panel<XFriend>(14000);
+            return friends != nullptr && friends->roleList()->size() == 1;
+        },
+        kReplyFrames, "the friend on the friend panel"));
+
+    // The one who asked lists the player at once.
+    rowan.send(proto::m_friend_list_tos{});
+    const auto list = rowan.next<proto::m_friend_list_toc>();
+    ASSERT_EQ(list.m_friends.size(), 1u);
+    EXPECT_EQ(list.m_friends[0].m_role_id, own.m_role_id);
 }
 
 }  // namespace
