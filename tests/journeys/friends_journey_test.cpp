@@ -26,6 +26,7 @@
 #include "hud/tutorial/guide_panels.h"
 #include "journeys/new_role.h"
 #include "journeys/second_player.h"
+#include "journeys/two_player_steps.h"
 #include "journeys/ways_in.h"
 #include "protocol/messages/chat_friend_mail.h"
 #include "protocol/messages/family_country.h"
@@ -77,23 +78,18 @@ bool toasted(Driver& driver, TextId id) {
         24, text);
 }
 
-/// Opens the main menu from the role head and taps the button that draws `face`.
+/// Opens the main menu from the role head and taps the button that draws `face`. A notice that floats over the head
+/// takes the tap while it shows, so the head is tapped again until the menu opens.
 void tapMenuButton(Driver& driver, const char* face) {
     engine::Vec2 head;
     ASSERT_TRUE(roleHeadTouch(head));
-    driver.tap(head);
-    ASSERT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XMainMenu::kTag) != nullptr; }, 24,
-                               "the main menu"));
-    ASSERT_TRUE(driver.tapPicture(face));
-}
-
-items::XBagItem2* stoneCell() {
-    auto* list = ownStall()->bagList();
-    for (int i = 0; i < list->size(); ++i) {
-        auto* cell = dynamic_cast<items::XBagItem2*>(list->getItem(i));
-        if (cell != nullptr && cell->goods().m_type_id == kStarStone) return cell;
+    const auto open = [] { return LayerManager::Instance()->getDialogByTag(XMainMenu::kTag) != nullptr; };
+    for (int tries = 0; tries < 10 && !open(); ++tries) {
+        driver.tap(head);
+        driver.step(12);
     }
-    return nullptr;
+    ASSERT_TRUE(open()) << "the main menu";
+    ASSERT_TRUE(driver.tapPicture(face));
 }
 
 TEST(FriendsJourney, AStallSaleInTheCapitalAndAFamilyApplicationThroughTheMenuButtons) {
@@ -130,26 +126,13 @@ TEST(FriendsJourney, AStallSaleInTheCapitalAndAFamilyApplicationThroughTheMenuBu
     ASSERT_NE(select, nullptr);
     driver.tap(*select->button(kXixia));
     ASSERT_TRUE(driver.waitFor([&] { return base.m_faction_id == kXixia; }, kReplyFrames, "the country"));
-    // The notice of the new country lies over the role head until it fades.
-    ASSERT_TRUE(driver.waitFor(
-        [&] {
-            return XTimerTips::Instance()->queue().empty() && driver.findText("You joined the Xixia realm.") == nullptr;
-        },
-        24 * 10, "the country's notice gone"));
     ASSERT_NO_FATAL_FAILURE(tapMenuButton(driver, "data_uiframe_mainui_uistall1.png"));
     ASSERT_TRUE(driver.waitFor([] { return ownStall() != nullptr; }, kReplyFrames, "the own stall"));
     driver.tap(*ownStall()->startButton());
     ASSERT_TRUE(driver.waitFor([] { return ownStall()->stalling(); }, kReplyFrames, "the stall open"));
     ownStall()->OnButtonClickItem();
-    ASSERT_NE(stoneCell(), nullptr);
-    driver.tap(*stoneCell());
-    commerce::XStallUpSettingLayer* listing = nullptr;
-    ASSERT_TRUE(driver.waitFor(
-        [&] {
-            listing = dynamic_cast<commerce::XStallUpSettingLayer*>(LayerManager::Instance()->panels().back().get());
-            return listing != nullptr;
-        },
-        24, "the listing dialog"));
+    auto* listing = openListing(driver, kStarStone);
+    ASSERT_NE(listing, nullptr);
     const int price = listing->priceField()->getInt();
     ASSERT_GT(price, 0);
     listing->amountField()->setString("4");
@@ -185,31 +168,7 @@ TEST(FriendsJourney, AStallSaleInTheCapitalAndAFamilyApplicationThroughTheMenuBu
     const auto founded = rowan.next<proto::m_family_create_toc>();
     ASSERT_TRUE(founded.m_succ) << founded.m_reason;
     ASSERT_NO_FATAL_FAILURE(tapMenuButton(driver, "data_uiframe_mainui_uifamily1.png"));
-    family::XFamilyListLayer* list = nullptr;
-    ASSERT_TRUE(driver.waitFor(
-        [&] {
-            list = panel<family::XFamilyListLayer>(family::kTagList);
-            return list != nullptr && list->held() && list->list()->size() == 1;
-        },
-        kReplyFrames, "the family list"));
-    list->searchField()->setString(kFamilyName);
-    list->OnButtonClickSearch();
-    rowan.next<proto::m_family_info_toc>();  // the head hears of the application
-    proto::m_family_apply_info_tos waiting;
-    waiting.m_family_id = founded.m_family_id;
-    rowan.send(waiting);
-    const auto applies = rowan.next<proto::m_family_apply_info_toc>();
-    ASSERT_EQ(applies.m_applies.size(), 1u);
-    EXPECT_EQ(applies.m_applies[0].m_role_id, sellerId);
-
-    // The head accepts: the player belongs to the family.
-    proto::m_family_apply_deal_tos accept;
-    accept.m_role_id = sellerId;
-    accept.m_deal = 1;
-    rowan.send(accept);
-    ASSERT_TRUE(rowan.next<proto::m_family_apply_deal_toc>().m_succ);
-    ASSERT_TRUE(
-        driver.waitFor([&] { return base.m_family_id == founded.m_family_id; }, kReplyFrames, "the player's family"));
+    ASSERT_NO_FATAL_FAILURE(applyAndBeAccepted(driver, rowan, founded.m_family_id, kFamilyName));
 }
 
 TEST(FriendsJourney, TheSecondPlayersFriendRequestArrivesAndOnceAcceptedEachListsTheOther) {
