@@ -149,7 +149,7 @@ int signedId(const std::string& sign, std::string_view prefix) {
 
 int countryOf(World& world, int roleId) {
     const auto role = world.role(roleId);
-    return role ? static_cast<int>(role->number("country", 1)) : 0;
+    return role ? static_cast<int>(role->number("country", 0)) : 0;
 }
 
 /// The world channel's pause, taken when it has passed; false while it runs.

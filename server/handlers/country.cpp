@@ -81,8 +81,9 @@ const data::XCountryXml& table() {
     return *loaded;
 }
 
+/// 0 until the role chooses its country: a new role belongs to none.
 int countryOf(const Role& role) {
-    return static_cast<int>(role.number(kCountryKey, 1));
+    return static_cast<int>(role.number(kCountryKey, 0));
 }
 
 /// Whether the server lets roles into the country: "open_count" 1 opens country 1, 2 also country 3, any other

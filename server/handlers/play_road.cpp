@@ -149,7 +149,7 @@ proto::p_role ownRoleRecord(const Role& role, world_sim::MapWorld& live) {
     if (p.roleId == 0) {
         p.roleId = role.id;
         p.name = role.name;
-        p.country = static_cast<int>(role.number("country", 1));
+        p.country = static_cast<int>(role.number("country", 0));
         p.category = static_cast<int>(role.number("category", 1));
         p.head = static_cast<int>(role.number("head", 0));
         p.level = static_cast<int>(role.number("level", 1));

@@ -94,7 +94,7 @@ void enterMap(Request& r) {
     if (first) {
         p.roleId = role->id;
         p.name = role->name;
-        p.country = static_cast<int>(role->number("country", 1));
+        p.country = static_cast<int>(role->number("country", 0));
         p.category = static_cast<int>(role->number("category", 1));
         p.head = static_cast<int>(role->number("head", 0));
         p.level = static_cast<int>(role->number("level", 1));

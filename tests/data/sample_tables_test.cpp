@@ -293,6 +293,20 @@ TEST_F(SampleTables, EveryNpcHasAFaceAPortraitAndABodyOfItsOwn) {
     EXPECT_EQ(XNpcXml::Instance()->getNpcJob(XNpcXml::Instance()->getNpcBase(1020105)->job_id)->job_png, "warden.png");
 }
 
+// A role of any country keeps its stall and meditates in its capital: each is an ordinary map drawn from the sample's
+// map sources, with a way to it from the birth village.
+TEST_F(SampleTables, EveryCountrysCapitalIsAMapOfTheSampleThatTheBirthVillageLeadsTo) {
+    for (int country = 1; country <= 3; ++country) {
+        const int capital = XCountryXml::Instance()->mainCityOf(country);
+        const auto& maps = XMapXml::Instance()->all();
+        const auto map = maps.find(capital);
+        ASSERT_NE(map, maps.end()) << "country " << country << ": capital " << capital;
+        EXPECT_EQ(map->second.type, 0) << capital;
+        EXPECT_EQ(map->second.url, "data/mapground/" + std::to_string(capital)) << "a map the sample draws";
+        EXPECT_NE(XMapJumpXml::Instance()->find({10101, capital}), nullptr) << "a way from Mossbrook to " << capital;
+    }
+}
+
 // Each reference: what names it, the ids named, and the ids that exist.
 struct Reference {
     std::string what;

@@ -41,6 +41,7 @@
 #include "server/store/database.h"
 #include "server/wire_client.h"
 #include "ui/layer_manager.h"
+#include "ui/text_node.h"
 #include "world/units/my_character.h"
 #include "world/units/object_manager.h"
 
@@ -235,6 +236,14 @@ TEST(CharacterJourney, ARaisedSkillPutOnTheSecondSlotIsCastFromTheBar) {
     auto* skills = panel<XSkill>(XSkill::kTag);
     ASSERT_NE(skills, nullptr);
     skills->info()->setup(skill, 1, false);
+    // The next level asks for role level 6, which the role has long passed: the need shows met and Raise answers.
+    ASSERT_TRUE(driver.waitFor([] { return items::XBagCache::Instance()->silver() == 5000; }, kReplyFrames, "silver"));
+    skills->info()->setup(skill, 1, false);
+    EXPECT_EQ(skills->info()->roleLevelValue()->getString(), "6");
+    const engine::Color4B yellow{255, 255, 0, 255};
+    EXPECT_EQ(skills->info()->roleLevelValue()->getTextColor().r, yellow.r);
+    EXPECT_EQ(skills->info()->roleLevelValue()->getTextColor().g, yellow.g);
+    EXPECT_TRUE(skills->info()->learnButton()->isEnabled());
     skills->info()->onButtonLearn();
     ASSERT_TRUE(driver.waitFor([skill] { return XSkillCache::Instance()->skillInfo(skill)->m_level == 2; },
                                kReplyFrames, "raised"));

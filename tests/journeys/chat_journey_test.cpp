@@ -14,6 +14,7 @@
 #include "features/activities/rankings/rank_layer.h"
 #include "features/activities/rankings/rank_pages.h"
 #include "features/character/head_picture.h"
+#include "features/character/role/role_func.h"
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
 #include "features/social/chat/chat_list.h"
@@ -88,6 +89,7 @@ bool toasted(const std::string& text) {
 TEST(ChatJourney, AnItemLinkedIntoTheWorldChannelIsReadAndFetchedByTheOtherPlayerAndTheVoiceTravelsWithIt) {
     JourneyFixture journey;
     ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) {
+        role.numbers["level"] = 3;  // a sender's picture opens its menu from the friends' level
         auto store = server::ItemStore::load(role);
         store.grant(kRose, 2);
         store.save(role);
@@ -158,6 +160,17 @@ TEST(ChatJourney, AnItemLinkedIntoTheWorldChannelIsReadAndFetchedByTheOtherPlaye
     ASSERT_TRUE(driver.waitFor([boRow] { return boRow->head() != nullptr; }, kReplyFrames, "the other's photo"));
     EXPECT_EQ(boRow->head()->getResourceName(), XHeadPicture::cachedPhoto(boHead));
     EXPECT_GT(boRow->head()->getContentSize().width, 0) << "the photo is drawn";
+
+    // The picture's menu leads to a private chat; closed, it leaves the world chat answering, the menu gone.
+    boRow->onButtonHead();
+    ASSERT_TRUE(driver.waitFor([] { return LayerManager::Instance()->getDialogByTag(XRoleHeadMenu::kTag) != nullptr; },
+                               24, "the picture's menu"));
+    ASSERT_TRUE(driver.tapText("Chat"));
+    ASSERT_TRUE(driver.waitFor([] { return friendPanel() != nullptr; }, kReplyFrames, "the private chat"));
+    LayerManager::Instance()->closePanel(14000);
+    driver.step(2);
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XRoleHeadMenu::kTag), nullptr);
+    ASSERT_NE(chatPanel(), nullptr);
 
     // Two seconds held on the talk button on the nearby tab: a voice message of the map channel.
     std::int64_t clock = 50'000;
@@ -266,10 +279,12 @@ TEST(ChatJourney, AFriendAskedByNameAcceptsAndGetsAWhisperAndAFlower) {
     nav::openFriendChat(bo.roleId);
     ASSERT_TRUE(driver.waitFor([&] { return friendPanel() && friendPanel()->peerName() == "Linbo"; }, kReplyFrames,
                                "the chat with the friend"));
-    friendPanel()->textBox()->setText("今晚一起打副本？");
+    // Typed as a player types it: the spaces stay between the words.
+    driver.tap(*friendPanel()->textBox());
+    for (const char* piece : {"Hi ", "Linbo, ", "今晚 ", "一起打副本？"}) driver.type(piece);
     friendPanel()->onButtonSend();
     const auto whisper = bo.next<proto::m_chat_in_pairs_toc>();
-    EXPECT_EQ(whisper.m_content, "今晚一起打副本？");
+    EXPECT_EQ(whisper.m_content, "Hi Linbo, 今晚 一起打副本？");
     ASSERT_TRUE(
         driver.waitFor([] { return friendPanel()->chatArea()->getItemCount() == 1; }, kReplyFrames, "the own whisper"));
 

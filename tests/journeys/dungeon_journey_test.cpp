@@ -312,6 +312,7 @@ TEST(DungeonJourney, TheUnderPalaceIsEnteredFromItsWardenFoughtInAndLeftByItsSta
     // A seasoned role in the capital, a few steps from the palace warden.
     ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) {
         role.numbers["level"] = 40;
+        role.numbers["country"] = 1;  // the warden serves the roles of his country
         role.numbers["map"] = 10201;
         role.numbers["tx"] = 11;
         role.numbers["ty"] = 14;

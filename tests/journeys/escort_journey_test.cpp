@@ -25,6 +25,7 @@ TEST(EscortJourney, ACartWalkedToTheStewardPaysItsSilver) {
     JourneyFixture journey;
     ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) {
         role.numbers["level"] = 27;
+        role.numbers["country"] = 1;  // the carts are for the roles of the country
         role.numbers["map"] = 10201;
         role.numbers["tx"] = 27;
         role.numbers["ty"] = 36;

@@ -20,6 +20,7 @@
 #include "game/navigation.h"
 #include "journeys/new_role.h"
 #include "journeys/second_player.h"
+#include "journeys/two_player_steps.h"
 #include "net/message_factory.h"
 #include "protocol/encode/body_writer.h"
 #include "protocol/messages/family_country.h"
@@ -78,32 +79,7 @@ TEST(FamilyJourney, APlayerJoinsGivesLearnsBuysAndLeavesAndTheScreensClose) {
 
     // The player finds it by the name as typed and applies.
     nav::openFamilyList();
-    family::XFamilyListLayer* list = nullptr;
-    ASSERT_TRUE(driver.waitFor(
-        [&] {
-            list = panel<family::XFamilyListLayer>(family::kTagList);
-            return list != nullptr && list->held() && list->list()->size() == 1;
-        },
-        kReplyFrames, "the family list"));
-    list->searchField()->setString(kFamilyName);
-    list->OnButtonClickSearch();
-    const int playerId = XRoleCache::Instance()->_role.m_base.m_role_id;
-    head.next<proto::m_family_info_toc>();  // the head hears of the application
-    proto::m_family_apply_info_tos waiting;
-    waiting.m_family_id = founded.m_family_id;
-    head.send(waiting);
-    const auto applies = head.next<proto::m_family_apply_info_toc>();
-    ASSERT_EQ(applies.m_applies.size(), 1u);
-    EXPECT_EQ(applies.m_applies[0].m_role_id, playerId);
-
-    // The head accepts; the player's role belongs to the family and its panel opens on it.
-    proto::m_family_apply_deal_tos accept;
-    accept.m_role_id = playerId;
-    accept.m_deal = 1;
-    head.send(accept);
-    ASSERT_TRUE(head.next<proto::m_family_apply_deal_toc>().m_succ);
-    ASSERT_TRUE(driver.waitFor([&] { return XRoleCache::Instance()->_role.m_base.m_family_id == founded.m_family_id; },
-                               kReplyFrames, "the player's family id"));
+    ASSERT_NO_FATAL_FAILURE(applyAndBeAccepted(driver, head, founded.m_family_id, kFamilyName));
     LayerManager::Instance()->closeAllPanel();
     nav::openFamily(0, 0);
     ASSERT_TRUE(driver.waitFor([] { return held() && held()->m_members.size() == 2; }, kReplyFrames, "the family"));

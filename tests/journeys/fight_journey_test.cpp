@@ -11,6 +11,8 @@
 #include "hud/frame/main_ui.h"
 #include "journeys/new_role.h"
 #include "server/core/game_server.h"
+#include "world/units/my_character.h"
+#include "world/units/object_manager.h"
 
 namespace mirewood_test {
 namespace {
@@ -80,6 +82,9 @@ TEST_P(FightJourney, AKillMissionIsWonFromFullHealthWithTheDefaultSettings) {
     EXPECT_TRUE(won);
     EXPECT_EQ(missionStatus(mission.id), kToHandIn) << "lowest health " << lowest << " of " << ownRole().m_max_hp;
     EXPECT_GT(ownRole().m_hp, 0);
+    // The kills done, the role walks back to hand the mission in, and auto-battle stops.
+    EXPECT_TRUE(driver.waitFor([] { return !ObjectManager::Instance()->getMyCharacter()->hook(); }, 24 * 5,
+                               "auto-battle stopped"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleLine, FightJourney, ::testing::ValuesIn(kKillMissions),

@@ -94,8 +94,16 @@ TEST(LoginJourney, RegistrationByHandThenARoleAndAReturningPlayerEntersTheGame) 
     JourneyFixture journey;
     ASSERT_TRUE(journey.launchToLogin());
     Driver& driver = journey.driver();
+    // The empty boxes say the limits, and a box takes no more than a log-in does, so that registration makes no
+    // account that could never log in.
+    auto* password = loginScreen()->passwordBox();
+    EXPECT_EQ(password->getPlaceHolder(), "6-12 characters");
+    driver.tap(*password);
+    driver.type("mistwalker12");
+    driver.type("34");
+    EXPECT_EQ(password->getText(), "mistwalker12");
     // Registration typed by hand; registering logs in at once.
-    ASSERT_NO_FATAL_FAILURE(registerByHand(driver, "wanderer01", "mistwalker"));
+    ASSERT_NO_FATAL_FAILURE(registerByHand(driver, "wanderer01", "mistwalker12"));
     EXPECT_EQ(XLoginInfo::Instance()->_account, "wanderer01");
 
     // A role and its first entry.
@@ -113,7 +121,7 @@ TEST(LoginJourney, RegistrationByHandThenARoleAndAReturningPlayerEntersTheGame) 
     auto* login = loginScreen();
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->accountBox()->getText(), "wanderer01");
-    EXPECT_EQ(login->passwordBox()->getText(), "mistwalker");
+    EXPECT_EQ(login->passwordBox()->getText(), "mistwalker12");
 
     // A wrong password is refused by the account service: the fatal box, whose OK leaves the player here.
     login->passwordBox()->setText("wrongpass1");
@@ -122,7 +130,7 @@ TEST(LoginJourney, RegistrationByHandThenARoleAndAReturningPlayerEntersTheGame) 
                                "the refusal of a wrong password"));
     ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
     EXPECT_TRUE(login->accountPanel()->isVisible());
-    login->passwordBox()->setText("mistwalker");
+    login->passwordBox()->setText("mistwalker12");
     driver.step(25);
     ASSERT_TRUE(driver.tapPicture("start1.png"));
     ASSERT_TRUE(driver.waitFor([] { return loginScreen()->serverNode()->isVisible(); }, kReplyFrames,

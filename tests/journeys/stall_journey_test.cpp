@@ -17,6 +17,7 @@
 #include "game/navigation.h"
 #include "journeys/new_role.h"
 #include "journeys/second_player.h"
+#include "journeys/two_player_steps.h"
 #include "net/message_factory.h"
 #include "protocol/encode/body_writer.h"
 #include "protocol/messages/login_system.h"
@@ -42,15 +43,6 @@ commerce::XStallParentLayer* ownStall() {
         LayerManager::Instance()->getDialogByTag(commerce::XStallParentLayer::kTag));
 }
 
-items::XBagItem2* stoneCell() {
-    auto* list = ownStall()->bagList();
-    for (int i = 0; i < list->size(); ++i) {
-        auto* cell = dynamic_cast<items::XBagItem2*>(list->getItem(i));
-        if (cell != nullptr && cell->goods().m_type_id == kStarStone) return cell;
-    }
-    return nullptr;
-}
-
 TEST(StallJourney, ASecondPlayerBuysFromTheStallAndTheSellerSeesTheSale) {
     JourneyFixture journey;
     ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) {
@@ -69,15 +61,8 @@ TEST(StallJourney, ASecondPlayerBuysFromTheStallAndTheSellerSeesTheSale) {
     driver.tap(*ownStall()->startButton());
     ASSERT_TRUE(driver.waitFor([] { return ownStall()->stalling(); }, kReplyFrames, "the stall open"));
     ownStall()->OnButtonClickItem();
-    ASSERT_NE(stoneCell(), nullptr);
-    driver.tap(*stoneCell());
-    commerce::XStallUpSettingLayer* listing = nullptr;
-    ASSERT_TRUE(driver.waitFor(
-        [&] {
-            listing = dynamic_cast<commerce::XStallUpSettingLayer*>(LayerManager::Instance()->panels().back().get());
-            return listing != nullptr;
-        },
-        24, "the listing dialog"));
+    auto* listing = openListing(driver, kStarStone);
+    ASSERT_NE(listing, nullptr);
     listing->OnButtonClickAddPrice();
     const int percent = 100 + data::XGameConfigXml::Instance()->stallLimit.percent;
     EXPECT_EQ(listing->percent(), percent);

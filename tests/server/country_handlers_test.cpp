@@ -87,6 +87,24 @@ TEST_F(CountryHandlersTest, TheFirstChoiceTellsTheCountryBeforeItsReplyAndIsMade
     }
 }
 
+/// A role that has chosen no country yet.
+class NewRoleTest : public RoleOnMap {
+protected:
+    NewRoleTest() : RoleOnMap({{"level", 30}}) {}
+};
+
+TEST_F(NewRoleTest, BelongsToNoCountryUntilItChoosesOne) {
+    enter();
+    const auto entry = session.last<proto::m_map_enter_toc>();
+    ASSERT_TRUE(entry.m_succ) << entry.m_reason;
+    EXPECT_EQ(entry.m_role.m_faction_id, 0) << "not the first country's";
+    proto::m_faction_single_change_tos change;
+    change.m_faction_id = 1;
+    request(change);
+    const auto moved = session.last<proto::m_faction_single_change_toc>();
+    EXPECT_TRUE(moved.m_succ) << "the first country is not the one it holds: " << moved.m_reason;
+}
+
 TEST_F(CountryHandlersTest, EachChangeAloneCostsAThousandSilverMoreAndLeavesTheOldCabinet) {
     ASSERT_TRUE(server::country::seat(world, roleId, 4));
     changeStore([](server::ItemStore& s) { s.silver = 1500; });

@@ -58,18 +58,15 @@ TEST_F(MeditationHandlersTest, OnlyTheShrineStonesOfTheOwnCapitalSeatTheRole) {
     stepTo({20, 20});
     EXPECT_FALSE(sit().m_succ) << "off the stones";
     stepTo(kShrine);
-    world.updateRole(roleId, [](server::Role& role) { role.numbers["country"] = 2; });
-    {
+    const auto ofCountry = [this](int country) {
+        world.updateRole(roleId, [country](server::Role& role) { role.numbers["country"] = country; });
         auto& w = server::world_sim::mapWorld(world);
         std::lock_guard lock(w.mutex);
-        w.players[roleId].country = 2;
-    }
-    EXPECT_FALSE(sit().m_succ) << "another country's capital";
-    {
-        auto& w = server::world_sim::mapWorld(world);
-        std::lock_guard lock(w.mutex);
-        w.players[roleId].country = 1;
-    }
+        w.players[roleId].country = country;
+    };
+    ofCountry(0);
+    EXPECT_FALSE(sit().m_succ) << "no country, no capital";
+    ofCountry(2);  // Mirehold is every country's capital
     const auto seated = sit();
     ASSERT_TRUE(seated.m_succ) << seated.m_reason;
     EXPECT_EQ(shownStatus(), 4) << "the role itself and the others see it sit";

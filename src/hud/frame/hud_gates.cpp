@@ -5,3 +5,7 @@
 bool hudGateOpen(const data::FeatureGate& gate) {
     return XMissionCache::Instance()->isOpen(gate);
 }
+
+void hudGateRefusal(const data::FeatureGate& gate) {
+    XMissionCache::Instance()->isOpen(gate, true);
+}

@@ -571,8 +571,11 @@ bool XMainUI::onButtonFriend(engine::Node*) {
     if (hudGateOpen(gate)) {
         _buttonFriend->showTips(false);
         nav::openFriends();
-    } else {
+    } else if (XRoleCache::Instance()->_role.m_attr.m_level < gate.level) {
         toast(formatText(kFriendLocked, gate.level));
+    } else {
+        // The level is there: the refusal names the mission that opens the friends.
+        hudGateRefusal(gate);
     }
     return true;
 }

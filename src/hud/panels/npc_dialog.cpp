@@ -30,6 +30,7 @@
 
 namespace {
 constexpr TextId kBagIsFull{11002100};
+constexpr TextId kChooseCountryFirst{11002081};
 constexpr TextId kFirstMarker{12000020};
 constexpr TextId kNextMarker{17000017};
 constexpr TextId kFamilyInvite{11000730};
@@ -480,6 +481,9 @@ void XNPCTaskLayer::onButtonMisson(int missionId, bool fromRow) {
         return;
     }
     // The last line was on screen: the mission is taken or handed in.
+    if (handInWaitsForCountry(_shown, _status, XRoleCache::Instance()->_role.m_base.m_faction_id,
+                              data::XCountryXml::Instance()->open_taskid))
+        return toast(kChooseCountryFirst);
     proto::m_mission_do_tos request;
     request.m_mission_id = _shown;
     if (const auto* mission = data::XMissionXml::Instance()->getData(_shown); mission && !mission->statuses.empty()) {

@@ -51,3 +51,7 @@ std::string familySkillTip(const proto::m_family_info_toc* family) {
     }
     return textOf(kNoFamilySkillTip);
 }
+
+bool handInWaitsForCountry(int missionId, int status, int faction, int joinMission) {
+    return joinMission > 0 && missionId == joinMission && status != 1 && faction == 0;
+}

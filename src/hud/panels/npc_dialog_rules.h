@@ -32,3 +32,6 @@ int talkLineIndex(std::size_t count, double r);
 /// family's level) is of type 2, as "[name]:" and its description up to the first "&"; without a family or such a
 /// skill, the text that says so.
 std::string familySkillTip(const proto::m_family_info_toc* family);
+/// The country's join mission is not handed in by a role of no country: the choice is offered only while the
+/// mission is held, so handing it in first would leave the role without a country for good.
+bool handInWaitsForCountry(int missionId, int status, int faction, int joinMission);

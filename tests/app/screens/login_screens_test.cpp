@@ -412,3 +412,34 @@ TEST_F(LoginScreens, TheClassFigureStaysOverItsPortraitWhateverTheWindowsShape) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoginScreens, AtTheWideWindowTheListsFirstRowTakesATap) {
+    struct DesignSizeBack {
+        ~DesignSizeBack() {
+            engine::Director::getInstance()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
+            XGame::_uiScale = 1.0f;
+        }
+    } back;
+    engine::Director::getInstance()->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::ShowAll);
+    XGame::_uiScale = 1.125f;
+    XResourceXml::_serverAreas = {{.id = 1, .name = "Mirewood", .servers = {server("Misty Vale", "1")}}};
+    auto* login = put<XLogin_Mirewood>();
+    auto* info = XLoginInfo::Instance();
+    info->_lastArea = 1;
+    info->_lastServer = 1;
+    login->serverList()->switchToArea(1);
+    login->refreshSelectServer();
+    login->onButtonClickServer();
+    driver.step();
+    // The row above the list repeats the chosen server; the list's own first row is the one that is picked.
+    EXPECT_TRUE(login->serverList()->header()->isVisible());
+    auto* row = login->serverList()->list()->getItem(0);
+    ASSERT_NE(row, nullptr);
+    driver.tap(*row);
+    EXPECT_FALSE(login->serverList()->isVisible());
+    EXPECT_EQ(login->serverButton()->getLabel()->getString(), "Misty Vale");
+}
+
+}  // namespace

@@ -115,7 +115,10 @@ TEST(LoginRules, AccountsAndPasswords) {
     EXPECT_EQ(checkLogin("abcde", "secret1"), kBadAccountLength);
     EXPECT_EQ(checkLogin("abcdefghijk", "abcde"), kBadPasswordLength);
     EXPECT_EQ(checkLogin("abcdefghijklmn", "secret1"), kBadAccountLength) << "14 characters log in nowhere";
-    EXPECT_EQ(checkRegistration("abcdefghijklmn", "secret1", "secret1"), 0) << "but may register";
+    EXPECT_EQ(checkRegistration("abcdefghijklmn", "secret1", "secret1"), kBadAccountLength) << "nor register";
+    EXPECT_EQ(checkRegistration("abcdefg", "secret1secret1", "secret1secret1"), kBadPasswordLength)
+        << "a password of 14 would make an account that never logs in";
+    EXPECT_EQ(checkRegistration("abcdefghijkl", "secret1secre", "secret1secre"), 0);
     EXPECT_EQ(checkRegistration("abcdefghijklmnopq", "secret1", "secret1"), kBadAccountLength);
     EXPECT_EQ(checkRegistration("abcdefg", "12345", "12345"), kBadPasswordLength);
     EXPECT_EQ(checkRegistration("abcdefg", "123456", "123457"), kPasswordsDiffer);

@@ -358,10 +358,10 @@ TEST_F(CountryScreensTest, ThePkModeRefusesWhatItCannotChange) {
     services.toasts.clear();
     open()->OnButtonClickBangpai();
     EXPECT_EQ(services.toasts, std::vector<std::string>{"T11000613"}) << "past the gate, without a family";
-    XRoleCache::Instance()->_role.m_attr.m_level = 5;
+    const int gate = data::XGameConfigXml::Instance()->openUI.Group.level;
+    XRoleCache::Instance()->_role.m_attr.m_level = gate - 1;
     services.toasts.clear();
     open()->OnButtonClickBangpai();
-    const int gate = data::XGameConfigXml::Instance()->openUI.Group.level;
     EXPECT_EQ(services.toasts, std::vector<std::string>{"T11000614|" + std::to_string(gate)});
     LayerManager::Instance()->closeAllPanel();
 

@@ -68,6 +68,16 @@ TEST_F(MailCacheTest, LettersWantAttentionWhenOpenWithContent) {
     EXPECT_EQ(events.animations, 2);
 }
 
+TEST_F(MailCacheTest, AnOpenFriendRequestWantsAttentionThoughItHasNoContent) {
+    auto request = letter(1, 5);
+    request.m_sub_kind = 1;
+    auto answered = letter(2, 5, 3);
+    answered.m_sub_kind = 1;
+    get({request, answered});
+    EXPECT_EQ(std::pair(cache()._social.count, cache()._social.flag), std::pair(1, true));
+    EXPECT_EQ(events.animations, 1) << "the mail icon calls for it";
+}
+
 TEST_F(MailCacheTest, DeletionsResetsAndTheScreensBookkeeping) {
     auto a = letter(1, 2);
     a.m_attach_91000003 = 1;

@@ -157,6 +157,14 @@ TEST(NpcDialogRules, ButtonPicturesDistanceAndTalkLines) {
     EXPECT_EQ(talkLineIndex(3, 0.0), 0);
 }
 
+TEST(NpcDialogRules, TheJoinMissionWaitsForTheCountryChoice) {
+    EXPECT_TRUE(handInWaitsForCountry(1010, 3, 0, 1010));
+    EXPECT_FALSE(handInWaitsForCountry(1010, 1, 0, 1010)) << "taking it is what offers the choice";
+    EXPECT_FALSE(handInWaitsForCountry(1010, 3, 2, 1010)) << "a country chosen";
+    EXPECT_FALSE(handInWaitsForCountry(1009, 3, 0, 1010)) << "another mission";
+    EXPECT_FALSE(handInWaitsForCountry(1010, 3, 0, 0)) << "no join mission in the table";
+}
+
 TEST(NpcDialogRules, LongMissionTitlesShrinkThenWrap) {
     const struct {
         float width, size;

@@ -13,6 +13,7 @@
 #include "foundation/time_utils.h"
 #include "platform/engine/director.h"
 #include "platform/engine/http/http_client.h"
+#include "ui/text_format.h"
 #include "ui/tips.h"
 
 namespace {
@@ -25,8 +26,10 @@ constexpr const char* kChannel = "mirewood";
 constexpr const char* kAppId = "MOSK";
 constexpr const char* kInputBackground = "shuru.png";
 constexpr engine::Size kInputSize{228, 45};
-// Registration takes up to 16; a log-in's own check refuses more than 12 with its reason.
-constexpr int kInputLimit = 16;
+// What a log-in takes: the boxes accept no more, so that no account is registered that could never log in.
+constexpr int kInputLimit = 12;
+constexpr TextId kAccountHint{10000030};
+constexpr TextId kPasswordHint{10000031};
 
 const XButtonPictures kStart{"start1.png", "start2.png"};
 const XButtonPictures kRegister{"register1.png", "register2.png"};
@@ -57,6 +60,7 @@ bool XLogin_Mirewood::init() {
     XLoginInfo::Instance()->loadAccountInfo(_rememberAccount, _rememberPassword);
     const auto makeBox = [this](engine::Vec2 at, bool secure) {
         auto* box = XEditBox::create(kInputSize, kInputBackground);
+        box->setPlaceHolder(textOf(secure ? kPasswordHint : kAccountHint));
         box->setAnchorPoint({0, 0});
         box->setPosition(scaled(at.x, at.y));
         box->setMaxLength(kInputLimit);
@@ -193,7 +197,8 @@ void XLogin_Mirewood::openServerPanel(bool rememberAccount, bool rememberPasswor
 
 void XLogin_Mirewood::onButtonRegister() {
     _accountBox->setText("");
-    _accountBox->setPlaceHolder("");
+    // The empty boxes tell the limits that the log-in will hold the new account to.
+    _accountBox->setPlaceHolder(textOf(kAccountHint));
     _passwordBox->setText("");
     _confirmBox->setText("");
     showRegistration(true);

@@ -30,7 +30,8 @@ int checkRegistration(const std::string& account, const std::string& password, c
     if (!inRange(account.size(), 6, 16)) return kBadAccountLength;
     if (!inRange(password.size(), 6, 16)) return kBadPasswordLength;
     if (confirmation != password) return kPasswordsDiffer;
-    return 0;
+    // An account that the log-in would refuse is never made: it could not be used.
+    return checkLogin(account, password);
 }
 
 int loginRefusal(int succ) {

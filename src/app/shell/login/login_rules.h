@@ -14,7 +14,8 @@ inline constexpr int kPasswordsDiffer = 11000201;
 
 /// Log-in: an account of digits, "@" and ASCII letters, 6 to 12 characters; a password of 6 to 12.
 int checkLogin(const std::string& account, const std::string& password);
-/// Registration: account and password of 6 to 16 bytes, the confirmation equal to the password.
+/// Registration: account and password of 6 to 16 bytes, the confirmation equal to the password, and both as the
+/// log-in takes them.
 int checkRegistration(const std::string& account, const std::string& password, const std::string& confirmation);
 
 /// The fatal box of an account-service reply: the text id for a "succ" value, 0 for one that shows nothing.

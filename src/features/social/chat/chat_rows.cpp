@@ -283,6 +283,8 @@ void XChatItem2::onButtonHead() {
     at = {at.x / scale, at.y / scale - menu->getMenuButtonHeight()};
     if (at.y < 0) at.y = getGlobalPosition().y / scale + getContentSize().height;
     menu->_showPos = at;
+    // The menu takes every touch while it is up: any tap, on an entry or beside it, must close it.
+    menu->_touchClose = true;
     menu->show();
 }
 

@@ -248,8 +248,9 @@ void XFriend::addPrivateChat() {
     _edit = XEditBox::create({274, 51}, "data/friend/input.png");
     _edit->setAnchorPoint({0, 0});
     _edit->setPosition({396, 38});
+    // Not the names' mode, which drops every space typed: a line to a friend keeps its words apart, as a world line
+    // does. Sending cuts it to the private limit.
     _edit->setMaxLength(200);
-    _edit->setNormalMode(true);
     _edit->setFontColor(engine::Color3B::BLACK);
     addChild(_edit, 3);
     addButton({"data/friend/send1.png", "data/friend/send2.png", ""}, {680, 28}, &XFriend::onButtonSend);

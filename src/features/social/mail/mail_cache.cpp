@@ -12,6 +12,8 @@ constexpr int kKindFight = 3;
 constexpr int kKindSocial = 5;
 constexpr int kStateOpen = 1;
 constexpr int kStateDone = 3;
+// A social letter of this sub-kind is a friend request that waits for its answer.
+constexpr int kRequestOpen = 1;
 
 // Removes the first entry of the letter; true when the list is then empty.
 bool dropFresh(std::vector<proto::p_letter_info>& fresh, std::int32_t letterId) {
@@ -54,6 +56,10 @@ bool XMailCache::hasContent(const proto::p_letter_info& letter) {
            !letter.m_goods.empty();
 }
 
+bool XMailCache::asksForAnswer(const proto::p_letter_info& letter) {
+    return letter.m_kind == kKindSocial && letter.m_sub_kind == kRequestOpen;
+}
+
 XMailCache::Page* XMailCache::page(int page) {
     switch (page) {
         case kMailSystem:
@@ -75,7 +81,7 @@ void XMailCache::recv_letter_get(const proto::m_letter_get_toc& message) {
     for (const auto& letter : message.m_letters) {
         Page* target = page(pageOfKind(letter.m_kind));
         if (!target) continue;
-        if (message.m_all_new || (letter.m_state == kStateOpen && hasContent(letter))) {
+        if (message.m_all_new || (letter.m_state == kStateOpen && (hasContent(letter) || asksForAnswer(letter)))) {
             target->flag = true;
             ++target->count;
             target->fresh.push_back(letter);

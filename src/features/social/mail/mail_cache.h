@@ -57,6 +57,8 @@ public:
     static int pageOfKind(int kind);
     /// Whether the letter carries currency or goods.
     static bool hasContent(const proto::p_letter_info& letter);
+    /// An open friend request: it wants the player's attention as a letter with goods does, though it has none.
+    static bool asksForAnswer(const proto::p_letter_info& letter);
     /// The page (1 to 3), or null.
     Page* page(int page);
 

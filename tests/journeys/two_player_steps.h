@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "journeys/second_player.h"
+#include "support/driver.h"
+
+// Steps that journeys between two players share: the own stall's listing dialog for a good of the bag, and a family
+// application made from the open family list and accepted by the head, a bare game link.
+
+namespace commerce {
+class XStallUpSettingLayer;
+}
+
+namespace mirewood_test {
+
+/// With the own stall open on its bag page: taps the good of the type and waits for its listing dialog; null (and a
+/// failure) when the good or the dialog is missing.
+commerce::XStallUpSettingLayer* openListing(Driver& driver, int typeId);
+
+/// With the family list open: finds the head's family by its name, applies, and has the head see the application
+/// and accept it; the player then belongs to the family.
+void applyAndBeAccepted(Driver& driver, OtherPlayer& head, int familyId, const std::string& familyName);
+
+}  // namespace mirewood_test
