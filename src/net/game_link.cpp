@@ -76,6 +76,10 @@ void Client::ondisconnect() {
     resetConnect();
 }
 
+void Client::takeArrivals() {
+    if (m_connected && m_drainEnabled && !m_disconnected) proto::g_factory_recv(nullptr, true);
+}
+
 void Client::update(float dt) {
     auto& host = *_host;
     if (m_disconnected) {

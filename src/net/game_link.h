@@ -30,6 +30,8 @@ public:
     static int portOf(const std::string& text);
     /// The per-frame pump, on the main thread.
     void update(float dt);
+    /// Between frames, on the main thread: hands over the messages received so far, unless the drain is held.
+    void takeArrivals();
     /// Takes the link down: flags and timers back to idle, the receive queue, the unfinished frame and the send
     /// queue dropped.
     void resetConnect();

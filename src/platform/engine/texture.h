@@ -26,8 +26,13 @@ public:
     static bool PVRImagesHavePremultipliedAlpha();
     void initWithPixels(std::vector<std::uint8_t> rgba, int width, int height, bool premultiplied);
     bool saveToPNG(const std::string& path) const;
-    /// Multiplies the colours by alpha, as the drawing expects.
+    /// Multiplies the colours by alpha, as the drawing expects; nothing to do for an opaque picture.
     void premultiply();
+    /// Whether the picture has no alpha of its own (a JPEG, a PNG without an alpha channel): every pixel is opaque,
+    /// so its colours are the same premultiplied or not.
+    bool opaque() const { return _opaque; }
+    /// How many pictures were decoded from data since the start, on any thread.
+    static std::uint64_t decodeCount();
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -41,6 +46,7 @@ private:
     std::vector<std::uint8_t> _pixels;
     int _width = 0, _height = 0;
     bool _premultiplied = false;
+    bool _opaque = false;
 };
 
 /// A picture on the GPU. Without a GL context it keeps its size only, so layouts still work.
