@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,10 +10,13 @@
 #include "platform/engine/object.h"
 #include "platform/engine/types.h"
 
-// Drawing: nodes hand the renderer textured triangles in world coordinates; the renderer turns them into clip
-// space on the CPU and batches them, with one draw call for each run of the same texture, program and blend.
-// Programs take the attributes a_position (vec2, clip space), a_texCoord (vec2) and a_color (vec4, premultiplied)
-// and the sampler CC_Texture0.
+// Drawing: nodes hand the renderer textured triangles in world coordinates; the renderer copies them into batches as
+// they are, with one draw call for each run of the same program and blend over at most kBatchTextures textures (a
+// run of one texture where a node has a program of its own). The vertex shader takes them into clip space with the
+// uniform CC_clip (x and y scales, then offsets) of the target they are drawn into.
+// Programs take the attributes a_position (vec2, world space), a_texCoord (vec2), a_color (vec4, premultiplied) and
+// a_slot (which texture of the batch), the uniform CC_clip and the sampler CC_Texture0 (and CC_Texture1 to 3 for the
+// renderer's own program of several textures). A program without CC_clip gets its positions in clip space.
 
 namespace engine {
 
@@ -38,16 +42,19 @@ private:
     friend class Renderer;
     std::uint32_t _program = 0;
     int _samplerLocation = -1;
+    int _clipLocation = -1;
+    int _samplerLocations[4] = {-1, -1, -1, -1};  // CC_Texture0 to CC_Texture3
 };
 
-/// The programs by name. The built-in vertex shader passes positions through unchanged (they are already in clip
-/// space), so a game's own fragment shader (the gray one) pairs with it.
+/// The programs by name. The built-in vertex shader takes positions into clip space with CC_clip, so a game's own
+/// fragment shader (the gray one) pairs with it.
 class ShaderCache {
 public:
     static ShaderCache* getInstance();
 
     static const char* const kPositionTextureColor;             // the default
     static const char* const kPositionTextureColorAlphaTest;    // discards alpha at or below CC_alpha_value
+    static const char* const kPositionTextureColorSeveral;      // the default over up to four textures
     static const char* const kPositionTextureColorNoMvpVertex;  // vertex source
     static const char* const kPositionTextureColorFragment;     // fragment source
 
@@ -67,6 +74,9 @@ public:
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    /// Textures that one draw call of the default program can take.
+    static constexpr std::size_t kBatchTextures = 4;
 
     /// Adds triangles; a null texture draws plain colour, a null program the default.
     void drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const V2F_C4B_T2F* vertices,
@@ -100,13 +110,17 @@ private:
         Rect area;
         int width, height;
     };
-    Vec2 toClip(Vec2 world) const;
+    /// The scales and offsets that take the current target's world area into clip space.
+    std::array<float, 4> clip() const;
     void applyStencilForDepth();
 
     std::vector<V2F_C4B_T2F> _vertices;
+    std::vector<std::uint8_t> _slots;  // each vertex's texture in the batch
     std::vector<std::uint16_t> _indices;
-    Texture2D* _batchTexture = nullptr;
+    std::array<Texture2D*, kBatchTextures> _batchTextures{};
+    std::size_t _batchTextureCount = 0;
     ShaderProgram* _batchProgram = nullptr;
+    ShaderProgram* _defaultProgram = nullptr;  // looked up at each frame's start
     ShaderProgram* _override = nullptr;
     BlendFunc _batchBlend;
     Ptr<Texture2D> _white;
@@ -114,7 +128,7 @@ private:
     std::vector<bool> _clipInverted;
     int _clipDepth = 0;
     unsigned _drawCalls = 0, _lastDrawCalls = 0;
-    std::uint32_t _vbo = 0, _ibo = 0;
+    std::uint32_t _vbo = 0, _ibo = 0, _slotVbo = 0;
     Rect _viewport;
 };
 

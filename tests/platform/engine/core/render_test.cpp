@@ -68,17 +68,30 @@ TEST_F(RenderTest, ACapturedSpriteHasItsPixelsInPlaceFlippedAndTinted) {
     EXPECT_EQ(part->getContentSize(), (Size{1, 1}));
 }
 
-TEST_F(RenderTest, SameTextureSpritesDrawInOneCall) {
-    auto texture = solid(4, 4, kRed);
-    for (int i = 0; i < 50; ++i) {
-        auto* sprite = Sprite::createWithTexture(texture.get());
-        sprite->setPosition(float(10 + i * 5), 50);
+TEST_F(RenderTest, SpritesOfUpToFourTexturesDrawInOneCallEachFromItsOwnPicture) {
+    const Color4B green{0, 255, 0, 255}, white{255, 255, 255, 255}, yellow{255, 255, 0, 255};
+    const Color4B colours[] = {kRed, kBlue, green, white, yellow};
+    std::vector<Ptr<Texture2D>> textures;
+    for (const auto& c : colours) textures.push_back(solid(4, 4, c));
+    // The four textures interleaved in the order of drawing, twice over.
+    for (int i = 0; i < 8; ++i) {
+        auto* sprite = Sprite::createWithTexture(textures[std::size_t(i % 4)].get());
+        sprite->setAnchorPoint({0, 0});
+        sprite->setScale(5);
+        sprite->setPosition(float(20 + i * 30), 40);
         scene->addChild(sprite);
     }
+    const Image shot = capture();
+    for (int i = 0; i < 8; ++i) expectColor(at(shot, 30 + i * 30, 50), colours[i % 4], "an interleaved sprite");
     step();
     EXPECT_EQ(Director::getInstance()->getDrawCalls(), 1u);
-    auto* other = Sprite::createWithTexture(solid(4, 4, kBlue).get());
-    scene->addChild(other);
+
+    auto* fifth = Sprite::createWithTexture(textures[4].get());
+    fifth->setAnchorPoint({0, 0});
+    fifth->setScale(5);
+    fifth->setPosition(20, 100);
+    scene->addChild(fifth);
+    expectColor(at(capture(), 30, 110), yellow, "the fifth texture");
     step();
     EXPECT_EQ(Director::getInstance()->getDrawCalls(), 2u);
 }
