@@ -202,9 +202,6 @@ Renderer::Renderer() {
         glGenBuffers(1, &_ibo);
         glGenBuffers(1, &_slotVbo);
     }
-    _vertices.reserve(4096);
-    _slots.reserve(4096);
-    _indices.reserve(6144);
 }
 
 Renderer::~Renderer() {
@@ -224,6 +221,7 @@ std::array<float, 4> Renderer::clip() const {
 
 void Renderer::drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const V2F_C4B_T2F* vertices,
                              std::size_t vertexCount, const std::uint16_t* indices, std::size_t indexCount) {
+    if (vertexCount == 0) return;
     if (!texture || !texture->getName()) texture = _white.get();
     if (_override) program = _override;
     if (program == _defaultProgram) program = nullptr;
@@ -251,11 +249,9 @@ void Renderer::drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFu
     }
     // Copied as they come: the vertex shader takes them into clip space.
     const auto base = std::uint16_t(_vertices.size());
-    _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
-    _slots.insert(_slots.end(), vertexCount, std::uint8_t(slot));
-    const std::size_t at = _indices.size();
-    _indices.resize(at + indexCount);
-    std::uint16_t* out = _indices.data() + at;
+    std::memcpy(_vertices.append(vertexCount), vertices, vertexCount * sizeof(V2F_C4B_T2F));
+    std::memset(_slots.append(vertexCount), int(slot), vertexCount);
+    std::uint16_t* out = _indices.append(indexCount);
     for (std::size_t i = 0; i < indexCount; ++i) out[i] = std::uint16_t(base + indices[i]);
 }
 

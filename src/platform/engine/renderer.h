@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -114,9 +116,38 @@ private:
     std::array<float, 4> clip() const;
     void applyStencilForDepth();
 
-    std::vector<V2F_C4B_T2F> _vertices;
-    std::vector<std::uint8_t> _slots;  // each vertex's texture in the batch
-    std::vector<std::uint16_t> _indices;
+    /// A growing array of plain values whose new room is written by the caller, not filled first.
+    template <typename T>
+    class Run {
+    public:
+        T* append(std::size_t n) {
+            if (_size + n > _capacity) grow(_size + n);
+            T* at = _data.get() + _size;
+            _size += n;
+            return at;
+        }
+        T* data() { return _data.get(); }
+        T* begin() { return _data.get(); }
+        T* end() { return _data.get() + _size; }
+        std::size_t size() const { return _size; }
+        bool empty() const { return _size == 0; }
+        void clear() { _size = 0; }
+
+    private:
+        void grow(std::size_t least) {
+            const std::size_t capacity = std::max({least, 2 * _capacity, std::size_t(4096)});
+            auto bigger = std::make_unique_for_overwrite<T[]>(capacity);
+            if (_size) std::memcpy(bigger.get(), _data.get(), _size * sizeof(T));
+            _data = std::move(bigger);
+            _capacity = capacity;
+        }
+        std::unique_ptr<T[]> _data;
+        std::size_t _size = 0, _capacity = 0;
+    };
+
+    Run<V2F_C4B_T2F> _vertices;
+    Run<std::uint8_t> _slots;  // each vertex's texture in the batch
+    Run<std::uint16_t> _indices;
     std::array<Texture2D*, kBatchTextures> _batchTextures{};
     std::size_t _batchTextureCount = 0;
     ShaderProgram* _batchProgram = nullptr;
