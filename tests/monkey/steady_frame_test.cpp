@@ -13,7 +13,8 @@ namespace mirewood_test {
 namespace {
 
 constexpr int kVillage = 10101;
-constexpr int kSettleFrames = 48;
+constexpr int kQuietFrames = 24 * 3;
+constexpr int kMostSettleFrames = 24 * 20;
 
 TEST(SteadyFrame, AHundredFramesOfTheVillageWithTheHudDecodeNoPicture) {
     JourneyFixture journey;
@@ -27,7 +28,14 @@ TEST(SteadyFrame, AHundredFramesOfTheVillageWithTheHudDecodeNoPicture) {
                    ObjectManager::Instance()->getMyCharacter() != nullptr;
         },
         24 * 30, "the birth village"));
-    driver.step(kSettleFrames);
+    // Settled: the HUD's first panels and the units' sheets have come in, and three seconds went by without a
+    // decode. A frame that decodes every time never settles, and the count below then shows it.
+    int quiet = 0;
+    for (int i = 0; i < kMostSettleFrames && quiet < kQuietFrames; ++i) {
+        const auto decoded = engine::Image::decodeCount();
+        driver.step();
+        quiet = engine::Image::decodeCount() == decoded ? quiet + 1 : 0;
+    }
 
     const auto before = engine::Image::decodeCount();
     driver.step(100);
