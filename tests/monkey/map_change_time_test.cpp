@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "journeys/journey_fixture.h"
+#include "monkey/map_jumps.h"
 #include "monkey/road.h"
-#include "net/send.h"
 #include "platform/engine/director.h"
 #include "platform/engine/object.h"
 #include "platform/engine/sprite.h"
-#include "protocol/messages/map_fight.h"
 #include "world/core/world.h"
 #include "world/units/object_manager.h"
 #include "world/view/map_tile_layer.h"
@@ -26,14 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kVillage = 10101;
-constexpr int kField = 10102;
-struct Tile {
-    int x;
-    int y;
-};
-constexpr Tile kVillageToField{34, 14};
-constexpr Tile kFieldToVillage{1, 22};
 constexpr int kChanges = 20;
 /// Frames on each map before the next change: its units, sheets and HUD settle.
 constexpr int kSettleFrames = 48;
@@ -86,6 +77,7 @@ TEST(MapChange, TwentyJumpsInTheRunningLoopAreTimedFromRequestToDrawnGround) {
     const auto loopStart = Clock::now();
     std::vector<Clock::time_point> ends(kChanges);
     std::vector<Clock::time_point> requests(kChanges);
+    std::vector<std::uint64_t> frames(kChanges);  // frames from the request's to the one that draws the ground
     int change = 0;
     int settled = 0;
     bool waiting = false;
@@ -98,6 +90,7 @@ TEST(MapChange, TwentyJumpsInTheRunningLoopAreTimedFromRequestToDrawnGround) {
         if (waiting) {
             if (drawnOn(target)) {
                 engine::make<FrameEnd>(&ends[std::size_t(change)]);
+                frames[std::size_t(change)] = director->getTotalFrames() - frames[std::size_t(change)];
                 waiting = false;
                 settled = 0;
                 ++change;
@@ -112,20 +105,9 @@ TEST(MapChange, TwentyJumpsInTheRunningLoopAreTimedFromRequestToDrawnGround) {
             return;
         }
         if (++settled < kSettleFrames) return;
-        const bool toField = XWorld::Instance()->_mapId == kVillage;
-        const auto& jump = toField ? kVillageToField : kFieldToVillage;
-        // The server hears the own role stand beside the jump point, then step onto it.
-        proto::m_move_walk_tos step;
-        step.m_pos.m_tx = jump.x + (toField ? -1 : 1);
-        step.m_pos.m_ty = jump.y;
-        proto::send(&step);
-        proto::m_map_change_map_tos request;
-        target = toField ? kField : kVillage;
-        request.m_map_id = target;
-        request.m_tx = jump.x;
-        request.m_ty = jump.y;
         requests[std::size_t(change)] = Clock::now();
-        proto::send(&request);
+        frames[std::size_t(change)] = director->getTotalFrames();
+        target = jumpToTheOtherMap();
         waiting = true;
     });
     director->runLoop();
@@ -137,9 +119,11 @@ TEST(MapChange, TwentyJumpsInTheRunningLoopAreTimedFromRequestToDrawnGround) {
     for (int i = 0; i < kChanges; ++i) {
         milliseconds.push_back(
             std::chrono::duration<double, std::milli>(ends[std::size_t(i)] - requests[std::size_t(i)]).count());
-        std::printf("map change %d took %.1f ms\n", i + 1, milliseconds.back());
+        std::printf("map change %d took %.1f ms, %llu frames after the request's\n", i + 1, milliseconds.back(),
+                    static_cast<unsigned long long>(frames[std::size_t(i)]));
     }
     std::sort(milliseconds.begin(), milliseconds.end());
+    std::sort(frames.begin(), frames.end());
     std::printf(
         "a map change in the running loop took %.1f ms at the median, %.1f ms at the least and %.1f ms at "
         "the most\n",

@@ -44,27 +44,6 @@ protected:
     }
 };
 
-TEST(TcpClient, WritesQueuedPacketsInOrderAndDeliversChunks) {
-    LoopbackPeer peer;
-    RecordingClient client;
-    client.connect("127.0.0.1", peer.port());
-    // Queued before the connection is up, and three back to back: each goes out whole, in order.
-    const std::string big(100000, 'x');
-    client.send("first;");
-    client.start();
-    client.send(big);
-    client.send("third;");
-    client.send("");
-    ASSERT_TRUE(peer.accept());
-    EXPECT_EQ(peer.read(6 + big.size() + 6), "first;" + big + "third;");
-    ASSERT_TRUE(client.waitFor([&] { return client.connected == 1; }));
-
-    peer.write("hello ");
-    peer.write("world");
-    ASSERT_TRUE(client.waitFor([&] { return client.received == "hello world"; }));
-    EXPECT_EQ(client.failed + client.lost, 0);
-}
-
 /// The TCP_NODELAY setting of this process's socket connected to the port on the loopback; -1 when there is none.
 int noDelayOfSocketTo(std::uint16_t port) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -85,14 +64,27 @@ int noDelayOfSocketTo(std::uint16_t port) {
     return -1;
 }
 
-TEST(TcpClient, SendsSmallPacketsWithoutWaitingForAcknowledgements) {
+TEST(TcpClient, WritesQueuedPacketsAtOnceInOrderAndDeliversChunks) {
     LoopbackPeer peer;
     RecordingClient client;
     client.connect("127.0.0.1", peer.port());
+    // Queued before the connection is up, and three back to back: each goes out whole, in order.
+    const std::string big(100000, 'x');
+    client.send("first;");
     client.start();
+    client.send(big);
+    client.send("third;");
+    client.send("");
     ASSERT_TRUE(peer.accept());
+    EXPECT_EQ(peer.read(6 + big.size() + 6), "first;" + big + "third;");
     ASSERT_TRUE(client.waitFor([&] { return client.connected == 1; }));
+    // Small packets go out at once, without waiting for the acknowledgement of the last.
     EXPECT_EQ(noDelayOfSocketTo(peer.port()), 1);
+
+    peer.write("hello ");
+    peer.write("world");
+    ASSERT_TRUE(client.waitFor([&] { return client.received == "hello world"; }));
+    EXPECT_EQ(client.failed + client.lost, 0);
 }
 
 TEST(TcpClient, ReportsUnreachableAndUnresolvableHostsAsFailedConnections) {
