@@ -86,6 +86,12 @@ void ShaderProgram::setUniformFloat(const std::string& name, float value) {
 const char* const ShaderCache::kPositionTextureColor = "ShaderPositionTextureColor_noMVP";
 const char* const ShaderCache::kPositionTextureColorAlphaTest = "ShaderPositionTextureColorAlphaTest_NoMV";
 const char* const ShaderCache::kPositionTextureColorSeveral = "ShaderPositionTextureColorSeveral";
+
+namespace {
+std::string severalProgramName(std::size_t textures) {
+    return ShaderCache::kPositionTextureColorSeveral + std::to_string(textures);
+}
+}  // namespace
 const char* const ShaderCache::kPositionTextureColorNoMvpVertex = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
@@ -121,8 +127,10 @@ void main() {
 )";
 
 namespace {
-// Each vertex says which of the batch's textures it reads; a quad's vertices all read the same one.
-const char* const kSeveralFragment = R"(
+// Each vertex says which of the batch's textures it reads; a quad's vertices all read the same one. One program for
+// each count of textures: a software rasterizer reads every texture of the branches, so a batch of two reads two.
+std::string severalFragment(std::size_t textures) {
+    std::string source = R"(
 #ifdef GL_ES
 precision lowp float;
 varying mediump float v_slot;
@@ -131,24 +139,18 @@ varying float v_slot;
 #endif
 varying vec4 v_fragmentColor;
 varying vec2 v_texCoord;
-uniform sampler2D CC_Texture0;
-uniform sampler2D CC_Texture1;
-uniform sampler2D CC_Texture2;
-uniform sampler2D CC_Texture3;
-void main() {
-    vec4 texColor;
-    if (v_slot < 0.5) {
-        texColor = texture2D(CC_Texture0, v_texCoord);
-    } else if (v_slot < 1.5) {
-        texColor = texture2D(CC_Texture1, v_texCoord);
-    } else if (v_slot < 2.5) {
-        texColor = texture2D(CC_Texture2, v_texCoord);
-    } else {
-        texColor = texture2D(CC_Texture3, v_texCoord);
-    }
-    gl_FragColor = v_fragmentColor * texColor;
-}
 )";
+    for (std::size_t i = 0; i < textures; ++i) source += "uniform sampler2D CC_Texture" + std::to_string(i) + ";\n";
+    source += "void main() {\n    vec4 texColor;\n";
+    for (std::size_t i = 0; i + 1 < textures; ++i) {
+        source += std::string(i ? "    } else " : "    ") + "if (v_slot < " + std::to_string(i) + ".5) {\n" +
+                  "        texColor = texture2D(CC_Texture" + std::to_string(i) + ", v_texCoord);\n";
+    }
+    source += "    } else {\n        texColor = texture2D(CC_Texture" + std::to_string(textures - 1) +
+              ", v_texCoord);\n    }\n    gl_FragColor = v_fragmentColor * texColor;\n}\n";
+    return source;
+}
+
 const char* const kAlphaTestFragment = R"(
 #ifdef GL_ES
 precision lowp float;
@@ -184,7 +186,8 @@ void ShaderCache::loadDefaultPrograms() {
                kPositionTextureColor);
     addProgram(ShaderProgram::create(kPositionTextureColorNoMvpVertex, kAlphaTestFragment),
                kPositionTextureColorAlphaTest);
-    addProgram(ShaderProgram::create(kPositionTextureColorNoMvpVertex, kSeveralFragment), kPositionTextureColorSeveral);
+    for (std::size_t n = 2; n <= Renderer::kBatchTextures; ++n)
+        addProgram(ShaderProgram::create(kPositionTextureColorNoMvpVertex, severalFragment(n)), severalProgramName(n));
 }
 
 void ShaderCache::clear() {
@@ -234,7 +237,9 @@ void Renderer::drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFu
                 break;
             }
         }
-        if (slot == kBatchTextures && (!program || _batchTextureCount == 0) && _batchTextureCount < kBatchTextures) {
+        const bool joins =
+            _batchTextureCount == 0 || (!program && texture->isSharedPage() && _batchTextures[0]->isSharedPage());
+        if (slot == kBatchTextures && joins && _batchTextureCount < kBatchTextures) {
             slot = _batchTextureCount++;
             _batchTextures[slot] = texture;
         }
@@ -276,7 +281,7 @@ void Renderer::flush() {
     bool several = false;
     if (!program || !program->getProgram()) {
         several = _batchTextureCount > 1;
-        program = ShaderCache::getInstance()->getProgram(several ? ShaderCache::kPositionTextureColorSeveral
+        program = ShaderCache::getInstance()->getProgram(several ? severalProgramName(_batchTextureCount)
                                                                  : ShaderCache::kPositionTextureColor);
     }
     if (program) {

@@ -13,12 +13,12 @@
 #include "platform/engine/types.h"
 
 // Drawing: nodes hand the renderer textured triangles in world coordinates; the renderer copies them into batches as
-// they are, with one draw call for each run of the same program and blend over at most kBatchTextures textures (a
-// run of one texture where a node has a program of its own). The vertex shader takes them into clip space with the
-// uniform CC_clip (x and y scales, then offsets) of the target they are drawn into.
-// Programs take the attributes a_position (vec2, world space), a_texCoord (vec2), a_color (vec4, premultiplied) and
-// a_slot (which texture of the batch), the uniform CC_clip and the sampler CC_Texture0 (and CC_Texture1 to 3 for the
-// renderer's own program of several textures). A program without CC_clip gets its positions in clip space.
+// they are, with one draw call for each run of the same program and blend over one texture, or over at most
+// kBatchTextures shared pages (LabelAtlas) with the default program. The vertex shader takes them into clip space with
+// the uniform CC_clip (x and y scales, then offsets) of the target they are drawn into. Programs take the attributes
+// a_position (vec2, world space), a_texCoord (vec2), a_color (vec4, premultiplied) and a_slot (which texture of the
+// batch), the uniform CC_clip and the sampler CC_Texture0 (and CC_Texture1 to 3 for the renderer's own program of
+// several textures). A program without CC_clip gets its positions in clip space.
 
 namespace engine {
 
@@ -56,7 +56,7 @@ public:
 
     static const char* const kPositionTextureColor;             // the default
     static const char* const kPositionTextureColorAlphaTest;    // discards alpha at or below CC_alpha_value
-    static const char* const kPositionTextureColorSeveral;      // the default over up to four textures
+    static const char* const kPositionTextureColorSeveral;      // with 2 to 4 after it: the default over as many
     static const char* const kPositionTextureColorNoMvpVertex;  // vertex source
     static const char* const kPositionTextureColorFragment;     // fragment source
 

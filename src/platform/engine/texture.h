@@ -70,6 +70,10 @@ public:
     void update(const Image& image);
     /// Replaces the pixels of a part, whose top-left pixel goes to (x, y); the part must lie inside.
     void updateRegion(int x, int y, const Image& part);
+    /// A shared page of small pictures (LabelAtlas): a batch of the default program draws from several pages at
+    /// once. Other textures batch alone, so that large areas such as the ground keep the cheapest program.
+    bool isSharedPage() const { return _sharedPage; }
+    void setSharedPage(bool shared) { _sharedPage = shared; }
     /// The path it was loaded from, if any.
     const std::string& getPath() const { return _path; }
     void setPath(std::string path) { _path = std::move(path); }
@@ -79,6 +83,7 @@ private:
     int _width = 0, _height = 0;
     bool _premultiplied = true;
     bool _sourcePremultiplied = false;
+    bool _sharedPage = false;
     std::string _path;
 };
 

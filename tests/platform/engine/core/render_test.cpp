@@ -68,11 +68,14 @@ TEST_F(RenderTest, ACapturedSpriteHasItsPixelsInPlaceFlippedAndTinted) {
     EXPECT_EQ(part->getContentSize(), (Size{1, 1}));
 }
 
-TEST_F(RenderTest, SpritesOfUpToFourTexturesDrawInOneCallEachFromItsOwnPicture) {
+TEST_F(RenderTest, SpritesOfUpToFourSharedPagesDrawInOneCallEachFromItsOwnPicture) {
     const Color4B green{0, 255, 0, 255}, white{255, 255, 255, 255}, yellow{255, 255, 0, 255};
     const Color4B colours[] = {kRed, kBlue, green, white, yellow};
     std::vector<Ptr<Texture2D>> textures;
-    for (const auto& c : colours) textures.push_back(solid(4, 4, c));
+    for (const auto& c : colours) {
+        textures.push_back(solid(4, 4, c));
+        textures.back()->setSharedPage(true);
+    }
     // The four textures interleaved in the order of drawing, twice over.
     for (int i = 0; i < 8; ++i) {
         auto* sprite = Sprite::createWithTexture(textures[std::size_t(i % 4)].get());
@@ -94,6 +97,16 @@ TEST_F(RenderTest, SpritesOfUpToFourTexturesDrawInOneCallEachFromItsOwnPicture) 
     expectColor(at(capture(), 30, 110), yellow, "the fifth texture");
     step();
     EXPECT_EQ(Director::getInstance()->getDrawCalls(), 2u);
+
+    // A texture of its own (the ground's tiles) batches alone, with the program of one texture.
+    textures[4]->setSharedPage(false);
+    step();
+    EXPECT_EQ(Director::getInstance()->getDrawCalls(), 2u);
+    auto* own = Sprite::createWithTexture(solid(4, 4, yellow).get());
+    own->setPosition(200, 200);
+    scene->addChild(own, -1);
+    step();
+    EXPECT_EQ(Director::getInstance()->getDrawCalls(), 3u);
 }
 
 // A sheet of two 8 x 8 frames side by side, "<name>_a.png" in `left` and "<name>_b.png" in `right`.
