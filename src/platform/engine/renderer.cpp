@@ -240,6 +240,9 @@ void Renderer::drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFu
         const bool joins =
             _batchTextureCount == 0 || (!program && texture->isSharedPage() && _batchTextures[0]->isSharedPage());
         if (slot == kBatchTextures && joins && _batchTextureCount < kBatchTextures) {
+            // What came so far read one page: it is drawn with the program of one, and the run of several starts
+            // here, so that a layer of units on one page does not pay for the plates that follow on another.
+            if (_batchTextureCount == 1) flush();
             slot = _batchTextureCount++;
             _batchTextures[slot] = texture;
         }
