@@ -1,9 +1,9 @@
-// One frame of the world with many walking players on screen: the world's update (units, animations, camera,
-// ground) and the engine's scheduler, then the batches of the whole scene built as for drawing, with the GL
-// driver left out (nothing is sent to it). Run from the release preset; it needs the built sample content.
+// Frames of the world with many walking players on screen, without the GL driver (frame/N) and drawn with it
+// (frame_gl/N). Run from the release preset with SDL_VIDEODRIVER=offscreen; it needs the built sample content.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +19,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/gl.h"
+#include "platform/engine/label_atlas.h"
 #include "platform/engine/object.h"
 #include "platform/engine/renderer.h"
 #include "platform/engine/scene.h"
@@ -40,10 +41,12 @@ std::vector<XPoint2D> stroll(const XPoint2D& at, int i) {
     return {{at.x + d, at.y}, {at.x + 2 * d, at.y + d}, {at.x + d, at.y + d}, at};
 }
 
-void frame(benchmark::State& state) {
+/// The world on the second sample map with `count` players standing around the own character, all on screen, its
+/// ground and sheets loaded.
+bool enterCrowd(benchmark::State& state, int count) {
     if (!bench::setUp()) {
         state.SkipWithError("no offscreen window");
-        return;
+        return false;
     }
     auto* director = engine::Director::getInstance();
     auto* scene = engine::Scene::create();
@@ -59,7 +62,6 @@ void frame(benchmark::State& state) {
     auto* objects = ObjectManager::Instance();
     boost::intrusive_ptr<proto::m_map_enter_toc> enter(new proto::m_map_enter_toc);
     enter->m_role = bench::role(1, kCentre);
-    const auto count = static_cast<int>(state.range(0));
     const int side = 2 * kSpread + 1;
     for (int i = 0; i < count; ++i) {
         enter->m_roles.push_back(
@@ -72,17 +74,41 @@ void frame(benchmark::State& state) {
     world->camera().setCameraPosition(world->tile2map(kCentre.x, kCentre.y));
     XMapTileLayer::_loadTileAsync = true;
     director->stepFrame(1.0f / 24);  // the ground and the sheets load once, before the timing
+    return true;
+}
 
+/// Every unit that stands still walks a few tiles again: the crowd moves, and reorders by height, every frame.
+void keepWalking(int round) {
+    for (const auto& [id, unit] : ObjectManager::Instance()->characters()) {
+        if (!unit->isMoving()) unit->setPath(stroll(unit->tile(), id + round));
+    }
+}
+
+void leaveCrowd(benchmark::State& state) {
+    auto* objects = ObjectManager::Instance();
+    state.counters["units"] = static_cast<double>(objects->characters().size());
+    objects->leaveGame();
+    XWorld::Instance()->rootNode()->removeFromParent(false);
+    auto* director = engine::Director::getInstance();
+    director->replaceScene(engine::Scene::create());
+    director->stepFrame(0);
+}
+
+// One frame of the world with N walking players on screen: the world's update (units, animations, camera, ground)
+// and the engine's scheduler, then the batches of the whole scene built as for drawing, with the GL driver left out
+// (nothing is sent to it).
+void frame(benchmark::State& state) {
+    if (!enterCrowd(state, static_cast<int>(state.range(0)))) return;
+    auto* director = engine::Director::getInstance();
+    XWorld* world = XWorld::Instance();
+    engine::Scene* scene = director->getRunningScene();
     engine::Renderer renderer;
     const float dt = 1.0f / 24;
     int round = 0;
     // What the director does in a frame, less the GL driver: the walks go on, the world and the scheduler run,
     // the scene is drawn and the frame's pool is let go.
     const auto step = [&] {
-        for (const auto& [id, unit] : objects->characters()) {
-            if (!unit->isMoving()) unit->setPath(stroll(unit->tile(), id + round));
-        }
-        ++round;
+        keepWalking(round++);
         world->update(dt);
         director->getScheduler().update(dt);
         engine::gl::setReady(false);
@@ -100,13 +126,47 @@ void frame(benchmark::State& state) {
         const bench::CountedLoop counted;
         for (auto _ : state) step();
     }
-    state.counters["units"] = static_cast<double>(objects->characters().size());
-    objects->leaveGame();
-    world->rootNode()->removeFromParent(false);
-    director->replaceScene(engine::Scene::create());
-    director->stepFrame(0);
+    leaveCrowd(state);
+}
+
+// The same frame as the director steps it, drawn with GL (llvmpipe in the offscreen window) and swapped: the ground,
+// N walking players with their shadows, sheets and name plates, the own character. `draw_calls` is the most that a
+// frame of the timed ones took, `draw_calls_mean` their mean.
+void frameGl(benchmark::State& state) {
+    if (!enterCrowd(state, static_cast<int>(state.range(0)))) return;
+    auto* director = engine::Director::getInstance();
+    XWorld* world = XWorld::Instance();
+    const float dt = 1.0f / 24;
+    int round = 0;
+    const auto step = [&] {
+        keepWalking(round++);
+        world->update(dt);
+        director->stepFrame(dt);
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) step();
+    unsigned most = 0;
+    double sum = 0;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        step();
+        most = std::max(most, director->getDrawCalls());
+        sum += director->getDrawCalls();
+        ++frames;
+    }
+    state.counters["draw_calls"] = most;
+    state.counters["draw_calls_mean"] = frames ? sum / double(frames) : 0;
+    state.counters["pages"] = static_cast<double>(engine::LabelAtlas::getInstance()->pageCount());
+    leaveCrowd(state);
 }
 
 }  // namespace
 
 BENCHMARK(frame)->Name("frame")->Arg(200)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(frameGl)
+    ->Name("frame_gl")
+    ->Arg(400)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseRealTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);

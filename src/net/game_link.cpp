@@ -76,8 +76,14 @@ void Client::ondisconnect() {
     resetConnect();
 }
 
+void Client::takeArrivals() {
+    // Only where the frame's pump drained too: a hold of the drain lasts until the next frame's pump.
+    if (_pumpDrained && m_connected && m_drainEnabled && !m_disconnected) proto::g_factory_recv(nullptr, true);
+}
+
 void Client::update(float dt) {
     auto& host = *_host;
+    _pumpDrained = false;
     if (m_disconnected) {
         if (host.resumeFlag()) {
             host.logoutToLogin();
@@ -97,6 +103,7 @@ void Client::update(float dt) {
         return;
     }
     proto::g_factory_recv(nullptr, true);
+    _pumpDrained = true;
     if (m_heartbeatOn) {
         m_heartbeatTime = m_heartbeatTime + dt;
         m_serverClockTime = m_serverClockTime + dt;

@@ -30,6 +30,9 @@ public:
     static int portOf(const std::string& text);
     /// The per-frame pump, on the main thread.
     void update(float dt);
+    /// Between frames, on the main thread: hands over the messages received so far, where the last frame's pump did
+    /// so too and the drain is not held.
+    void takeArrivals();
     /// Takes the link down: flags and timers back to idle, the receive queue, the unfinished frame and the send
     /// queue dropped.
     void resetConnect();
@@ -56,4 +59,5 @@ protected:
 
 private:
     std::shared_ptr<net::LinkHost> _host;
+    bool _pumpDrained = false;  // the last pump handed the messages over (main thread only)
 };

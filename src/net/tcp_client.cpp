@@ -58,6 +58,8 @@ bool familyMatches(const asio::ip::address& address, bool ipv4) {
     return ipv4 ? address.is_v4() : address.is_v6();
 }
 
+std::atomic<void (*)()> g_receiveNotifier{nullptr};
+
 std::mutex g_trustMutex;
 std::string g_trustedCertificates;
 
@@ -112,6 +114,10 @@ bool iClient::url2ip(std::string& host, std::uint16_t port, bool ipv4) {
         }
     }
     return false;
+}
+
+void iClient::setReceiveNotifier(void (*notify)()) {
+    g_receiveNotifier = notify;
 }
 
 void iClient::setTrustedCertificates(std::string pemPath) {
@@ -285,6 +291,9 @@ void iClient::handleConnect(const std::shared_ptr<Connection>& conn, bool ok) {
 }
 
 void iClient::connected(const std::shared_ptr<Connection>& conn) {
+    // The link's requests are small and each waits for its reply: none may wait for the acknowledgement of the last.
+    boost::system::error_code ignored;
+    conn->socket.set_option(tcp::no_delay(true), ignored);
     conn->up = true;
     _connected = true;
     on_send(nullptr, 0);
@@ -303,6 +312,7 @@ void iClient::startRead(const std::shared_ptr<Connection>& conn) {
         conn->received += n;
         std::string chunk(conn->buffer.data(), n);
         recv(chunk);
+        if (auto* notify = g_receiveNotifier.load()) notify();
         // recv may have closed the link or let go of the last reference to it.
         if (conn->closed) return;
         startRead(conn);

@@ -49,6 +49,10 @@ public:
     /// False when the name can't be resolved to such an address.
     static bool url2ip(std::string& host, std::uint16_t port, bool ipv4 = true);
 
+    /// Called on the network thread after each chunk received was handed over (the game wakes its loop with it, to
+    /// take the reply at once); null for none. Set at launch.
+    static void setReceiveNotifier(void (*notify)());
+
     /// Trusts the certificates of this PEM file in place of the system's for TLS connections made afterwards; empty
     /// for the system's.
     static void setTrustedCertificates(std::string pemPath);

@@ -16,9 +16,8 @@
 #include "app/shell/game.h"
 #include "journeys/journey_fixture.h"
 #include "monkey/content_problems.h"
+#include "monkey/map_jumps.h"
 #include "monkey/road.h"
-#include "net/send.h"
-#include "protocol/messages/map_fight.h"
 #include "world/core/world.h"
 #include "world/units/object_manager.h"
 
@@ -32,15 +31,6 @@ constexpr bool kMeasures = false;
 constexpr bool kMeasures = true;
 #endif
 
-constexpr int kVillage = 10101;
-constexpr int kField = 10102;
-/// The jump points of the two maps; each one's arrival lies within reach of the way back.
-struct Tile {
-    int x;
-    int y;
-};
-constexpr Tile kVillageToField{34, 14};
-constexpr Tile kFieldToVillage{1, 22};
 constexpr int kChangeFrames = 24 * 30;
 /// Frames on each map after its entry: the tiles, the units' sheets and the HUD's splash settle.
 constexpr int kSettleFrames = 48;
@@ -55,14 +45,6 @@ long residentBytes() {
 bool standsOn(int map) {
     return XWorld::Instance()->_mapId == map && XWorld::Instance()->_mapReady &&
            ObjectManager::Instance()->getMyCharacter() != nullptr;
-}
-
-/// Puts the own role on a tile as the server knows it, without walking it there on this side.
-void stepTo(int x, int y) {
-    proto::m_move_walk_tos step;
-    step.m_pos.m_tx = x;
-    step.m_pos.m_ty = y;
-    proto::send(&step);
 }
 
 TEST(Memory, FiftyMapChangesKeepResidentMemoryWithinFivePercentOfFive) {
@@ -87,18 +69,10 @@ TEST(Memory, FiftyMapChangesKeepResidentMemoryWithinFivePercentOfFive) {
     long afterFive = 0;
     long afterFifty = 0;
     for (int change = 1; change <= 50; ++change) {
-        const bool toField = XWorld::Instance()->_mapId == kVillage;
-        const auto& jump = toField ? kVillageToField : kFieldToVillage;
-        // The own character may be walking somewhere of its own accord; the server hears it stand by the jump.
-        stepTo(jump.x + (toField ? -1 : 1), jump.y);
-        proto::m_map_change_map_tos request;
-        request.m_map_id = toField ? kField : kVillage;
-        request.m_tx = jump.x;
-        request.m_ty = jump.y;
         const auto requested = std::chrono::steady_clock::now();
-        proto::send(&request);
-        ASSERT_TRUE(driver.waitFor([&] { return standsOn(request.m_map_id); }, kChangeFrames,
-                                   "map " + std::to_string(request.m_map_id) + " at change " + std::to_string(change)));
+        const int target = jumpToTheOtherMap();
+        ASSERT_TRUE(driver.waitFor([&] { return standsOn(target); }, kChangeFrames,
+                                   "map " + std::to_string(target) + " at change " + std::to_string(change)));
         changeMilliseconds.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requested).count());
         driver.step(kSettleFrames);

@@ -180,27 +180,40 @@ TEST_F(GameLinkTest, NeverDropsASilentServerWithTheHeartbeatOff) {
     EXPECT_TRUE(host->heartbeats.empty());
 }
 
-TEST_F(GameLinkTest, AHeldBackDrainWaitsExactlyOnePump) {
+TEST_F(GameLinkTest, AHeldBackDrainWaitsExactlyOnePumpAndArrivalsBetweenFramesAreTakenOtherwise) {
     connect();
     int seen = 0;
     proto::registerRecvHandler("m_test_thing_toc", [&](nudol::Message*) { ++seen; });
-    peer.write(net::encodeFrame(0, 0, 0, bodyOf(TestMessage("m_test_thing_toc"))));
-    // Wait, without pumping, until the message is queued.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    for (;;) {
-        {
-            std::lock_guard lock(proto::g_RecvMsgLock);
-            if (!proto::g_ResvMsgs.empty()) break;
+    // Sends one message and waits, without pumping, until it is queued.
+    const auto arrive = [&] {
+        peer.write(net::encodeFrame(0, 0, 0, bodyOf(TestMessage("m_test_thing_toc"))));
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        for (;;) {
+            {
+                std::lock_guard lock(proto::g_RecvMsgLock);
+                if (!proto::g_ResvMsgs.empty()) return;
+            }
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            std::this_thread::yield();
         }
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-        std::this_thread::yield();
-    }
+    };
+    arrive();
     link().m_drainEnabled = false;
     link().update(0);
     EXPECT_EQ(seen, 0);
     EXPECT_TRUE(link().m_drainEnabled);
+    link().takeArrivals();  // between frames the hold still lasts
+    EXPECT_EQ(seen, 0);
     link().update(0);
     EXPECT_EQ(seen, 1);
+    // After a pump that handed over, what comes before the next frame is taken at once.
+    arrive();
+    link().takeArrivals();
+    EXPECT_EQ(seen, 2);
+    arrive();
+    link().m_drainEnabled = false;
+    link().takeArrivals();
+    EXPECT_EQ(seen, 2);
 }
 
 TEST(SendPath, NumbersFramesFrom1To112AndCompressesLargeBodies) {

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
 #include <boost/intrusive_ptr.hpp>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "support/common/loopback.h"
@@ -36,7 +44,27 @@ protected:
     }
 };
 
-TEST(TcpClient, WritesQueuedPacketsInOrderAndDeliversChunks) {
+/// The TCP_NODELAY setting of this process's socket connected to the port on the loopback; -1 when there is none.
+int noDelayOfSocketTo(std::uint16_t port) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::stoi(entry.path().filename().string());
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET ||
+            ntohs(peer.sin_port) != port) {
+            continue;
+        }
+        int value = -1;
+        length = sizeof value;
+        if (::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &length) != 0) return -1;
+        return value;
+    }
+    return -1;
+}
+
+TEST(TcpClient, WritesQueuedPacketsAtOnceInOrderAndDeliversChunks) {
     LoopbackPeer peer;
     RecordingClient client;
     client.connect("127.0.0.1", peer.port());
@@ -50,6 +78,8 @@ TEST(TcpClient, WritesQueuedPacketsInOrderAndDeliversChunks) {
     ASSERT_TRUE(peer.accept());
     EXPECT_EQ(peer.read(6 + big.size() + 6), "first;" + big + "third;");
     ASSERT_TRUE(client.waitFor([&] { return client.connected == 1; }));
+    // Small packets go out at once, without waiting for the acknowledgement of the last.
+    EXPECT_EQ(noDelayOfSocketTo(peer.port()), 1);
 
     peer.write("hello ");
     peer.write("world");

@@ -174,6 +174,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     static const bool httpPumped [[maybe_unused]] =
         (director->addFrameHook([](float) { engine::HttpClient::Instance()->dispatchPending(); }), true);
 
+    // Replies are taken as soon as they come, between frames: what they start is ready for the next frame.
+    static const bool arrivalsTaken [[maybe_unused]] =
+        (director->addArrivalHook([] { Client::Instance()->takeArrivals(); }),
+         iClient::setReceiveNotifier(&engine::Director::wake), true);
+
     director->runWithScene(XPreLogo::scene());
     return true;
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/engine/director.h"
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/gl.h"
 #include "platform/engine/label_atlas.h"
@@ -31,13 +32,23 @@ struct TextureCache::Async {
 
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable idle;  // a job was finished
     std::deque<Job> jobs;
     std::deque<Result> results;
     std::unordered_map<AsyncHandle, std::function<void(Texture2D*)>> callbacks;  // main thread only
     std::unordered_map<AsyncHandle, std::string> files;                          // main thread only
     AsyncHandle next = 1;
+    int busy = 0;  // jobs taken and not yet finished
     bool stopping = false;
-    std::thread worker;
+    std::vector<std::thread> workers;
+
+    // A few pictures at once: the tiles of a new map are decoded side by side.
+    static std::size_t workerCount() { return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4); }
+
+    void startWorkers() {
+        if (!workers.empty()) return;
+        for (std::size_t i = 0; i < workerCount(); ++i) workers.emplace_back([this] { run(); });
+    }
 
     void run() {
         for (;;) {
@@ -48,12 +59,18 @@ struct TextureCache::Async {
                 if (stopping) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                ++busy;
             }
             Result result{job.handle, job.file};
             result.ok = result.image.initWithFile(job.file);
             if (result.ok) result.image.premultiply();
-            std::lock_guard lock(mutex);
-            results.push_back(std::move(result));
+            {
+                std::lock_guard lock(mutex);
+                results.push_back(std::move(result));
+                --busy;
+            }
+            idle.notify_all();
+            Director::wake();
         }
     }
 
@@ -63,7 +80,9 @@ struct TextureCache::Async {
             stopping = true;
         }
         wake.notify_all();
-        if (worker.joinable()) worker.join();
+        for (auto& worker : workers) {
+            if (worker.joinable()) worker.join();
+        }
     }
 };
 
@@ -84,9 +103,28 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         reportMissingAsset(AssetKind::Picture, file);
         return nullptr;
     }
+    image.premultiply();  // in place, not on a copy at the upload
     auto texture = Texture2D::create(image);
     texture->setPath(file);
-    return (_textures[file] = std::move(texture)).get();
+    return keep(file, std::move(texture));
+}
+
+Texture2D* TextureCache::keep(const std::string& file, Ptr<Texture2D> texture) {
+    Ptr<Texture2D>& slot = _textures[file];
+    if (slot) _bytes -= textureBytes(*slot);
+    _bytes += textureBytes(*texture);
+    slot = std::move(texture);
+    Texture2D* kept = slot.get();
+    if (_bytes > _budget) {
+        // Under pressure: what nothing holds goes, but never the picture just asked for.
+        Ptr<Texture2D> hold(kept);
+        removeUnusedTextures();
+    }
+    return kept;
+}
+
+std::size_t TextureCache::textureBytes(const Texture2D& texture) {
+    return std::size_t(texture.getPixelsWide()) * std::size_t(texture.getPixelsHigh()) * 4;
 }
 
 TextureCache::AsyncHandle TextureCache::addImageAsync(const std::string& file, std::function<void(Texture2D*)> done) {
@@ -102,7 +140,7 @@ TextureCache::AsyncHandle TextureCache::addImageAsync(const std::string& file, s
         a.results.push_back(std::move(ready));
         return handle;
     }
-    if (!a.worker.joinable()) a.worker = std::thread([&a] { a.run(); });
+    a.startWorkers();
     a.jobs.push_back({handle, file});
     a.wake.notify_one();
     return handle;
@@ -135,12 +173,21 @@ void TextureCache::pumpAsync() {
         } else if (result.ok && !result.cached) {
             auto made = Texture2D::create(result.image);
             made->setPath(result.file);
-            texture = (_textures[result.file] = std::move(made)).get();
+            texture = keep(result.file, std::move(made));
         } else {
             reportMissingAsset(AssetKind::Picture, result.file);
         }
         if (done) done(texture);
     }
+}
+
+void TextureCache::finishAsync() {
+    auto& a = *_async;
+    {
+        std::unique_lock lock(a.mutex);
+        a.idle.wait(lock, [&] { return a.jobs.empty() && a.busy == 0; });
+    }
+    pumpAsync();
 }
 
 std::size_t TextureCache::pendingAsyncCount() const {
@@ -153,13 +200,14 @@ Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
 }
 
 void TextureCache::addTexture(const std::string& key, Ptr<Texture2D> texture) {
-    if (texture) _textures[key] = std::move(texture);
+    if (texture) keep(key, std::move(texture));
 }
 
 void TextureCache::removeUnusedTextures() {
     // One pass over the counts; no allocation when nothing goes.
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second->useCount() == 1) {
+            _bytes -= textureBytes(*it->second);
             it = _textures.erase(it);
         } else {
             ++it;
@@ -169,6 +217,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     _textures.clear();
+    _bytes = 0;
 }
 
 // --- Sprite frames ----------------------------------------------------------------------------------------------

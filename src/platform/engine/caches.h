@@ -29,21 +29,36 @@ public:
     AsyncHandle addImageAsync(const std::string& file, std::function<void(Texture2D*)> done);
     /// The callback of that load is never called.
     void cancelAsync(AsyncHandle handle);
-    /// Hands finished background loads over; the director does this once a frame.
+    /// Hands finished background loads over; the director does this once a frame, and as soon as a load finishes
+    /// while its loop waits for the next frame.
     void pumpAsync();
+    /// Waits for every background load asked for so far and hands them over; what a screen needs at once is thus
+    /// decoded on several threads side by side, and only uploaded on this one.
+    void finishAsync();
     std::size_t pendingAsyncCount() const;
 
     Texture2D* getTextureForKey(const std::string& file) const;
     void addTexture(const std::string& key, Ptr<Texture2D> texture);
     /// Drops the textures that nothing but the cache holds. Cheap when nothing was released since the last call.
+    /// Screens call it as they close and maps as they change; the cache calls it itself once its pictures pass the
+    /// budget, and the director when the system runs short of memory. Never once a frame: a picture looked up by
+    /// name every frame and held by nobody would be decoded again each time.
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t textureCount() const { return _textures.size(); }
+    /// The bytes of the pictures in the cache (4 a pixel), and the size past which it drops the unused ones.
+    std::size_t textureBytes() const { return _bytes; }
+    void setBudget(std::size_t bytes) { _budget = bytes; }
+    static constexpr std::size_t kDefaultBudget = std::size_t(96) << 20;
 
 private:
     struct Async;
     TextureCache();
+    Texture2D* keep(const std::string& file, Ptr<Texture2D> texture);
+    static std::size_t textureBytes(const Texture2D& texture);
     std::unordered_map<std::string, Ptr<Texture2D>> _textures;
+    std::size_t _bytes = 0;
+    std::size_t _budget = kDefaultBudget;
     std::unique_ptr<Async> _async;
 };
 

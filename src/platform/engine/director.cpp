@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/engine/action.h"
@@ -189,6 +191,9 @@ void Director::pollEvents() {
             case WindowEvent::Kind::Restored:
                 enterForeground();
                 break;
+            case WindowEvent::Kind::LowMemory:
+                TextureCache::getInstance()->removeUnusedTextures();
+                break;
             case WindowEvent::Kind::FocusLost:
                 _eventDispatcher->cancelAllTouches();
                 break;
@@ -228,6 +233,24 @@ Director::FrameHookId Director::addFrameHook(std::function<void(float)> hook) {
 
 void Director::removeFrameHook(FrameHookId id) {
     std::erase_if(_hooks, [id](const Hook& h) { return h.id == id; });
+    std::erase_if(_arrivalHooks, [id](const auto& h) { return h.first == id; });
+}
+
+Director::FrameHookId Director::addArrivalHook(std::function<void()> hook) {
+    const FrameHookId id = _nextHook++;
+    _arrivalHooks.emplace_back(id, std::make_shared<std::function<void()>>(std::move(hook)));
+    return id;
+}
+
+void Director::takeArrivals() {
+    if (!_animating) return;
+    auto hooks = _arrivalHooks;  // a hook may remove itself or others
+    for (auto& [id, fn] : hooks) {
+        if (std::any_of(_arrivalHooks.begin(), _arrivalHooks.end(), [&](const auto& h) { return h.first == id; }))
+            (*fn)();
+    }
+    TextureCache::getInstance()->pumpAsync();
+    drainAutoreleasePool();
 }
 
 unsigned Director::getDrawCalls() const {
@@ -323,8 +346,33 @@ void Director::stepFrameUnlogged(float dt) {
     drainAutoreleasePool();
 }
 
+namespace {
+
+struct Waker {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool woken = false;
+};
+
+Waker& waker() {
+    static auto* w = new Waker;  // never destroyed: worker threads may wake it while the program ends
+    return *w;
+}
+
+}  // namespace
+
+void Director::wake() {
+    auto& w = waker();
+    {
+        std::lock_guard lock(w.mutex);
+        w.woken = true;
+    }
+    w.cv.notify_one();
+}
+
 void Director::runLoop() {
     using Clock = std::chrono::steady_clock;
+    auto& w = waker();
     auto last = Clock::now();
     while (!_quit) {
         const auto start = Clock::now();
@@ -332,7 +380,17 @@ void Director::runLoop() {
         last = start;
         stepFrame(std::min(dt, 0.25f));
         const auto next = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_interval));
-        std::this_thread::sleep_until(next);
+        // A reply that comes between two frames is taken at once, not at the next frame: what it starts (another
+        // request, a map's pictures) is then ready for that frame.
+        for (;;) {
+            {
+                std::unique_lock lock(w.mutex);
+                if (!w.cv.wait_until(lock, next, [&] { return w.woken; })) break;
+                w.woken = false;
+            }
+            takeArrivals();
+            if (_quit) break;
+        }
     }
 }
 

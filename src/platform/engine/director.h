@@ -86,7 +86,9 @@ public:
 
     /// One frame of time `dt`: events, scheduler, hooks, scene switch, drawing, pool.
     void stepFrame(float dt);
-    /// Runs frames at the animation interval until end() or the window closes.
+    /// Runs frames at the animation interval until end() or the window closes. Between two frames it sleeps, and
+    /// wakes whenever wake() is called to take what arrived: the arrival hooks run and finished background loads are
+    /// handed over at once, and the next frame still comes at its time, so the frame rate stays that of the interval.
     void runLoop();
     void end() { _quit = true; }
     bool isQuitting() const { return _quit; }
@@ -96,6 +98,13 @@ public:
     /// other threads (HTTP replies). Returns a handle for removeFrameHook; removal inside the hook is allowed.
     FrameHookId addFrameHook(std::function<void(float)> hook);
     void removeFrameHook(FrameHookId id);
+    /// Wakes the sleeping loop; any thread may call it (a reply came, a background load finished).
+    static void wake();
+    /// Takes what arrived while the loop slept: the arrival hooks, then the finished background loads.
+    void takeArrivals();
+    /// Calls `hook()` on the main thread whenever the loop is woken between frames, to hand over replies that came
+    /// in (a frame hook still runs once a frame). Returns a handle for removeFrameHook.
+    FrameHookId addArrivalHook(std::function<void()> hook);
 
     std::uint64_t getTotalFrames() const { return _frames; }
     float getDeltaTime() const { return _dt; }
@@ -158,6 +167,7 @@ private:
         std::shared_ptr<std::function<void(float)>> fn;
     };
     std::vector<Hook> _hooks;
+    std::vector<std::pair<FrameHookId, std::shared_ptr<std::function<void()>>>> _arrivalHooks;
     FrameHookId _nextHook = 1;
 
     std::vector<std::pair<std::string, std::function<void(bool, const std::string&)>>> _captures;

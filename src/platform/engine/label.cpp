@@ -344,15 +344,17 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!_bmfont) return;
     const Color4B color{std::uint8_t(tint.r * _textColor.r / 255), std::uint8_t(tint.g * _textColor.g / 255),
                         std::uint8_t(tint.b * _textColor.b / 255), std::uint8_t(tint.a * _textColor.a / 255)};
+    if (_pages.size() != _bmfont->pages().size()) {
+        _pages.clear();
+        for (const auto& file : _bmfont->pages()) _pages.emplace_back(TextureCache::getInstance()->addImage(file));
+    }
     const auto placements = place(_laid->lines, _laid->box, _bmfont->lineHeight(), _lineSpacing, _hAlign, _vAlign);
     for (std::size_t i = 0; i < _laid->lines.size(); ++i) {
         float pen = placements[i].left;
         for (char32_t c : _laid->lines[i].text) {
             const auto* ch = _bmfont->find(c);
             if (!ch) continue;
-            Texture2D* page = std::size_t(ch->page) < _bmfont->pages().size()
-                                  ? TextureCache::getInstance()->addImage(_bmfont->pages()[std::size_t(ch->page)])
-                                  : nullptr;
+            Texture2D* page = std::size_t(ch->page) < _pages.size() ? _pages[std::size_t(ch->page)].get() : nullptr;
             if (page && ch->rect.size.width > 0 && ch->rect.size.height > 0) {
                 const float tw = float(page->getPixelsWide()), th = float(page->getPixelsHigh());
                 const float x0 = pen + ch->xoffset, x1 = x0 + ch->rect.size.width;

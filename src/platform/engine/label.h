@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/label_atlas.h"
 #include "platform/engine/node.h"
@@ -88,6 +89,8 @@ private:
     float _fontSize = 12;
     std::shared_ptr<text::TtfFont> _ttf;
     std::shared_ptr<text::BitmapFont> _bmfont;
+    // A bitmap font's page pictures, held from the first drawing on so that the cache keeps them.
+    std::vector<Ptr<Texture2D>> _pages;
     Size _dimensions;
     TextHAlignment _hAlign = TextHAlignment::Left;
     TextVAlignment _vAlign = TextVAlignment::Top;

@@ -96,6 +96,7 @@ LabelAtlas::Place LabelAtlas::placePicture(const Image& picture) {
         auto fresh = std::make_unique<Page>();
         fresh->texture = Texture2D::createEmpty(kPageSide, kPageSide);
         if (!fresh->texture) return place;
+        fresh->texture->setSharedPage(true);
         page = fresh.get();
         _pages.push_back(std::move(fresh));
         placeOn(*page, width, height, shelf, x);

@@ -1,6 +1,7 @@
 #include "platform/engine/renderer.h"
 
 #include <iostream>
+#include <string>
 
 #include "platform/engine/gl.h"
 #include "platform/engine/texture.h"
@@ -9,7 +10,7 @@ namespace engine {
 
 namespace {
 
-constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
+constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2, kSlot = 3;
 constexpr std::size_t kMaxVertices = 65535;
 
 GLuint compile(GLenum type, const std::string& source) {
@@ -48,6 +49,7 @@ Ptr<ShaderProgram> ShaderProgram::create(const std::string& vertexSource, const 
     glBindAttribLocation(program, kPosition, "a_position");
     glBindAttribLocation(program, kTexCoord, "a_texCoord");
     glBindAttribLocation(program, kColor, "a_color");
+    glBindAttribLocation(program, kSlot, "a_slot");
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -62,7 +64,12 @@ Ptr<ShaderProgram> ShaderProgram::create(const std::string& vertexSource, const 
     }
     Ptr<ShaderProgram> result(new ShaderProgram);
     result->_program = program;
-    result->_samplerLocation = glGetUniformLocation(program, "CC_Texture0");
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "CC_Texture" + std::to_string(i);
+        result->_samplerLocations[i] = glGetUniformLocation(program, name.c_str());
+    }
+    result->_samplerLocation = result->_samplerLocations[0];
+    result->_clipLocation = glGetUniformLocation(program, "CC_clip");
     return result;
 }
 
@@ -78,21 +85,33 @@ void ShaderProgram::setUniformFloat(const std::string& name, float value) {
 
 const char* const ShaderCache::kPositionTextureColor = "ShaderPositionTextureColor_noMVP";
 const char* const ShaderCache::kPositionTextureColorAlphaTest = "ShaderPositionTextureColorAlphaTest_NoMV";
+const char* const ShaderCache::kPositionTextureColorSeveral = "ShaderPositionTextureColorSeveral";
+
+namespace {
+std::string severalProgramName(std::size_t textures) {
+    return ShaderCache::kPositionTextureColorSeveral + std::to_string(textures);
+}
+}  // namespace
 const char* const ShaderCache::kPositionTextureColorNoMvpVertex = R"(
-attribute vec4 a_position;
+attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
+attribute float a_slot;
+uniform vec4 CC_clip;
 #ifdef GL_ES
 varying lowp vec4 v_fragmentColor;
 varying mediump vec2 v_texCoord;
+varying mediump float v_slot;
 #else
 varying vec4 v_fragmentColor;
 varying vec2 v_texCoord;
+varying float v_slot;
 #endif
 void main() {
-    gl_Position = a_position;
+    gl_Position = vec4(a_position * CC_clip.xy + CC_clip.zw, 0.0, 1.0);
     v_fragmentColor = a_color;
     v_texCoord = a_texCoord;
+    v_slot = a_slot;
 }
 )";
 const char* const ShaderCache::kPositionTextureColorFragment = R"(
@@ -108,6 +127,30 @@ void main() {
 )";
 
 namespace {
+// Each vertex says which of the batch's textures it reads; a quad's vertices all read the same one. One program for
+// each count of textures: a software rasterizer reads every texture of the branches, so a batch of two reads two.
+std::string severalFragment(std::size_t textures) {
+    std::string source = R"(
+#ifdef GL_ES
+precision lowp float;
+varying mediump float v_slot;
+#else
+varying float v_slot;
+#endif
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+)";
+    for (std::size_t i = 0; i < textures; ++i) source += "uniform sampler2D CC_Texture" + std::to_string(i) + ";\n";
+    source += "void main() {\n    vec4 texColor;\n";
+    for (std::size_t i = 0; i + 1 < textures; ++i) {
+        source += std::string(i ? "    } else " : "    ") + "if (v_slot < " + std::to_string(i) + ".5) {\n" +
+                  "        texColor = texture2D(CC_Texture" + std::to_string(i) + ", v_texCoord);\n";
+    }
+    source += "    } else {\n        texColor = texture2D(CC_Texture" + std::to_string(textures - 1) +
+              ", v_texCoord);\n    }\n    gl_FragColor = v_fragmentColor * texColor;\n}\n";
+    return source;
+}
+
 const char* const kAlphaTestFragment = R"(
 #ifdef GL_ES
 precision lowp float;
@@ -143,6 +186,8 @@ void ShaderCache::loadDefaultPrograms() {
                kPositionTextureColor);
     addProgram(ShaderProgram::create(kPositionTextureColorNoMvpVertex, kAlphaTestFragment),
                kPositionTextureColorAlphaTest);
+    for (std::size_t n = 2; n <= Renderer::kBatchTextures; ++n)
+        addProgram(ShaderProgram::create(kPositionTextureColorNoMvpVertex, severalFragment(n)), severalProgramName(n));
 }
 
 void ShaderCache::clear() {
@@ -158,42 +203,64 @@ Renderer::Renderer() {
     if (gl::ready()) {
         glGenBuffers(1, &_vbo);
         glGenBuffers(1, &_ibo);
+        glGenBuffers(1, &_slotVbo);
     }
-    _vertices.reserve(4096);
-    _indices.reserve(6144);
 }
 
 Renderer::~Renderer() {
     if (gl::ready()) {
         glDeleteBuffers(1, &_vbo);
         glDeleteBuffers(1, &_ibo);
+        glDeleteBuffers(1, &_slotVbo);
     }
 }
 
-Vec2 Renderer::toClip(Vec2 world) const {
-    if (_targets.empty()) return world;
+std::array<float, 4> Renderer::clip() const {
+    if (_targets.empty()) return {1, 1, 0, 0};
     const Rect& area = _targets.back().area;
-    return {(world.x - area.origin.x) / area.size.width * 2 - 1, (world.y - area.origin.y) / area.size.height * 2 - 1};
+    const float sx = 2 / area.size.width, sy = 2 / area.size.height;
+    return {sx, sy, -area.origin.x * sx - 1, -area.origin.y * sy - 1};
 }
 
 void Renderer::drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const V2F_C4B_T2F* vertices,
                              std::size_t vertexCount, const std::uint16_t* indices, std::size_t indexCount) {
+    if (vertexCount == 0) return;
     if (!texture || !texture->getName()) texture = _white.get();
     if (_override) program = _override;
-    if (texture != _batchTexture || program != _batchProgram || !(blend == _batchBlend) ||
-        _vertices.size() + vertexCount > kMaxVertices) {
+    if (program == _defaultProgram) program = nullptr;
+    // The texture's place among the batch's; a batch of the default program takes a few, any other one.
+    std::size_t slot = kBatchTextures;
+    if (program == _batchProgram && blend == _batchBlend && _vertices.size() + vertexCount <= kMaxVertices) {
+        for (std::size_t i = 0; i < _batchTextureCount; ++i) {
+            if (_batchTextures[i] == texture) {
+                slot = i;
+                break;
+            }
+        }
+        const bool joins =
+            _batchTextureCount == 0 || (!program && texture->isSharedPage() && _batchTextures[0]->isSharedPage());
+        if (slot == kBatchTextures && joins && _batchTextureCount < kBatchTextures) {
+            // What came so far read one page: it is drawn with the program of one, and the run of several starts
+            // here, so that a layer of units on one page does not pay for the plates that follow on another.
+            if (_batchTextureCount == 1) flush();
+            slot = _batchTextureCount++;
+            _batchTextures[slot] = texture;
+        }
+    }
+    if (slot == kBatchTextures) {
         flush();
-        _batchTexture = texture;
+        _batchTextures[0] = texture;
+        _batchTextureCount = 1;
         _batchProgram = program;
         _batchBlend = blend;
+        slot = 0;
     }
+    // Copied as they come: the vertex shader takes them into clip space.
     const auto base = std::uint16_t(_vertices.size());
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        V2F_C4B_T2F v = vertices[i];
-        v.position = toClip(v.position);
-        _vertices.push_back(v);
-    }
-    for (std::size_t i = 0; i < indexCount; ++i) _indices.push_back(std::uint16_t(base + indices[i]));
+    std::memcpy(_vertices.append(vertexCount), vertices, vertexCount * sizeof(V2F_C4B_T2F));
+    std::memset(_slots.append(vertexCount), int(slot), vertexCount);
+    std::uint16_t* out = _indices.append(indexCount);
+    for (std::size_t i = 0; i < indexCount; ++i) out[i] = std::uint16_t(base + indices[i]);
 }
 
 void Renderer::drawQuad(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const V2F_C4B_T2F quad[4]) {
@@ -209,22 +276,47 @@ void Renderer::setOverrideProgram(ShaderProgram* program) {
 void Renderer::flush() {
     if (_indices.empty() || !gl::ready()) {
         _vertices.clear();
+        _slots.clear();
         _indices.clear();
         return;
     }
     ShaderProgram* program = _batchProgram;
-    if (!program || !program->getProgram())
-        program = ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColor);
+    bool several = false;
+    if (!program || !program->getProgram()) {
+        several = _batchTextureCount > 1;
+        program = ShaderCache::getInstance()->getProgram(several ? severalProgramName(_batchTextureCount)
+                                                                 : ShaderCache::kPositionTextureColor);
+    }
     if (program) {
         glUseProgram(program->getProgram());
-        if (program->_samplerLocation >= 0) glUniform1i(program->_samplerLocation, 0);
+        const std::size_t units = several ? _batchTextureCount : 1;
+        for (std::size_t i = 0; i < units; ++i) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + i));
+            glBindTexture(GL_TEXTURE_2D, _batchTextures[i] ? _batchTextures[i]->getName() : 0);
+            if (program->_samplerLocations[i] >= 0) glUniform1i(program->_samplerLocations[i], GLint(i));
+        }
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, _batchTexture ? _batchTexture->getName() : 0);
+        const auto c = clip();
+        if (program->_clipLocation >= 0) {
+            glUniform4f(program->_clipLocation, c[0], c[1], c[2], c[3]);
+        } else {
+            // A program of its own vertex shader takes its positions in clip space.
+            for (auto& v : _vertices) v.position = {v.position.x * c[0] + c[2], v.position.y * c[1] + c[3]};
+        }
         if (_batchBlend == BlendFunc::DISABLE) {
             glDisable(GL_BLEND);
         } else {
             glEnable(GL_BLEND);
             glBlendFunc(_batchBlend.src, _batchBlend.dst);
+        }
+        if (several) {
+            glBindBuffer(GL_ARRAY_BUFFER, _slotVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_slots.size()), _slots.data(), GL_STREAM_DRAW);
+            glEnableVertexAttribArray(kSlot);
+            glVertexAttribPointer(kSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
+        } else {
+            glDisableVertexAttribArray(kSlot);
+            glVertexAttrib1f(kSlot, 0);
         }
         glBindBuffer(GL_ARRAY_BUFFER, _vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(V2F_C4B_T2F)), _vertices.data(),
@@ -243,6 +335,7 @@ void Renderer::flush() {
         ++_drawCalls;
     }
     _vertices.clear();
+    _slots.clear();
     _indices.clear();
 }
 
@@ -269,8 +362,9 @@ void Renderer::beginFrame(const Rect& viewportPixels, const Color4F& clear) {
     _targets.clear();
     _clipDepth = 0;
     _clipInverted.clear();
-    _batchTexture = nullptr;
+    _batchTextureCount = 0;
     _batchProgram = nullptr;
+    _defaultProgram = ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColor);
     if (!gl::ready()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -9,10 +12,13 @@
 #include "platform/engine/object.h"
 #include "platform/engine/types.h"
 
-// Drawing: nodes hand the renderer textured triangles in world coordinates; the renderer turns them into clip
-// space on the CPU and batches them, with one draw call for each run of the same texture, program and blend.
-// Programs take the attributes a_position (vec2, clip space), a_texCoord (vec2) and a_color (vec4, premultiplied)
-// and the sampler CC_Texture0.
+// Drawing: nodes hand the renderer textured triangles in world coordinates; the renderer copies them into batches as
+// they are, with one draw call for each run of the same program and blend over one texture, or over at most
+// kBatchTextures shared pages (LabelAtlas) with the default program. The vertex shader takes them into clip space with
+// the uniform CC_clip (x and y scales, then offsets) of the target they are drawn into. Programs take the attributes
+// a_position (vec2, world space), a_texCoord (vec2), a_color (vec4, premultiplied) and a_slot (which texture of the
+// batch), the uniform CC_clip and the sampler CC_Texture0 (and CC_Texture1 to 3 for the renderer's own program of
+// several textures). A program without CC_clip gets its positions in clip space.
 
 namespace engine {
 
@@ -38,16 +44,19 @@ private:
     friend class Renderer;
     std::uint32_t _program = 0;
     int _samplerLocation = -1;
+    int _clipLocation = -1;
+    int _samplerLocations[4] = {-1, -1, -1, -1};  // CC_Texture0 to CC_Texture3
 };
 
-/// The programs by name. The built-in vertex shader passes positions through unchanged (they are already in clip
-/// space), so a game's own fragment shader (the gray one) pairs with it.
+/// The programs by name. The built-in vertex shader takes positions into clip space with CC_clip, so a game's own
+/// fragment shader (the gray one) pairs with it.
 class ShaderCache {
 public:
     static ShaderCache* getInstance();
 
     static const char* const kPositionTextureColor;             // the default
     static const char* const kPositionTextureColorAlphaTest;    // discards alpha at or below CC_alpha_value
+    static const char* const kPositionTextureColorSeveral;      // with 2 to 4 after it: the default over as many
     static const char* const kPositionTextureColorNoMvpVertex;  // vertex source
     static const char* const kPositionTextureColorFragment;     // fragment source
 
@@ -67,6 +76,9 @@ public:
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    /// Textures that one draw call of the default program can take.
+    static constexpr std::size_t kBatchTextures = 4;
 
     /// Adds triangles; a null texture draws plain colour, a null program the default.
     void drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const V2F_C4B_T2F* vertices,
@@ -100,13 +112,46 @@ private:
         Rect area;
         int width, height;
     };
-    Vec2 toClip(Vec2 world) const;
+    /// The scales and offsets that take the current target's world area into clip space.
+    std::array<float, 4> clip() const;
     void applyStencilForDepth();
 
-    std::vector<V2F_C4B_T2F> _vertices;
-    std::vector<std::uint16_t> _indices;
-    Texture2D* _batchTexture = nullptr;
+    /// A growing array of plain values whose new room is written by the caller, not filled first.
+    template <typename T>
+    class Run {
+    public:
+        T* append(std::size_t n) {
+            if (_size + n > _capacity) grow(_size + n);
+            T* at = _data.get() + _size;
+            _size += n;
+            return at;
+        }
+        T* data() { return _data.get(); }
+        T* begin() { return _data.get(); }
+        T* end() { return _data.get() + _size; }
+        std::size_t size() const { return _size; }
+        bool empty() const { return _size == 0; }
+        void clear() { _size = 0; }
+
+    private:
+        void grow(std::size_t least) {
+            const std::size_t capacity = std::max({least, 2 * _capacity, std::size_t(4096)});
+            auto bigger = std::make_unique_for_overwrite<T[]>(capacity);
+            if (_size) std::memcpy(bigger.get(), _data.get(), _size * sizeof(T));
+            _data = std::move(bigger);
+            _capacity = capacity;
+        }
+        std::unique_ptr<T[]> _data;
+        std::size_t _size = 0, _capacity = 0;
+    };
+
+    Run<V2F_C4B_T2F> _vertices;
+    Run<std::uint8_t> _slots;  // each vertex's texture in the batch
+    Run<std::uint16_t> _indices;
+    std::array<Texture2D*, kBatchTextures> _batchTextures{};
+    std::size_t _batchTextureCount = 0;
     ShaderProgram* _batchProgram = nullptr;
+    ShaderProgram* _defaultProgram = nullptr;  // looked up at each frame's start
     ShaderProgram* _override = nullptr;
     BlendFunc _batchBlend;
     Ptr<Texture2D> _white;
@@ -114,7 +159,7 @@ private:
     std::vector<bool> _clipInverted;
     int _clipDepth = 0;
     unsigned _drawCalls = 0, _lastDrawCalls = 0;
-    std::uint32_t _vbo = 0, _ibo = 0;
+    std::uint32_t _vbo = 0, _ibo = 0, _slotVbo = 0;
     Rect _viewport;
 };
 

@@ -100,7 +100,13 @@ bool unpackCcz(const unsigned char* data, std::size_t size, std::vector<unsigned
     return true;
 }
 
+std::atomic<std::uint64_t> g_decodes{0};
+
 }  // namespace
+
+std::uint64_t Image::decodeCount() {
+    return g_decodes.load(std::memory_order_relaxed);
+}
 
 bool Image::initWithData(const unsigned char* data, std::size_t size) {
     std::vector<unsigned char> unpacked;
@@ -110,8 +116,12 @@ bool Image::initWithData(const unsigned char* data, std::size_t size) {
     }
     if (!data || size == 0) return false;
     // SDL2_image looks at the content, not at a name, to choose its decoder.
+    g_decodes.fetch_add(1, std::memory_order_relaxed);
     SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1);
     if (!surface) return false;
+    Uint32 colourKey = 0;
+    _opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette &&
+              SDL_GetColorKey(surface, &colourKey) != 0;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(surface);
     if (!rgba) return false;
@@ -166,10 +176,15 @@ void Image::initWithPixels(std::vector<std::uint8_t> rgba, int width, int height
     _width = width;
     _height = height;
     _premultiplied = premultiplied;
+    _opaque = false;
 }
 
 void Image::premultiply() {
     if (_premultiplied) return;
+    if (_opaque) {
+        _premultiplied = true;
+        return;
+    }
     for (std::size_t i = 0; i + 3 < _pixels.size(); i += 4) {
         const unsigned a = _pixels[i + 3];
         for (int c = 0; c < 3; ++c)
@@ -224,7 +239,7 @@ void Texture2D::update(const Image& source) {
     if (!gl::ready()) return;
     const Image* image = &source;
     Image premultiplied;
-    if (!source.premultiplied()) {
+    if (!source.premultiplied() && !source.opaque()) {
         premultiplied = source;
         premultiplied.premultiply();
         image = &premultiplied;
@@ -257,7 +272,7 @@ void Texture2D::updateRegion(int x, int y, const Image& part) {
     }
     const Image* image = &part;
     Image premultiplied;
-    if (!part.premultiplied()) {
+    if (!part.premultiplied() && !part.opaque()) {
         premultiplied = part;
         premultiplied.premultiply();
         image = &premultiplied;

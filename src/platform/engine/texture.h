@@ -26,8 +26,13 @@ public:
     static bool PVRImagesHavePremultipliedAlpha();
     void initWithPixels(std::vector<std::uint8_t> rgba, int width, int height, bool premultiplied);
     bool saveToPNG(const std::string& path) const;
-    /// Multiplies the colours by alpha, as the drawing expects.
+    /// Multiplies the colours by alpha, as the drawing expects; nothing to do for an opaque picture.
     void premultiply();
+    /// Whether the picture has no alpha of its own (a JPEG, a PNG without an alpha channel): every pixel is opaque,
+    /// so its colours are the same premultiplied or not.
+    bool opaque() const { return _opaque; }
+    /// How many pictures were decoded from data since the start, on any thread.
+    static std::uint64_t decodeCount();
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -41,6 +46,7 @@ private:
     std::vector<std::uint8_t> _pixels;
     int _width = 0, _height = 0;
     bool _premultiplied = false;
+    bool _opaque = false;
 };
 
 /// A picture on the GPU. Without a GL context it keeps its size only, so layouts still work.
@@ -64,6 +70,10 @@ public:
     void update(const Image& image);
     /// Replaces the pixels of a part, whose top-left pixel goes to (x, y); the part must lie inside.
     void updateRegion(int x, int y, const Image& part);
+    /// A shared page of small pictures (LabelAtlas): a batch of the default program draws from several pages at
+    /// once. Other textures batch alone, so that large areas such as the ground keep the cheapest program.
+    bool isSharedPage() const { return _sharedPage; }
+    void setSharedPage(bool shared) { _sharedPage = shared; }
     /// The path it was loaded from, if any.
     const std::string& getPath() const { return _path; }
     void setPath(std::string path) { _path = std::move(path); }
@@ -73,6 +83,7 @@ private:
     int _width = 0, _height = 0;
     bool _premultiplied = true;
     bool _sourcePremultiplied = false;
+    bool _sharedPage = false;
     std::string _path;
 };
 

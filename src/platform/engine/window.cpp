@@ -84,6 +84,9 @@ bool Window::poll(WindowEvent& out) {
     while (SDL_PollEvent(&e)) {
         out = WindowEvent{};
         switch (e.type) {
+            case SDL_APP_LOWMEMORY:
+                out.kind = WindowEvent::Kind::LowMemory;
+                return true;
             case SDL_QUIT:
                 out.kind = WindowEvent::Kind::Quit;
                 return true;

@@ -11,7 +11,20 @@
 namespace engine {
 
 struct WindowEvent {
-    enum class Kind { None, Quit, Minimised, Restored, FocusLost, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Text };
+    enum class Kind {
+        None,
+        Quit,
+        Minimised,
+        Restored,
+        FocusLost,
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        KeyDown,
+        KeyUp,
+        Text,
+        LowMemory
+    };
     Kind kind = Kind::None;
     Vec2 point;  // window pixels, y down
     int key = 0;

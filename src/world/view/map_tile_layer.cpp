@@ -28,23 +28,15 @@ MapTile::~MapTile() {
     if (_node) _node->removeFromParent(true);
 }
 
-void MapTile::show(engine::Node* parent, bool immediate) {
+void MapTile::show(engine::Node* parent) {
     if (_node) return;
-    _immediate = immediate;
-    if (immediate) {
-        auto* sprite = engine::Sprite::create(_name);
-        sprite->setAnchorPoint({0, 0});
-        sprite->setPosition(_x, _y);
-        _node = sprite;
-    } else {
-        auto* node = engine::Node::create();
-        node->setAnchorPoint({0, 0});
-        node->setPosition(_x, _y);
-        _node = node;
-        boost::intrusive_ptr<MapTile> self(this);
-        _pending = engine::TextureCache::getInstance()->addImageAsync(
-            _name, [self](engine::Texture2D* texture) { self->imageLoaded(texture); });
-    }
+    auto* node = engine::Node::create();
+    node->setAnchorPoint({0, 0});
+    node->setPosition(_x, _y);
+    _node = node;
+    boost::intrusive_ptr<MapTile> self(this);
+    _pending = engine::TextureCache::getInstance()->addImageAsync(
+        _name, [self](engine::Texture2D* texture) { self->imageLoaded(texture); });
     parent->addChild(_node.get(), kTileZ);
 }
 
@@ -59,7 +51,7 @@ void MapTile::imageLoaded(engine::Texture2D* texture) {
 
 void MapTile::hide() {
     if (!_node) return;
-    if (!_immediate && !_loaded && _pending != 0) {
+    if (!_loaded && _pending != 0) {
         // Only this tile's callback: another tile of the same picture keeps its own.
         engine::TextureCache::getInstance()->cancelAsync(_pending);
     }
@@ -143,11 +135,14 @@ void XMapTileLayer::update(float) {
         const bool visible =
             cx >= left && cx <= screen.width + kRightMargin && cy >= below && cy <= screen.height + kAboveMargin;
         if (visible) {
-            tile->show(this, _loadTileAsync);
+            tile->show(this);
         } else {
             tile->hide();
         }
     }
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    // A new map's ground shows in its first frame. The pictures of hidden tiles stay in the cache until the map
+    // changes or the cache passes its budget: letting them go here would decode again, every frame, any picture
+    // that the frame looks up without holding.
+    if (_loadTileAsync) engine::TextureCache::getInstance()->finishAsync();
     _loadTileAsync = false;
 }

@@ -13,7 +13,8 @@ class Texture2D;
 }
 
 // The ground of a map: one large picture cut into tiles of 300 x 300 pixels. Every frame the tiles that touch the
-// screen are shown and the others let go, so that only the ground near the camera is held in memory.
+// screen are shown and the others let go, so that only the ground near the camera is held; the texture cache keeps
+// their pictures until the map changes or it passes its budget.
 
 /// One ground tile: its lower-left corner in layer space (y up), size and picture; a node while shown.
 class MapTile : public iPtr {
@@ -21,8 +22,9 @@ public:
     MapTile(int x, int y, int width, int height, std::string name);
     ~MapTile() override;
 
-    /// Adds the tile under the parent: its picture at once when immediate, else loaded in the background.
-    void show(engine::Node* parent, bool immediate);
+    /// Adds the tile under the parent; its picture is decoded in the background (the layer waits for the pictures
+    /// of a new map's first frame, which then decode side by side).
+    void show(engine::Node* parent);
     /// Lets go of the node; a background load still pending is cancelled.
     void hide();
     void imageLoaded(engine::Texture2D* texture);
@@ -43,7 +45,6 @@ private:
     std::string _name;
     engine::Ptr<engine::Node> _node;
     bool _loaded = false;
-    bool _immediate = false;
     std::uint64_t _pending = 0;
 };
 

@@ -68,19 +68,44 @@ TEST_F(RenderTest, ACapturedSpriteHasItsPixelsInPlaceFlippedAndTinted) {
     EXPECT_EQ(part->getContentSize(), (Size{1, 1}));
 }
 
-TEST_F(RenderTest, SameTextureSpritesDrawInOneCall) {
-    auto texture = solid(4, 4, kRed);
-    for (int i = 0; i < 50; ++i) {
-        auto* sprite = Sprite::createWithTexture(texture.get());
-        sprite->setPosition(float(10 + i * 5), 50);
+TEST_F(RenderTest, InterleavedSpritesOfUpToFourSharedPagesDrawInOneCallEachFromItsOwnPicture) {
+    const Color4B green{0, 255, 0, 255}, white{255, 255, 255, 255}, yellow{255, 255, 0, 255};
+    const Color4B colours[] = {kRed, kBlue, green, white, yellow};
+    std::vector<Ptr<Texture2D>> textures;
+    for (const auto& c : colours) {
+        textures.push_back(solid(4, 4, c));
+        textures.back()->setSharedPage(true);
+    }
+    // The four textures interleaved in the order of drawing, twice over.
+    for (int i = 0; i < 8; ++i) {
+        auto* sprite = Sprite::createWithTexture(textures[std::size_t(i % 4)].get());
+        sprite->setAnchorPoint({0, 0});
+        sprite->setScale(5);
+        sprite->setPosition(float(20 + i * 30), 40);
         scene->addChild(sprite);
     }
-    step();
-    EXPECT_EQ(Director::getInstance()->getDrawCalls(), 1u);
-    auto* other = Sprite::createWithTexture(solid(4, 4, kBlue).get());
-    scene->addChild(other);
+    const Image shot = capture();
+    for (int i = 0; i < 8; ++i) expectColor(at(shot, 30 + i * 30, 50), colours[i % 4], "an interleaved sprite");
+    // The run of one page before the second comes (the first sprite) draws with the program of one page; the rest in
+    // one call.
     step();
     EXPECT_EQ(Director::getInstance()->getDrawCalls(), 2u);
+
+    auto* fifth = Sprite::createWithTexture(textures[4].get());
+    fifth->setAnchorPoint({0, 0});
+    fifth->setScale(5);
+    fifth->setPosition(20, 100);
+    scene->addChild(fifth);
+    expectColor(at(capture(), 30, 110), yellow, "the fifth texture");
+    step();
+    EXPECT_EQ(Director::getInstance()->getDrawCalls(), 3u);
+
+    // A texture of its own (the ground's tiles) batches alone, with the program of one texture.
+    auto* own = Sprite::createWithTexture(solid(4, 4, yellow).get());
+    own->setPosition(200, 200);
+    scene->addChild(own, -1);
+    step();
+    EXPECT_EQ(Director::getInstance()->getDrawCalls(), 4u);
 }
 
 // A sheet of two 8 x 8 frames side by side, "<name>_a.png" in `left` and "<name>_b.png" in `right`.
