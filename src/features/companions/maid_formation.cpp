@@ -388,7 +388,7 @@ void XMaidSelectItem::setData(const proto::p_nvpu_info& owned) {
     showStars(_stars, maid ? maid->star : 0);
     if (level) {
         const auto colour = engine::Color4B(qualityRgb(level->quality));
-        _qualityName->setString(textOf(TextId{kQualityNames + level->quality}));
+        _qualityName->setString(textOf(textIdAt(kQualityNames, level->quality)));
         _qualityName->setTextColor(colour);
         _level->setString(formatText("%d%s", owned.m_level % 11, textOf(kLevelSuffix)));
         _level->setTextColor(colour);

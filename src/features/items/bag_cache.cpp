@@ -328,7 +328,7 @@ proto::p_goods XBagCache::GetBagGoodInfoByTypeId(int typeId) const {
 int XBagCache::GetBagGoodNumByTypeId(int typeId) const {
     int sum = 0;
     for (const auto& g : _goods) {
-        if (g.m_id > 0 && g.m_type_id == typeId) sum += g.m_amount;
+        if (g.m_id > 0 && g.m_type_id == typeId) sum = sat::add(sum, g.m_amount);
     }
     return sum;
 }
@@ -336,7 +336,7 @@ int XBagCache::GetBagGoodNumByTypeId(int typeId) const {
 int XBagCache::GetGoodsAmountByTypeId(int typeId) const {
     int sum = 0;
     for (const auto& g : _goods) {
-        if (g.m_type_id == typeId) sum += g.m_amount;
+        if (g.m_type_id == typeId) sum = sat::add(sum, g.m_amount);
     }
     return sum;
 }
@@ -344,7 +344,7 @@ int XBagCache::GetGoodsAmountByTypeId(int typeId) const {
 int XBagCache::GetGoodsAmountByType(int type) const {
     int sum = 0;
     for (const auto& g : _goods) {
-        if (g.m_type == type) sum += g.m_amount;
+        if (g.m_type == type) sum = sat::add(sum, g.m_amount);
     }
     return sum;
 }
@@ -440,7 +440,7 @@ int XBagCache::GetGoodsGroupId(int id) const {
 
 int XBagCache::GetEquipsWeight(const std::vector<proto::p_goods>& goods) {
     int weight = 0;
-    for (const auto& g : goods) weight += g.m_weight;
+    for (const auto& g : goods) weight = sat::add(weight, g.m_weight);
     return weight;
 }
 

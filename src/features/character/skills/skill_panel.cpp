@@ -343,7 +343,7 @@ int XSkillInfo::buttonsSection(int skillId, int level, bool showNext) {
             _next->setTexture(XButtonState::Pressed, "data/skill/next2.png");
             _next->setVisible(current->max_level != level);
             const int slot = shortcutSlot(skillId);
-            _equip->setString(textOf(TextId{kEquipText + slot}));
+            _equip->setString(textOf(textIdAt(kEquipText, slot)));
             _equip->setVisible(true);
             _learn->setVisible(true);
             _learn->setEnable(level != current->max_level);
@@ -448,7 +448,7 @@ void XSkillInfo::recv_skill_category_learn(const proto::m_skill_category_learn_t
 }
 
 void XSkillInfo::event_equip_skill(int slot) {
-    _equip->setString(textOf(TextId{kEquipText + slot}));
+    _equip->setString(textOf(textIdAt(kEquipText, slot)));
 }
 
 }  // namespace character
