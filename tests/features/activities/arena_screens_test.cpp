@@ -142,6 +142,17 @@ protected:
         });
         driver.step(2);
     }
+    /// The arena page on the driver's scene.
+    XHSLJPage* openArenaPage() {
+        XHSLJPage* page = nullptr;
+        driver.show([&](engine::Scene& scene) {
+            items::loadItemSheets();
+            page = XHSLJPage::create();
+            scene.addChild(page);
+        });
+        driver.step(2);
+        return page;
+    }
     template <class T>
     T* top(int tag) {
         return dynamic_cast<T*>(LayerManager::Instance()->getDialogByTag(tag));
@@ -494,13 +505,7 @@ TEST_F(ArenaScreens, ThePurchaseHoldsTheCountToTheAllowanceAndTheSilver) {
 }
 
 TEST_F(ArenaScreens, TheArenaPageChallengesBuysOrWaitsAndAddsTheBoughtCount) {
-    XHSLJPage* page = nullptr;
-    driver.show([&](engine::Scene& scene) {
-        items::loadItemSheets();
-        page = XHSLJPage::create();
-        scene.addChild(page);
-    });
-    driver.step(2);
+    XHSLJPage* page = openArenaPage();
     proto::m_jingji_info_toc info;
     info.m_self.m_rank = 51;
     info.m_self.m_left_times = 0;
@@ -538,13 +543,7 @@ TEST_F(ArenaScreens, TheArenaPageTakesTheServersExtremeNumbers) {
     EXPECT_EQ(winRatio(kMax, kMax), 50);
     EXPECT_EQ(winRatio(kMin, kMin), 0);
     EXPECT_EQ(winRatio(kMax, kMin), 0);
-    XHSLJPage* page = nullptr;
-    driver.show([&](engine::Scene& scene) {
-        items::loadItemSheets();
-        page = XHSLJPage::create();
-        scene.addChild(page);
-    });
-    driver.step(2);
+    XHSLJPage* page = openArenaPage();
     proto::m_jingji_info_toc info;
     info.m_self.m_title_level = kMax;
     info.m_self.m_win_num = kMax;
