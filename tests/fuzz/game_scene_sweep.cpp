@@ -2,8 +2,9 @@
 // an extreme: the int limits, 0 and -1, huge, negative and NaN floats, empty and over-long lists and texts, invalid
 // UTF-8, ".." and absolute paths. The other fields hold plain values (1, "a", lists of one), so that the extreme
 // reaches the code behind the checks a handler makes first. Nothing may crash, overflow or stall: the sanitizers
-// end the run at the first fault, and a message whose handler and frame take longer than the limit
-// (MIREWOOD_SWEEP_SECONDS, 10 by default) is named and fails the sweep. A name on the command line sweeps only the
+// end the run at the first fault, and a message whose handler and frame take more processor time than the limit
+// (MIREWOOD_SWEEP_SECONDS, 10 by default; processor time, so that a loaded machine does not count) is named and fails
+// the sweep. A name on the command line sweeps only the
 // messages whose names hold it; `--from NAME` starts at that message; `--shard K/N` sweeps every N-th message from
 // the K-th (0 to N - 1), so that N processes share the catalogue; MIREWOOD_SWEEP_VERBOSE names each message with
 // the seconds its sweep took.
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <vector>
@@ -193,11 +195,11 @@ int main(int argc, char** argv) {
                 info->visit(*message, filler);
                 variants = filler.variants();
                 if (variants == 0) break;
-                const auto start = Clock::now();
+                const std::clock_t start = std::clock();
                 proto::g_dispatch_msg(message.get());
                 game_scene::Game::step(frames);
                 ++messages;
-                const double took = std::chrono::duration<double>(Clock::now() - start).count();
+                const double took = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
                 if (took > limit) {
                     ++slow;
                     std::fprintf(stderr, "sweep: %s, field %d, extreme %d took %.1f s\n", name.c_str(), target, variant,
@@ -214,5 +216,7 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
     std::printf("swept %zu messages of %zu classes in %.0f s\n", messages, classes, seconds);
-    return slow == 0 ? 0 : 1;
+    std::fflush(nullptr);
+    // The game's singletons are left as they are: the sweep tries the handlers, not the teardown at exit.
+    std::_Exit(slow == 0 ? 0 : 1);
 }
