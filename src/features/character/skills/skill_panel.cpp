@@ -44,7 +44,6 @@ constexpr engine::Rect kListArea{27, 35, 256, 490};
 constexpr engine::Size kRowSize{256, 114};
 constexpr float kNameWidth = 140;
 const engine::Color3B kRed{255, 0, 0};
-const engine::Color3B kGreen{0, 255, 0};
 const engine::Color4B kRed4{255, 0, 0, 255};
 const engine::Color4B kYellow4{255, 255, 0, 255};
 
