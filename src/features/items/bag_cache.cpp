@@ -82,14 +82,15 @@ ItemText moneyText(int gainText, int lossText, int currency, std::int64_t delta,
 }
 
 /// Takes the ids out of the cell order, however many the server names (in time of the two lengths, not their
-/// product), then appends the new ones while the bag has room.
+/// product), then appends the new ones; past the most cells a bag has, the oldest go.
 void reorderCells(std::vector<int>& cells, const std::vector<int>& removed, const std::vector<int>& added) {
     if (!removed.empty()) {
         const std::unordered_set<int> gone(removed.begin(), removed.end());
         std::erase_if(cells, [&](int id) { return gone.count(id) != 0; });
     }
-    const auto kept = sat::firstOf(added, kMostBagCells - std::min(cells.size(), kMostBagCells));
-    cells.insert(cells.end(), kept.begin(), kept.end());
+    const std::size_t taken = std::min(added.size(), kMostBagCells);
+    cells.insert(cells.end(), added.end() - static_cast<std::ptrdiff_t>(taken), added.end());
+    if (cells.size() > kMostBagCells) cells.erase(cells.begin(), cells.end() - kMostBagCells);
 }
 
 }  // namespace
