@@ -34,7 +34,6 @@ constexpr const char* kPlaceBadges[XMaidFightPage::kPlaces] = {"data/maid/fight/
 constexpr float kRowStep = 38;
 constexpr float kFrameLeft = 4;  // the chooser card's quality frame, from its lower left corner
 constexpr float kFrameBottom = 53;
-constexpr const char* kBubbleFade = "maid_bubble";
 
 int roleLevel() {
     return XRoleCache::Instance()->_role.m_attr.m_level;
