@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <type_traits>
 
 // Arithmetic on numbers that come from outside (the server, a file): worked out wide and held within the int range,
@@ -40,6 +42,24 @@ constexpr int absDiff(int a, int b) {
 }
 constexpr int mul(int a, int b) {
     return toInt(std::int64_t{a} * b);
+}
+
+/// The row that a number from outside names in a table of `size` rows counted from `first` (0 or 1): its index,
+/// or -1 where it names none.
+template <class T>
+requires std::is_integral_v<T>
+constexpr int indexIn(T n, std::size_t size, int first = 0) {
+    const auto at = static_cast<long long>(n) - first;
+    return at >= 0 && static_cast<unsigned long long>(at) < size && at <= std::numeric_limits<int>::max()
+               ? static_cast<int>(at)
+               : -1;
+}
+
+/// The first `most` elements of a list from outside, or all of it when it is shorter: what a screen or a cache
+/// takes of a list that a server may make as long as it likes.
+template <class List>
+auto firstOf(List& list, std::size_t most) {
+    return std::span(list.data(), list.size() < most ? list.size() : most);
 }
 
 }  // namespace sat

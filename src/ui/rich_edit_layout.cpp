@@ -15,45 +15,54 @@ int get_character_width(const std::string& ch, int fontSize) {
     return ch.size() > 1 ? fontSize : fontSize / 2 + 1;
 }
 
-std::string get_substring(std::string& s, int width, int fontSize) {
-    std::string taken;
+namespace {
+
+// The bytes from `from` that get_substring takes for a line of that width.
+std::size_t takeForWidth(const std::string& s, std::size_t from, int width, int fontSize) {
     int sum = 0;
-    int pos = 0;
-    std::string ch;
-    while (sum < width - fontSize) {
-        const int next = get_next_character_utf8(s, pos, ch);
-        if (next < 0) break;
-        sum += get_character_width(ch, fontSize) + 1;
-        taken += ch;
-        pos = next;
+    std::size_t pos = from;
+    while (sum < width - fontSize && pos < s.size()) {
+        const std::size_t n = utf8::charLength(s, pos);
+        sum += (n > 1 ? fontSize : fontSize / 2 + 1) + 1;
+        pos += n;
     }
-    s.erase(0, static_cast<std::size_t>(pos));
-    return taken;
+    return pos - from;
+}
+
+}  // namespace
+
+std::string get_substring(std::string& s, int width, int fontSize) {
+    const std::size_t taken = takeForWidth(s, 0, width, fontSize);
+    std::string line = s.substr(0, taken);
+    s.erase(0, taken);
+    return line;
 }
 
 namespace {
 
-// How many bytes of `all` a line takes when get_substring took its first `taken` bytes for it, so that the line
-// ends before a word rather than inside it; blanks right after those bytes stay on the line. 0 when `all` starts
-// with the word that would be cut.
-std::size_t keepWordsWhole(const std::string& all, std::size_t taken) {
-    std::vector<std::size_t> starts;  // where each character starts, as get_next_character_utf8 steps
+// How many bytes of the text from `from` a line takes when takeForWidth took `taken` bytes for it, so that the line
+// ends before a word rather than inside it; blanks right after those bytes stay on the line. 0 when the text there
+// starts with the word that would be cut. Reads no further than the first character after those blanks.
+std::size_t keepWordsWhole(const std::string& all, std::size_t from, std::size_t taken) {
+    std::vector<std::size_t> starts;  // where each character starts
     std::u32string chars;             // up to the first one after the taken bytes and the blanks after them
     std::size_t fit = 0;
-    std::string ch;
-    int pos = 0;
-    for (int next = 0; (next = get_next_character_utf8(all, pos, ch)) >= 0; pos = next) {
-        const std::u32string decoded = engine::text::decodeUtf8(ch);
-        starts.push_back(static_cast<std::size_t>(pos));
+    std::size_t pos = from;
+    while (pos < all.size()) {
+        const std::size_t n = utf8::charLength(all, pos);
+        const std::u32string decoded = engine::text::decodeUtf8(std::string_view(all).substr(pos, n));
+        starts.push_back(pos - from);
         chars.push_back(decoded.size() == 1 ? decoded[0] : U'\uFFFD');
-        if (static_cast<std::size_t>(pos) < taken) {
+        const std::size_t next = pos + n;
+        if (pos - from < taken) {
             ++fit;
         } else if (!line_break::isBlank(chars.back())) {
             pos = next;
             break;
         }
+        pos = next;
     }
-    starts.push_back(static_cast<std::size_t>(pos));
+    starts.push_back(pos - from);
     return starts[line_break::wrapCut(chars, fit)];
 }
 
@@ -146,33 +155,26 @@ void XEditLayout::buildElement(const XRichOBJ& piece) {
         return;
     }
     if (!makeLabel) return;
-    std::string rest = text;
-    while (!rest.empty()) {
+    // The text is walked once from front to back: a long text costs its length, not its length times its lines.
+    std::size_t at = 0;
+    while (at < text.size()) {
         int avail = W - penX;
         if (avail <= fontSize + 1) avail = W;
-        std::string part = get_substring(rest, avail, fontSize);
-        if (!singleLine && !part.empty() && !rest.empty()) {
-            const std::string all = part + rest;
-            const std::size_t keep = keepWordsWhole(all, part.size());
+        std::size_t take = takeForWidth(text, at, avail, fontSize);
+        if (!singleLine && take > 0 && at + take < text.size()) {
+            const std::size_t keep = keepWordsWhole(text, at, take);
             if (keep > 0) {
-                part = all.substr(0, keep);
-                rest = all.substr(keep);
+                take = keep;
             } else if (penX > 0) {
-                rest = all;
                 newLine();  // the word starting here goes whole on the next line
                 continue;
             }  // else a word longer than a line, cut between characters
         }
-        if (part.empty()) {
-            // A box no wider than its font takes no character by the width rule; give each character a line of
-            // its own so that the text still shows and the loop ends.
-            std::string ch;
-            const int next = get_next_character_utf8(rest, 0, ch);
-            if (next < 0) break;
-            rest.erase(0, static_cast<std::size_t>(next));
-            part = ch;
-        }
-        Made made = makeLabel(piece, part);
+        // A box no wider than its font takes no character by the width rule; give each character a line of its
+        // own so that the text still shows and the loop ends.
+        if (take == 0) take = utf8::charLength(text, at);
+        Made made = makeLabel(piece, text.substr(at, take));
+        at += take;
         if (!singleLine && penX + made.width > W) newLine();
         append(piece, std::move(made));
     }

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "foundation/saturating.h"
+
 // The one formatter of texts whose format comes from data (the text table, downloaded packs). The format is
 // printf-like ("%d", "%s", "%05.1f", "%%"), but the arguments are typed values checked against it: a missing
 // argument leaves its conversion as written, surplus arguments are ignored, a mistyped one is shown in its own form
@@ -19,6 +21,12 @@ struct TextId {
     int value = 0;
     constexpr bool operator==(const TextId&) const = default;
 };
+
+/// The id of a text numbered from `base` by a number from outside (a class, a rank, a kind): a number far off
+/// names no text, never another range by overflow.
+constexpr TextId textIdAt(int base, int n) {
+    return {sat::add(base, n)};
+}
 
 /// One argument of a format.
 using FormatArg = std::variant<std::int64_t, double, std::string>;

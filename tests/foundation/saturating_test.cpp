@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,22 @@ TEST(Saturating, ExtremeNumbersGiveExtremeResults) {
     EXPECT_EQ(sat::toInt(-1e300), kMin);
     EXPECT_EQ(sat::toInt(std::nan("")), 0);
     EXPECT_EQ(sat::toInt(std::int64_t{1} << 40), kMax);
+}
+
+TEST(Saturating, NumbersFromOutsideNameRowsOnlyWithinTheTable) {
+    EXPECT_EQ(sat::indexIn(0, 3), 0);
+    EXPECT_EQ(sat::indexIn(2, 3), 2);
+    EXPECT_EQ(sat::indexIn(3, 3), -1);
+    EXPECT_EQ(sat::indexIn(-1, 3), -1);
+    EXPECT_EQ(sat::indexIn(kMin, 3, 1), -1);
+    EXPECT_EQ(sat::indexIn(kMax, 3, 1), -1);
+    EXPECT_EQ(sat::indexIn(1, 3, 1), 0);
+    EXPECT_EQ(sat::indexIn(0, 3, 1), -1);
+    EXPECT_EQ(sat::indexIn(std::int64_t{1} << 40, std::size_t{1} << 41), -1);
+    std::vector<int> list(10, 7);
+    EXPECT_EQ(sat::firstOf(list, 4).size(), 4u);
+    EXPECT_EQ(sat::firstOf(list, 40).size(), 10u);
+    EXPECT_TRUE(sat::firstOf(list, 0).empty());
 }
 
 }  // namespace

@@ -8,98 +8,18 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "assembly/game_assembly.h"
-#include "data/country_tables.h"
-#include "data/game_config.h"
-#include "data/item_table.h"
-#include "data/map_trap_tables.h"
-#include "data/mission_tables.h"
-#include "data/monster_table.h"
-#include "data/npc_tables.h"
-#include "features/character/role_cache.h"
-#include "features/missions/mission_cache.h"
+#include "fuzz/game_scene.h"
 #include "game/support/storm_filler.h"
 #include "net/message_factory.h"
 #include "net/receive_queue.h"
-#include "platform/engine/director.h"
-#include "platform/engine/files/file_utils.h"
-#include "platform/engine/scene.h"
 #include "protocol/class_table.h"
-#include "protocol/messages/map_fight.h"
-#include "world/core/world.h"
-#include "world/units/object_manager.h"
 
-namespace {
-
-constexpr int kOwnRole = storm::kOwnRoleId;
-constexpr int kMap = 10101;
-
-struct Game {
-    Game() {
-        engine::WindowConfig config;
-        config.headless = true;
-        engine::Director::getInstance()->init(config);
-        auto* files = engine::FileUtils::Instance();
-        files->setResourceRoot(MIREWOOD_CONTENT_DIR);
-        files->setSearchPaths({std::string(MIREWOOD_SAMPLE_TABLES) + "/", std::string(MIREWOOD_CONTENT_DIR) + "/"});
-        data::XGameConfigXml::Instance()->loadXml();
-        data::XMapXml::Instance()->loadXml();
-        data::XMapJumpXml::Instance()->loadXml();
-        data::XMissionXml::Instance()->loadXml();
-        data::XNpcXml::Instance()->LoadNpcData();
-        data::XMonsterXml::Instance()->loadXml();
-        data::XItemXml::Instance()->loadXml();
-        data::XTrapXml::Instance()->loadXml();
-        data::XCountryXml::Instance()->loadXml();
-        names = storm::readableMessages();
-        assembly = std::make_unique<assembly::GameAssembly>();
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        scene->addChild(XWorld::Instance()->rootNode());
-    }
-
-    /// Enters the sample map as the server's map-entry reply does, unless the own character stands on a map.
-    void enterMapIfGone() {
-        if (XWorld::Instance()->map() != nullptr && ObjectManager::Instance()->getMyCharacter() != nullptr) return;
-        auto& role = XRoleCache::Instance()->_role;
-        role.m_base.m_role_id = kOwnRole;
-        role.m_base.m_faction_id = 1;
-        role.m_attr.m_level = 10;
-        boost::intrusive_ptr<proto::m_map_enter_toc> enter(new proto::m_map_enter_toc);
-        enter->m_map_id = kMap;
-        enter->m_role.m_role_id = kOwnRole;
-        enter->m_role.m_role_name = "me";
-        enter->m_role.m_pos.m_tx = 18;
-        enter->m_role.m_pos.m_ty = 11;
-        enter->m_role.m_hp = enter->m_role.m_max_hp = 100;
-        enter->m_role.m_move_speed = 352;
-        enter->m_role.m_skin.m_category = 1;
-        enter->m_role.m_faction_id = 1;
-        proto::g_dispatch_msg(enter.get());
-        step();
-    }
-
-    static void step() {
-        for (int i = 0; i < 3; ++i) engine::Director::getInstance()->stepFrame(1.0f / 24);
-    }
-
-    std::vector<std::string> names;
-    std::unique_ptr<assembly::GameAssembly> assembly;
-    engine::Scene* scene = nullptr;
-};
-
-Game& game() {
-    static Game instance;
-    return instance;
-}
-
-}  // namespace
+using game_scene::Game;
+using game_scene::game;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto& g = game();

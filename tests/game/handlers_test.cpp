@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 
@@ -273,6 +274,34 @@ TEST_F(Handlers, DropPickUpTellsSilverFromGoods) {
     pick.m_goods_num = 1;
     deliver(pick);
     EXPECT_EQ(heard.counts["m_map_dropthing_pick_toc"], 1);
+}
+
+TEST_F(Handlers, TheOwnCharacterGoesOnlyToPlacesOnTheMap) {
+    inGame();
+    ASSERT_NE(world.own, nullptr);
+    constexpr int kMin = std::numeric_limits<int>::min();
+    proto::m_map_change_pos_toc change;
+    change.m_tx = 12;
+    change.m_ty = 30;
+    deliver(change);
+    EXPECT_EQ(world.own->tile, std::make_pair(12, 30));
+    for (auto [x, y] : {std::pair{kMin, 5}, {5, kMin}, {100, 5}, {-1, -1}}) {
+        change.m_tx = x;
+        change.m_ty = y;
+        deliver(change);
+        proto::m_move_sync_toc sync;
+        sync.m_role_id = kOwnRoleId;
+        sync.m_pos.m_tx = x;
+        sync.m_pos.m_ty = y;
+        deliver(sync);
+        proto::m_role2_relive_toc relive;
+        relive.m_succ = true;
+        relive.m_is_self = true;
+        relive.m_pos.m_tx = x;
+        relive.m_pos.m_ty = y;
+        deliver(relive);
+        EXPECT_EQ(world.own->tile, std::make_pair(12, 30)) << x << " " << y;
+    }
 }
 
 TEST_F(Handlers, MapEntryOfAnotherPlayerOnlyCreatesIt) {

@@ -230,6 +230,19 @@ TEST(RichEditText, BoxNoWiderThanItsFontStillEnds) {
     }
 }
 
+// A text of several MB from a player lays out once through: cutting it line by line from the front took minutes.
+TEST(RichEditText, ALongTextLaysOutInOnePass) {
+    std::string words;
+    while (words.size() < (std::size_t{4} << 20)) words += "wolves near Mirewood \xe4\xb8\xad ";
+    auto layout = makeTextLayout(600);
+    layout.begin(0);
+    layout.addMarkup(words, "f", 24, kWhite);
+    std::string joined;
+    for (const std::string& line : lineTexts(layout)) joined += line;
+    EXPECT_EQ(joined, words);
+    EXPECT_GT(layout.lines.size(), 50000u);
+}
+
 TEST(RichEditText, KeepsTheLastLines) {
     auto layout = makeLayout(400);
     layout.begin(0);

@@ -13,6 +13,7 @@
 #include "features/services/game_services.h"
 #include "features/social/chat/chat_manager.h"
 #include "foundation/message_dispatcher.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/login_system.h"
 #include "protocol/messages/mission_welfare.h"
 #include "protocol/messages/role.h"
@@ -111,7 +112,7 @@ bool gateReached(const data::FeatureGate& gate, int level, int mainMission) {
 
 int XRoleCacheEvents::equipsWeight(const std::vector<proto::p_goods>& goods) const {
     int weight = 0;
-    for (const auto& item : goods) weight += item.m_weight;
+    for (const auto& item : goods) weight = sat::add(weight, item.m_weight);
     return weight;
 }
 
@@ -228,7 +229,7 @@ void XRoleCache::applyChange(const proto::p_role_attr_change& change, bool& head
             break;
         case kKindHp: {
             const bool own = events().hasOwnCharacter();
-            if (own) events().addHpEffect(value - base.m_hp);
+            if (own) events().addHpEffect(sat::sub(value, base.m_hp));
             base.m_hp = value;
             if (own) events().hpStored(base.m_hp, base.m_max_hp);
             headRefresh = true;
@@ -250,8 +251,9 @@ void XRoleCache::applyChange(const proto::p_role_attr_change& change, bool& head
                 if (value >= attr.m_max_energy) {
                     features::toastText(kTextEnergyFull);
                 } else {
-                    features::gameServices().toast(cutText(
-                        features::formatTextId(kTextEnergyGain, value - attr.m_cur_energy), kEnergyToastLength));
+                    features::gameServices().toast(
+                        cutText(features::formatTextId(kTextEnergyGain, sat::sub(value, attr.m_cur_energy)),
+                                kEnergyToastLength));
                 }
             }
             attr.m_cur_energy = value;

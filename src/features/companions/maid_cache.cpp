@@ -12,6 +12,9 @@
 namespace {
 
 constexpr float kNoticePeriod = 60.0f;
+/// The most maids a list holds: a player has one of each kind, and there are tens of kinds. The lists are sorted
+/// by exchanges, whose time grows with the square of their length, so a longer one from the server is cut first.
+constexpr std::size_t kMostMaids = 100;
 constexpr int kGridCount = 6;
 constexpr int kTextNoSuit = 11000525;
 constexpr int kTextNoBandCrossed = 11002200;
@@ -94,6 +97,7 @@ bool XMaidCache::interactionDue(const proto::p_nvpu_info& maid) const {
 
 void XMaidCache::recv_nvpu_info(const proto::m_nvpu_info_toc& message) {
     _own = message;
+    if (_own.m_nvpu_list.size() > kMostMaids) _own.m_nvpu_list.resize(kMostMaids);
     sortNvpuByLevelAndAttr();
     auto& role = *XRoleCache::Instance();
     role._tipMaid = false;
@@ -112,6 +116,7 @@ void XMaidCache::recv_nvpu_info(const proto::m_nvpu_info_toc& message) {
 
 void XMaidCache::recv_other_nvpu_info(const proto::m_nvpu_query_toc& message) {
     _other = message;
+    if (_other.m_nvpu_list.size() > kMostMaids) _other.m_nvpu_list.resize(kMostMaids);
     sortOtherNvpuByLevelAndAttr();
 }
 

@@ -34,7 +34,6 @@ constexpr const char* kPlaceBadges[XMaidFightPage::kPlaces] = {"data/maid/fight/
 constexpr float kRowStep = 38;
 constexpr float kFrameLeft = 4;  // the chooser card's quality frame, from its lower left corner
 constexpr float kFrameBottom = 53;
-constexpr const char* kBubbleFade = "maid_bubble";
 
 int roleLevel() {
     return XRoleCache::Instance()->_role.m_attr.m_level;
@@ -388,7 +387,7 @@ void XMaidSelectItem::setData(const proto::p_nvpu_info& owned) {
     showStars(_stars, maid ? maid->star : 0);
     if (level) {
         const auto colour = engine::Color4B(qualityRgb(level->quality));
-        _qualityName->setString(textOf(TextId{kQualityNames + level->quality}));
+        _qualityName->setString(textOf(textIdAt(kQualityNames, level->quality)));
         _qualityName->setTextColor(colour);
         _level->setString(formatText("%d%s", owned.m_level % 11, textOf(kLevelSuffix)));
         _level->setTextColor(colour);

@@ -25,7 +25,7 @@ constexpr int kPage = 3;
 MaidLevelTitle maidLevelTitle(int levelId) {
     const auto* level = data::XMaidLevelXml::Instance()->getData(levelId);
     if (!level) return {};
-    return {formatText("%s  %d%s", textOf(TextId{kQualityNames + level->quality}), levelId % 11, textOf(kLevelSuffix)),
+    return {formatText("%s  %d%s", textOf(textIdAt(kQualityNames, level->quality)), levelId % 11, textOf(kLevelSuffix)),
             level->quality};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "data/item_table.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Toasts and chat lines of goods and money.
 constexpr int kTextGained = 11000216;
+/// The most cells a bag's order holds: a bag has a few hundred; ids past that from the server are dropped.
+constexpr std::size_t kMostBagCells = 1000;
 constexpr int kTextFragmentGained = 11000348;
 constexpr int kChatGained = 11000660;
 constexpr int kChatLost = 11000661;
@@ -78,6 +81,18 @@ ItemText moneyText(int gainText, int lossText, int currency, std::int64_t delta,
     return text;
 }
 
+/// Takes the ids out of the cell order, however many the server names (in time of the two lengths, not their
+/// product), then appends the new ones; past the most cells a bag has, the oldest go.
+void reorderCells(std::vector<int>& cells, const std::vector<int>& removed, const std::vector<int>& added) {
+    if (!removed.empty()) {
+        const std::unordered_set<int> gone(removed.begin(), removed.end());
+        std::erase_if(cells, [&](int id) { return gone.count(id) != 0; });
+    }
+    const std::size_t taken = std::min(added.size(), kMostBagCells);
+    cells.insert(cells.end(), added.end() - static_cast<std::ptrdiff_t>(taken), added.end());
+    if (cells.size() > kMostBagCells) cells.erase(cells.begin(), cells.end() - kMostBagCells);
+}
+
 }  // namespace
 
 bool XBagCache::_showNewItemTips = true;
@@ -133,7 +148,8 @@ proto::p_goods* XBagCache::find(int id) {
 
 void XBagCache::SetBagData(const proto::m_login_role_toc& reply) {
     _goods = reply.m_goods;
-    _bagCells = reply.m_bag_info.m_grid_goods;
+    _bagCells.clear();
+    reorderCells(_bagCells, {}, reply.m_bag_info.m_grid_goods);
     _maxCells = reply.m_bag_info.m_max_grid;
     _cellsAtLogin = static_cast<int>(_bagCells.size());
     const auto& attr = reply.m_role.m_attr;
@@ -224,11 +240,7 @@ void XBagCache::takeMaidCard(const proto::p_goods& card) {
 }
 
 void XBagCache::UpdateBagGoods(const proto::m_bag_update_toc& message) {
-    for (const int id : message.m_remove_ids) {
-        const auto found = std::find(_bagCells.begin(), _bagCells.end(), id);
-        if (found != _bagCells.end()) _bagCells.erase(found);
-    }
-    _bagCells.insert(_bagCells.end(), message.m_add_ids.begin(), message.m_add_ids.end());
+    reorderCells(_bagCells, message.m_remove_ids, message.m_add_ids);
 }
 
 void XBagCache::UpdateMaxBagCount(const proto::m_bag_expand_toc& message) {
@@ -328,7 +340,7 @@ proto::p_goods XBagCache::GetBagGoodInfoByTypeId(int typeId) const {
 int XBagCache::GetBagGoodNumByTypeId(int typeId) const {
     int sum = 0;
     for (const auto& g : _goods) {
-        if (g.m_id > 0 && g.m_type_id == typeId) sum += g.m_amount;
+        if (g.m_id > 0 && g.m_type_id == typeId) sum = sat::add(sum, g.m_amount);
     }
     return sum;
 }
@@ -336,7 +348,7 @@ int XBagCache::GetBagGoodNumByTypeId(int typeId) const {
 int XBagCache::GetGoodsAmountByTypeId(int typeId) const {
     int sum = 0;
     for (const auto& g : _goods) {
-        if (g.m_type_id == typeId) sum += g.m_amount;
+        if (g.m_type_id == typeId) sum = sat::add(sum, g.m_amount);
     }
     return sum;
 }
@@ -344,7 +356,7 @@ int XBagCache::GetGoodsAmountByTypeId(int typeId) const {
 int XBagCache::GetGoodsAmountByType(int type) const {
     int sum = 0;
     for (const auto& g : _goods) {
-        if (g.m_type == type) sum += g.m_amount;
+        if (g.m_type == type) sum = sat::add(sum, g.m_amount);
     }
     return sum;
 }
@@ -440,7 +452,7 @@ int XBagCache::GetGoodsGroupId(int id) const {
 
 int XBagCache::GetEquipsWeight(const std::vector<proto::p_goods>& goods) {
     int weight = 0;
-    for (const auto& g : goods) weight += g.m_weight;
+    for (const auto& g : goods) weight = sat::add(weight, g.m_weight);
     return weight;
 }
 
@@ -473,11 +485,7 @@ int XBagCache::coolRemaining(int effectType) const {
 }
 
 void XBagCache::moveCellsToEnd(const std::vector<int>& ids) {
-    for (const int id : ids) {
-        const auto found = std::find(_bagCells.begin(), _bagCells.end(), id);
-        if (found != _bagCells.end()) _bagCells.erase(found);
-    }
-    _bagCells.insert(_bagCells.end(), ids.begin(), ids.end());
+    reorderCells(_bagCells, ids, ids);
 }
 
 // ---- Actions ----

@@ -4,6 +4,7 @@
 #include "data/item_table.h"
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
+#include "foundation/saturating.h"
 
 namespace items {
 
@@ -14,7 +15,7 @@ bool gateOpen(const data::FeatureGate& gate) {
 
 int detailStarCount(const proto::p_goods& goods, const data::XItemData* item) {
     if (item && item->max_quality == item->quality && item->max_quality <= 1) return 1;
-    return goods.m_quality + 1;
+    return sat::add(goods.m_quality, 1);
 }
 
 int boostStarCount(const proto::p_goods& goods, const data::XItemData* item) {

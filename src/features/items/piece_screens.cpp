@@ -135,7 +135,7 @@ void XPieceItem::setSplitInfo(const proto::p_goods& goods, bool inBag) {
     int total = 0;
     for (const auto& group : entry->split_goods) total += group.amount;
     auto* caption =
-        addText(_texts, formatText(kSplitsInto, textOf(TextId{kQualityNames + goods.m_quality})), {120, 25});
+        addText(_texts, formatText(kSplitsInto, textOf(textIdAt(kQualityNames, goods.m_quality))), {120, 25});
     addText(_texts, std::to_string(total), {120 + caption->getContentSize().width, 25});
     setBadge(inBag ? "data/piece/sprsplit.png" : "data/piece/sprusing.png", inBag);
 }

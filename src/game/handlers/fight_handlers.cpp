@@ -38,6 +38,8 @@ void g_recv_m_role2_dead_other_toc(m_role2_dead_other_toc* m) {
 
 void g_recv_m_role2_relive_toc(m_role2_relive_toc* m) {
     if (!m->m_succ) return game::toast(m->m_reason);
+    // A revival at a place off the map is damaged: nobody is placed there.
+    if (!game::world().onMap(m->m_pos.m_tx, m->m_pos.m_ty)) return;
     if (m->m_is_self) {
         if (auto* own = game::world().ownCharacter())
             own->relive(m->m_relive_type, m->m_hp, m->m_mp, m->m_pos, m->m_status);

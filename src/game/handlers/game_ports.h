@@ -98,6 +98,8 @@ public:
     virtual ServerNpcUnit* serverNpc(int /*id*/) { return nullptr; }
     /// The id of the own pet (0 none).
     virtual int ownPetId() const { return 0; }
+    /// Whether a tile from the server lies on the map (any tile while none is loaded): the one check of a place.
+    virtual bool onMap(int /*x*/, int /*y*/) const { return true; }
 
     // The object manager.
     virtual void setMapEnterMessage(const boost::intrusive_ptr<proto::m_map_enter_toc>& /*message*/) {}

@@ -8,6 +8,7 @@
 #include "world/tutorial/tutorial.h"
 #include "world/units/my_character.h"
 #include "world/units/object_manager.h"
+#include "world/units/unit_context.h"
 #include "world/view/map_tile_layer.h"
 
 namespace game {
@@ -126,14 +127,10 @@ private:
     XNpc* _npc = nullptr;
 };
 
-/// Creates from a copy: the object manager takes its records by pointer and keeps its own copies. A unit whose
-/// tile lies off the loaded map is not placed.
+/// Creates from a copy: the object manager takes its records by pointer and keeps its own copies (and places no
+/// unit off the map).
 template <class Record, class Create>
 void fromCopy(const Record& record, Create create) {
-    if constexpr (requires { record.m_pos.m_tx; }) {
-        const auto* world = XWorld::Instance();
-        if (world->map() != nullptr && !world->onMap({record.m_pos.m_tx, record.m_pos.m_ty})) return;
-    }
     auto copy = record;
     create(&copy);
 }
@@ -166,6 +163,10 @@ MonsterUnit* ObjectManagerWorld::monster(int id) {
 }
 ServerNpcUnit* ObjectManagerWorld::serverNpc(int id) {
     return _views->serverNpc.bind(objects().getServerNpc(id));
+}
+
+bool ObjectManagerWorld::onMap(int x, int y) const {
+    return unitContext().onMap({x, y});
 }
 
 int ObjectManagerWorld::ownPetId() const {

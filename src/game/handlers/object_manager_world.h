@@ -71,6 +71,7 @@ public:
     void box9Del(int roleId) override;
     void box9Enter(int x, int y) override;
 
+    bool onMap(int x, int y) const override;
     int currentMapId() const override;
     int mapType() const override;
     bool mapIsDungeon() const override;

@@ -84,6 +84,8 @@ void g_recv_m_map_dropthing_quit_toc(m_map_dropthing_quit_toc* m) {
 }
 
 void g_recv_m_map_dropthing_enter_toc(m_map_dropthing_enter_toc* m) {
+    // Shuffled within the limit of one message, so that a hostile list is cut before it is copied.
+    game::keepFirst(m->m_dropthings);
     auto drops = m->m_dropthings;
     const auto n = drops.size();
     if (n > 1) {
@@ -212,6 +214,7 @@ void g_recv_m_map_update_actor_mapinfo_toc(m_map_update_actor_mapinfo_toc* m) {
 }
 
 void g_recv_m_map_change_pos_toc(m_map_change_pos_toc* m) {
+    if (!game::world().onMap(m->m_tx, m->m_ty)) return;
     if (auto* own = game::world().ownCharacter()) {
         game::world().setLoadTileAsync();
         own->setTilePos(m->m_tx, m->m_ty);
@@ -219,8 +222,8 @@ void g_recv_m_map_change_pos_toc(m_map_change_pos_toc* m) {
 }
 
 void g_recv_m_move_sync_toc(m_move_sync_toc* m) {
-    if (m->m_type != 0) return;
     auto& w = game::world();
+    if (m->m_type != 0 || !w.onMap(m->m_pos.m_tx, m->m_pos.m_ty)) return;
     if (m->m_role_id == ownRoleId()) {
         auto* own = w.ownCharacter();
         if (!own) return;
@@ -237,7 +240,7 @@ void g_recv_m_move_sync_toc(m_move_sync_toc* m) {
 void g_recv_m_role2_find_monster_toc(m_role2_find_monster_toc* m) {
     if (m->m_tx == 0 && m->m_ty == 0) return;
     auto& w = game::world();
-    if (w.currentMapId() != m->m_map_id) return;
+    if (w.currentMapId() != m->m_map_id || !w.onMap(m->m_tx, m->m_ty)) return;
     if (auto* own = w.ownCharacter()) own->moveTo(m->m_tx, m->m_ty, 2);
 }
 

@@ -35,6 +35,7 @@
 #include "ui/sound_manager.h"
 #include "ui/tips.h"
 #include "ui/ui_environment.h"
+#include "ui/utf8_text.h"
 #include "world/battle/fight_case.h"
 #include "world/core/world.h"
 #include "world/input/dpad.h"
@@ -57,6 +58,8 @@ constexpr const char* kHudScript = "script/mainui/mainui.lua";
 constexpr const char* kHudSheet = "plist/uiframe/mainui_0.plist";
 constexpr const char* kTransparent = "data/commonui/touming.png";
 constexpr const char* kInfoMark = "data/commonui/info.png";
+/// The most bytes of markup the chat strip lays out: a line of the strip with its colour marks, and room to spare.
+constexpr std::size_t kChatLineBytes = 512;
 constexpr PanelTag kWorldMapTag = 10010;
 
 constexpr int kStallStateA = 5;
@@ -624,5 +627,6 @@ void XMainUI::applyRoleHideFrames() {
 }
 
 void XMainUI::setChatLine(const std::string& markup) {
-    if (_chatText != nullptr) _chatText->setString(markup);
+    // The strip shows one short line: a longer one is cut (between characters) before it is laid out.
+    if (_chatText != nullptr) _chatText->setString(std::string(utf8::cutBytes(markup, kChatLineBytes)));
 }

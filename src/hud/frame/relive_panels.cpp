@@ -5,6 +5,7 @@
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
 #include "features/social/friends/friend_cache.h"
+#include "foundation/saturating.h"
 #include "net/send.h"
 #include "protocol/messages/chat_friend_mail.h"
 #include "protocol/messages/dungeon_arena.h"
@@ -81,7 +82,8 @@ int XReliveLayer::countdownStart() const {
 }
 
 int XReliveLayer::spotCost() const {
-    return reliveConfig().normal_relive_gold * (XRoleCache::Instance()->_role.m_attr.m_gold_relive_count + 1);
+    return sat::mul(reliveConfig().normal_relive_gold,
+                    sat::add(XRoleCache::Instance()->_role.m_attr.m_gold_relive_count, 1));
 }
 
 void XReliveLayer::setKiller(int killerId, int killerKind, const std::string& killerName) {

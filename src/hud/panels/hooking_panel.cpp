@@ -35,7 +35,7 @@ engine::Color3B colourOf(int rgb) {
 }
 
 std::string qualityName(int quality) {
-    return textOf(TextId{kQualityNames + quality});
+    return textOf(textIdAt(kQualityNames, quality));
 }
 
 void caption(XButton* button, const std::string& text, engine::Color3B colour, float size) {

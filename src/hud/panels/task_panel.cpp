@@ -10,6 +10,7 @@
 #include "features/items/item_host.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "hud/panels/hud_world.h"
 #include "hud/panels/main_menu.h"
 #include "platform/engine/caches.h"
@@ -42,7 +43,7 @@ std::string kindText(const data::XMissionData& mission, const proto::p_mission_i
     if (group == 1) return textOf(kKindDaily);
     if (group == 2) return textOf(kKindHunt);
     if (group >= 3 && group <= 5) return textOf(kKindFamily);
-    if (group == 6) return formatText(kKindLoop, record.m_times + 1);
+    if (group == 6) return formatText(kKindLoop, sat::add(record.m_times, 1));
     return textOf(kKindCountry);
 }
 

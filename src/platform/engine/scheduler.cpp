@@ -15,35 +15,60 @@ struct KeepAlive {
 }  // namespace
 
 void Scheduler::scheduleUpdate(const void* target, int priority, SchedulerFunc fn, bool paused, iPtr* keepAlive) {
-    for (auto& update : _updates) {
-        if (update.target == target && update.alive) {
-            // Already scheduled: only the priority may change.
-            if (update.priority == priority) return;
-            update.alive = false;
-            _dirty = true;
-            break;
-        }
+    auto& entry = _targets[target];
+    if (entry.update) {
+        // Already scheduled: only the priority may change.
+        if (entry.update->first == priority) return;
+        endUpdate(entry);
     }
-    Update entry{target, priority, ++_order, std::make_shared<SchedulerFunc>(std::move(fn)), keepAlive, paused};
-    auto at = std::upper_bound(_updates.begin(), _updates.end(), entry, [](const Update& a, const Update& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
-    });
-    _updates.insert(at, std::move(entry));
+    const UpdateKey key{priority, ++_order};
+    _updates.emplace(key, Update{target, std::make_shared<SchedulerFunc>(std::move(fn)), keepAlive, paused});
+    entry.update = key;
+}
+
+void Scheduler::endUpdate(Target& entry) {
+    if (!entry.update) return;
+    auto found = _updates.find(*entry.update);
+    if (found != _updates.end() && found->second.alive) {
+        found->second.alive = false;
+        ++_deadUpdates;
+    }
+    entry.update.reset();
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    for (auto& update : _updates) {
-        if (update.target == target) update.alive = false;
-    }
-    _dirty = true;
+    auto found = _targets.find(target);
+    if (found == _targets.end()) return;
+    endUpdate(found->second);
+    forgetIfEmpty(target);
     if (!_updating) compact();
 }
 
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* target) {
-    for (auto& timer : _timers) {
-        if (timer.alive && timer.target == target && timer.key == key) return &timer;
+    auto found = _targets.find(target);
+    if (found == _targets.end()) return nullptr;
+    for (std::size_t at : found->second.timers) {
+        if (_timers[at].key == key) return &_timers[at];
     }
     return nullptr;
+}
+
+void Scheduler::endTimer(std::size_t at) {
+    auto& timer = _timers[at];
+    if (!timer.alive) return;
+    timer.alive = false;
+    --_liveTimers;
+    auto found = _targets.find(timer.target);
+    if (found == _targets.end()) return;
+    std::erase(found->second.timers, at);
+    forgetIfEmpty(timer.target);
+}
+
+void Scheduler::forgetIfEmpty(const void* target) {
+    auto found = _targets.find(target);
+    if (found == _targets.end()) return;
+    const auto& entry = found->second;
+    if (entry.timers.empty() && !entry.update && !entry.paused) _targets.erase(found);
 }
 
 void Scheduler::schedule(SchedulerFunc fn, const void* target, float interval, unsigned repeat, float delay,
@@ -53,6 +78,7 @@ void Scheduler::schedule(SchedulerFunc fn, const void* target, float interval, u
         timer->interval = std::max(interval, 0.f);
         return;
     }
+    auto& entry = _targets[target];
     Timer timer{target,
                 key,
                 std::make_shared<SchedulerFunc>(std::move(fn)),
@@ -62,57 +88,56 @@ void Scheduler::schedule(SchedulerFunc fn, const void* target, float interval, u
                 repeat,
                 0,
                 delay <= 0,
-                paused || isTargetPaused(target)};
+                paused || entry.paused};
+    entry.timers.push_back(_timers.size());
     _timers.push_back(std::move(timer));
+    ++_liveTimers;
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     if (auto* timer = findTimer(key, target)) {
-        timer->alive = false;
-        _dirty = true;
+        endTimer(static_cast<std::size_t>(timer - _timers.data()));
         if (!_updating) compact();
     }
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    for (auto& timer : _timers) {
-        if (timer.target == target) timer.alive = false;
+    auto found = _targets.find(target);
+    if (found == _targets.end()) return;
+    auto& entry = found->second;
+    for (std::size_t at : entry.timers) {
+        _timers[at].alive = false;
+        --_liveTimers;
     }
-    for (auto& update : _updates) {
-        if (update.target == target) update.alive = false;
-    }
-    std::erase(_pausedTargets, target);
-    _dirty = true;
+    endUpdate(entry);
+    _targets.erase(found);
     if (!_updating) compact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    return std::any_of(_timers.begin(), _timers.end(),
-                       [&](const Timer& t) { return t.alive && t.target == target && t.key == key; });
+    return const_cast<Scheduler*>(this)->findTimer(key, target) != nullptr;
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    if (!isTargetPaused(target)) _pausedTargets.push_back(target);
-    for (auto& timer : _timers) {
-        if (timer.target == target) timer.paused = true;
-    }
-    for (auto& update : _updates) {
-        if (update.target == target) update.paused = true;
-    }
+    auto& entry = _targets[target];
+    entry.paused = true;
+    for (std::size_t at : entry.timers) _timers[at].paused = true;
+    if (entry.update) _updates.at(*entry.update).paused = true;
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    std::erase(_pausedTargets, target);
-    for (auto& timer : _timers) {
-        if (timer.target == target) timer.paused = false;
-    }
-    for (auto& update : _updates) {
-        if (update.target == target) update.paused = false;
-    }
+    auto found = _targets.find(target);
+    if (found == _targets.end()) return;
+    auto& entry = found->second;
+    entry.paused = false;
+    for (std::size_t at : entry.timers) _timers[at].paused = false;
+    if (entry.update) _updates.at(*entry.update).paused = false;
+    forgetIfEmpty(target);
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    return std::find(_pausedTargets.begin(), _pausedTargets.end(), target) != _pausedTargets.end();
+    auto found = _targets.find(target);
+    return found != _targets.end() && found->second.paused;
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
@@ -121,19 +146,26 @@ void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
 }
 
 void Scheduler::compact() {
-    if (!_dirty) return;
-    std::erase_if(_updates, [](const Update& u) { return !u.alive; });
+    if (_deadUpdates > 0 && _deadUpdates * 2 >= _updates.size()) {
+        std::erase_if(_updates, [](const auto& entry) { return !entry.second.alive; });
+        _deadUpdates = 0;
+    }
+    const std::size_t dead = _timers.size() - _liveTimers;
+    if (dead == 0 || dead * 2 < _timers.size()) return;
     std::erase_if(_timers, [](const Timer& t) { return !t.alive; });
-    _dirty = false;
+    for (auto& [target, entry] : _targets) entry.timers.clear();
+    for (std::size_t at = 0; at < _timers.size(); ++at) _targets[_timers[at].target].timers.push_back(at);
 }
 
 void Scheduler::update(float dt) {
     ++_updating;
     // Per-frame updates first, so that work they hold back (the loading steps) holds back this frame's timers.
-    for (std::size_t i = 0, n = _updates.size(); i < n && i < _updates.size(); ++i) {
-        if (!_updates[i].alive || _updates[i].paused) continue;
-        KeepAlive hold(_updates[i].keepAlive);
-        auto fn = _updates[i].fn;  // the entry may move when the callback schedules others
+    // Updates scheduled during this pass wait for the next frame.
+    const std::uint64_t lastOrder = _order;
+    for (auto it = _updates.begin(); it != _updates.end(); ++it) {
+        if (!it->second.alive || it->second.paused || it->first.second > lastOrder) continue;
+        KeepAlive hold(it->second.keepAlive);
+        auto fn = it->second.fn;
         (*fn)(dt);
     }
     // Timers scheduled during this pass wait for the next frame.
@@ -158,12 +190,9 @@ void Scheduler::update(float dt) {
         }
         const bool last = timer.repeat == 0;
         if (!last && timer.repeat != kRepeatForever) --timer.repeat;
-        if (last) {
-            timer.alive = false;
-            _dirty = true;
-        }
         KeepAlive hold(timer.keepAlive);
         auto fn = timer.fn;
+        if (last) endTimer(i);
         (*fn)(passed);
     }
     --_updating;
@@ -178,7 +207,7 @@ void Scheduler::update(float dt) {
 }
 
 std::size_t Scheduler::timerCount() const {
-    return std::size_t(std::count_if(_timers.begin(), _timers.end(), [](const Timer& t) { return t.alive; }));
+    return _liveTimers;
 }
 
 }  // namespace engine

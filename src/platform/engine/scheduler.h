@@ -3,9 +3,13 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/types.h"
@@ -13,7 +17,8 @@
 // Runs functions on the main thread once a frame: per-frame updates (ordered by priority, all before the timers of
 // the same frame), interval timers, one-shot timers, each under a key of its target. A target is any object, in a
 // scene or not. A timer may remove itself or others from inside its callback; an object given as `keepAlive` is
-// held for the length of each of its calls, so it is never destroyed while one of its callbacks runs.
+// held for the length of each of its calls, so it is never destroyed while one of its callbacks runs. Scheduling,
+// ending and pausing cost the same however many timers run: each target's entries are found through an index.
 
 namespace engine {
 
@@ -68,8 +73,6 @@ public:
 private:
     struct Update {
         const void* target;
-        int priority;
-        std::uint64_t order;
         std::shared_ptr<SchedulerFunc> fn;
         iPtr* keepAlive;
         bool paused;
@@ -88,16 +91,29 @@ private:
         bool paused;
         bool alive = true;
     };
+    /// Per-frame updates in the order they run: by priority, then in order of scheduling.
+    using UpdateKey = std::pair<int, std::uint64_t>;
+    /// What a target has: the places of its live timers in `_timers`, its live update, whether it is paused.
+    struct Target {
+        std::vector<std::size_t> timers;
+        std::optional<UpdateKey> update;
+        bool paused = false;
+    };
 
     Timer* findTimer(const std::string& key, const void* target);
+    void endTimer(std::size_t at);
+    void endUpdate(Target& entry);
+    /// Drops ended entries once they are as many as the live ones, so that ending stays cheap on average.
     void compact();
+    void forgetIfEmpty(const void* target);
 
-    std::vector<Update> _updates;
+    std::map<UpdateKey, Update> _updates;
     std::vector<Timer> _timers;
+    std::unordered_map<const void*, Target> _targets;
+    std::size_t _liveTimers = 0;
+    std::size_t _deadUpdates = 0;
     std::uint64_t _order = 0;
     int _updating = 0;
-    bool _dirty = false;
-    std::vector<const void*> _pausedTargets;
 
     std::mutex _mainThreadMutex;
     std::vector<std::function<void()>> _mainThreadFunctions;

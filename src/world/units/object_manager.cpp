@@ -69,7 +69,7 @@ ObjectManager::~ObjectManager() {
 // ---- Monsters ----
 
 void ObjectManager::createMonster(proto::p_map_monster* record, bool entered) {
-    if (record == nullptr) return;
+    if (!placeableRecord(record)) return;
     removeMonster(record->m_monster_id);
     _dyingMonsters.erase(record->m_monster_id);
     _fadingMonsters.erase(record->m_monster_id);
@@ -197,7 +197,7 @@ XNpcPtr ObjectManager::getNpc(int id) const {
 }
 
 void ObjectManager::createServerNpc(proto::p_map_server_npc* record) {
-    if (record == nullptr) return;
+    if (!placeableRecord(record)) return;
     const int id = record->m_npc_id;
     if (_serverNpcs.count(id) != 0) return;
     Owned<ServerNPC> npc(new ServerNPC);
@@ -232,7 +232,7 @@ ServerNPC* ObjectManager::getServerNpc(int id) const {
 // ---- Stalls, setting roles, carts, gather points, traps ----
 
 void ObjectManager::createStall(proto::p_map_stall* record) {
-    if (record == nullptr || _stalls.count(record->m_stall_id) != 0) return;
+    if (!placeableRecord(record) || _stalls.count(record->m_stall_id) != 0) return;
     Owned<Stall> stall(new Stall);
     stall->reset(record);
     stall->attachToWorld();
@@ -281,7 +281,7 @@ SettingRole* ObjectManager::getSettingRole(int id) const {
 }
 
 void ObjectManager::createBiaoChe(proto::p_map_ybc* record) {
-    if (record == nullptr || _biaoChes.count(record->m_ybc_id) != 0) return;
+    if (!placeableRecord(record) || _biaoChes.count(record->m_ybc_id) != 0) return;
     Owned<BiaoChe> cart(new BiaoChe);
     cart->reset(record);
     cart->attachToWorld();
@@ -315,7 +315,7 @@ void ObjectManager::updateBiaoCheMove(proto::m_ybc_walk_toc* message) {
 }
 
 void ObjectManager::createCollection(proto::p_map_collect* record) {
-    if (record == nullptr || _collections.count(record->m_collect_id) != 0) return;
+    if (!placeableRecord(record) || _collections.count(record->m_collect_id) != 0) return;
     Owned<XCollection> point(new XCollection);
     point->reset(record);
     point->attachToWorld();
@@ -347,7 +347,7 @@ XCollection* ObjectManager::getCollection(int id) const {
 }
 
 void ObjectManager::createTrap(proto::p_map_trap* record) {
-    if (record == nullptr || _traps.count(record->m_trap_id) != 0) return;
+    if (!placeableRecord(record) || _traps.count(record->m_trap_id) != 0) return;
     Owned<Trap> trap(new Trap);
     trap->reset(record);
     trap->attachToWorld();
@@ -385,7 +385,7 @@ bool ObjectManager::dropsAllowed() const {
 }
 
 void ObjectManager::createDropThing(proto::p_map_dropthing* record) {
-    if (record == nullptr || !dropsAllowed()) return;
+    if (!placeableRecord(record) || !dropsAllowed()) return;
     const int own = _myCharacter ? _myCharacter->id() : 0;
     for (int owner : record->m_owner_ids) {
         if (owner == own) _pickableDropIds.push_back(record->m_drop_id);

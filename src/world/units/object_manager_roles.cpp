@@ -14,7 +14,7 @@ void ObjectManager::createMyCharacter() {
 }
 
 void ObjectManager::createCharacter(proto::p_map_role* record) {
-    if (record == nullptr) return;
+    if (!placeableRecord(record)) return;
     if (_myCharacter && record->m_role_id == _myCharacter->id()) {
         _myCharacter->reset(record);
         applyCabinet(*_myCharacter, true);
@@ -90,6 +90,7 @@ void ObjectManager::updateCharacterMove(proto::m_move_walk_path_toc* message) {
 // ---- Pets and followers ----
 
 void ObjectManager::createMyPet(proto::p_map_pet* record) {
+    if (!placeableRecord(record)) return;
     _myPet = new MyPet;
     _myPet->attachToWorld();
     _myPet->reset(record);
@@ -98,7 +99,7 @@ void ObjectManager::createMyPet(proto::p_map_pet* record) {
 }
 
 void ObjectManager::createPet(proto::p_map_pet* record) {
-    if (record == nullptr) return;
+    if (!placeableRecord(record)) return;
     // The record names its owner; the own character's pet is the own pet.
     if (_myPet && _myCharacter && record->m_owner_id == _myCharacter->id()) {
         _myPet->reset(record);

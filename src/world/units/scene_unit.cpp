@@ -400,7 +400,8 @@ void XGSprite::removeSelectEffect() {
 void XGSprite::updateSpriteNode(float dt) {
     doUpdateParts();
     updateAction(dt);
-    const engine::Vec2 p{static_cast<float>(_mapPos.x), static_cast<float>(unitContext().mapHeight() - _mapPos.y)};
+    const engine::Vec2 p{static_cast<float>(_mapPos.x),
+                         static_cast<float>(std::int64_t{unitContext().mapHeight()} - _mapPos.y)};
     _bodyNode->setPosition(p);
     _nameNode->setPosition(p);
     int depth = _kind == XSU_Collect ? -1000000 : 0;

@@ -128,3 +128,14 @@ public:
 XUnitContext& unitContext();
 /// Installs a context that outlives its use; nullptr restores the default.
 void setUnitContext(XUnitContext* context);
+
+/// Whether the unit of a record from the server may be placed: there is a record, and a tile it gives lies on the
+/// map. Units come in the map entry, in the map's slices and one at a time; each way is checked with this.
+template <class Record>
+bool placeableRecord(const Record* record) {
+    if (record == nullptr) return false;
+    if constexpr (requires { record->m_pos.m_tx; }) {
+        return unitContext().onMap({record->m_pos.m_tx, record->m_pos.m_ty});
+    }
+    return true;
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,17 @@ protected:
             what();
         });
         driver.step(2);
+    }
+    /// The arena page on the driver's scene.
+    XHSLJPage* openArenaPage() {
+        XHSLJPage* page = nullptr;
+        driver.show([&](engine::Scene& scene) {
+            items::loadItemSheets();
+            page = XHSLJPage::create();
+            scene.addChild(page);
+        });
+        driver.step(2);
+        return page;
     }
     template <class T>
     T* top(int tag) {
@@ -493,13 +505,7 @@ TEST_F(ArenaScreens, ThePurchaseHoldsTheCountToTheAllowanceAndTheSilver) {
 }
 
 TEST_F(ArenaScreens, TheArenaPageChallengesBuysOrWaitsAndAddsTheBoughtCount) {
-    XHSLJPage* page = nullptr;
-    driver.show([&](engine::Scene& scene) {
-        items::loadItemSheets();
-        page = XHSLJPage::create();
-        scene.addChild(page);
-    });
-    driver.step(2);
+    XHSLJPage* page = openArenaPage();
     proto::m_jingji_info_toc info;
     info.m_self.m_rank = 51;
     info.m_self.m_left_times = 0;
@@ -529,6 +535,27 @@ TEST_F(ArenaScreens, TheArenaPageChallengesBuysOrWaitsAndAddsTheBoughtCount) {
     EXPECT_EQ(XHSLJPage::_HSLJTargetID, 44);
     page->onButtonClickRankReward();
     ASSERT_NE(top<XPanel>(81001), nullptr);  // place 51 earns nothing
+}
+
+TEST_F(ArenaScreens, TheArenaPageTakesTheServersExtremeNumbers) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(winRatio(kMax, kMax), 50);
+    EXPECT_EQ(winRatio(kMin, kMin), 0);
+    EXPECT_EQ(winRatio(kMax, kMin), 0);
+    XHSLJPage* page = openArenaPage();
+    proto::m_jingji_info_toc info;
+    info.m_self.m_title_level = kMax;
+    info.m_self.m_win_num = kMax;
+    info.m_self.m_lose_num = kMax;
+    info.m_self.m_left_times = kMax;
+    dispatch(info);
+    EXPECT_EQ(page->info(4)->getString(), "1100026450%");
+    proto::m_jingji_buy_times_toc bought;
+    bought.m_times = kMax;
+    dispatch(bought);
+    EXPECT_EQ(page->info(6)->getString(), "11000266" + std::to_string(kMax));
+    driver.step(2);
 }
 
 TEST_F(ArenaScreens, ARefusedScoreRewardShowsItsReasonAndNoGain) {

@@ -35,6 +35,7 @@
 #include "protocol/messages/items.h"
 #include "protocol/messages/map_fight.h"
 #include "support/driver.h"
+#include "support/problems.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
 #include "ui/text_format.h"
@@ -191,6 +192,22 @@ TEST_F(DungeonScreensTest, SevenDropsFillSixSlotsAndQueueOneThatKeepsItsBoundFla
         if (item->goods().m_type_id == kBoundStone) stoneIn = item->lockShown();
     }
     EXPECT_TRUE(stoneIn) << "the stone moved in with its lock mark";
+}
+
+TEST_F(DungeonScreensTest, ABagWithoutItsQualityFrameStillOpensAndTakesDrops) {
+    driver.show([](engine::Scene&) {});
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    const std::string name = items::qualityFrameName(1);
+    const engine::Ptr<engine::SpriteFrame> kept(frames->getSpriteFrameByName(name));
+    frames->removeSpriteFrameByName(name);
+    auto* bag = openBag();
+    ASSERT_NE(bag, nullptr);
+    addDrops({10011301});
+    driver.step(24 * 2);
+    EXPECT_EQ(bag->item(0)->status(), kDropShown);
+    // The missing frame is reported, as it should be; the next tests have it again.
+    mirewood_test::takeProblems();
+    if (kept) frames->addSpriteFrame(kept, name);
 }
 
 TEST_F(DungeonScreensTest, ATapPicksADragUpSellsAndAShortLiftSlidesBack) {

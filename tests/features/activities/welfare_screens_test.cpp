@@ -402,6 +402,11 @@ TEST_F(WelfareScreens, TheOwnRowTakesItsColourAndTheRankLineAndListsAreFetchedOn
     dispatch(reply);
     ASSERT_EQ(charm->list()->size(), 3);
     EXPECT_EQ(charm->ownRank()->getString(), "11000253");
+    proto::m_ranking_get_rank_toc flood = reply;
+    flood.m_rows.resize(100000, reply.m_rows.front());
+    dispatch(flood);
+    EXPECT_EQ(charm->list()->size(), 100);
+    dispatch(reply);
     EXPECT_NE(charm->row(1)->medal(), nullptr);
     EXPECT_EQ(charm->row(1)->labels()[1]->getString(), "林风");
     EXPECT_EQ(charm->row(1)->labels()[3]->getString(), "");  // a short row is not read past its end

@@ -188,6 +188,14 @@ TEST_F(ShopScreensTest, RowsShowPricesByModeAndVipIconsByTheRolesLevel) {
     EXPECT_EQ(page->balanceLabel(1)->getString(), "320");
 }
 
+TEST_F(ShopScreensTest, AGoodsListOfAHundredThousandEntriesShowsWhatAShopCanList) {
+    auto* shop = openShop(kPageMall);
+    auto goods = commerce_sample::mallGoods();
+    goods.m_goods.resize(100000, goods.m_goods.front());
+    deliver(goods);
+    EXPECT_EQ(mall(shop)->list()->size(), static_cast<int>(kMostShopGoods));
+}
+
 TEST_F(ShopScreensTest, APurchaseReplyUpdatesItsRowAndTheNoticeGoodsToastWhateverMatches) {
     auto* shop = openShop(kPageMall);
     deliver(commerce_sample::mallGoods());

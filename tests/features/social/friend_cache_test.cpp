@@ -76,6 +76,15 @@ TEST_F(FriendCacheTest, TheListIsOrderedOnlineStatusLevelThenOrder) {
     EXPECT_EQ(friendIds(), (std::vector<int>{3, 5, 4, 2, 1}));
 }
 
+TEST_F(FriendCacheTest, AListOfAHundredThousandRelationsKeepsWhatTheScreensCanList) {
+    proto::m_friend_list_toc list;
+    list.m_friends.assign(100000, info(9));
+    list.m_friends.front() = info(1, true, 9, 5);
+    cache().recv_friend_list(shared(list));
+    EXPECT_EQ(cache().friendList()->m_friends.size(), 500u);
+    EXPECT_EQ(friendIds().front(), 1);
+}
+
 TEST_F(FriendCacheTest, PrivateMessagesFileUnderTheirPeer) {
     message(kOwnId, 50);  // own echo to a new peer
     message(1, kOwnId);   // from a friend

@@ -22,6 +22,7 @@ public:
     void bubble(const std::string& text, int, int) override { bubbles.push_back(text); }
     void setDeading() override { ++deaths; }
     void setTilePos(int x, int y) override { tile = {x, y}; }
+    void relive(int, int, int, const proto::p_pos& pos, int) override { tile = {pos.m_tx, pos.m_ty}; }
     bool autoFight() const override { return fighting; }
     void setAutoFight(bool on) override { fighting = on; }
 
@@ -44,6 +45,8 @@ public:
     }
     game::MonsterUnit* monster(int) override { return everyUnit ? &anyMonster : nullptr; }
     game::ServerNpcUnit* serverNpc(int) override { return everyUnit ? &anyNpc : nullptr; }
+    /// A map of 100 x 100 tiles.
+    bool onMap(int x, int y) const override { return x >= 0 && y >= 0 && x < 100 && y < 100; }
     int currentMapId() const override { return mapId; }
     int mapType() const override { return mapKind; }
     void createMonster(const proto::p_map_monster&, bool) override { ++created; }

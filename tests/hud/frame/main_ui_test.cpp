@@ -218,6 +218,17 @@ TEST_F(GameSceneTest, ThePushModeEventHidesTheWidgets) {
     EXPECT_FALSE(hud()._roleHeadLayer->isVisible());
 }
 
+TEST_F(GameSceneTest, AChatLineLongerThanTheStripIsCutBetweenCharacters) {
+    enter();
+    std::string line = "<font color=0xffffff>Wen</font>:";
+    while (line.size() < 65536) line += "\xe4\xb8\xad";
+    hud().setChatLine(line);
+    const std::string& shown = hud()._chatText->getString();
+    EXPECT_LE(shown.size(), 512u);
+    EXPECT_TRUE(line.starts_with(shown));
+    EXPECT_EQ((shown.size() - 32) % 3, 0u);  // whole characters after the name
+}
+
 struct Counts {
     std::size_t nodes, textures, timers, subscriptions;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include "platform/engine/caches.h"
 #include "platform/engine/label.h"
@@ -63,6 +64,54 @@ TEST_F(Objects, MapEntryPlacesTheOwnCharacterAndBuildsEveryKind) {
     EXPECT_EQ(manager->getMyCharacter(), nullptr);
     EXPECT_TRUE(manager->characters().empty());
     EXPECT_TRUE(manager->monsters().empty());
+}
+
+TEST_F(Objects, UnitsOfTheMapEntryOffTheMapAreNotPlaced) {
+    auto* manager = ObjectManager::Instance();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    boost::intrusive_ptr<proto::m_map_enter_toc> message(new proto::m_map_enter_toc);
+    message->m_role = roleRecord(7, 3, 3);
+    message->m_roles = {roleRecord(8, kMin, 5), roleRecord(9, 6, 6)};
+    message->m_monsters = {monsterRecord(100, 5001, kMax, kMax), monsterRecord(101, 5001, 8, 8)};
+    message->m_dropthings = {dropRecord(1, {}), dropRecord(2, {})};
+    message->m_dropthings[1].m_pos.m_tx = -1;
+    for (int x : {4, kMin}) {
+        proto::p_map_collect collect;
+        collect.m_collect_id = x == 4 ? 1 : 2;
+        collect.m_pos.m_tx = x;
+        message->m_collects.push_back(collect);
+        proto::p_map_server_npc npc;
+        npc.m_npc_id = collect.m_collect_id;
+        npc.m_pos.m_ty = x;
+        message->m_server_npcs.push_back(npc);
+        proto::p_map_trap trap;
+        trap.m_trap_id = collect.m_collect_id;
+        trap.m_pos.m_tx = x;
+        message->m_traps.push_back(trap);
+    }
+    manager->setMapEnterMessage(message);
+    manager->createMyCharacter();
+    manager->createCharacters();
+    manager->createMonsters();
+    manager->createDropThings();
+    manager->createCollections();
+    manager->createServerNpcs();
+    manager->createTraps();
+    frames(2);
+    EXPECT_EQ(manager->characters().size(), 1u);
+    EXPECT_EQ(manager->getCharacter(9) != nullptr, true);
+    EXPECT_EQ(manager->monsters().size(), 1u);
+    EXPECT_NE(manager->getMonster(101), nullptr);
+    EXPECT_NE(manager->getDropThing(1), nullptr);
+    EXPECT_EQ(manager->getDropThing(2), nullptr);
+    EXPECT_NE(manager->getCollection(1), nullptr);
+    EXPECT_EQ(manager->getCollection(2), nullptr);
+    EXPECT_NE(manager->getServerNpc(1), nullptr);
+    EXPECT_EQ(manager->getServerNpc(2), nullptr);
+    EXPECT_NE(manager->getTrap(1), nullptr);
+    EXPECT_EQ(manager->getTrap(2), nullptr);
+    manager->destroy();
 }
 
 TEST_F(Objects, AMonsterDiesLiesDownFadesAndGoes) {

@@ -40,6 +40,10 @@ public:
     int mapId() const override { return map; }
     int mapType() const override { return type; }
     int mapHeight() const override { return 4400; }
+    /// A map of 100 x 100 tiles.
+    bool onMap(const XPoint2D& tile) const override {
+        return tile.x >= 0 && tile.y >= 0 && tile.x < 100 && tile.y < 100;
+    }
     bool isAlphaTile(const XPoint2D& tile) const override { return contains(alpha, tile); }
     bool isSafeTile(const XPoint2D& tile) const override { return contains(safe, tile); }
     bool isPkTile(const XPoint2D& tile) const override { return contains(pk, tile); }

@@ -11,10 +11,12 @@
 #include "features/activities/welfare/welfare_host.h"
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "platform/engine/action.h"
 #include "ui/animation_builders.h"
 #include "ui/font_manager.h"
 #include "ui/label.h"
+#include "ui/text_format.h"
 #include "ui/tips.h"
 
 namespace activities {
@@ -195,7 +197,7 @@ void XHSLJPage::recv_jingji_info(const proto::m_jingji_info_toc& reply) {
     const auto& self = _held->m_self;
     drawFigure(self.m_skin);
     _info[0]->setString(text(kNameText) + self.m_role_name);
-    _info[1]->setString(text(kTitleText) + text(kTitleNames + self.m_title_level));
+    _info[1]->setString(text(kTitleText) + text(textIdAt(kTitleNames, self.m_title_level).value));
     _info[2]->setString(withNumber(kRankText, self.m_rank));
     _info[3]->setString(withNumber(kPointsText, self.m_title_points));
     _info[4]->setString(withNumber(kRatioText, winRatio(self.m_win_num, self.m_lose_num)) + "%");
@@ -230,7 +232,7 @@ void XHSLJPage::recv_jingji_clear_fight_time(const proto::m_jingji_clear_fight_t
 
 void XHSLJPage::recv_jingji_buy_times(const proto::m_jingji_buy_times_toc& reply) {
     if (!_held) return;
-    _held->m_self.m_left_times += reply.m_times;
+    _held->m_self.m_left_times = sat::add(_held->m_self.m_left_times, reply.m_times);
     _info[kLeftRow]->setString(withNumber(kLeftText, _held->m_self.m_left_times));
 }
 
@@ -260,7 +262,7 @@ void XHSLJPage::onListItemSelected(engine::Node* node, int) {
             const auto* vip = data::XVipXml::Instance()->getQualityupData(XRoleCache::Instance()->_vip.m_vip_level);
             if (vip == nullptr) return;
             if (auto* buy = XHSLJBuyTimesLayer::create()) {
-                buy->SetBuyTimes(vip->add_hslj_count - self.m_buy_times);
+                buy->SetBuyTimes(sat::sub(vip->add_hslj_count, self.m_buy_times));
                 buy->show();
             }
             return;

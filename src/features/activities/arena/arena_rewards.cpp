@@ -9,6 +9,7 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "platform/engine/progress_timer.h"
 #include "ui/font_manager.h"
 
@@ -229,7 +230,7 @@ void XHSLJRewardLayer::set(const proto::p_jingji_self& self) {
     daily->setPosition({435, 125});
     daily->setGoodsData(kGoldGoods, _title->get_gold, 1, 0, true, items::kCellAmount);
     _dailyHolder->addChild(daily);
-    if (const auto* next = titles->getTitleData(_self.m_title_level + 1)) {
+    if (const auto* next = titles->getTitleData(sat::add(_self.m_title_level, 1))) {
         if (_next != nullptr) fillTitle(_nextGroup, *next);
         return;
     }

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "foundation/saturating.h"
+
 namespace activities {
 
 int winRatio(int won, int lost) {
-    if (won + lost < 1) return 0;
-    return static_cast<int>(static_cast<long long>(won) * 100 / (won + lost));
+    const long long fights = static_cast<long long>(won) + lost;
+    if (fights < 1) return 0;
+    return sat::toInt(static_cast<long long>(won) * 100 / fights);
 }
 
 OpponentLook opponentLook(int opponentPower, int opponentRank, int ownPower, int ownRank) {

@@ -8,6 +8,7 @@
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
 #include "ui/layer_manager.h"
+#include "ui/text_format.h"
 
 namespace activities {
 
@@ -72,7 +73,7 @@ void XFYZQRankItem::SetRankData(const std::vector<proto::p_fight_mark_info>& mar
     const double share = damageShare(mark.m_mark_value, mark.m_mark_total);
     _share = static_cast<float>(share);
     _name->setString(mark.m_role_name);
-    _class->setString(features::gameServices().text(kClassBase + mark.m_faction_id));
+    _class->setString(features::gameServices().text(textIdAt(kClassBase, mark.m_faction_id).value));
     _damage->setString(fmt::format("{} ({:.2f}%)", mark.m_mark_value, share));
     _reward->setString(std::to_string(mark.m_field8));
 }

@@ -14,6 +14,7 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "platform/engine/progress_timer.h"
 #include "ui/animation_builders.h"
 
@@ -207,8 +208,8 @@ void XDaily::recv_huo_yue_task_reward(const proto::m_huo_yue_task_reward_toc& re
     if (sorted.points == nullptr) return;
     const auto& rewards = sorted.points->rewards;
     // A box number outside the points record's rewards names no goods.
-    const int index = reply.m_id - 1;
-    if (index < 0 || index >= static_cast<int>(rewards.size())) return;
+    const int index = sat::indexIn(reply.m_id, rewards.size(), 1);
+    if (index < 0) return;
     const auto& r = rewards[static_cast<std::size_t>(index)];
     proto::p_goods goods;
     goods.m_type_id = r.type_id;

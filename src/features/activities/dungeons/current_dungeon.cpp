@@ -5,6 +5,7 @@
 
 #include "data/dungeon_tables.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/dungeon_arena.h"
 #include "protocol/messages/growth.h"
 
@@ -98,7 +99,7 @@ void XFBData::recv_jh_fb_panel(const boost::intrusive_ptr<proto::m_jh_fb_panel_t
                 dungeon.stars = data::XDungeonXml::time2stars(entry.best_time);
                 dungeon.passed = true;
             }
-            dungeon.timesLeft = dungeon.fight_times - entry.used;
+            dungeon.timesLeft = sat::sub(dungeon.fight_times, entry.used);
         }
         dungeon.boxPending = attackMarked(reply, id);
         dungeon.opened = data::XDungeonXml::isOpen(list, &dungeon);

@@ -80,6 +80,8 @@ bool XFightDropDownItem::init() {
     if (!XLayer::init()) return false;
     setContentSize({w, h});
     auto place = [this](engine::Sprite* sprite, engine::Vec2 at, float scale, int z) {
+        // A picture missing from the packs leaves its place empty.
+        if (sprite == nullptr) sprite = XSprite::create();
         sprite->setAnchorPoint({0, 0});
         sprite->setPosition(at);
         sprite->setScale(scale);

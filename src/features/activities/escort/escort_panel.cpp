@@ -16,7 +16,9 @@
 #include "features/items/bag_cache.h"
 #include "features/items/item_host.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "ui/font_manager.h"
+#include "ui/text_format.h"
 #include "ui/tips.h"
 
 using items::XBagCache;
@@ -135,7 +137,7 @@ bool XYaBiaoInfo::init() {
 void XYaBiaoInfo::setDate(int colour) {
     const auto* row = rowOfLevel();
     if (row == nullptr || !validColour(colour)) return;
-    _name->setString(text(kCartCaption + colour));
+    _name->setString(text(textIdAt(kCartCaption, colour).value));
     _name->setTextColor(engine::Color4B(kGradeColours[colour - 1]));
     const int reward = data::XYaBiaoData::ofColour(row->reward, colour);
     const int drops = data::XYaBiaoData::ofColour(row->bjb_drop, colour);
@@ -333,8 +335,8 @@ void XYaBiao::setData(int colour) {
             _costIcon->setVisible(false);
             break;
     }
-    _line1->setString(features::formatTextId(kEscortsLeftLine, _row->yb_count - _panel.m_today_num));
-    _line2->setString(features::formatTextId(kSecondLeftLine, _row->jb_count - _panel.m_field7));
+    _line1->setString(features::formatTextId(kEscortsLeftLine, sat::sub(_row->yb_count, _panel.m_today_num)));
+    _line2->setString(features::formatTextId(kSecondLeftLine, sat::sub(_row->jb_count, _panel.m_field7)));
     _startNpc->setString(std::string{});
     _endNpc->setString(std::string{});
     _arrow->setVisible(false);
@@ -431,13 +433,13 @@ void XYaBiao::scheduleMarquee(float) {
         return;
     }
     _left->setEnable(true);
-    if (validColour(_panel.m_color)) features::toastText(kColourToastBase + _panel.m_color);
+    if (validColour(_panel.m_color)) features::toastText(textIdAt(kColourToastBase, _panel.m_color).value);
     unschedule(kMarqueeKey);
 }
 
 void XYaBiao::recv_biaoche_accept(const proto::m_biaoche_accept_toc&) {
     _panel.m_is_yabiao = true;
-    _panel.m_today_num = std::min(_panel.m_today_num + 1, _row->yb_count);
+    _panel.m_today_num = std::min(sat::add(_panel.m_today_num, 1), _row->yb_count);
     setData(_panel.m_color);
 }
 

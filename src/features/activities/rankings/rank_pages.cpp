@@ -2,6 +2,7 @@
 
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "game/navigation.h"
 #include "ui/language_manager.h"
 
@@ -11,6 +12,9 @@ namespace {
 
 constexpr TextId kNoOwnRank{17000004};
 constexpr TextId kOwnRank{11000253};
+/// The most rows a ranking page shows: the server ranks tens; a longer list is cut, so that it cannot freeze the
+/// window building rows.
+constexpr std::size_t kMostRankRows = 100;
 
 const std::vector<engine::Vec2> kFourHeaders{{68, 513}, {232, 513}, {385, 513}, {540, 510}};
 
@@ -95,7 +99,8 @@ void XRankListPage::send_ranking_get_rank(int rankId) {
 void XRankListPage::recv_ranking_get_rank(const proto::m_ranking_get_rank_toc& reply) {
     // Every open page hears every ranking reply.
     if (reply.m_rank_id != kind().rankId) return;
-    keptRows() = reply.m_rows;
+    const auto rows = sat::firstOf(reply.m_rows, kMostRankRows);
+    keptRows().assign(rows.begin(), rows.end());
     updateList();
 }
 

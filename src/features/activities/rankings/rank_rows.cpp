@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "features/items/item_host.h"
+#include "foundation/string_utils.h"
 #include "ui/language_manager.h"
+#include "ui/text_format.h"
 
 namespace activities {
 
@@ -25,7 +27,7 @@ std::string textOf(int id) {
 
 /// The school's name from the second value.
 std::string school(const std::vector<std::string>& values) {
-    return values.size() > 1 ? textOf(kSchoolNames + std::atoi(values[1].c_str())) : std::string{};
+    return values.size() > 1 ? textOf(textIdAt(kSchoolNames, nudol::Str2Int(values[1])).value) : std::string{};
 }
 
 template <class Row>
@@ -95,8 +97,8 @@ std::vector<float> XRankJJCItem::columns() const {
 }
 
 std::vector<std::string> XRankJJCItem::columnTexts(const std::vector<std::string>& v) const {
-    return {value(v, 0), school(v), v.size() > 2 ? textOf(kArenaTitles + std::atoi(v[2].c_str())) : std::string{},
-            value(v, 3)};
+    return {value(v, 0), school(v),
+            v.size() > 2 ? textOf(textIdAt(kArenaTitles, nudol::Str2Int(v[2])).value) : std::string{}, value(v, 3)};
 }
 
 XRankMlbItem* XRankMlbItem::create() {

@@ -8,6 +8,7 @@
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 
 namespace activities {
 
@@ -88,7 +89,7 @@ bool XOnlineReward::init() {
         if (const auto* row = step(c + 1)) {
             const auto* panel = XRoleCache::Instance()->_onlineRewardPanel.get();
             _needed = row->needtime;
-            _remaining = _needed - (panel != nullptr ? panel->m_next_time : 0);
+            _remaining = sat::sub(_needed, panel != nullptr ? panel->m_next_time : 0);
             _fraction = 0;
             if (_remaining <= 0) {
                 _remaining = 0;

@@ -78,7 +78,7 @@ void XJingMaiAttrItem::setData(const std::vector<int>& group, int typeId) {
     _name->setTexture(formatText("data/roleboost/jingmai/attrshow/zh_%d.png", typeId));
     const auto* store = XRoleBoostData::Instance();
     const auto fill = groupFill(group, store->_grids, store->_needles);
-    _starSum->setString(textOf(TextId{kStarSumBase + fill.stars}));
+    _starSum->setString(textOf(textIdAt(kStarSumBase, fill.stars)));
     _rate = 0;
     if (fill.filled == static_cast<int>(group.size())) {
         for (const auto& record : store->_jingmaiInfos) {

@@ -314,7 +314,7 @@ void XXinFa::updateUI() {
         if (!first || roleLevel < first->pre_roleLevel) continue;
         _arts[index]->setTexture(XButtonState::Normal, formatText("data/roleboost/xinfa/xinfa%d_1.png", i + 1));
         _arts[index]->setTexture(XButtonState::Pressed, formatText("data/roleboost/xinfa/xinfa%d_2.png", i + 1));
-        _levels[index]->setString(textOf(TextId{kLevelTextBase + xinfaLevel(i + 1, records())}));
+        _levels[index]->setString(textOf(textIdAt(kLevelTextBase, xinfaLevel(i + 1, records()))));
         _levels[index]->setVisible(true);
         _arts[index]->removeChildByTag(kXinfaArts + 1);
         if (isShowEffect(i, records(), purse())) {

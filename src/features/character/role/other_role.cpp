@@ -117,7 +117,7 @@ void XOtherRoleLayer::setInfo(const proto::p_other_role_info& info) {
     showHeadOnSprite(_head, XHeadPicture::headIcon(info.m_role_id, info.m_skin.m_head, info.m_category),
                      info.m_category, 145);
     _head->setVisible(true);
-    _career->setString(textOf(TextId{kCareer.value + info.m_category}));
+    _career->setString(textOf(textIdAt(kCareer.value, info.m_category)));
     _level->setString(formatText(kLevel, info.m_level));
     removeChildByTag(kScoreTag);
     auto* score = engine::Label::createWithBMFont("font/num1.fnt", formatText("%d", info.m_score));

@@ -105,7 +105,7 @@ void XRoleAttrPage::refresh() {
         _country->setVisible(true);
     }
     _level->setString(formatText(kLevel, attr.m_level));
-    _career->setString(textOf(kCareer) + ":" + textOf(TextId{kCareer.value + attr.m_category}));
+    _career->setString(textOf(kCareer) + ":" + textOf(textIdAt(kCareer.value, attr.m_category)));
     _family->setString(base.m_family_id < 1 ? textOf(kNoFamily) : cut(formatText(kFamily, base.m_family_name)));
     _expValue->setString(cut(
         formatText("%d/%d", static_cast<std::int64_t>(attr.m_exp), static_cast<std::int64_t>(attr.m_next_level_exp))));

@@ -44,7 +44,6 @@ constexpr engine::Rect kListArea{27, 35, 256, 490};
 constexpr engine::Size kRowSize{256, 114};
 constexpr float kNameWidth = 140;
 const engine::Color3B kRed{255, 0, 0};
-const engine::Color3B kGreen{0, 255, 0};
 const engine::Color4B kRed4{255, 0, 0, 255};
 const engine::Color4B kYellow4{255, 255, 0, 255};
 
@@ -343,7 +342,7 @@ int XSkillInfo::buttonsSection(int skillId, int level, bool showNext) {
             _next->setTexture(XButtonState::Pressed, "data/skill/next2.png");
             _next->setVisible(current->max_level != level);
             const int slot = shortcutSlot(skillId);
-            _equip->setString(textOf(TextId{kEquipText + slot}));
+            _equip->setString(textOf(textIdAt(kEquipText, slot)));
             _equip->setVisible(true);
             _learn->setVisible(true);
             _learn->setEnable(level != current->max_level);
@@ -448,7 +447,7 @@ void XSkillInfo::recv_skill_category_learn(const proto::m_skill_category_learn_t
 }
 
 void XSkillInfo::event_equip_skill(int slot) {
-    _equip->setString(textOf(TextId{kEquipText + slot}));
+    _equip->setString(textOf(textIdAt(kEquipText, slot)));
 }
 
 }  // namespace character

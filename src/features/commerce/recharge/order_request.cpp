@@ -64,14 +64,12 @@ OrderReply parseOrderReply(const std::string& body) {
     rapidjson::Document json;
     json.Parse(body.c_str(), body.size());
     if (json.HasParseError() || !json.IsObject()) return {};
-    const auto succ = json.FindMember("succ");
     // A code that is not a text counts as one with no meaning here.
-    if (succ == json.MemberEnd() || !succ->value.IsString()) return {};
-    const std::string code = succ->value.GetString();
+    if (!json.HasMember("succ") || !json["succ"].IsString()) return {};
+    const std::string code = json["succ"].GetString();
     if (code == "1") {
-        const auto id = json.FindMember("orderid");
-        if (id == json.MemberEnd() || !id->value.IsString()) return {.kind = OrderReply::Kind::Pending};
-        return {.kind = OrderReply::Kind::Paid, .orderId = id->value.GetString()};
+        if (!json.HasMember("orderid") || !json["orderid"].IsString()) return {.kind = OrderReply::Kind::Pending};
+        return {.kind = OrderReply::Kind::Paid, .orderId = json["orderid"].GetString()};
     }
     if (code == "0") return {.kind = OrderReply::Kind::Error, .textId = 10000106};
     if (code == "3") return {.kind = OrderReply::Kind::Error, .textId = 10000107};

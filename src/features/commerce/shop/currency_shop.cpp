@@ -3,6 +3,7 @@
 #include "features/commerce/commerce_host.h"
 #include "features/commerce/shop/mall.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "ui/list.h"
 
 namespace commerce {
@@ -55,7 +56,7 @@ void XMallDVKT::recv_shop_all_goods(const proto::m_shop_all_goods_toc& reply) {
     // Every open shop hears every goods list; this page keeps to its own.
     if (reply.m_shop_id != _shopType) return;
     _list->reset();
-    for (const auto& goods : reply.m_goods) {
+    for (const auto& goods : sat::firstOf(reply.m_goods, kMostShopGoods)) {
         if (auto* item = XMallItem::create()) {
             item->setData(goods);
             _list->addItem(item);

@@ -9,6 +9,7 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_widgets.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/login_system.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
@@ -204,7 +205,7 @@ void XMall::recv_shop_all_goods(const proto::m_shop_all_goods_toc& reply) {
     // Every open shop hears every goods list; the mall keeps to its own.
     if (reply.m_shop_id != _shopType) return;
     _list->reset();
-    for (const auto& goods : reply.m_goods) {
+    for (const auto& goods : sat::firstOf(reply.m_goods, kMostShopGoods)) {
         if (auto* item = XMallItem::create()) {
             item->setData(goods);
             _list->addItem(item);

@@ -10,6 +10,7 @@
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/shop.h"
 #include "ui/font_manager.h"
 #include "ui/list.h"
@@ -204,7 +205,7 @@ void XShopShenmiLayer::recv_shop_all_goods(const proto::m_shop_all_goods_toc& re
     _currencies.clear();
     const int slots = XRoleCache::Instance()->_shenmiState;
     if (slots <= 1) _currencies.push_back(kCurrencyGold);
-    for (const auto& goods : reply.m_goods) {
+    for (const auto& goods : sat::firstOf(reply.m_goods, kMostShopGoods)) {
         auto* row = XMallItem::create();
         if (row == nullptr) continue;
         row->setData(goods);

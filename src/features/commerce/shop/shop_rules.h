@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ inline constexpr int kNoticeGoodsA = 90000010;
 inline constexpr int kNoticeGoodsB = 90000091;
 /// The most units a purchase of goods without a stock limit takes.
 inline constexpr int kMaxBuyAmount = 200;
+/// The most entries a shop's list shows (a shop sells tens): a longer goods list is cut there, so that it cannot
+/// freeze the window building rows.
+inline constexpr std::size_t kMostShopGoods = 200;
 
 /// The pictures of a currency on a mall row: the normal price's icon, the VIP price's icon for a role with a VIP
 /// level and without one (empty where the kind has no VIP icon). Empty icon: the kind shows no price.

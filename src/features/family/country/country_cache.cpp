@@ -5,6 +5,7 @@
 
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
+#include "ui/text_format.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ const proto::p_faction_info* XCountryCache::ownCountry() const {
 std::string XCountryCache::getJobString(int job) const {
     if (job == kFactionKing) {
         const int own = XRoleCache::Instance()->_role.m_base.m_faction_id;
-        return features::gameServices().text(kTextKingBase + own);
+        return features::gameServices().text(textIdAt(kTextKingBase, own).value);
     }
     // The job comes from the server: a value that would leave the range of text ids names no text.
     const long long id = static_cast<long long>(kTextJobBase) + job;

@@ -205,7 +205,7 @@ void XCountryInfo::recv_country_info() {
     _flag = addPicture("data/role/faction" + std::to_string(faction) + ".png", {425, 540});
     _value->setString(number(role.m_attr.m_country_value));
     _notice->setString(noticeOf(faction));
-    _name->setString(text(kTextCountryBase + faction));
+    _name->setString(text(textIdAt(kTextCountryBase, faction).value));
 
     // Without a record (it comes after the map is entered) the page shows the country without its figures.
     const auto* country = XCountryCache::Instance()->ownCountry();
@@ -342,7 +342,7 @@ void XCountryInfoItem::setup(const proto::p_cabinet_info& officer) {
     _nameLabel->setString(officer.m_role_name);
     _nameLabel->shrinkToWidth(kNameWidth, kSmallestSize);
     _level->setString(number(officer.m_level));
-    _career->setString(text(kTextCareerBase + officer.m_category));
+    _career->setString(text(textIdAt(kTextCareerBase, officer.m_category).value));
     _career->shrinkToWidth(kCareerWidth, kSmallestSize);
 }
 

@@ -13,6 +13,7 @@
 #include "features/family/family/family_widgets.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "platform/engine/director.h"
 #include "platform/engine/progress_timer.h"
 #include "ui/font_manager.h"
@@ -275,7 +276,7 @@ void XFamilyInfo::recv_family_info(const proto::m_family_info_toc& message) {
         }
     }
     resetMemberList();
-    if (!hall->getData(summary.m_level + 1)) {
+    if (!hall->getData(sat::add(summary.m_level, 1))) {
         _bar->setPercentage(100);
         _funds->setTextColor(engine::Color4B(summary.m_funds < 0 ? kRed : engine::Color3B::BLACK));
     }

@@ -7,6 +7,7 @@
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "ui/rich_edit.h"
 #include "ui/text_field.h"
 #include "ui/tips.h"
@@ -149,7 +150,7 @@ int XFamilyShop::rowCount() const {
 
 void XFamilyShop::recv_FamilyShop_all_goods(const proto::m_shop_all_goods_toc& reply) {
     _list->reset();
-    for (const auto& goods : reply.m_goods) {
+    for (const auto& goods : sat::firstOf(reply.m_goods, commerce::kMostShopGoods)) {
         const auto* item = data::XItemXml::Instance()->getData(goods.m_type_id);
         if (!item || ownLevel() < item->minLevel) continue;
         auto* shown = XFamilyShopItem::create();

@@ -43,15 +43,15 @@ int ownContribution() {
 }
 
 std::string postName(int memberLevel) {
-    return textOf(TextId{kTextPostBase + memberLevel});
+    return textOf(textIdAt(kTextPostBase, memberLevel));
 }
 
 std::string careerName(int career) {
-    return textOf(TextId{kTextCareerBase + career});
+    return textOf(textIdAt(kTextCareerBase, career));
 }
 
 std::string countryName(int country) {
-    return textOf(TextId{kTextCountryBase + country});
+    return textOf(textIdAt(kTextCountryBase, country));
 }
 
 void paint(std::initializer_list<XTextNode*> labels, engine::Color3B colour) {

@@ -8,6 +8,7 @@
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_types.h"
+#include "foundation/saturating.h"
 
 namespace items {
 
@@ -67,16 +68,16 @@ int levelNeed(int quality, int level) {
 
 int pageFeedExp(const proto::p_goods& unit) {
     if (unit.m_type == kEquipExpMaterial) return materialExp(unit);
-    const int steps = unit.m_level + 2;
+    const int steps = sat::add(unit.m_level, 2);
     switch (unit.m_quality) {
         case 1:
-            return 30 * steps;
+            return sat::mul(30, steps);
         case 2:
-            return 50 * steps;
+            return sat::mul(50, steps);
         case 3:
-            return 100 * steps;
+            return sat::mul(100, steps);
         case 4:
-            return 800 * steps;
+            return sat::mul(800, steps);
         default:
             return 0;
     }
@@ -86,13 +87,13 @@ int selectionFeedExp(const proto::p_goods& unit) {
     if (unit.m_type == kEquipExpMaterial) return materialExp(unit);
     switch (unit.m_quality) {
         case 1:
-            return 120 * unit.m_level;
+            return sat::mul(120, unit.m_level);
         case 2:
-            return 200 * unit.m_level;
+            return sat::mul(200, unit.m_level);
         case 3:
-            return 400 * unit.m_level;
+            return sat::mul(400, unit.m_level);
         case 4:
-            return 800 * unit.m_level;
+            return sat::mul(800, unit.m_level);
         default:
             return 0;
     }

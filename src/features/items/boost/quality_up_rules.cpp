@@ -7,6 +7,7 @@
 #include "features/items/boost/level_up_rules.h"
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
+#include "foundation/saturating.h"
 
 namespace items {
 
@@ -36,19 +37,21 @@ bool matches(const proto::p_goods& g, int typeId, int quality, int subQuality, i
 
 std::optional<QualityStep> nextStep(const proto::p_goods& goods) {
     if (!lastSubQuality(goods.m_quality, goods.m_sub_quality))
-        return QualityStep{goods.m_quality, goods.m_sub_quality + 1};
-    if (goods.m_quality < goods.m_max_quality) return QualityStep{goods.m_quality + 1, goods.m_sub_quality + 1};
+        return QualityStep{goods.m_quality, sat::add(goods.m_sub_quality, 1)};
+    if (goods.m_quality < goods.m_max_quality)
+        return QualityStep{sat::add(goods.m_quality, 1), sat::add(goods.m_sub_quality, 1)};
     return std::nullopt;
 }
 
 QualityStep advancedStep(const proto::p_goods& goods) {
-    const int quality = lastSubQuality(goods.m_quality, goods.m_sub_quality) ? goods.m_quality + 1 : goods.m_quality;
-    return {quality, goods.m_sub_quality + 1};
+    const int quality =
+        lastSubQuality(goods.m_quality, goods.m_sub_quality) ? sat::add(goods.m_quality, 1) : goods.m_quality;
+    return {quality, sat::add(goods.m_sub_quality, 1)};
 }
 
 QualityStep previousStep(const proto::p_goods& goods) {
     const bool first = goods.m_sub_quality == steps().getMinSubQuality(goods.m_quality);
-    return {first ? goods.m_quality - 1 : goods.m_quality, goods.m_sub_quality - 1};
+    return {first ? sat::sub(goods.m_quality, 1) : goods.m_quality, sat::sub(goods.m_sub_quality, 1)};
 }
 
 bool atFinalStep(const proto::p_goods& goods) {

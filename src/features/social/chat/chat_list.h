@@ -48,7 +48,6 @@ private:
     float _height = 0;
     float _heldHeight = 0;
     float _heldOffset = 0;
-    XControl* _touchedRow = nullptr;
     bool _scrollBarVisible = false;
     engine::Vec2 _lastTouch;
 };

@@ -120,7 +120,7 @@ bool XChatWidgetItem::init() {
     addPicture("data/chat/widget/frame.png", {0, 20});
     addPicture(kCategoryIcons[_type], {0, 20}, 1);
     addHighlight("data/chat/widget/select.png", {0, 20}, {85, 90});
-    addLabel(TextId{kTextCategory + _type}, XPlace({42, 0}, {0.5f, 0}), {.size = 20, .color = {255, 0, 255}});
+    addLabel(textIdAt(kTextCategory, _type), XPlace({42, 0}, {0.5f, 0}), {.size = 20, .color = {255, 0, 255}});
     return true;
 }
 

@@ -109,7 +109,7 @@ void XAddFriend::recv_friend_recommend(const proto::m_friend_recommend_toc& repl
         _cells->addPicture("data/friend/add/headframe.png", {44 + c, 263 + r}, 2);
         _cells->addLabel(role.m_role_name, {140 + c, 305 + r}, {.size = 24, .font = font, .box = {150, 30}});
         // The class names of the sample run longer than the room before the level: the level stands after them.
-        _cells->addLabel(textOf(TextId{kTextJob + role.m_category}), {140 + c, 265 + r}, {.size = 20, .font = font});
+        _cells->addLabel(textOf(textIdAt(kTextJob, role.m_category)), {140 + c, 265 + r}, {.size = 20, .font = font});
         _cells->addLabel(formatText(TextId{kTextLevel}, role.m_level), {262 + c, 265 + r}, {.size = 20, .font = font});
         const engine::Vec2 at{330 + c, 260 + r};
         const int index = static_cast<int>(i);

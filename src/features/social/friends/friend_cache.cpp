@@ -10,6 +10,8 @@ namespace {
 constexpr int kFriendPanelTag = 14000;
 constexpr int kTextBlackSet = 11000124;
 constexpr int kTextBlackLifted = 11000125;
+/// The most relations (friends, enemies, the black list) kept: a role has tens of each.
+constexpr std::size_t kMostRelations = 500;
 
 bool statusFirst(const proto::p_friend_info& info) {
     return info.m_state == 4 || info.m_state == 9;
@@ -43,6 +45,8 @@ void XFriendCache::send_friend_list() {
 
 void XFriendCache::recv_friend_list(const boost::intrusive_ptr<proto::m_friend_list_toc>& message) {
     _friendList = message;
+    // Every relation the screens can list; a longer list is cut before it is sorted and shown.
+    if (_friendList && _friendList->m_friends.size() > kMostRelations) _friendList->m_friends.resize(kMostRelations);
     if (_friendList) std::sort(_friendList->m_friends.begin(), _friendList->m_friends.end(), friendOrder);
 }
 

@@ -104,7 +104,7 @@ void XFriendItem::setup(int roleId, int head, const std::string& name, int caree
     _name = name;
     _head = head;
     _nameLabel->setString(name);
-    _jobLabel->setString(textOf(TextId{kTextJob + career}));
+    _jobLabel->setString(textOf(textIdAt(kTextJob, career)));
     const std::string icon = XHeadPicture::headIcon(roleId, head, career);
     if (!icon.empty()) _headSprite->setTexture(icon);
     setupCharm(charm);

@@ -59,13 +59,11 @@ std::optional<ServiceReply> parseServiceReply(const std::string& body) {
     rapidjson::Document doc;
     doc.Parse(body.c_str(), body.size());
     if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
-    const auto succ = doc.FindMember("succ");
-    if (succ == doc.MemberEnd() || !succ->value.IsString()) return std::nullopt;
-    ServiceReply reply{.succ = succ->value.GetString()};
+    if (!doc.HasMember("succ") || !doc["succ"].IsString()) return std::nullopt;
+    ServiceReply reply{.succ = doc["succ"].GetString()};
     const auto text = [&doc](const char* name) -> std::optional<std::string> {
-        const auto it = doc.FindMember(name);
-        if (it == doc.MemberEnd() || !it->value.IsString()) return std::nullopt;
-        return std::string(it->value.GetString());
+        if (!doc.HasMember(name) || !doc[name].IsString()) return std::nullopt;
+        return std::string(doc[name].GetString());
     };
     reply.phoneNum = text("phone_num");
     reply.reason = text("reason");

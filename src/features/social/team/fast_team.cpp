@@ -68,7 +68,7 @@ void XTeamListItem::setInfo(proto::p_team_nearby team) {
         if (size.width > 0 && size.height > 0) _head->setScale(kHeadSide / size.width, kHeadSide / size.height);
     }
     _name->setString(team.m_leader_name);
-    _career->setString(textOf(kClass) + ":" + textOf(TextId{kClass.value + team.m_category}));
+    _career->setString(textOf(kClass) + ":" + textOf(textIdAt(kClass.value, team.m_category)));
     _level->setString(formatText(kLevel, team.m_leader_level));
     const auto* goal = data::XTeamMubiaoXml::Instance()->getData(team.m_goal_id);
     _goal->setString(goal == nullptr ? std::string() : goal->name);

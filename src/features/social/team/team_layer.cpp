@@ -322,7 +322,10 @@ bool XTeamInfoLayer::ccxTouchBegan(engine::Touch* touch, engine::Event* /*event*
         popup->setVisible(false);
         return true;
     };
-    const bool consumed = closes(_goals) | closes(_menu);
+    // Both popups are tried, so that a touch outside closes either or both.
+    const bool goalsClosed = closes(_goals);
+    const bool menuClosed = closes(_menu);
+    const bool consumed = goalsClosed || menuClosed;
     if (_listener) _listener->setSwallowTouches(consumed);
     return consumed;
 }

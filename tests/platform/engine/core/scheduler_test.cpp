@@ -81,6 +81,30 @@ TEST(SchedulerTest, PausedTargetsWaitAndFunctionsFromOtherThreadsRunOnUpdate) {
     EXPECT_EQ(handed, 1);
 }
 
+// A list of a hundred thousand rows schedules and ends a timer and an update for each: with a search through every
+// timer for each of them, this took hours; each call must cost the same however many are scheduled.
+TEST(SchedulerTest, ManyTargetsScheduleAndEndWithoutSearchingEachOther) {
+    Scheduler scheduler;
+    constexpr int kTargets = 100000;
+    std::vector<int> targets(kTargets);
+    int calls = 0;
+    for (auto& target : targets) {
+        scheduler.schedule([&](float) { ++calls; }, &target, 0, false, "tick");
+        scheduler.scheduleUpdate(&target, 0, [](float) {});
+        EXPECT_TRUE(scheduler.isScheduled("tick", &target));
+    }
+    scheduler.pauseTarget(&targets[1]);
+    scheduler.update(0.1f);
+    EXPECT_EQ(calls, kTargets - 1);
+    for (std::size_t i = 0; i < targets.size(); i += 2) scheduler.unscheduleAllForTarget(&targets[i]);
+    for (std::size_t i = 1; i < targets.size(); i += 2) scheduler.unschedule("tick", &targets[i]);
+    EXPECT_EQ(scheduler.timerCount(), 0u);
+    EXPECT_TRUE(scheduler.isTargetPaused(&targets[1]));
+    calls = 0;
+    scheduler.update(0.1f);
+    EXPECT_EQ(calls, 0);
+}
+
 using DirectorTest = EngineTest;
 
 TEST_F(DirectorTest, TargetsOutsideScenesAndFrameHooksRunEveryFrame) {

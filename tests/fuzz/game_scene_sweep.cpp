@@ -1,0 +1,222 @@
+// Every server message the client reads, handed to the assembled game in play with each of its fields in turn at
+// an extreme: the int limits, 0 and -1, huge, negative and NaN floats, empty and over-long lists and texts, invalid
+// UTF-8, ".." and absolute paths. The other fields hold plain values (1, "a", lists of one), so that the extreme
+// reaches the code behind the checks a handler makes first. Nothing may crash, overflow or stall: the sanitizers
+// end the run at the first fault, and a message whose handler and frame take more processor time than the limit
+// (MIREWOOD_SWEEP_SECONDS, 10 by default; processor time, so that a loaded machine does not count) is named and fails
+// the sweep. A name on the command line sweeps only the
+// messages whose names hold it; `--from NAME` starts at that message; `--shard K/N` sweeps every N-th message from
+// the K-th (0 to N - 1), so that N processes share the catalogue; MIREWOOD_SWEEP_VERBOSE names each message with
+// the seconds its sweep took.
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "fuzz/game_scene.h"
+#include "net/message_factory.h"
+#include "net/receive_queue.h"
+#include "protocol/class_table.h"
+
+namespace {
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr std::size_t kLongList = 100000;
+constexpr std::size_t kLongRecordList = 5000;
+constexpr int kDeepest = 4;
+
+const int kInts[] = {kIntMax, kIntMin, 0, -1};
+const double kDoubles[] = {1e300, -1e300, std::numeric_limits<double>::quiet_NaN()};
+const std::string kTexts[] = {std::string(), std::string(65536, 'w'), "\xff\xfe\xc3(\xe2\x82", "../../../../etc/passwd",
+                              "/etc/passwd"};
+
+/// Fills a message with plain values, except for the field numbered `target` (in visiting order, nested records
+/// and the first element of each list included), which takes its extreme numbered `variant`. Counts the fields.
+class EdgeFiller final : public proto::FieldVisitor {
+public:
+    EdgeFiller(int target, int variant) : _target(target), _variant(variant) {}
+
+    /// The fields visited, and the variants the target field has (0 once past all of them).
+    int fields() const { return _field; }
+    int variants() const { return _variants; }
+
+    void field(int, int& v) override {
+        v = 1;
+        if (hit(std::size(kInts))) v = kInts[_variant];
+    }
+    void field(int, bool& v) override {
+        v = true;
+        if (hit(1)) v = false;
+    }
+    void field(int, double& v) override {
+        v = 1;
+        if (hit(std::size(kDoubles))) v = kDoubles[_variant];
+    }
+    void field(int, std::string& v) override {
+        v = "a";
+        if (hit(std::size(kTexts))) v = kTexts[_variant];
+    }
+    void field(int, std::vector<int>& v) override {
+        v = {1};
+        if (!hit(2 + std::size(kInts))) return;
+        if (_variant == 0) v.clear();
+        if (_variant == 1) v.assign(kLongList, 1);
+        if (_variant >= 2) v = {kInts[_variant - 2]};
+    }
+    void field(int, std::vector<bool>& v) override {
+        v = {true};
+        if (!hit(2)) return;
+        if (_variant == 0) v.clear();
+        if (_variant == 1) v.assign(kLongList, true);
+    }
+    void field(int, std::vector<std::string>& v) override {
+        v = {"a"};
+        if (!hit(2 + std::size(kTexts))) return;
+        if (_variant == 0) v.clear();
+        if (_variant == 1) v.assign(kLongList, "a");
+        if (_variant >= 2) v = {kTexts[_variant - 2]};
+    }
+    void record(int, proto::RecordRef r) override {
+        ++_depth;
+        if (_depth <= kDeepest) r.visit(r.object, *this);
+        --_depth;
+    }
+    void records(int, proto::RecordListRef r) override {
+        if (_depth >= kDeepest) return;
+        const bool mine = hit(2);
+        if (mine && _variant == 0) return;
+        record(0, r.append(r.list));
+        if (!mine || _variant != 1) return;
+        // The first element is filled; the copies come out plain, as a long list from the server would.
+        r.reserve(r.list, kLongRecordList);
+        PlainFiller plain;
+        for (std::size_t i = 1; i < kLongRecordList; ++i) {
+            auto element = r.append(r.list);
+            element.visit(element.object, plain);
+        }
+    }
+
+private:
+    // The plain values of the copies in a long list of records.
+    class PlainFiller final : public proto::FieldVisitor {
+    public:
+        void field(int, int& v) override { v = 1; }
+        void field(int, bool& v) override { v = true; }
+        void field(int, double& v) override { v = 1; }
+        void field(int, std::string& v) override { v = "a"; }
+        void field(int, std::vector<int>& v) override { v = {1}; }
+        void field(int, std::vector<bool>& v) override { v = {true}; }
+        void field(int, std::vector<std::string>& v) override { v = {"a"}; }
+        void record(int, proto::RecordRef r) override {
+            if (++_depth <= kDeepest) r.visit(r.object, *this);
+            --_depth;
+        }
+        void records(int, proto::RecordListRef r) override {
+            if (_depth < kDeepest) record(0, r.append(r.list));
+        }
+
+    private:
+        int _depth = 0;
+    };
+
+    // Whether this field is the target; counts it, and notes how many variants it has.
+    bool hit(std::size_t variants) {
+        const bool target = _field++ == _target;
+        if (target) _variants = static_cast<int>(variants);
+        return target;
+    }
+
+    int _target;
+    int _variant;
+    int _field = 0;
+    int _variants = 0;
+    int _depth = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string only;
+    std::string from;
+    std::size_t shard = 0;
+    std::size_t shards = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--from" && i + 1 < argc) {
+            from = argv[++i];
+        } else if (std::string(argv[i]) == "--shard" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%zu/%zu", &shard, &shards) != 2 || shards == 0 || shard >= shards) {
+                std::fprintf(stderr, "sweep: --shard K/N with K below N\n");
+                return 2;
+            }
+        } else {
+            only = argv[i];
+        }
+    }
+    const bool verbose = std::getenv("MIREWOOD_SWEEP_VERBOSE") != nullptr;
+    const char* framesText = std::getenv("MIREWOOD_SWEEP_FRAMES");
+    const int frames = framesText ? std::atoi(framesText) : 1;
+    const char* limitText = std::getenv("MIREWOOD_SWEEP_SECONDS");
+    const double limit = limitText ? std::strtod(limitText, nullptr) : 10.0;
+    using Clock = std::chrono::steady_clock;
+    const auto began = Clock::now();
+
+    auto& g = game_scene::game();
+    // Every message runs a frame of logic; every eighth frame is drawn too, which is where most of the time goes.
+    engine::Director::getInstance()->setDrawInterval(8);
+    g.enterMapIfGone();
+    std::size_t messages = 0;
+    std::size_t classes = 0;
+    std::size_t slow = 0;
+    for (std::size_t index = 0; index < g.names.size(); ++index) {
+        const auto& name = g.names[index];
+        if (index % shards != shard) continue;
+        if (!from.empty()) {
+            if (name != from) continue;
+            from.clear();
+        }
+        if (!only.empty() && name.find(only) == std::string::npos) continue;
+        const auto* info = proto::findClass(name);
+        ++classes;
+        const auto classBegan = Clock::now();
+        for (int target = 0;; ++target) {
+            int variants = 0;
+            for (int variant = 0; variant == 0 || variant < variants; ++variant) {
+                const boost::intrusive_ptr<nudol::Message> message(proto::g_factory_create(name));
+                EdgeFiller filler(target, variant);
+                info->visit(*message, filler);
+                variants = filler.variants();
+                if (variants == 0) break;
+                const std::clock_t start = std::clock();
+                proto::g_dispatch_msg(message.get());
+                game_scene::Game::step(frames);
+                ++messages;
+                const double took = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+                if (took > limit) {
+                    ++slow;
+                    std::fprintf(stderr, "sweep: %s, field %d, extreme %d took %.1f s\n", name.c_str(), target, variant,
+                                 took);
+                }
+                g.enterMapIfGone();
+            }
+            if (variants == 0) break;
+        }
+        if (verbose) {
+            std::fprintf(stderr, "sweep: %zu %s %.1f s\n", classes, name.c_str(),
+                         std::chrono::duration<double>(Clock::now() - classBegan).count());
+        }
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    std::printf("swept %zu messages of %zu classes in %.0f s\n", messages, classes, seconds);
+    std::fflush(nullptr);
+    // The game's singletons are left as they are: the sweep tries the handlers, not the teardown at exit.
+    std::_Exit(slow == 0 ? 0 : 1);
+}
