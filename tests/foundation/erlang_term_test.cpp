@@ -30,9 +30,9 @@ std::vector<unsigned char> atom(const std::string& text) {
 
 // FLOAT_EXT: the text as Erlang writes it, padded with zero bytes to 31.
 std::vector<unsigned char> textFloat(const std::string& text) {
-    std::vector<unsigned char> out{99};
-    out.insert(out.end(), text.begin(), text.end());
-    out.resize(32, 0);
+    std::vector<unsigned char> out(32, 0);
+    out[0] = 99;
+    std::copy_n(text.begin(), std::min<std::size_t>(text.size(), 31), out.begin() + 1);
     return out;
 }
 
