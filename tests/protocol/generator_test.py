@@ -41,8 +41,10 @@ class GeneratorTest(unittest.TestCase):
             self.assertNotIn("map_fight", read("shared_records", "p_pos.h"))
             # A record that holds a list of itself is declared, not included, in its own header.
             self.assertNotIn('#include "protocol/messages/shared_records/p_goods.h"', read("shared_records", "p_goods.h"))
-            with open(os.path.join(out, "protocol", "class_table.h")) as f:
+            with open(os.path.join(out, "protocol", "class_table.cpp")) as f:
                 self.assertIn("kClassCount = 22;", f.read())
+            with open(os.path.join(out, "protocol", "class_table.h")) as f:
+                self.assertNotIn("22", f.read())
 
     def test_damaged_schemas(self):
         cases = {

@@ -382,8 +382,6 @@ struct ClassInfo {
     void (*visit)(nudol::Message& object, FieldVisitor& v);
 };
 
-inline constexpr int kClassCount = %(count)d;
-
 /// The class of that record name, or null.
 const ClassInfo* findClass(std::string_view name);
 /// All classes, ordered by name.
@@ -404,6 +402,9 @@ CLASS_TABLE_CPP_TOP = """\
 CLASS_TABLE_CPP_BODY = """
 namespace proto {
 namespace {
+
+// Only here, so that a new class changes no header that other code includes.
+constexpr int kClassCount = %(count)d;
 
 template <class T>
 constexpr ClassInfo entry(ClassKind kind) {
@@ -480,11 +481,12 @@ def main():
         write_if_changed(os.path.join(base, "messages", area + ".cpp"), emit_source(area, classes, classes_by_name))
 
     names = sorted(classes_by_name)  # byte order, as std::string_view compares
-    write_if_changed(os.path.join(base, "class_table.h"), CLASS_TABLE_H % {"count": len(names)})
+    write_if_changed(os.path.join(base, "class_table.h"), CLASS_TABLE_H)
     kind_letter = {"Record": "R", "ToServer": "S", "ToClient": "C"}
     entries = "".join("    entry<%s>(%s),\n" % (n, kind_letter[classes_by_name[n].kind]) for n in names)
     cpp = CLASS_TABLE_CPP_TOP + "".join('#include "protocol/messages/%s.h"\n' % a for a in sorted(areas))
-    write_if_changed(os.path.join(base, "class_table.cpp"), cpp + CLASS_TABLE_CPP_BODY % {"entries": entries})
+    write_if_changed(os.path.join(base, "class_table.cpp"),
+                     cpp + CLASS_TABLE_CPP_BODY % {"entries": entries, "count": len(names)})
     if args.stamp:
         with open(args.stamp, "w") as f:
             f.write("")
