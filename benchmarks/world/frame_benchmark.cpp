@@ -23,7 +23,8 @@
 #include "platform/engine/renderer.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scheduler.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/p_active_jump_point.h"
 #include "world/core/world.h"
 #include "world/units/object_manager.h"
 

@@ -13,7 +13,7 @@
 #include "data/skill_tree_suit_tables.h"
 #include "platform/engine/director.h"
 #include "platform/engine/files/file_utils.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/p_map_role.h"
 #include "world/map/point_2d.h"
 
 namespace bench {

@@ -21,7 +21,7 @@
 #include "hud/tutorial/guide_panels.h"
 #include "journeys/new_role.h"
 #include "net/send.h"
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/m_mission_do_tos.h"
 #include "server/handlers/item_store.h"
 #include "ui/layer_manager.h"
 #include "world/units/npc.h"

@@ -18,7 +18,8 @@
 #include "monkey/content_problems.h"
 #include "monkey/road.h"
 #include "net/send.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/m_map_change_map_tos.h"
+#include "protocol/messages/map_fight/m_move_walk_tos.h"
 #include "world/core/world.h"
 #include "world/units/object_manager.h"
 

@@ -8,7 +8,11 @@
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
-#include "protocol/messages/items.h"
+#include "protocol/messages/items/m_depot_extened_toc.h"
+#include "protocol/messages/items/m_depot_out_toc.h"
+#include "protocol/messages/items/m_depot_store_toc.h"
+#include "protocol/messages/items/m_goods_update_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/text_format.h"
 
 namespace items {

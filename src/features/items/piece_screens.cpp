@@ -8,7 +8,13 @@
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
-#include "protocol/messages/items.h"
+#include "protocol/messages/items/m_pieces_compose_toc.h"
+#include "protocol/messages/items/m_pieces_compose_tos.h"
+#include "protocol/messages/items/m_pieces_decompose_toc.h"
+#include "protocol/messages/items/m_pieces_decompose_tos.h"
+#include "protocol/messages/items/m_pieces_split_toc.h"
+#include "protocol/messages/items/m_pieces_split_tos.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/text_format.h"
 
 namespace items {

@@ -18,7 +18,7 @@
 #include "hud/panels/new_func_tips.h"
 #include "hud/panels/task_panel.h"
 #include "hud/widgets/icon_links.h"
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/team_ranking/m_team_invite_toc.h"
 #include "ui/layer_manager.h"
 #include "ui/tips.h"
 #include "world/core/world_hud.h"

@@ -12,7 +12,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/label.h"
 #include "platform/engine/particle_system.h"
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/team_ranking/m_team_invite_toc.h"
 #include "ui/tips.h"
 #include "world/units/my_character.h"
 #include "world/units/object_manager.h"

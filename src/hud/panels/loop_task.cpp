@@ -6,8 +6,7 @@
 #include "features/items/bag_cache.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
-#include "protocol/messages/role.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/role/m_role2_foreach_mission_tos.h"
 #include "ui/rich_edit.h"
 #include "ui/tips.h"
 

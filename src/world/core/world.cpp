@@ -11,7 +11,7 @@
 #include "net/game_link.h"
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/p_active_jump_point.h"
 #include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
 #include "world/battle/auto_battle.h"

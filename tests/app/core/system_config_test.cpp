@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "data/game_config.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/p_sys_config.h"
 
 namespace {
 

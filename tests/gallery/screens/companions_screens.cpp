@@ -15,8 +15,11 @@
 #include "features/companions/sample_maids.h"
 #include "foundation/message_dispatcher.h"
 #include "gallery/gallery.h"
-#include "protocol/messages/chat_friend_mail.h"
-#include "protocol/messages/maid_pet.h"
+#include "protocol/messages/chat_friend_mail/m_chat_get_nvpu_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_jinhua_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_query_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_query_tos.h"
+#include "protocol/messages/shared_records/p_item.h"
 #include "ui/button.h"
 #include "ui/layer_manager.h"
 

@@ -29,9 +29,14 @@
 #include "gallery/gallery.h"
 #include "game/navigation.h"
 #include "hud/panels/hud_sheets.h"
-#include "protocol/messages/dungeon_arena.h"
-#include "protocol/messages/map_fight.h"
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_sao_dang_toc.h"
+#include "protocol/messages/dungeon_arena/m_nan_gua_fb_panel_toc.h"
+#include "protocol/messages/dungeon_arena/p_role_jh_gq_info.h"
+#include "protocol/messages/map_fight/m_map_temp_bag_add_goods_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_list_toc.h"
+#include "protocol/messages/mission_welfare/p_mission_info.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "ui/layer_manager.h"
 
 namespace {

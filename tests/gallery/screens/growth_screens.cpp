@@ -14,7 +14,11 @@
 #include "features/character/sample_needles.h"
 #include "features/items/sample_bag.h"
 #include "gallery/gallery.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_jingmai_attr_info_toc.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_panel_toc.h"
+#include "protocol/messages/growth/m_zazen_info_toc.h"
+#include "protocol/messages/growth/p_xin_fa_info.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/layer_manager.h"
 
 namespace {

@@ -1,6 +1,12 @@
 #include "world/battle/auto_battle.h"
 #include "features/character/skills/skill_cache.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_skill_getskills_toc.h"
+#include "protocol/messages/growth/p_role_skill.h"
+#include "protocol/messages/map_fight/m_fight_attack_tos.h"
+#include "protocol/messages/map_fight/m_map_change_map_tos.h"
+#include "protocol/messages/map_fight/m_map_transfer_tos.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/role/m_role2_find_monster_tos.h"
 #include "world/battle/scene_unit_searcher.h"
 #include "world_fixture.h"
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "features/items/item_host.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/p_active_jump_point.h"
 #include "world/core/world.h"
 #include "world/units/unit_context.h"
 #include "world_fixture.h"

@@ -14,7 +14,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/texture.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_login_create_role_tos.h"
 #include "ui/animation_builders.h"
 #include "ui/sound_manager.h"
 #include "ui/tips.h"

@@ -8,8 +8,7 @@
 #include "platform/engine/action.h"
 #include "platform/engine/label.h"
 #include "platform/engine/progress_timer.h"
-#include "protocol/messages/items.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/role/m_role2_head_get_toc.h"
 
 namespace character {
 

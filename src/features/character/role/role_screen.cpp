@@ -12,7 +12,11 @@
 #include "features/items/item_cells.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
-#include "protocol/messages/items.h"
+#include "protocol/messages/items/m_equip_akey_replace_toc.h"
+#include "protocol/messages/items/m_equip_akey_replace_tos.h"
+#include "protocol/messages/items/m_equip_unload_tos.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_role_attr.h"
 #include "ui/layer_manager.h"
 #include "ui/tips.h"
 

@@ -11,7 +11,10 @@
 #include "features/items/item_widgets.h"
 #include "platform/engine/action.h"
 #include "platform/engine/progress_timer.h"
-#include "protocol/messages/items.h"
+#include "protocol/messages/items/m_equip_level_up_toc.h"
+#include "protocol/messages/items/m_equip_level_up_tos.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_item.h"
 #include "ui/layer_manager.h"
 #include "ui/text_format.h"
 

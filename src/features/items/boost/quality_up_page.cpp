@@ -10,7 +10,10 @@
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
-#include "protocol/messages/items.h"
+#include "protocol/messages/items/m_equip_quality_up_toc.h"
+#include "protocol/messages/items/m_equip_quality_up_tos.h"
+#include "protocol/messages/items/m_goods_update_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/layer_manager.h"
 #include "ui/text_format.h"
 
