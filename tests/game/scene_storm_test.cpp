@@ -7,8 +7,11 @@
 #include "features/missions/mission_cache.h"
 #include "game/handlers/handler_table.h"
 #include "game/handlers/object_manager_world.h"
-#include "game/handlers/protocol_messages.h"
 #include "game/support/storm_filler.h"
+#include "protocol/messages/map_fight/m_map_change_pos_toc.h"
+#include "protocol/messages/role/m_role2_find_monster_toc.h"
+#include "protocol/messages/shared_records/p_pos.h"
+#include "protocol/messages/shared_records/p_walk_path.h"
 #include "world/units/units_test.h"
 
 namespace {

@@ -2,7 +2,15 @@
 
 #include "game/handlers/game_ports.h"
 #include "game/handlers/handler_table.h"
-#include "game/handlers/protocol_messages.h"
+#include "protocol/messages/map_fight/m_fight_attack_toc.h"
+#include "protocol/messages/map_fight/m_fight_buff_effect_toc.h"
+#include "protocol/messages/role/m_role2_dead_other_toc.h"
+#include "protocol/messages/role/m_role2_dead_toc.h"
+#include "protocol/messages/role/m_role2_mian_si_toc.h"
+#include "protocol/messages/role/m_role2_on_hook_begin_toc.h"
+#include "protocol/messages/role/m_role2_on_hook_end_toc.h"
+#include "protocol/messages/role/m_role2_on_hook_status_toc.h"
+#include "protocol/messages/role/m_role2_relive_toc.h"
 
 namespace {
 

@@ -8,7 +8,20 @@
 #include "game/handlers/game_ports.h"
 #include "game/handlers/handler_rules.h"
 #include "game/handlers/handler_table.h"
-#include "game/handlers/protocol_messages.h"
+#include "protocol/messages/growth/m_goal_update_toc.h"
+#include "protocol/messages/login_system/m_broadcast_countdown_toc.h"
+#include "protocol/messages/login_system/m_broadcast_general_toc.h"
+#include "protocol/messages/login_system/m_broadcast_laba_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_cancel_auto_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_cancel_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_do_auto_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_do_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_list_auto_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_list_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_listener_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_update_toc.h"
+#include "protocol/messages/role/m_role2_foreach_mission_toc.h"
+#include "protocol/messages/role/m_role2_notify_toc.h"
 
 namespace {
 

@@ -10,7 +10,19 @@
 #include "features/social/friends/friend_cache.h"
 #include "game/handlers/game_ports.h"
 #include "game/handlers/handler_frame.h"
-#include "game/handlers/protocol_messages.h"
+#include "protocol/messages/dungeon_arena/m_jingji_info_tos.h"
+#include "protocol/messages/family_country/m_family_info_tos.h"
+#include "protocol/messages/growth/m_title_info_tos.h"
+#include "protocol/messages/growth/m_vip_pay_count_tos.h"
+#include "protocol/messages/growth/m_zazen_info_tos.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_tos.h"
+#include "protocol/messages/login_system/m_system_reward_tili_panel_tos.h"
+#include "protocol/messages/maid_pet/m_nvpu_info_tos.h"
+#include "protocol/messages/mission_welfare/m_level_gift_info_tos.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_info_tos.h"
+#include "protocol/messages/mission_welfare/m_zaxiang_weixin_info_tos.h"
+#include "protocol/messages/shared_records/p_role.h"
+#include "protocol/messages/shop/m_shop_draw_info_tos.h"
 
 namespace game {
 

@@ -9,8 +9,9 @@
 #include "features/support/model_fixture.h"
 #include "game/handlers/game_ports.h"
 #include "game/handlers/handler_table.h"
-#include "game/handlers/protocol_messages.h"
 #include "net/receive_queue.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/map_fight/p_map_role.h"
 
 // The game around the receive handlers as a test sets it up: a world whose units exist for the ids a test names
 // (or for every id), a HUD that notes what was asked of it, and a shell that keeps its message boxes.
