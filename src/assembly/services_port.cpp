@@ -10,7 +10,7 @@
 #include "ui/language_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/text_format.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "world/map/map_manager.h"
 
 namespace assembly {

@@ -29,7 +29,7 @@
 #include "support/node_finder.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "world/core/world.h"
 #include "world/links/command_link.h"
 #include "world/units/my_character.h"

@@ -2,7 +2,7 @@
 // real touches: a notice with a text box and OK, a help pop-up filled from a server reply, and a modal card.
 
 #include "ui/rich_edit.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "hud/panels/settings_panel.h"
 #include "platform/engine/caches.h"
 #include "protocol/messages/shared_records.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 constexpr TextId kStallNotOnField{11002077};

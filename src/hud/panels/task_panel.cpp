@@ -20,7 +20,7 @@
 #include "ui/list.h"
 #include "ui/rich_edit.h"
 #include "ui/rich_edit_layout.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 constexpr TextId kLevelRange{11000500};

@@ -16,7 +16,7 @@
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "ui/animation_builders.h"
 #include "ui/font_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/ui_environment.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "protocol/messages/role/m_role2_pkmodemodify_toc.h"
 #include "protocol/messages/shared_records/p_actor_buf.h"
 #include "ui/font_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/ui_environment.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "protocol/messages/login_system/m_shortcut_init_toc.h"
 #include "ui/animation_builders.h"
 #include "ui/font_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 constexpr TextId kCooling{11000782};

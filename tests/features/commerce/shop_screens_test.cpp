@@ -39,7 +39,7 @@
 #include "ui/layer_manager.h"
 #include "ui/tab_button.h"
 #include "ui/text_field.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/ui_environment.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/time_utils.h"
 #include "platform/engine/director.h"
 #include "platform/engine/http/http_client.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/engine/texture.h"
 #include "ui/animation_builders.h"
 #include "ui/font_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace character {
 

@@ -14,7 +14,7 @@
 #include "protocol/messages/role/m_role2_rename_tos.h"
 #include "ui/font_manager.h"
 #include "ui/text_field.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace character {
 

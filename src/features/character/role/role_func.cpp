@@ -12,7 +12,7 @@
 #include "protocol/messages/role/m_role2_state_tos.h"
 #include "protocol/messages/team_ranking/m_team_invite_tos.h"
 #include "ui/font_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "protocol/messages/shared_records/p_goods.h"
 #include "protocol/messages/shared_records/p_role_attr.h"
 #include "ui/layer_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace character {
 

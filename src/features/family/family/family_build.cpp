@@ -14,7 +14,7 @@
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
 #include "ui/text_field.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace family {
 

@@ -13,7 +13,7 @@
 #include "ui/font_manager.h"
 #include "ui/rich_edit.h"
 #include "ui/text_field.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/word_filter.h"
 
 namespace family {

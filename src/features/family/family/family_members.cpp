@@ -18,7 +18,7 @@
 #include "platform/engine/director.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace family {
 

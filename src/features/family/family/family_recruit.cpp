@@ -8,7 +8,7 @@
 #include "features/services/game_services.h"
 #include "features/social/chat/chat_manager.h"
 #include "ui/rich_edit.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/word_filter.h"
 
 namespace family {

@@ -9,7 +9,7 @@
 #include "features/services/game_services.h"
 #include "ui/rich_edit.h"
 #include "ui/text_field.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace family {
 

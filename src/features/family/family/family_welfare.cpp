@@ -7,7 +7,7 @@
 #include "features/services/game_services.h"
 #include "platform/engine/progress_timer.h"
 #include "ui/rich_edit.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace family {
 
