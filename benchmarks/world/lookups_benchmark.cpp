@@ -8,6 +8,8 @@
 #include "benchmarks/counted_loop.h"
 #include "benchmarks/world/world_setup.h"
 #include "platform/engine/scene.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/p_active_jump_point.h"
 #include "world/core/world.h"
 #include "world/units/object_manager.h"
 #include "world/units/scene_unit.h"

@@ -6,6 +6,7 @@
 #include "foundation/text_conversion.h"
 #include "hud/panels/help_panel.h"
 #include "hud/widgets/shortcut_cache.h"
+#include "protocol/messages/login_system/p_shortcut.h"
 #include "world/core/world.h"
 #include "world/units/avatar_part.h"
 #include "world/units/my_character.h"

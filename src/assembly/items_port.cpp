@@ -21,6 +21,8 @@
 #include "hud/frame/top_layer.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/tutorial/guide_panels.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/layer_manager.h"
 #include "world/core/world.h"
 #include "world/links/command_link.h"

@@ -24,6 +24,7 @@
 #include "hud/panels/help_panel.h"
 #include "hud/tutorial/guide_panels.h"
 #include "platform/voice/yv_tool_manager.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/layer_manager.h"
 #include "world/core/world.h"
 #include "world/tutorial/tutorial.h"

@@ -6,6 +6,7 @@
 #include "features/character/role_cache.h"
 #include "features/social/team/team_cache.h"
 #include "features/social/team/team_tags.h"
+#include "protocol/messages/map_fight/p_map_role.h"
 #include "world/units/character.h"
 #include "world/units/object_manager.h"
 

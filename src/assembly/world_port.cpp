@@ -15,6 +15,7 @@
 #include "hud/frame/main_ui.h"
 #include "hud/panels/npc_dialog.h"
 #include "platform/engine/director.h"
+#include "protocol/messages/family_country/m_faction_info_toc.h"
 #include "ui/layer_manager.h"
 #include "ui/sound_manager.h"
 #include "ui/tips.h"

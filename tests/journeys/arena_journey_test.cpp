@@ -16,6 +16,7 @@
 #include "game/navigation.h"
 #include "hud/frame/main_ui.h"
 #include "journeys/new_role.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "server/core/local_server.h"
 #include "server/handlers/commerce_money.h"
 #include "server/store/database.h"

@@ -4,6 +4,8 @@
 #include "data/item_table.h"
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace items {
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "hud/widgets/shortcut_cache.h"
+#include "protocol/messages/login_system/m_shortcut_init_toc.h"
 #include "ui/layer.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 
 #include "data/country_tables.h"
 #include "features/character/role_cache.h"
+#include "protocol/messages/map_fight/p_map_role.h"
 #include "world/core/world.h"
 #include "world/map/map_manager.h"
 #include "world/units/object_manager.h"

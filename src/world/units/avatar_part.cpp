@@ -10,6 +10,7 @@
 #include "platform/engine/caches.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/sprite_frame.h"
+#include "protocol/messages/shared_records/p_skin.h"
 #include "world/units/monster.h"
 #include "world/units/npc.h"
 #include "world/units/sheet_cache.h"

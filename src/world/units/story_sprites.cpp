@@ -4,6 +4,8 @@
 #include "data/game_config.h"
 #include "foundation/text_conversion.h"
 #include "platform/engine/label.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/shared_records/p_skin.h"
 #include "world/units/object_manager.h"
 #include "world/units/unit_context.h"
 #include "world/units/unit_nodes.h"

@@ -31,6 +31,17 @@
 #include "gallery/gallery.h"
 #include "gallery/screens/hud_sample.h"
 #include "gallery/screens/sample_clock.h"
+#include "protocol/messages/dungeon_arena/m_biaoche_panel_toc.h"
+#include "protocol/messages/dungeon_arena/m_jingji_info_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_buff_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_fight_stop_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_panel_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_query_fight_mark_toc.h"
+#include "protocol/messages/dungeon_arena/p_fight_mark_info.h"
+#include "protocol/messages/dungeon_arena/p_jingji_enemy.h"
+#include "protocol/messages/dungeon_arena/p_jingji_self.h"
+#include "protocol/messages/shared_records/p_skin.h"
+#include "protocol/messages/shop/m_shop_all_goods_toc.h"
 #include "ui/layer_manager.h"
 
 namespace {

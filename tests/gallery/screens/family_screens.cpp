@@ -17,6 +17,7 @@
 #include "features/family/sample_family.h"
 #include "foundation/message_dispatcher.h"
 #include "gallery/gallery.h"
+#include "protocol/messages/family_country/m_family_list_toc.h"
 #include "ui/layer_manager.h"
 
 namespace {

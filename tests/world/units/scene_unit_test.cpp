@@ -7,6 +7,7 @@
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/sprite.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
 #include "support/common/temp_folder.h"
 #include "units_test.h"
 #include "world/units/avatar_part.h"

@@ -3,6 +3,8 @@
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
 #include "game/navigation.h"
+#include "protocol/messages/team_ranking/m_ranking_get_rank_toc.h"
+#include "protocol/messages/team_ranking/m_ranking_get_rank_tos.h"
 #include "ui/language_manager.h"
 
 namespace activities {

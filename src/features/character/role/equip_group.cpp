@@ -9,6 +9,8 @@
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
+#include "protocol/messages/role/p_other_role_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace character {
 

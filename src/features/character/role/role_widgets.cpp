@@ -2,6 +2,8 @@
 
 #include "features/character/head_picture.h"
 #include "platform/engine/progress_timer.h"
+#include "protocol/messages/role/p_other_role_info.h"
+#include "protocol/messages/shared_records/p_role_base.h"
 
 namespace character {
 

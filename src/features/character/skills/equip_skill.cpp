@@ -5,6 +5,7 @@
 #include "features/character/role_cache.h"
 #include "features/character/skills/skill_cache.h"
 #include "foundation/message_dispatcher.h"
+#include "protocol/messages/login_system/p_shortcut.h"
 #include "ui/font_manager.h"
 
 namespace character {

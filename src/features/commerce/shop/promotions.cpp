@@ -9,6 +9,9 @@
 #include "features/items/details_popups.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/shop/m_promotion_buy_tos.h"
+#include "protocol/messages/shop/m_promotion_info_tos.h"
+#include "protocol/messages/shop/p_promotion_goods_info.h"
 #include "ui/rich_edit.h"
 #include "ui/text_field.h"
 

@@ -6,6 +6,8 @@
 #include "features/family/family/family_widgets.h"
 #include "features/services/game_services.h"
 #include "platform/engine/progress_timer.h"
+#include "protocol/messages/family_country/m_family_get_benefit_toc.h"
+#include "protocol/messages/family_country/m_family_get_benefit_tos.h"
 #include "ui/rich_edit.h"
 #include "ui/toast.h"
 
