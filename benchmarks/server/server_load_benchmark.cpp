@@ -35,6 +35,7 @@
 #include "protocol/messages/login_system/m_auth_key_tos.h"
 #include "protocol/messages/login_system/m_login_create_role_toc.h"
 #include "protocol/messages/login_system/m_login_create_role_tos.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_login_role_tos.h"
 #include "protocol/messages/login_system/m_system_config_change_toc.h"
 #include "protocol/messages/login_system/m_system_config_change_tos.h"

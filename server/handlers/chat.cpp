@@ -21,6 +21,7 @@
 #include "protocol/messages/items/m_goods_show_goods_tos.h"
 #include "protocol/messages/login_system/m_broadcast_laba_toc.h"
 #include "protocol/messages/login_system/m_broadcast_laba_tos.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/role/m_role2_datou_toc.h"
 #include "protocol/messages/role/m_role2_datou_tos.h"
 #include "protocol/messages/shared_records/p_goods.h"

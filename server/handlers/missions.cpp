@@ -12,6 +12,7 @@
 #include "data/mission_tables.h"
 #include "protocol/messages/login_system/m_broadcast_general_toc.h"
 #include "protocol/messages/login_system/m_login_create_role_tos.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/map_fight/m_map_enter_tos.h"
 #include "protocol/messages/mission_welfare/m_mission_do_toc.h"
 #include "protocol/messages/mission_welfare/m_mission_do_tos.h"

@@ -9,6 +9,7 @@
 #include "protocol/messages/chat_friend_mail/m_newcomer_activate_code_tos.h"
 #include "protocol/messages/growth/m_vip_get_reward_toc.h"
 #include "protocol/messages/growth/m_vip_get_reward_tos.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_system_reward_get_tili_toc.h"
 #include "protocol/messages/login_system/m_system_reward_get_tili_tos.h"
 #include "protocol/messages/login_system/m_system_reward_silver_exchange_toc.h"

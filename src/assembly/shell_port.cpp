@@ -21,6 +21,7 @@
 #include "platform/engine/files/file_utils.h"
 #include "protocol/messages/dungeon_arena/m_world_boss_fb_fight_stop_toc.h"
 #include "protocol/messages/login_system/m_shortcut_init_toc.h"
+#include "protocol/messages/login_system/m_system_config_change_tos.h"
 #include "protocol/messages/login_system/p_sys_config.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "ui/layer_manager.h"

@@ -31,6 +31,8 @@
 #include "protocol/messages/family_country/m_family_create_toc.h"
 #include "protocol/messages/family_country/m_family_create_tos.h"
 #include "protocol/messages/family_country/m_family_info_toc.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "server/core/protocol_glue.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/login_keys.h"

@@ -29,6 +29,7 @@
 #include "protocol/messages/items/m_goods_show_goods_tos.h"
 #include "protocol/messages/login_system/m_broadcast_laba_toc.h"
 #include "protocol/messages/login_system/m_broadcast_laba_tos.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_login_role_tos.h"
 #include "protocol/messages/login_system/m_system_heartbeat_toc.h"
 #include "protocol/messages/login_system/m_system_heartbeat_tos.h"

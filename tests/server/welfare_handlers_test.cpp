@@ -10,6 +10,7 @@
 #include "protocol/messages/chat_friend_mail/m_newcomer_activate_code_tos.h"
 #include "protocol/messages/growth/m_vip_get_reward_toc.h"
 #include "protocol/messages/growth/m_vip_get_reward_tos.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_tos.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_toc.h"

@@ -14,6 +14,7 @@
 #include "features/social/chat/chat_manager.h"
 #include "foundation/message_dispatcher.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_tos.h"
 #include "protocol/messages/login_system/m_system_reward_tili_panel_tos.h"
 #include "protocol/messages/mission_welfare/m_level_gift_info_tos.h"

@@ -17,6 +17,7 @@
 #include "protocol/messages/items/m_item_expand_bag_toc.h"
 #include "protocol/messages/items/m_item_use_tos.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/shared_records/p_equip_info.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "protocol/messages/shop/m_shop_buy_toc.h"

@@ -20,6 +20,7 @@
 #include "hud/panels/npc_dialog_rules.h"
 #include "platform/engine/action.h"
 #include "protocol/messages/family_country/m_faction_commit_reward_tos.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
 #include "protocol/messages/family_country/m_family_member_invite_tos.h"
 #include "protocol/messages/map_fight/m_map_change_map_tos.h"
 #include "protocol/messages/mission_welfare/m_mission_do_tos.h"

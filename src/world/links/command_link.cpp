@@ -11,6 +11,8 @@
 #include "game/navigation.h"
 #include "protocol/messages/chat_friend_mail/m_chat_get_goods_tos.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_enter_tos.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
+#include "protocol/messages/dungeon_arena/m_ybc_walk_toc.h"
 #include "protocol/messages/family_country/m_family_apply_add_tos.h"
 #include "protocol/messages/shared_records/p_role_base.h"
 #include "protocol/messages/team_ranking/m_team_apply_tos.h"

@@ -1,6 +1,7 @@
 #include "world/units/object_manager.h"
 
 #include "data/country_tables.h"
+#include "protocol/messages/family_country/m_faction_info_toc.h"
 #include "protocol/messages/map_fight/m_move_walk_path_toc.h"
 #include "protocol/messages/map_fight/p_map_role.h"
 #include "protocol/messages/shared_records/p_map_pet.h"

@@ -62,6 +62,7 @@
 #include "protocol/messages/dungeon_arena/p_jingji_self.h"
 #include "protocol/messages/items/m_bag_expand_toc.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "support/driver.h"
 #include "ui/button.h"

@@ -22,6 +22,7 @@
 #include "protocol/messages/growth/m_zazen_get_reward_tos.h"
 #include "protocol/messages/growth/m_zazen_info_toc.h"
 #include "protocol/messages/growth/m_zazen_info_tos.h"
+#include "protocol/messages/growth/m_zazen_stop_toc.h"
 #include "support/driver.h"
 #include "ui/button.h"
 #include "ui/layer_manager.h"

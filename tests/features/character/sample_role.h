@@ -14,6 +14,7 @@
 #include "features/items/sample_bag.h"
 #include "features/items/ui_host.h"
 #include "protocol/messages/growth/m_shizhuang_shop_info_toc.h"
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
 #include "protocol/messages/growth/m_skill_getskills_toc.h"
 #include "protocol/messages/growth/m_title_info_toc.h"
 #include "protocol/messages/growth/p_role_skill.h"

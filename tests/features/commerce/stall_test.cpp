@@ -24,6 +24,7 @@
 #include "protocol/messages/role/m_role_stall_buy_tos.h"
 #include "protocol/messages/role/m_role_stall_finish_toc.h"
 #include "protocol/messages/role/m_role_stall_guangtan_toc.h"
+#include "protocol/messages/role/m_role_stall_history_toc.h"
 #include "protocol/messages/role/m_role_stall_request_toc.h"
 #include "protocol/messages/role/m_role_stall_shangjia_tos.h"
 #include "protocol/messages/role/m_role_stall_update_toc.h"

@@ -12,6 +12,7 @@
 #include "protocol/messages/items/m_equip_load_tos.h"
 #include "protocol/messages/items/m_item_use_tos.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/shared_records/p_goods.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "foundation/message_dispatcher.h"
 #include "gallery/gallery.h"
 #include "protocol/messages/map_fight/m_map_dropthing_pick_toc.h"
+#include "protocol/messages/map_fight/m_map_dropthing_quit_toc.h"
 #include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "ui/layer_manager.h"
 

@@ -30,6 +30,7 @@
 #include "protocol/messages/chat_friend_mail/p_chat_role.h"
 #include "protocol/messages/chat_friend_mail/p_friend_info.h"
 #include "protocol/messages/mission_welfare/m_mission_list_toc.h"
+#include "protocol/messages/mission_welfare/p_mission_info.h"
 #include "protocol/messages/shared_records/p_flower_record.h"
 #include "ui/edit_box.h"
 #include "ui/layer_manager.h"

@@ -27,6 +27,7 @@
 #include "gallery/screens/hud_sample.h"
 #include "gallery/screens/sample_clock.h"
 #include "game/navigation.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/login_system/m_system_reward_tili_panel_toc.h"
 #include "protocol/messages/mission_welfare/m_huo_yue_task_panel_toc.h"

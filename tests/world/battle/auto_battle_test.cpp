@@ -1,5 +1,6 @@
 #include "world/battle/auto_battle.h"
 #include "features/character/skills/skill_cache.h"
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
 #include "protocol/messages/growth/m_skill_getskills_toc.h"
 #include "protocol/messages/growth/p_role_skill.h"
 #include "protocol/messages/map_fight/m_fight_attack_tos.h"

@@ -10,6 +10,7 @@
 #include "net/message_factory.h"
 #include "net/receive_queue.h"
 #include "net/send.h"
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
 #include "protocol/messages/growth/m_skill_getskills_toc.h"
 #include "protocol/messages/growth/p_role_skill.h"
 #include "protocol/messages/login_system/m_login_role_tos.h"

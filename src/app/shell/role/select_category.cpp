@@ -15,6 +15,8 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/texture.h"
 #include "protocol/messages/login_system/m_login_create_role_tos.h"
+#include "protocol/messages/login_system/m_system_config_change_tos.h"
+#include "protocol/messages/login_system/p_sys_config.h"
 #include "ui/animation_builders.h"
 #include "ui/sound_manager.h"
 #include "ui/tips.h"

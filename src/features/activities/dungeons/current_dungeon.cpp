@@ -7,6 +7,7 @@
 #include "features/services/game_services.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_panel_tos.h"
+#include "protocol/messages/growth/m_title_info_toc.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "protocol/messages/dungeon_arena/m_jh_fb_get_chapter_reward_tos.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_get_star_reward_tos.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_sao_dang_toc.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "ui/animation_builders.h"
 #include "ui/sound_manager.h"

@@ -14,6 +14,7 @@
 #include "features/items/bag_cache.h"
 #include "features/items/item_host.h"
 #include "platform/engine/progress_timer.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
 #include "protocol/messages/growth/m_zazen_get_reward_toc.h"
 #include "protocol/messages/growth/m_zazen_get_reward_tos.h"
 #include "protocol/messages/growth/m_zazen_info_toc.h"

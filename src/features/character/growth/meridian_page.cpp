@@ -15,6 +15,7 @@
 #include "protocol/messages/growth/m_jingmai_jinzhen_level_up_toc.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
 #include "protocol/messages/growth/p_jingmai_info.h"
 #include "ui/font_manager.h"
 #include "ui/language_manager.h"

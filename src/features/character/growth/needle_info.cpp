@@ -9,6 +9,7 @@
 #include "features/items/item_widgets.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
 #include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/font_manager.h"
 #include "ui/label.h"

@@ -14,6 +14,8 @@
 #include "features/items/item_widgets.h"
 #include "platform/engine/action.h"
 #include "platform/engine/progress_timer.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
 #include "protocol/messages/growth/m_xin_fa_xiu_lian_panel_toc.h"
 #include "protocol/messages/growth/m_xin_fa_xiu_lian_panel_tos.h"
 #include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"

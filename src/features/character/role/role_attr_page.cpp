@@ -8,7 +8,13 @@
 #include "platform/engine/action.h"
 #include "platform/engine/label.h"
 #include "platform/engine/progress_timer.h"
+#include "protocol/messages/items/m_equip_unload_toc.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/role/m_role2_base_reload_toc.h"
 #include "protocol/messages/role/m_role2_head_get_toc.h"
+#include "protocol/messages/role/m_role2_levelup_toc.h"
+#include "protocol/messages/role/m_role2_rename_toc.h"
+#include "protocol/messages/role/p_role_attr_change.h"
 
 namespace character {
 

@@ -9,6 +9,7 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_widgets.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_system_reward_silver_exchange_toc.h"
 #include "protocol/messages/login_system/m_system_reward_silver_panel_toc.h"
 #include "protocol/messages/login_system/m_system_reward_silver_panel_tos.h"

@@ -4,6 +4,7 @@
 #include "features/commerce/commerce_host.h"
 #include "features/items/bag_cache.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_system_reward_silver_exchange_tos.h"
 #include "protocol/messages/shop/m_shop_buy_tos.h"
 #include "protocol/messages/shop/p_shop_goods_info.h"

@@ -6,6 +6,7 @@
 
 #include "features/commerce/shop/shop_price.h"
 #include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "protocol/messages/shop/p_shop_goods_info.h"
 
 // The rules that the shop screens share, apart from their windows: the shop types, the currencies with their icons,

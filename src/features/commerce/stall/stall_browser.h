@@ -7,6 +7,7 @@
 #include "protocol/messages/role/m_role_stall_buy_toc.h"
 #include "protocol/messages/role/m_role_stall_guangtan_toc.h"
 #include "protocol/messages/role/m_role_stall_guangtan_tos.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "protocol/messages/shared_records/p_stall_goods_info.h"
 #include "ui/panel.h"
 

@@ -10,6 +10,7 @@
 #include "foundation/message_dispatcher.h"
 #include "game/navigation.h"
 #include "protocol/messages/growth/m_title_change_toc.h"
+#include "protocol/messages/growth/m_title_info_toc.h"
 #include "protocol/messages/growth/m_title_info_tos.h"
 #include "protocol/messages/growth/m_title_load_toc.h"
 #include "protocol/messages/growth/m_title_load_tos.h"
