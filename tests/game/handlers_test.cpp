@@ -23,6 +23,7 @@
 #include "protocol/messages/growth/m_title_info_toc.h"
 #include "protocol/messages/growth/m_title_load_toc.h"
 #include "protocol/messages/growth/m_title_unload_toc.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
 #include "protocol/messages/items/m_depot_out_toc.h"
 #include "protocol/messages/items/m_depot_store_toc.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"

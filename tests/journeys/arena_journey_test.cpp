@@ -16,6 +16,8 @@
 #include "game/navigation.h"
 #include "hud/frame/main_ui.h"
 #include "journeys/new_role.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
+#include "protocol/messages/growth/m_title_info_toc.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "server/core/local_server.h"
 #include "server/handlers/commerce_money.h"

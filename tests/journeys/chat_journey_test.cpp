@@ -60,6 +60,7 @@
 #include "protocol/messages/role/m_role2_head_submit_tos.h"
 #include "protocol/messages/role/m_role2_levelup_toc.h"
 #include "protocol/messages/role/p_role_attr_change.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
 #include "protocol/messages/team_ranking/m_flower_send_toc.h"
 #include "protocol/messages/team_ranking/m_team_invite_toc.h"
 #include "server/core/protocol_glue.h"

@@ -15,6 +15,7 @@
 #include "protocol/messages/maid_pet/m_nvpu_shenjiao_toc.h"
 #include "protocol/messages/maid_pet/m_nvpu_unload_toc.h"
 #include "protocol/messages/shared_records/p_item.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
 #include "ui/sound_manager.h"

@@ -29,6 +29,7 @@
 #include "protocol/messages/maid_pet/m_nvpu_unload_tos.h"
 #include "protocol/messages/maid_pet/m_nvpu_xilian_save_toc.h"
 #include "protocol/messages/maid_pet/m_nvpu_xilian_toc.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
 #include "ui/sound_manager.h"

@@ -10,6 +10,8 @@
 #include "platform/engine/caches.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/sprite_frame.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/map_fight/p_map_server_npc.h"
 #include "protocol/messages/shared_records/p_skin.h"
 #include "world/units/monster.h"
 #include "world/units/npc.h"

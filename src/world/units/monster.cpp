@@ -6,6 +6,7 @@
 #include "platform/engine/progress_timer.h"
 #include "platform/engine/sprite.h"
 #include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/shared_records/p_role.h"
 #include "world/units/avatar_part.h"
 #include "world/units/unit_context.h"
 #include "world/units/unit_nodes.h"

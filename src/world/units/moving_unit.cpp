@@ -16,6 +16,7 @@
 #include "protocol/messages/shared_records/p_actor_buf.h"
 #include "protocol/messages/shared_records/p_map_tile.h"
 #include "protocol/messages/shared_records/p_pos.h"
+#include "protocol/messages/shared_records/p_role.h"
 #include "ui/rich_text.h"
 #include "world/units/avatar_part.h"
 #include "world/units/unit_context.h"

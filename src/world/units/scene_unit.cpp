@@ -9,6 +9,8 @@
 #include "foundation/saturating.h"
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
+#include "protocol/messages/shared_records/p_map_pet.h"
+#include "protocol/messages/shared_records/p_role.h"
 #include "protocol/messages/shared_records/p_skin.h"
 #include "world/units/avatar_part.h"
 #include "world/units/combat_effect.h"

@@ -23,6 +23,8 @@
 #include "protocol/messages/growth/m_zazen_info_toc.h"
 #include "protocol/messages/growth/m_zazen_info_tos.h"
 #include "protocol/messages/growth/m_zazen_stop_toc.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "support/driver.h"
 #include "ui/button.h"
 #include "ui/layer_manager.h"

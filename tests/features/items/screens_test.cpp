@@ -25,6 +25,7 @@
 #include "protocol/messages/items/m_equip_load_tos.h"
 #include "protocol/messages/items/m_pieces_compose_tos.h"
 #include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_item.h"
 #include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "support/driver.h"
 #include "ui/font_manager.h"

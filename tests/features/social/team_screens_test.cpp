@@ -18,6 +18,8 @@
 #include "features/social/team/team_tags.h"
 #include "protocol/messages/chat_friend_mail/m_friend_list_toc.h"
 #include "protocol/messages/chat_friend_mail/p_friend_info.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/map_fight/p_map_role.h"
 #include "protocol/messages/team_ranking/m_team_apply_tos.h"
 #include "protocol/messages/team_ranking/m_team_goal_tos.h"

@@ -35,9 +35,15 @@
 #include "protocol/messages/shared_records/p_goods.h"
 #include "protocol/messages/shared_records/p_pay_count.h"
 #include "protocol/messages/shared_records/p_stall_history_info.h"
+#include "protocol/messages/shop/m_promotion_buy_toc.h"
 #include "protocol/messages/shop/m_promotion_info_toc.h"
+#include "protocol/messages/shop/m_shenmi_shop_add_toc.h"
+#include "protocol/messages/shop/m_shenmi_shop_refresh_toc.h"
 #include "protocol/messages/shop/m_shop_all_goods_toc.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/m_shop_draw_get_toc.h"
 #include "protocol/messages/shop/m_shop_draw_info_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/layer_manager.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "protocol/messages/maid_pet/m_nvpu_xilian_toc.h"
 #include "protocol/messages/maid_pet/p_friend_nvpu_info.h"
 #include "protocol/messages/shared_records/p_item.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "ui/button.h"
 #include "ui/layer_manager.h"
 

@@ -25,6 +25,8 @@
 #include "protocol/messages/growth/m_zazen_info_toc.h"
 #include "protocol/messages/growth/m_zazen_stop_toc.h"
 #include "protocol/messages/growth/p_xin_fa_info.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/layer_manager.h"
 

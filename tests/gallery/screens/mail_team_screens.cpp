@@ -25,6 +25,8 @@
 #include "protocol/messages/chat_friend_mail/m_letter_accept_goods_toc.h"
 #include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
 #include "protocol/messages/chat_friend_mail/p_friend_info.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/map_fight/p_map_role.h"
 #include "protocol/messages/shared_records/p_task_info.h"
 #include "protocol/messages/team_ranking/m_team_query_toc.h"

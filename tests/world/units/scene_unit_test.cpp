@@ -8,6 +8,8 @@
 #include "platform/engine/caches.h"
 #include "platform/engine/sprite.h"
 #include "protocol/messages/map_fight/p_map_collect.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
+#include "protocol/messages/shared_records/p_map_ybc.h"
 #include "support/common/temp_folder.h"
 #include "units_test.h"
 #include "world/units/avatar_part.h"

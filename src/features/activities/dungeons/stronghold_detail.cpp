@@ -19,6 +19,8 @@
 #include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_sao_dang_toc.h"
 #include "protocol/messages/dungeon_arena/p_role_jh_gq_info.h"
+#include "protocol/messages/growth/m_title_info_toc.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "ui/animation_builders.h"
 #include "ui/rich_edit.h"
 #include "ui/text_format.h"

@@ -8,6 +8,8 @@
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_tos.h"
 

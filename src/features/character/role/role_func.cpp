@@ -8,6 +8,8 @@
 #include "protocol/messages/chat_friend_mail/m_friend_black_tos.h"
 #include "protocol/messages/chat_friend_mail/m_friend_delete_tos.h"
 #include "protocol/messages/chat_friend_mail/m_friend_request_tos.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/role/m_role2_attr_change_toc.h"
 #include "protocol/messages/role/m_role2_base_reload_toc.h"
 #include "protocol/messages/role/m_role2_getroleattr_tos.h"

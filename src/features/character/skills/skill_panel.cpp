@@ -17,6 +17,8 @@
 #include "protocol/messages/growth/m_skill_category_learn_tos.h"
 #include "protocol/messages/growth/m_skill_getskills_toc.h"
 #include "protocol/messages/growth/p_role_skill.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"

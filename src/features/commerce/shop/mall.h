@@ -10,6 +10,7 @@
 #include "protocol/messages/shop/m_promotion_info_toc.h"
 #include "protocol/messages/shop/m_shop_all_goods_toc.h"
 #include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "protocol/messages/shop/p_shop_goods_info.h"
 #include "ui/layer.h"
 

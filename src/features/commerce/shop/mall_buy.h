@@ -2,6 +2,7 @@
 
 #include "features/commerce/shop/amount_dialog.h"
 #include "features/commerce/shop/shop_rules.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "protocol/messages/shop/p_shop_goods_info.h"
 
 // The purchase dialog of a shop's goods: the amount, the total by the goods' price rule against the balance in its

@@ -9,6 +9,7 @@
 #include "protocol/messages/shop/m_shenmi_shop_refresh_toc.h"
 #include "protocol/messages/shop/m_shop_all_goods_toc.h"
 #include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/panel.h"
 
 namespace proto {

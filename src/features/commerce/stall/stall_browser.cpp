@@ -20,6 +20,7 @@
 #include "protocol/messages/role/m_role_stall_guangtan_tos.h"
 #include "protocol/messages/role/m_role_stall_request_toc.h"
 #include "protocol/messages/role/m_role_stall_update_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "protocol/messages/shared_records/p_stall_goods_info.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"

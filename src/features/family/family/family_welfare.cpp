@@ -8,6 +8,7 @@
 #include "platform/engine/progress_timer.h"
 #include "protocol/messages/family_country/m_family_get_benefit_toc.h"
 #include "protocol/messages/family_country/m_family_get_benefit_tos.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/rich_edit.h"
 #include "ui/toast.h"
 

@@ -10,6 +10,7 @@
 #include "platform/engine/action.h"
 #include "platform/engine/sprite.h"
 #include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_item.h"
 #include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
 #include "ui/tab_button.h"

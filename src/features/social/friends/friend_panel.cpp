@@ -28,6 +28,8 @@
 #include "protocol/messages/chat_friend_mail/m_friend_list_toc.h"
 #include "protocol/messages/chat_friend_mail/p_friend_info.h"
 #include "protocol/messages/items/m_goods_show_goods_toc.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/maid_pet/m_nvpu_show_toc.h"
 #include "protocol/messages/team_ranking/m_flower_send_toc.h"
 #include "ui/edit_box.h"

@@ -14,6 +14,8 @@
 #include "game/navigation.h"
 #include "platform/engine/event_dispatcher.h"
 #include "protocol/messages/chat_friend_mail/m_friend_request_tos.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/shared_records/p_role_base.h"
 #include "protocol/messages/team_ranking/m_team_accept_toc.h"
 #include "protocol/messages/team_ranking/m_team_apply_toc.h"

@@ -13,6 +13,8 @@
 #include "features/social/team/team_tags.h"
 #include "game/navigation.h"
 #include "platform/engine/files/file_utils.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/map_fight/p_map_role.h"
 #include "protocol/messages/shared_records/p_skin.h"
 #include "protocol/messages/team_ranking/m_team_apply_toc.h"

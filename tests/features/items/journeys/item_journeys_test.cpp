@@ -22,6 +22,7 @@
 #include "protocol/messages/items/m_equip_xilian_toc.h"
 #include "protocol/messages/items/m_pieces_compose_toc.h"
 #include "protocol/messages/mission_welfare/m_mission_do_tos.h"
+#include "protocol/messages/shared_records/p_item.h"
 
 namespace item_journeys {
 namespace {
