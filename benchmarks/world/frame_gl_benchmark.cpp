@@ -6,13 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <GLES2/gl2.h>
-
 #include <vector>
 
 #include "benchmarks/counted_loop.h"
 #include "benchmarks/world/world_setup.h"
 #include "platform/engine/director.h"
+#include "platform/engine/gl.h"
 #include "platform/engine/scene.h"
 #include "protocol/messages/map_fight/m_map_enter_toc.h"
 #include "protocol/messages/map_fight/m_monster_walk_toc.h"
