@@ -46,43 +46,14 @@ constexpr XPoint2D kCentre{28, 22};
 constexpr int kSpread = 6;  // units stand within this many tiles of the centre: all on screen
 constexpr int kWarmUpFrames = 24;
 
-/// A few tiles to and fro around the unit's own place.
-std::vector<XPoint2D> stroll(const XPoint2D& at, int i) {
-    const int d = (i % 2 == 0) ? 1 : -1;
-    return {{at.x + d, at.y}, {at.x + 2 * d, at.y + d}, {at.x + d, at.y + d}, at};
-}
-
 void frame(benchmark::State& state) {
-    if (!bench::setUp()) {
+    XWorld* world = bench::openCrowd(kMap, kCentre, kSpread, static_cast<int>(state.range(0)));
+    if (world == nullptr) {
         state.SkipWithError("no offscreen window");
         return;
     }
     auto* director = engine::Director::getInstance();
-    auto* scene = engine::Scene::create();
-    director->runWithScene(scene);
-    XWorld* world = XWorld::Instance();
-    scene->addChild(world->rootNode());
-    world->_mapId = kMap;
-    world->_mapType = 0;
-    std::vector<proto::p_active_jump_point> none;
-    world->loadMapByID(kMap, none);
-    world->_mapReady = true;
-
-    auto* objects = ObjectManager::Instance();
-    boost::intrusive_ptr<proto::m_map_enter_toc> enter(new proto::m_map_enter_toc);
-    enter->m_role = bench::role(1, kCentre);
-    const auto count = static_cast<int>(state.range(0));
-    const int side = 2 * kSpread + 1;
-    for (int i = 0; i < count; ++i) {
-        enter->m_roles.push_back(
-            bench::role(100 + i, {kCentre.x - kSpread + i % side, kCentre.y - kSpread + (i / side) % side}));
-    }
-    objects->setMapEnterMessage(enter);
-    objects->createMyCharacter();
-    objects->createCharacters();
-    world->camera().setScreenSize(960, 640);
-    world->camera().setCameraPosition(world->tile2map(kCentre.x, kCentre.y));
-    XMapTileLayer::_loadTileAsync = true;
+    auto* scene = director->getRunningScene();
     director->stepFrame(1.0f / 24);  // the ground and the sheets load once, before the timing
 
     engine::Renderer renderer;
@@ -91,10 +62,7 @@ void frame(benchmark::State& state) {
     // What the director does in a frame, less the GL driver: the walks go on, the world and the scheduler run,
     // the scene is drawn and the frame's pool is let go.
     const auto step = [&] {
-        for (const auto& [id, unit] : objects->characters()) {
-            if (!unit->isMoving()) unit->setPath(stroll(unit->tile(), id + round));
-        }
-        ++round;
+        bench::keepWalking(round++);
         world->update(dt);
         director->getScheduler().update(dt);
         engine::gl::setReady(false);
@@ -112,11 +80,8 @@ void frame(benchmark::State& state) {
         const bench::CountedLoop counted;
         for (auto _ : state) step();
     }
-    state.counters["units"] = static_cast<double>(objects->characters().size());
-    objects->leaveGame();
-    world->rootNode()->removeFromParent(false);
-    director->replaceScene(engine::Scene::create());
-    director->stepFrame(0);
+    state.counters["units"] = static_cast<double>(ObjectManager::Instance()->characters().size());
+    bench::closeWorld();
 }
 
 }  // namespace
