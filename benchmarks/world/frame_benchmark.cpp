@@ -1,6 +1,9 @@
-// One frame of the world with many walking players on screen: the world's update (units, animations, camera,
-// ground) and the engine's scheduler, then the batches of the whole scene built as for drawing, with the GL
-// driver left out (nothing is sent to it). Run from the release preset; it needs the built sample content.
+// One frame of the world with many walking players on screen: the sample map Fen Field (10102) with its ground
+// tiles loaded, the own role and 200 to 4,000 players within six tiles of the camera (all on screen, each with its
+// figure, shadow and name plate), each walking a few tiles to and fro. Timed: the world's update (units,
+// animations, camera, ground) and the engine's scheduler, then the batches of the whole scene built as for drawing,
+// with the GL driver left out (nothing is sent to it; frame_gl/N draws the same frame through GL). Run from the
+// release preset; it needs the built sample content.
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,6 @@
 // Lookups of the world that once grew with the map or the units: the meditation tile that no character stands on,
-// and a unit sheet that is not there, asked for at every change of action.
+// on the sample capital Mirehold (10201, which has meditation tiles) with 200 or 2,000 standing players spread over
+// its first 60 x 60 tiles; and a unit sheet that is not there, asked for at every change of action.
 
 #include <benchmark/benchmark.h>
 
