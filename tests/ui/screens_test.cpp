@@ -1,6 +1,7 @@
 // Three small screens of the game written on the toolkit's builders, as the features will write them, driven through
 // real touches: a notice with a text box and OK, a help pop-up filled from a server reply, and a modal card.
 
+#include "ui/panel.h"
 #include "ui/rich_edit.h"
 #include "ui/toast.h"
 #include "ui_fixture.h"
