@@ -311,6 +311,35 @@ def emit_header(area, classes):
     return "".join(out)
 
 
+def read_statements(fields):
+    """The reads of the fields in order. A run of two or more int fields is read by one check that its bytes are there
+    and then each integer straight from them; from the first that is not a plain integer on, by the usual readers."""
+    out, i = [], 0
+    while i < len(fields):
+        f = fields[i]
+        run = 0
+        while i + run < len(fields) and fields[i + run].type == "int":
+            run += 1
+        if run >= 2:
+            names = [g.name for g in fields[i:i + run]]
+            out.append("    switch (c.integers(%s)) {\n" % ", ".join(names))
+            for k, name in enumerate(names):
+                out.append("        case %d:\n" % k)
+                out.append("            c.field(%s);\n" % name)
+                out.append("            [[fallthrough]];\n")
+            out.append("        default:\n            break;\n    }\n")
+            i += run
+            continue
+        if f.is_record and f.is_list:
+            out.append("    c.records(%s);\n" % f.name)
+        elif f.is_record:
+            out.append("    c.record(%s);\n" % f.name)
+        else:
+            out.append("    c.field(%s);\n" % f.name)
+        i += 1
+    return out
+
+
 def emit_source(area, classes, classes_by_name):
     referenced = sorted({d for c in classes for d in c.referenced()} - {c.name for c in classes},
                         key=lambda name: class_header(classes_by_name[name]))
@@ -339,13 +368,7 @@ def emit_source(area, classes, classes_by_name):
                 out.append("    v.field(%d, %s);\n" % (f.pos, f.name))
         out.append("}\n")
         out.append("void %s::read(TermCursor& c) {\n" % c.name)
-        for f in c.fields:
-            if f.is_record and f.is_list:
-                out.append("    c.records(%s);\n" % f.name)
-            elif f.is_record:
-                out.append("    c.record(%s);\n" % f.name)
-            else:
-                out.append("    c.field(%s);\n" % f.name)
+        out.extend(read_statements(c.fields))
         out.append("}\n")
         out.append("void %s::resetFields() {\n" % c.name)
         for f in c.fields:
