@@ -56,8 +56,8 @@ void frame(benchmark::State& state) {
         return;
     }
     auto* director = engine::Director::getInstance();
-    auto* scene = director->getRunningScene();
-    director->stepFrame(1.0f / 24);  // the ground and the sheets load once, before the timing
+    director->stepFrame(1.0f / 24);             // the ground and the sheets load once, before the timing
+    auto* scene = director->getRunningScene();  // the world's scene takes over in that frame
 
     engine::Renderer renderer;
     const float dt = 1.0f / 24;

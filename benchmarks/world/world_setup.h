@@ -67,8 +67,8 @@ inline proto::p_map_role role(int id, XPoint2D tile) {
     return r;
 }
 
-/// The world of a map in a new running scene, the map loaded, with the own role at `own` and the roles that
-/// `place(i)` puts, `count` of them; null when there is no offscreen window. closeWorld() ends it.
+/// The world of a map in a new scene, which runs from the next frame on, the map loaded, with the own role at `own` and
+/// the roles that `place(i)` puts, `count` of them; null when there is no offscreen window. closeWorld() ends it.
 inline XWorld* openWorld(int mapId, XPoint2D own, int count, const std::function<XPoint2D(int)>& place) {
     if (!setUp()) return nullptr;
     auto* scene = engine::Scene::create();
