@@ -1,5 +1,9 @@
-// Frames of the world with many walking players on screen, without the GL driver (frame/N) and drawn with it
-// (frame_gl/N). Run from the release preset with SDL_VIDEODRIVER=offscreen; it needs the built sample content.
+// Frames of the world with many walking players on screen: the sample map Fen Field (10102) with its ground tiles
+// loaded, the own role and 200 to 4,000 players within six tiles of the camera (all on screen, each with its figure,
+// shadow and name plate), each walking a few tiles to and fro, so that the crowd reorders every frame. frame/N times
+// the world's update and the scene's batches without the GL driver; frame_gl/N draws the same frame through GL
+// (llvmpipe) and counts its draw calls. Run from the release preset with SDL_VIDEODRIVER=offscreen; it needs the
+// built sample content.
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,6 @@
 // Lookups of the world that once grew with the map or the units: the meditation tile that no character stands on,
-// and a unit sheet that is not there, asked for at every change of action.
+// on the sample capital Mirehold (10201, which has meditation tiles) with 200 or 2,000 standing players spread over
+// its first 60 x 60 tiles; and a unit sheet that is not there, asked for at every change of action.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,19 @@
 #include "benchmarks/counted_loop.h"
 #include "benchmarks/world/world_setup.h"
 #include "platform/engine/scene.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/m_monster_walk_toc.h"
+#include "protocol/messages/map_fight/m_move_walk_path_toc.h"
+#include "protocol/messages/map_fight/p_active_jump_point.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/map_fight/p_map_server_npc.h"
+#include "protocol/messages/map_fight/p_map_stall.h"
+#include "protocol/messages/map_fight/p_map_trap.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
+#include "protocol/messages/shared_records/p_map_pet.h"
+#include "protocol/messages/shared_records/p_map_ybc.h"
 #include "world/core/world.h"
 #include "world/units/object_manager.h"
 #include "world/units/scene_unit.h"
@@ -18,37 +32,18 @@ namespace {
 constexpr int kCapital = 10201;  // the sample capital: it has meditation tiles
 
 void boostTile(benchmark::State& state) {
-    if (!bench::setUp()) {
+    const auto count = static_cast<int>(state.range(0));
+    XWorld* world = bench::openWorld(kCapital, {20, 20}, count, [](int i) { return XPoint2D{i % 60, (i / 60) % 60}; });
+    if (world == nullptr) {
         state.SkipWithError("no offscreen window");
         return;
     }
-    auto* director = engine::Director::getInstance();
-    auto* scene = engine::Scene::create();
-    director->runWithScene(scene);
-    XWorld* world = XWorld::Instance();
-    scene->addChild(world->rootNode());
-    world->_mapId = kCapital;
-    world->_mapType = 0;
-    std::vector<proto::p_active_jump_point> none;
-    world->loadMapByID(kCapital, none);
-    world->_mapReady = true;
-    auto* objects = ObjectManager::Instance();
-    boost::intrusive_ptr<proto::m_map_enter_toc> enter(new proto::m_map_enter_toc);
-    enter->m_role = bench::role(1, {20, 20});
-    const auto count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) enter->m_roles.push_back(bench::role(100 + i, {i % 60, (i / 60) % 60}));
-    objects->setMapEnterMessage(enter);
-    objects->createMyCharacter();
-    objects->createCharacters();
     {
         const bench::CountedLoop counted;
         for (auto _ : state) benchmark::DoNotOptimize(world->getRoleBoostTile());
     }
-    state.counters["units"] = static_cast<double>(objects->characters().size());
-    objects->leaveGame();
-    world->rootNode()->removeFromParent(false);
-    director->replaceScene(engine::Scene::create());
-    director->stepFrame(0);
+    state.counters["units"] = static_cast<double>(ObjectManager::Instance()->characters().size());
+    bench::closeWorld();
 }
 
 void missingSheet(benchmark::State& state) {

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data/game_config.h"
 #include "data/map_trap_tables.h"
@@ -13,8 +15,13 @@
 #include "data/skill_tree_suit_tables.h"
 #include "platform/engine/director.h"
 #include "platform/engine/files/file_utils.h"
-#include "protocol/messages/map_fight.h"
+#include "platform/engine/scene.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/p_active_jump_point.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "world/core/world.h"
 #include "world/map/point_2d.h"
+#include "world/units/object_manager.h"
 
 namespace bench {
 
@@ -58,6 +65,65 @@ inline proto::p_map_role role(int id, XPoint2D tile) {
     r.m_faction_id = 1;
     r.m_level = 10;
     return r;
+}
+
+/// The world of a map in a new scene, which runs from the next frame on, the map loaded, with the own role at `own` and
+/// the roles that `place(i)` puts, `count` of them; null when there is no offscreen window. closeWorld() ends it.
+inline XWorld* openWorld(int mapId, XPoint2D own, int count, const std::function<XPoint2D(int)>& place) {
+    if (!setUp()) return nullptr;
+    auto* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    XWorld* world = XWorld::Instance();
+    scene->addChild(world->rootNode());
+    world->_mapId = mapId;
+    world->_mapType = 0;
+    std::vector<proto::p_active_jump_point> none;
+    world->loadMapByID(mapId, none);
+    world->_mapReady = true;
+    boost::intrusive_ptr<proto::m_map_enter_toc> enter(new proto::m_map_enter_toc);
+    enter->m_role = role(1, own);
+    for (int i = 0; i < count; ++i) enter->m_roles.push_back(role(100 + i, place(i)));
+    auto* objects = ObjectManager::Instance();
+    objects->setMapEnterMessage(enter);
+    objects->createMyCharacter();
+    objects->createCharacters();
+    return world;
+}
+
+/// The units leave and the world's scene gives way to an empty one.
+inline void closeWorld() {
+    ObjectManager::Instance()->leaveGame();
+    XWorld::Instance()->rootNode()->removeFromParent(false);
+    auto* director = engine::Director::getInstance();
+    director->replaceScene(engine::Scene::create());
+    director->stepFrame(0);
+}
+
+/// The crowd of the frame benchmarks: `count` players within `spread` tiles of `centre` (so all on screen), the
+/// camera on the centre of a 960 x 640 screen, the ground loaded in the background as in the game.
+inline XWorld* openCrowd(int mapId, XPoint2D centre, int spread, int count) {
+    const int side = 2 * spread + 1;
+    XWorld* world = openWorld(mapId, centre, count, [&](int i) {
+        return XPoint2D{centre.x - spread + i % side, centre.y - spread + (i / side) % side};
+    });
+    if (world == nullptr) return nullptr;
+    world->camera().setScreenSize(960, 640);
+    world->camera().setCameraPosition(world->tile2map(centre.x, centre.y));
+    XMapTileLayer::_loadTileAsync = true;
+    return world;
+}
+
+/// A few tiles to and fro around the unit's own place.
+inline std::vector<XPoint2D> stroll(const XPoint2D& at, int i) {
+    const int d = (i % 2 == 0) ? 1 : -1;
+    return {{at.x + d, at.y}, {at.x + 2 * d, at.y + d}, {at.x + d, at.y + d}, at};
+}
+
+/// Sets every unit that stands still walking again.
+inline void keepWalking(int round) {
+    for (const auto& [id, unit] : ObjectManager::Instance()->characters()) {
+        if (!unit->isMoving()) unit->setPath(stroll(unit->tile(), id + round));
+    }
 }
 
 }  // namespace bench

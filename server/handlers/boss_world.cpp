@@ -1,6 +1,7 @@
 #include "server/handlers/boss_world.h"
 
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/m_map_change_map_toc.h"
+#include "protocol/messages/map_fight/m_map_quit_toc.h"
 #include "server/core/game_server.h"
 #include "server/core/world.h"
 

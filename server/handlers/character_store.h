@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/growth/p_role_skill.h"
 
 // What the local server keeps of a role's character in its own tables: the skills learned and their levels, the
 // fashions bought (worn, and until when), the titles owned with the worn and the locked one, and the uploaded head

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <set>
 
+#include "protocol/messages/chat_friend_mail/p_chat_role.h"
 #include "server/core/world.h"
 #include "server/handlers/family_store.h"
 #include "server/handlers/world_state.h"

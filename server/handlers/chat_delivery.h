@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/p_chat_role.h"
 #include "server/core/handlers.h"
 
 // How chat reaches players on the server: the speaker's record as every client reads it, the online roles, the

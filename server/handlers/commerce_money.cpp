@@ -5,7 +5,10 @@
 #include <sstream>
 
 #include "data/escort_vip_tables.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/growth/p_role_vip.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/role/p_role_attr_change.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "server/core/game_server.h"
 #include "server/core/world.h"
 

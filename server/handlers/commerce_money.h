@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/growth.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/growth/p_role_vip.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "server/core/handlers.h"
 #include "server/handlers/item_store.h"
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/m_huo_yue_task_panel_toc.h"
+#include "protocol/messages/mission_welfare/m_huo_yue_task_panel_tos.h"
+#include "protocol/messages/mission_welfare/m_huo_yue_task_reward_toc.h"
+#include "protocol/messages/mission_welfare/m_huo_yue_task_reward_tos.h"
+#include "protocol/messages/shared_records/p_task_info.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "server/core/game_server.h"
 #include "server/core/handlers.h"
 #include "server/core/protocol_glue.h"

@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
+#include "protocol/messages/dungeon_arena/p_role_jh_gq_info.h"
 #include "server/core/game_server.h"
 #include "server/core/world.h"
 #include "server/store/schema.h"

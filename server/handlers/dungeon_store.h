@@ -8,7 +8,7 @@
 #include "data/dungeon_detail_tables.h"
 #include "data/dungeon_tables.h"
 #include "data/escort_vip_tables.h"
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
 #include "server/core/handlers.h"
 #include "server/store/database.h"
 

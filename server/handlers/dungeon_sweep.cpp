@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/chat_friend_mail/p_letter_info.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_sao_dang_toc.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_sao_dang_tos.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
 #include "server/handlers/dungeon_fight.h"

@@ -11,6 +11,21 @@
 
 #include "features/items/bag_cache.h"
 #include "features/items/item_types.h"
+#include "protocol/messages/items/m_bag_expand_toc.h"
+#include "protocol/messages/items/m_bag_update_toc.h"
+#include "protocol/messages/items/m_equip_level_up_toc.h"
+#include "protocol/messages/items/m_equip_level_up_tos.h"
+#include "protocol/messages/items/m_equip_quality_up_toc.h"
+#include "protocol/messages/items/m_equip_quality_up_tos.h"
+#include "protocol/messages/items/m_equip_xilian_save_toc.h"
+#include "protocol/messages/items/m_equip_xilian_save_tos.h"
+#include "protocol/messages/items/m_equip_xilian_toc.h"
+#include "protocol/messages/items/m_equip_xilian_tos.h"
+#include "protocol/messages/items/m_goods_divide_toc.h"
+#include "protocol/messages/items/m_item_expand_bag_toc.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_goods_attr.h"
 #include "server/handlers/item_actions.h"
 
 namespace server::item_actions {

@@ -4,7 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/m_family_build_level_up_toc.h"
+#include "protocol/messages/family_country/m_family_build_level_up_tos.h"
+#include "protocol/messages/family_country/m_family_get_benefit_toc.h"
+#include "protocol/messages/family_country/m_family_get_benefit_tos.h"
+#include "protocol/messages/family_country/m_family_member_devote_toc.h"
+#include "protocol/messages/family_country/m_family_member_devote_tos.h"
+#include "protocol/messages/family_country/m_family_skill_level_up_toc.h"
+#include "protocol/messages/family_country/m_family_skill_level_up_tos.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"

@@ -6,7 +6,15 @@
 #include <climits>
 #include <string_view>
 
-#include "protocol/messages/role.h"
+#include "protocol/messages/family_country/m_family_add_event_toc.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
+#include "protocol/messages/family_country/p_family_build_info.h"
+#include "protocol/messages/family_country/p_family_event.h"
+#include "protocol/messages/family_country/p_family_skill_info.h"
+#include "protocol/messages/family_country/p_family_summary.h"
+#include "protocol/messages/family_country/p_notice_info.h"
+#include "protocol/messages/family_country/p_role_member_list.h"
+#include "protocol/messages/role/m_role2_base_reload_toc.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "data/pk_family_tables.h"
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
+#include "protocol/messages/family_country/p_family_skill_info.h"
+#include "protocol/messages/family_country/p_family_summary.h"
+#include "protocol/messages/family_country/p_role_member_list.h"
 #include "server/core/game_server.h"
 #include "server/core/handlers.h"
 #include "server/core/protocol_glue.h"

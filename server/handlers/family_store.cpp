@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/messages/team_ranking/m_ranking_get_rank_toc.h"
+#include "protocol/messages/team_ranking/p_rank_row.h"
 #include "server/core/game_server.h"
 #include "server/core/world.h"
 #include "server/handlers/family_records.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/team_ranking/m_ranking_get_rank_toc.h"
 
 // What the other features of the server ask of the families: the family a role belongs to (its login record shows
 // it), paying a shop's price in family contribution, and the two rankings of the family contest.

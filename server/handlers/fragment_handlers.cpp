@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "features/items/item_types.h"
+#include "protocol/messages/items/m_pieces_compose_toc.h"
+#include "protocol/messages/items/m_pieces_compose_tos.h"
+#include "protocol/messages/items/m_pieces_decompose_toc.h"
+#include "protocol/messages/items/m_pieces_decompose_tos.h"
+#include "protocol/messages/items/m_pieces_split_toc.h"
+#include "protocol/messages/items/m_pieces_split_tos.h"
 #include "server/handlers/item_actions.h"
 
 namespace server::item_actions {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/team_ranking/p_rank_row.h"
 #include "server/store/database.h"
 
 // What other features ask of the friends feature on the server: whether a role keeps another on its black list, and

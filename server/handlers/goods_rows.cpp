@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "foundation/byte_array.h"
-#include "protocol/messages/items.h"
+#include "protocol/messages/items/m_goods_update_toc.h"
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
 #include "server/handlers/item_store.h"

@@ -3,7 +3,13 @@
 #include "server/handlers/item_actions.h"
 
 #include "features/items/bag_cache.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/items/m_bag_expand_toc.h"
+#include "protocol/messages/items/m_bag_update_toc.h"
+#include "protocol/messages/items/m_goods_divide_toc.h"
+#include "protocol/messages/items/m_item_expand_bag_toc.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/role/p_role_attr_change.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace server::item_actions {
 

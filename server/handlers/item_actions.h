@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/messages/items.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "server/core/game_server.h"
 #include "server/core/handlers.h"
 #include "server/core/protocol_glue.h"

@@ -9,7 +9,9 @@
 #include "data/item_table.h"
 #include "data/piece_tables.h"
 #include "data/reward_price_tables.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "server/handlers/goods_rows.h"
 #include "server/handlers/monster_drops.h"
 

@@ -4,7 +4,13 @@
 
 #include <mutex>
 
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_auth_key_toc.h"
+#include "protocol/messages/login_system/m_auth_key_tos.h"
+#include "protocol/messages/login_system/m_login_create_role_toc.h"
+#include "protocol/messages/login_system/m_login_create_role_tos.h"
+#include "protocol/messages/login_system/m_login_get_role_list_toc.h"
+#include "protocol/messages/login_system/m_login_get_role_list_tos.h"
+#include "protocol/messages/shared_records/p_role_account_info.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/handlers/login_keys.h"

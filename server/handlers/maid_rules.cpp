@@ -1,4 +1,9 @@
 #include "server/handlers/maid_rules.h"
+#include "protocol/messages/maid_pet/p_nvpu_grid.h"
+#include "protocol/messages/maid_pet/p_nvpu_pos.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_nvpu_exp.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 
 #include <algorithm>
 #include <memory>

@@ -6,8 +6,8 @@
 
 #include "data/game_config.h"
 #include "data/maid_tables.h"
-#include "protocol/messages/maid_pet.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/maid_pet/p_nvpu_grid.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 
 // What the local server decides about a role's maids, apart from where they are kept: a maid gained from her card,
 // an interaction with its daily count and rest, a level-up with its price and its chance, a growth feed and its

@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "protocol/messages/items.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/chat_friend_mail/m_letter_accept_goods_toc.h"
+#include "protocol/messages/chat_friend_mail/m_letter_accept_goods_tos.h"
+#include "protocol/messages/chat_friend_mail/m_letter_get_toc.h"
+#include "protocol/messages/chat_friend_mail/p_letter_info.h"
+#include "protocol/messages/map_fight/m_map_enter_tos.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/p_letter_info.h"
 
 // The letters the local server keeps for the roles: from the system (rewards, notices, reports), from another
 // role with goods out of its bag. A letter's goods and currencies are taken once. Other features post through these

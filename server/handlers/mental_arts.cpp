@@ -10,8 +10,11 @@
 #include <string>
 
 #include "data/xinfa_help_notice_tables.h"
-#include "protocol/messages/growth.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_panel_toc.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_panel_tos.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_tos.h"
+#include "protocol/messages/growth/p_xin_fa_info.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/m_mission_list_toc.h"
 #include "server/core/handlers.h"
 
 // What the local server keeps of a role's missions, and how the other features tell it what the role did. The

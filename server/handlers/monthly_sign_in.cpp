@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_bu_qian_toc.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_bu_qian_tos.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_get_reward_toc.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_get_reward_tos.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_info_toc.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_info_tos.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_qian_dao_toc.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_qian_dao_tos.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"

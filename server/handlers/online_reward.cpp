@@ -2,7 +2,10 @@
 // the server's clock, which counts while the link lives and rolls over with the day.
 #include <vector>
 
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_tos.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_tos.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"

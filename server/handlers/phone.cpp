@@ -14,7 +14,12 @@
 #include <sstream>
 
 #include "data/social_tables.h"
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_phone_get_reward_toc.h"
+#include "protocol/messages/chat_friend_mail/m_phone_get_reward_tos.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_tos.h"
+#include "protocol/messages/chat_friend_mail/p_friend_info.h"
+#include "protocol/messages/shared_records/p_task_info.h"
 #include "server/core/game_server.h"
 #include "server/core/local_server.h"
 #include "server/core/protocol_glue.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_role.h"
 
 // The own role as the role login sends it. The map's record of the same role (on entering a map) is made from the
 // same saved values, so that level, hit points, place and look agree between the two.

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "data/table_reader.h"
-#include "protocol/messages/shop.h"
+#include "protocol/messages/shop/m_promotion_buy_toc.h"
+#include "protocol/messages/shop/m_promotion_buy_tos.h"
+#include "protocol/messages/shop/m_promotion_info_toc.h"
+#include "protocol/messages/shop/m_promotion_info_tos.h"
+#include "protocol/messages/shop/p_promotion_goods_info.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"

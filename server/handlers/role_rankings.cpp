@@ -2,8 +2,12 @@
 // features), and the register of the weapons a role holds.
 #include <string>
 
-#include "protocol/messages/shop.h"
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/shared_records/p_type_info.h"
+#include "protocol/messages/shop/m_weapon_bags_info_toc.h"
+#include "protocol/messages/shop/m_weapon_bags_info_tos.h"
+#include "protocol/messages/team_ranking/m_ranking_get_rank_toc.h"
+#include "protocol/messages/team_ranking/m_ranking_get_rank_tos.h"
+#include "protocol/messages/team_ranking/p_rank_row.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"

@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_shortcut_init_toc.h"
+#include "protocol/messages/login_system/p_sys_config.h"
 
 // The player's settings and skill shortcut bar as the local server keeps them for each role (the table
 // role_settings): whatever the client last sent, so that they come back at the next login and after a restart.

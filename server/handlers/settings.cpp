@@ -4,7 +4,12 @@
 #include <tuple>
 #include <vector>
 
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_shortcut_init_toc.h"
+#include "protocol/messages/login_system/m_shortcut_update_tos.h"
+#include "protocol/messages/login_system/m_system_config_change_toc.h"
+#include "protocol/messages/login_system/m_system_config_change_tos.h"
+#include "protocol/messages/login_system/m_system_config_toc.h"
+#include "protocol/messages/login_system/p_sys_config.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"

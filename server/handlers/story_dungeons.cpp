@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_enter_toc.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_enter_tos.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_get_chapter_reward_toc.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_get_chapter_reward_tos.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_get_star_reward_toc.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_get_star_reward_tos.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_tos.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_quit_toc.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_quit_tos.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
 #include "server/handlers/dungeon_fight.h"

@@ -1,7 +1,8 @@
 // The system module: the heartbeat, answered with the request's own time and the server's clock, from which the
 // client measures its delay and sets its clock.
 
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_heartbeat_toc.h"
+#include "protocol/messages/login_system/m_system_heartbeat_tos.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 

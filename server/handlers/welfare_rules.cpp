@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "protocol/messages/mission_welfare/p_qian_dao_config.h"
+#include "protocol/messages/shared_records/p_item.h"
 #include "server/handlers/item_store.h"
 
 namespace server::welfare {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/daily_activity_table.h"
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/p_qian_dao_config.h"
 
 // The local server's welfare rules apart from its tables: the sign-in groups and their rewards, the make-up day, the
 // level gifts' amounts, the stamina windows, the online reward's clock, the sample gift codes, the daily points, the

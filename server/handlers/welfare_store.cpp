@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "protocol/messages/shared_records/p_goods.h"
 #include "server/core/world.h"
 #include "server/handlers/item_store.h"
 #include "server/store/schema.h"

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "server/core/handlers.h"
 
 // The local server's living world: who stands on which map and tile, the monsters that wander, fight back, die,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "features/character/character_world.h"
+#include "protocol/messages/login_system/p_shortcut.h"
 
 // The character screens' view of the world, the phone's side and the HUD: the follow action on the own character,
 // a standing figure of a look, the photo picker, the help panel and the meditation tiles.

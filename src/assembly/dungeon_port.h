@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/activities/dungeons/dungeon_host.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 
 // The dungeon screens' view of the rest of the game: the main HUD and its exit button, the own character's
 // auto-battle, route and teleport, command links, the beginner guide, the help panel and the fight letters.

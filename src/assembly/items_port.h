@@ -1,6 +1,8 @@
 #pragma once
 
 #include "features/items/ui_host.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 
 // The item rules' view of the rest of the game: the main mission, the dungeon flag of the map, the money format,
 // the chat's system lines, the own maids, the bag screen, the new-item prompt, the goods fly-in, the top layer's

@@ -7,11 +7,14 @@
 #include "features/items/bag_cache.h"
 #include "features/missions/mission_cache.h"
 #include "net/send.h"
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
+#include "protocol/messages/growth/m_skill_getskills_toc.h"
+#include "protocol/messages/growth/p_role_skill.h"
 #include "protocol/messages/shared_records.h"
 #include "ui/language_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/text_format.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "world/map/map_manager.h"
 
 namespace assembly {

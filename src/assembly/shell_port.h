@@ -1,6 +1,10 @@
 #pragma once
 
 #include "game/handlers/game_ports.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_fight_stop_toc.h"
+#include "protocol/messages/login_system/m_shortcut_init_toc.h"
+#include "protocol/messages/login_system/p_sys_config.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 // The receive handlers' shell: scenes and the login record of XGame and XLoginInfo, the server clock of XGame, the
 // player settings of SystemConfig, the toolkit's boxes and the dialog stack, and the screens through the typed

@@ -9,6 +9,7 @@
 #include "hud/panels/help_panel.h"
 #include "hud/widgets/icon_links.h"
 #include "platform/engine/files/file_utils.h"
+#include "protocol/messages/shared_records/p_skin.h"
 #include "world/units/avatar_part.h"
 
 namespace assembly {

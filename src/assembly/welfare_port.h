@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/activities/welfare/welfare_host.h"
+#include "protocol/messages/shared_records/p_skin.h"
 
 // The welfare, daily and ranking screens' view of the rest of the game: the HUD's icon bar, the
 // start-up feature flags and the sharing content of the resource description, the phone's sharing and rating

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/handlers/object_manager_world.h"
+#include "protocol/messages/family_country/m_faction_info_toc.h"
 #include "world/core/world_unit_context.h"
 
 // The world as the handlers and the scene units meet it in play: the object manager's world with the shell's scene

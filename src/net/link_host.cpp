@@ -3,7 +3,7 @@
 #include "net/message_factory.h"
 #include "net/send.h"
 #include "protocol/class_table.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_heartbeat_tos.h"
 
 namespace net {
 

@@ -10,6 +10,10 @@
 #include "foundation/erlang_term.h"
 #include "net/frame.h"
 #include "net/receive_queue.h"
+#include "protocol/messages/items/m_equip_mountup_toc.h"
+#include "protocol/messages/items/m_item_batch_sell_toc.h"
+#include "protocol/messages/maid_pet/m_pet_add_skill_grid_toc.h"
+#include "protocol/messages/mission_welfare/m_conlogin_fetch_toc.h"
 
 namespace proto {
 

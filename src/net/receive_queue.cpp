@@ -1,4 +1,7 @@
 #include "net/receive_queue.h"
+#include "protocol/messages/login_system/m_system_heartbeat_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_listener_toc.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
 
 #include <iostream>
 #include <map>

@@ -9,6 +9,7 @@
 #include "net/frame.h"
 #include "net/game_link.h"
 #include "net/server_map.h"
+#include "protocol/messages/login_system/m_system_heartbeat_tos.h"
 
 namespace proto {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/panel.h"
+#include "ui/toast.h"
 
 // Three ways of telling the player something: the floating toast (queued, one started every 0.3 s), the modal
 // message box with OK and cancel, and the scrolling notice strip of the game screen.
@@ -96,12 +97,3 @@ private:
     bool _dragging = false;
     std::vector<std::string> _queue;
 };
-
-// --- One-line helpers of screens --------------------------------------------------------------------------------
-
-/// A floating toast of a text of the text table.
-void toast(TextId id);
-void toast(const std::string& text);
-/// A message box of a text of the text table; with `onCancel` it has both buttons.
-XTipsLayer* messageBox(TextId id, std::function<void()> onOk = {}, std::function<void()> onCancel = {});
-XTipsLayer* messageBox(const std::string& text, std::function<void()> onOk = {}, std::function<void()> onCancel = {});

@@ -17,6 +17,21 @@
 #include "net/message_factory.h"
 #include "net/receive_queue.h"
 #include "protocol/class_table.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/m_monster_walk_toc.h"
+#include "protocol/messages/map_fight/m_move_walk_path_toc.h"
+#include "protocol/messages/map_fight/p_active_jump_point.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/map_fight/p_map_server_npc.h"
+#include "protocol/messages/map_fight/p_map_stall.h"
+#include "protocol/messages/map_fight/p_map_trap.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
+#include "protocol/messages/shared_records/p_map_pet.h"
+#include "protocol/messages/shared_records/p_map_ybc.h"
+#include "world/core/world.h"
+#include "world/units/object_manager.h"
 
 using game_scene::Game;
 using game_scene::game;

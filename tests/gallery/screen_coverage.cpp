@@ -25,6 +25,7 @@
 #include "hud/panels/task_panel.h"
 #include "hud/panels/world_map.h"
 #include "hud/tutorial/guide_panels.h"
+#include "protocol/messages/growth/m_title_info_toc.h"
 #include "support/driver.h"
 #include "ui/layer_manager.h"
 #include "ui/panel.h"

@@ -9,6 +9,9 @@
 #include "net/link_host.h"
 #include "net/message_factory.h"
 #include "protocol/class_table.h"
+#include "protocol/messages/login_system/m_system_message_toc.h"
+#include "protocol/messages/maid_pet/m_pet_add_skill_grid_toc.h"
+#include "protocol/messages/mission_welfare/m_level_gift_list_toc.h"
 
 namespace {
 

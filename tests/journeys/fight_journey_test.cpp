@@ -10,6 +10,7 @@
 #include "foundation/time_utils.h"
 #include "hud/frame/main_ui.h"
 #include "journeys/new_role.h"
+#include "protocol/messages/shared_records/p_role_base.h"
 #include "server/core/game_server.h"
 #include "world/units/my_character.h"
 #include "world/units/object_manager.h"

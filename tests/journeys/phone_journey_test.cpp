@@ -17,6 +17,7 @@
 #include "features/social/phone/phone_host.h"
 #include "game/navigation.h"
 #include "journeys/new_role.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
 #include "server/handlers/phone_store.h"
 #include "ui/button.h"
 #include "ui/edit_box.h"

@@ -15,6 +15,9 @@
 #include "features/items/bag_cache.h"
 #include "game/navigation.h"
 #include "journeys/new_role.h"
+#include "protocol/messages/growth/m_vip_get_gold_toc.h"
+#include "protocol/messages/growth/m_vip_get_reward_toc.h"
+#include "protocol/messages/growth/m_vip_pay_count_toc.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
 

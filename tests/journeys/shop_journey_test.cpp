@@ -9,6 +9,11 @@
 #include "features/items/bag_cache.h"
 #include "game/navigation.h"
 #include "journeys/new_role.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shop/m_promotion_buy_toc.h"
+#include "protocol/messages/shop/m_promotion_info_toc.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
 

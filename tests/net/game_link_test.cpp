@@ -11,6 +11,8 @@
 #include "net/send.h"
 #include "net/server_map.h"
 #include "net/support/test_messages.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_heartbeat_tos.h"
 #include "support/common/loopback.h"
 
 using namespace testing_net;

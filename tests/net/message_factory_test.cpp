@@ -5,6 +5,8 @@
 #include "net/frame.h"
 #include "net/receive_queue.h"
 #include "net/support/test_messages.h"
+#include "protocol/messages/maid_pet/m_pet_add_skill_grid_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 using namespace testing_net;
 

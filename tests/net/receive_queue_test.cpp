@@ -5,6 +5,10 @@
 #include <thread>
 
 #include "net/support/test_messages.h"
+#include "protocol/messages/login_system/m_system_heartbeat_toc.h"
+#include "protocol/messages/login_system/m_system_message_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_listener_toc.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
 
 using namespace testing_net;
 

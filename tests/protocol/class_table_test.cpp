@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/login_system.h"
-#include "protocol/messages/map_fight.h"
-#include "protocol/messages/shared_records.h"
-#include "protocol/messages/shop.h"
+#include "protocol/messages/login_system/m_auth_key_tos.h"
+#include "protocol/messages/login_system/p_sys_config.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/p_attack_vale.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_role.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_tenTimes_draw.h"
 
 namespace {
 

@@ -22,17 +22,29 @@ class GeneratorTest(unittest.TestCase):
             schemas = sorted(os.path.join(FIXTURES, f) for f in os.listdir(FIXTURES))
             result = generate(out, schemas)
             self.assertEqual(result.returncode, 0, result.stderr)
-            with open(os.path.join(out, "protocol", "messages", "map_fight.h")) as f:
-                header = f.read()
-            # Records held by value come from their area's header; positions are shown; unnamed fields numbered.
-            self.assertIn('#include "protocol/messages/shared_records.h"', header)
-            self.assertIn("p_pos m_field10;", header)
-            self.assertRegex(header, r"std::string m_field24 = \"ffffff\";\s+// 24")
-            self.assertLess(header.index("class p_map_role "), header.index("class m_map_enter_toc "))
-            with open(os.path.join(out, "protocol", "messages", "shared_records.h")) as f:
-                self.assertNotIn("#include \"protocol/messages/map_fight.h\"", f.read())
-            with open(os.path.join(out, "protocol", "class_table.h")) as f:
+            messages = os.path.join(out, "protocol", "messages")
+
+            def read(*path):
+                with open(os.path.join(messages, *path)) as f:
+                    return f.read()
+
+            # One header a class: the records it holds come from their own headers, whatever their area; positions
+            # are shown; unnamed fields numbered. The area's header includes all of its classes.
+            role = read("map_fight", "p_map_role.h")
+            self.assertIn('#include "protocol/messages/shared_records/p_pos.h"', role)
+            self.assertIn("p_pos m_field10;", role)
+            self.assertRegex(role, r"std::string m_field24 = \"ffffff\";\s+// 24")
+            self.assertIn('#include "protocol/messages/map_fight/p_map_role.h"', read("map_fight", "m_map_enter_toc.h"))
+            area = read("map_fight.h")
+            for name in ("p_map_role", "p_map_monster", "p_active_jump_point", "m_map_enter_tos", "m_map_enter_toc"):
+                self.assertIn('#include "protocol/messages/map_fight/%s.h"' % name, area)
+            self.assertNotIn("map_fight", read("shared_records", "p_pos.h"))
+            # A record that holds a list of itself is declared, not included, in its own header.
+            self.assertNotIn('#include "protocol/messages/shared_records/p_goods.h"', read("shared_records", "p_goods.h"))
+            with open(os.path.join(out, "protocol", "class_table.cpp")) as f:
                 self.assertIn("kClassCount = 22;", f.read())
+            with open(os.path.join(out, "protocol", "class_table.h")) as f:
+                self.assertNotIn("22", f.read())
 
     def test_damaged_schemas(self):
         cases = {
@@ -61,7 +73,7 @@ class GeneratorTest(unittest.TestCase):
             with open(path, "w") as f:
                 f.write('# notes\nclass p_a   # a note\n    1 m_colour string = "#ffffff"   # shown\n')
             self.assertEqual(generate(out, [path]).returncode, 0)
-            with open(os.path.join(out, "protocol", "messages", "area.h")) as f:
+            with open(os.path.join(out, "protocol", "messages", "area", "p_a.h")) as f:
                 self.assertIn('std::string m_colour = "#ffffff";', f.read())
 
 

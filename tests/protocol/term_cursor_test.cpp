@@ -9,6 +9,7 @@
 #include "protocol/class_table.h"
 #include "protocol/decode/body_reader.h"
 #include "protocol/encode/body_writer.h"
+#include "protocol/messages/map_fight/p_map_role.h"
 #include "protocol/support/field_filler.h"
 
 namespace {

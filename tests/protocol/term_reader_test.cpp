@@ -7,8 +7,8 @@
 #include "foundation/erlang_term.h"
 #include "protocol/decode/body_reader.h"
 #include "protocol/encode/body_writer.h"
-#include "protocol/messages/login_system.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/login_system/m_login_role_tos.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "protocol/support/sample_record.h"
 
 using namespace proto::testing;

@@ -6,8 +6,10 @@
 
 #include "foundation/byte_array.h"
 #include "protocol/encode/body_writer.h"
-#include "protocol/messages/login_system.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/login_system/m_auth_key_tos.h"
+#include "protocol/messages/login_system/m_login_get_role_list_tos.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_login_role_tos.h"
 #include "protocol/support/sample_record.h"
 
 using namespace proto::testing;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "server/core/world.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/mission_rows.h"

@@ -7,7 +7,8 @@
 #include "net/game_link.h"
 #include "net/message_factory.h"
 #include "net/receive_queue.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_heartbeat_toc.h"
+#include "protocol/messages/login_system/m_system_heartbeat_tos.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 

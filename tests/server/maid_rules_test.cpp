@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "platform/engine/files/file_utils.h"
+#include "protocol/messages/maid_pet/p_nvpu_grid.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "server/handlers/maid_rules.h"
 
 namespace {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_letter_accept_goods_toc.h"
+#include "protocol/messages/chat_friend_mail/m_letter_accept_goods_tos.h"
+#include "protocol/messages/chat_friend_mail/p_letter_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "server/capture_session.h"
 #include "server/core/world.h"
 #include "server/handler_call.h"

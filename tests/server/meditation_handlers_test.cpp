@@ -5,7 +5,15 @@
 #include <ctime>
 
 #include "features/character/growth/meditation_rules.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_zazen_get_reward_toc.h"
+#include "protocol/messages/growth/m_zazen_get_reward_tos.h"
+#include "protocol/messages/growth/m_zazen_info_toc.h"
+#include "protocol/messages/growth/m_zazen_info_tos.h"
+#include "protocol/messages/growth/m_zazen_start_toc.h"
+#include "protocol/messages/growth/m_zazen_start_tos.h"
+#include "protocol/messages/growth/m_zazen_stop_toc.h"
+#include "protocol/messages/map_fight/m_map_enter_tos.h"
+#include "protocol/messages/map_fight/m_map_update_actor_mapinfo_toc.h"
 #include "server/role_on_map.h"
 
 namespace {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_panel_toc.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_panel_tos.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_tos.h"
 #include "server/capture_session.h"
 #include "server/core/world.h"
 #include "server/handler_call.h"

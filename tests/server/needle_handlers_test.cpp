@@ -4,8 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "protocol/messages/growth.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/growth/m_jingmai_attr_info_toc.h"
+#include "protocol/messages/growth/m_jingmai_attr_info_tos.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_level_up_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_level_up_tos.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_tos.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_quality_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_quality_tos.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_unload_tos.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_update_toc.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
 #include "server/capture_session.h"
 #include "server/core/world.h"
 #include "server/handler_call.h"

@@ -10,7 +10,10 @@
 #include <map>
 #include <optional>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_phone_get_reward_toc.h"
+#include "protocol/messages/chat_friend_mail/m_phone_get_reward_tos.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_tos.h"
 #include "server/capture_session.h"
 #include "server/core/local_server.h"
 #include "server/handler_call.h"

@@ -11,7 +11,8 @@
 #include <map>
 #include <string>
 
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/m_map_enter_tos.h"
+#include "protocol/messages/map_fight/m_move_walk_tos.h"
 #include "server/capture_session.h"
 #include "server/core/world.h"
 #include "server/handler_call.h"

@@ -2,8 +2,11 @@
 
 #include "net/message_factory.h"
 #include "protocol/encode/body_writer.h"
-#include "protocol/messages/login_system.h"
-#include "protocol/messages/shop.h"
+#include "protocol/messages/login_system/m_system_heartbeat_toc.h"
+#include "protocol/messages/login_system/m_system_heartbeat_tos.h"
+#include "protocol/messages/shop/m_exchange_request_toc.h"
+#include "protocol/messages/shop/m_exchange_request_tos.h"
+#include "protocol/messages/shop/m_shop_buy_tos.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/wire_client.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "protocol/messages/shared_records/p_goods.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/welfare_rules.h"
 

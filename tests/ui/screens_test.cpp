@@ -2,9 +2,11 @@
 // real touches: a notice with a text box and OK, a help pop-up filled from a server reply, and a modal card.
 
 #include "platform/engine/ime.h"
+#include "ui/panel.h"
 #include "ui/rich_edit.h"
 #include "ui/text_field.h"
 #include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui_fixture.h"
 
 namespace {

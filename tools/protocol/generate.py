@@ -3,9 +3,10 @@
 
     generate.py --out DIR --stamp FILE SCHEMA...
 
-Writes DIR/protocol/messages/<area>.h and .cpp for each schema file (the area is the file's name without
-.schema) and DIR/protocol/class_table.h and .cpp. A file is rewritten only when its text changes, so that an edit
-to one area recompiles that area and what includes it.
+Writes a header for each class, DIR/protocol/messages/<area>/<class>.h (the area is the schema file's name without
+.schema), the area's header DIR/protocol/messages/<area>.h, which includes all of them, its source <area>.cpp, and
+DIR/protocol/class_table.h and .cpp. A file is rewritten only when its text changes: code that includes the headers
+of the classes it uses is recompiled when one of those classes changes, not when a class is added to its area.
 """
 
 import argparse
@@ -227,10 +228,6 @@ HEADER_TOP = """\
 
 #include "foundation/message.h"
 #include "protocol/messages/field_visitor.h"
-
-namespace proto {
-class TermCursor;
-}
 """
 
 
@@ -238,60 +235,119 @@ def kind_words(kind):
     return {"Record": "record", "ToServer": "client to server", "ToClient": "server to client"}[kind]
 
 
-def emit_header(area, classes, includes, classes_by_name):
-    out = [HEADER_TOP % {"area": area}]
-    for inc in includes:
-        out.append('#include "protocol/messages/%s.h"\n' % inc)
+def class_header(c):
+    return "protocol/messages/%s/%s.h" % (c.area, c.name)
+
+
+def list_cycles(classes_by_name):
+    """The records that a class holds in lists and that cannot be included, as they lead back to the class."""
+    reach = {}
+
+    def reachable(name):
+        if name not in reach:
+            reach[name] = set()
+            todo = list(classes_by_name[name].referenced())
+            while todo:
+                n = todo.pop()
+                if n not in reach[name]:
+                    reach[name].add(n)
+                    todo.extend(classes_by_name[n].referenced())
+        return reach[name]
+
+    return {c.name: {d for d in c.referenced() if d == c.name or c.name in reachable(d)}
+            for c in classes_by_name.values()}
+
+
+def emit_class_header(c, classes_by_name, cycles):
+    """One class: the headers of the records it holds (by value, or in lists where they do not lead back to it)."""
+    out = [HEADER_TOP % {"area": c.area}]
+    held = sorted(class_header(classes_by_name[d]) for d in set(c.referenced()) - cycles[c.name])
+    for header in held:
+        out.append('#include "%s"\n' % header)
     out.append("\nnamespace proto {\n\n")
-    defined_here = {c.name for c in classes}
-    forward = sorted({d for c in classes for d in c.referenced() if d not in defined_here} |
-                     {f.element for c in classes for f in c.fields if f.is_record and f.is_list})
-    forward = [n for n in forward if n in defined_here or classes_by_name[n].area not in includes]
-    for name in forward:
+    out.append("class TermCursor;\n")
+    for name in sorted(cycles[c.name] - {c.name}):
         out.append("class %s;\n" % name)
-    if forward:
+    out.append("\n")
+    out.append("// %s%s\n" % (kind_words(c.kind), ": " + c.note if c.note else ""))
+    out.append("class %s : public nudol::Message {\n" % c.name)
+    out.append("public:\n")
+    out.append("    %s();\n" % c.name)
+    out.append("    %s(const %s& other);\n" % (c.name, c.name))
+    out.append("    %s& operator=(const %s& other);\n" % (c.name, c.name))
+    out.append("    ~%s() override;\n\n" % c.name)
+    out.append("    std::string getClassName() const override;\n")
+    out.append("    void encode(nudol::ByteArray* out) const override;\n")
+    out.append("    void decode(nudol::ByteArray* in) override;\n")
+    out.append("    virtual void _encode(nudol::ByteArray* out) const;\n")
+    out.append("    virtual void _decode(nudol::ByteArray* in);\n")
+    out.append("    virtual std::string getMethodName() const;\n")
+    out.append("    void visit(FieldVisitor& v);\n")
+    out.append("    /// Reads the fields from the cursor, which stands just after the record name.\n")
+    out.append("    void read(TermCursor& c);\n")
+    out.append("    /// Gives every field its default, keeping the storage of texts and lists for the next read.\n")
+    out.append("    void resetFields();\n\n")
+    out.append('    static constexpr const char* kName = "%s";\n' % c.name)
+    out.append("    static constexpr int kFieldCount = %d;\n" % len(c.fields))
+    if c.fields:
         out.append("\n")
-    for c in classes:
-        out.append("// %s%s\n" % (kind_words(c.kind), ": " + c.note if c.note else ""))
-        out.append("class %s : public nudol::Message {\n" % c.name)
-        out.append("public:\n")
-        out.append("    %s();\n" % c.name)
-        out.append("    %s(const %s& other);\n" % (c.name, c.name))
-        out.append("    %s& operator=(const %s& other);\n" % (c.name, c.name))
-        out.append("    ~%s() override;\n\n" % c.name)
-        out.append("    std::string getClassName() const override;\n")
-        out.append("    void encode(nudol::ByteArray* out) const override;\n")
-        out.append("    void decode(nudol::ByteArray* in) override;\n")
-        out.append("    virtual void _encode(nudol::ByteArray* out) const;\n")
-        out.append("    virtual void _decode(nudol::ByteArray* in);\n")
-        out.append("    virtual std::string getMethodName() const;\n")
-        out.append("    void visit(FieldVisitor& v);\n")
-        out.append("    /// Reads the fields from the cursor, which stands just after the record name.\n")
-        out.append("    void read(TermCursor& c);\n")
-        out.append("    /// Gives every field its default, keeping the storage of texts and lists for the next read.\n")
-        out.append("    void resetFields();\n\n")
-        out.append('    static constexpr const char* kName = "%s";\n' % c.name)
-        out.append("    static constexpr int kFieldCount = %d;\n" % len(c.fields))
-        if c.fields:
-            out.append("\n")
-            decls = ["    %s %s%s;" % (member_type(f), f.name, initializer(f)) for f in c.fields]
-            width = max(len(d) for d in decls) + 2
-            for d, f in zip(decls, c.fields):
-                note = " " + f.note if f.note else ""
-                out.append("%s%s// %d%s\n" % (d, " " * (width - len(d)), f.pos, note))
-        out.append("};\n")
-        out.append("%s* g_create_%s();\n\n" % (c.name, c.name))
+        decls = ["    %s %s%s;" % (member_type(f), f.name, initializer(f)) for f in c.fields]
+        width = max(len(d) for d in decls) + 2
+        for d, f in zip(decls, c.fields):
+            note = " " + f.note if f.note else ""
+            out.append("%s%s// %d%s\n" % (d, " " * (width - len(d)), f.pos, note))
+    out.append("};\n")
+    out.append("%s* g_create_%s();\n\n" % (c.name, c.name))
     out.append("}  // namespace proto\n")
     return "".join(out)
 
 
+def emit_header(area, classes):
+    """The area's header: every class of the area, for code that reads the whole area."""
+    out = ["// Generated by tools/protocol/generate.py from %s.schema: every class of the area.\n" % area,
+           "#pragma once\n\n"]
+    for c in sorted(classes, key=lambda c: c.name):
+        out.append('#include "%s"\n' % class_header(c))
+    return "".join(out)
+
+
+def read_statements(fields):
+    """The reads of the fields in order. A run of two or more int fields is read by one check that its bytes are there
+    and then each integer straight from them; from the first that is not a plain integer on, by the usual readers."""
+    out, i = [], 0
+    while i < len(fields):
+        f = fields[i]
+        run = 0
+        while i + run < len(fields) and fields[i + run].type == "int":
+            run += 1
+        if run >= 2:
+            names = [g.name for g in fields[i:i + run]]
+            out.append("    switch (c.integers(%s)) {\n" % ", ".join(names))
+            for k, name in enumerate(names):
+                out.append("        case %d:\n" % k)
+                out.append("            c.field(%s);\n" % name)
+                out.append("            [[fallthrough]];\n")
+            out.append("        default:\n            break;\n    }\n")
+            i += run
+            continue
+        if f.is_record and f.is_list:
+            out.append("    c.records(%s);\n" % f.name)
+        elif f.is_record:
+            out.append("    c.record(%s);\n" % f.name)
+        else:
+            out.append("    c.field(%s);\n" % f.name)
+        i += 1
+    return out
+
+
 def emit_source(area, classes, classes_by_name):
-    referenced = sorted({classes_by_name[d].area for c in classes for d in c.referenced()} - {area})
+    referenced = sorted({d for c in classes for d in c.referenced()} - {c.name for c in classes},
+                        key=lambda name: class_header(classes_by_name[name]))
     out = ["// Generated by tools/protocol/generate.py from %s.schema: edit the schema, not this file.\n" % area,
            '#include "protocol/messages/%s.h"\n\n' % area,
            '#include "protocol/decode/term_cursor.h"\n']
-    for inc in referenced:
-        out.append('#include "protocol/messages/%s.h"\n' % inc)
+    for name in referenced:
+        out.append('#include "%s"\n' % class_header(classes_by_name[name]))
     out.append("\n")
     out.append("namespace proto {\n")
     for c in classes:
@@ -312,13 +368,7 @@ def emit_source(area, classes, classes_by_name):
                 out.append("    v.field(%d, %s);\n" % (f.pos, f.name))
         out.append("}\n")
         out.append("void %s::read(TermCursor& c) {\n" % c.name)
-        for f in c.fields:
-            if f.is_record and f.is_list:
-                out.append("    c.records(%s);\n" % f.name)
-            elif f.is_record:
-                out.append("    c.record(%s);\n" % f.name)
-            else:
-                out.append("    c.field(%s);\n" % f.name)
+        out.extend(read_statements(c.fields))
         out.append("}\n")
         out.append("void %s::resetFields() {\n" % c.name)
         for f in c.fields:
@@ -355,8 +405,6 @@ struct ClassInfo {
     void (*visit)(nudol::Message& object, FieldVisitor& v);
 };
 
-inline constexpr int kClassCount = %(count)d;
-
 /// The class of that record name, or null.
 const ClassInfo* findClass(std::string_view name);
 /// All classes, ordered by name.
@@ -377,6 +425,9 @@ CLASS_TABLE_CPP_TOP = """\
 CLASS_TABLE_CPP_BODY = """
 namespace proto {
 namespace {
+
+// Only here, so that a new class changes no header that other code includes.
+constexpr int kClassCount = %(count)d;
 
 template <class T>
 constexpr ClassInfo entry(ClassKind kind) {
@@ -439,23 +490,26 @@ def main():
                                                                        classes_by_name[c.name].where))
                 classes_by_name[c.name] = c
         check(classes_by_name)
-        includes = check_area_includes(areas, classes_by_name)
+        check_area_includes(areas, classes_by_name)
         ordered = {a: order_area(cs, classes_by_name) for a, cs in areas.items()}
     except SchemaError as e:
         sys.exit("error: %s" % e)
 
     base = os.path.join(args.out, "protocol")
+    cycles = list_cycles(classes_by_name)
     for area, classes in ordered.items():
-        write_if_changed(os.path.join(base, "messages", area + ".h"),
-                         emit_header(area, classes, includes[area], classes_by_name))
+        for c in classes:
+            write_if_changed(os.path.join(args.out, class_header(c)), emit_class_header(c, classes_by_name, cycles))
+        write_if_changed(os.path.join(base, "messages", area + ".h"), emit_header(area, classes))
         write_if_changed(os.path.join(base, "messages", area + ".cpp"), emit_source(area, classes, classes_by_name))
 
     names = sorted(classes_by_name)  # byte order, as std::string_view compares
-    write_if_changed(os.path.join(base, "class_table.h"), CLASS_TABLE_H % {"count": len(names)})
+    write_if_changed(os.path.join(base, "class_table.h"), CLASS_TABLE_H)
     kind_letter = {"Record": "R", "ToServer": "S", "ToClient": "C"}
     entries = "".join("    entry<%s>(%s),\n" % (n, kind_letter[classes_by_name[n].kind]) for n in names)
     cpp = CLASS_TABLE_CPP_TOP + "".join('#include "protocol/messages/%s.h"\n' % a for a in sorted(areas))
-    write_if_changed(os.path.join(base, "class_table.cpp"), cpp + CLASS_TABLE_CPP_BODY % {"entries": entries})
+    write_if_changed(os.path.join(base, "class_table.cpp"),
+                     cpp + CLASS_TABLE_CPP_BODY % {"entries": entries, "count": len(names)})
     if args.stamp:
         with open(args.stamp, "w") as f:
             f.write("")

@@ -4,7 +4,8 @@
 
 #include "data/game_config.h"
 #include "net/send.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_config_change_tos.h"
+#include "protocol/messages/login_system/p_sys_config.h"
 
 SystemConfig* SystemConfig::Instance() {
     static SystemConfig config;

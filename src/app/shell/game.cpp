@@ -23,7 +23,8 @@
 #include "platform/engine/lua/lua_engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scheduler.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_auth_key_tos.h"
+#include "protocol/messages/login_system/m_login_role_tos.h"
 #include "ui/text_format.h"
 #include "ui/word_filter.h"
 

@@ -9,6 +9,7 @@
 #include "features/character/titles/title_panel.h"
 #include "features/social/friends/friend_cache.h"
 #include "game/navigation.h"
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
 
 namespace nav {
 

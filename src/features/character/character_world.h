@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/p_shortcut.h"
 
 namespace engine {
 class Node;

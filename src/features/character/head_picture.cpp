@@ -10,7 +10,8 @@
 
 #include "features/services/game_services.h"
 #include "platform/engine/files/file_utils.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/role/m_role2_head_get_toc.h"
+#include "protocol/messages/role/m_role2_head_get_tos.h"
 
 namespace {
 

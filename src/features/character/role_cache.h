@@ -7,8 +7,15 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "protocol/messages/growth.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/growth/p_role_vip.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/role/m_role2_base_reload_toc.h"
+#include "protocol/messages/role/m_role2_levelup_toc.h"
+#include "protocol/messages/role/p_role_attr_change.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_role.h"
 
 // The client's model of the player's own role: the record sent at role login, the VIP record, a few values that
 // other screens park here, the HUD's red-dot flags and the goods chosen for equipment boosting. The server keeps it

@@ -8,7 +8,7 @@
 #include "features/family/family/family_cache.h"
 #include "features/items/item_host.h"
 #include "features/missions/mission_cache.h"
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace commerce {
 

@@ -6,6 +6,10 @@
 #include "features/commerce/stall/own_stall.h"
 #include "features/commerce/stall/stall_browser.h"
 #include "game/navigation.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shop/m_shenmi_shop_add_toc.h"
+#include "protocol/messages/shop/m_shenmi_shop_refresh_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/layer_manager.h"
 
 namespace nav {

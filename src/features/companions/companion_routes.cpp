@@ -6,6 +6,14 @@
 #include "features/companions/maid_link.h"
 #include "features/companions/maid_other.h"
 #include "game/navigation.h"
+#include "protocol/messages/maid_pet/m_nvpu_friend_shenjiao_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_jinhua_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_query_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_shenjiao_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_unload_toc.h"
+#include "protocol/messages/maid_pet/p_friend_nvpu_info.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 
 namespace nav {
 

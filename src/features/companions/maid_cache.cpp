@@ -8,6 +8,16 @@
 #include "data/table_context.h"
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/maid_pet/m_nvpu_akey_shenjiao_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_akey_shenjiao_tos.h"
+#include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_query_toc.h"
+#include "protocol/messages/maid_pet/p_friend_nvpu_info.h"
+#include "protocol/messages/maid_pet/p_nvpu_grid.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_goods_attr.h"
+#include "protocol/messages/shared_records/p_nvpu_exp.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 
 namespace {
 

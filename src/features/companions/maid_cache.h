@@ -3,8 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/maid_pet.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/maid_pet/m_nvpu_akey_shenjiao_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_akey_shenjiao_tos.h"
+#include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_query_toc.h"
+#include "protocol/messages/maid_pet/p_friend_nvpu_info.h"
+#include "protocol/messages/maid_pet/p_nvpu_grid.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_goods_attr.h"
+#include "protocol/messages/shared_records/p_nvpu_exp.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 
 // The client's model of the player's maids: the last reply about the own maids and their formations, the last reply
 // about another player's maids, the selections that the maid screens share, and the rules the client computes

@@ -3,7 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/maid_pet/m_nvpu_jinhua_toc.h"
+#include "protocol/messages/shared_records/p_item.h"
 #include "ui/panel.h"
 
 namespace proto {

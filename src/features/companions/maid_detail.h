@@ -3,6 +3,10 @@
 #include <array>
 
 #include "features/companions/maid_widgets.h"
+#include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_jinhua_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_shenjiao_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_unload_toc.h"
 #include "ui/panel.h"
 
 namespace engine {

@@ -5,6 +5,9 @@
 
 #include "features/companions/maid_cache.h"
 #include "features/companions/maid_widgets.h"
+#include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_load_toc.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "ui/panel.h"
 
 namespace items {

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "features/items/item_host.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/maid_pet/m_nvpu_chengzhang_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 
 namespace items {

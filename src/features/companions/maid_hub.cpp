@@ -12,7 +12,14 @@
 #include "features/services/game_services.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
-#include "protocol/messages/maid_pet.h"
+#include "protocol/messages/maid_pet/m_nvpu_akey_shenjiao_tos.h"
+#include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_info_tos.h"
+#include "protocol/messages/maid_pet/m_nvpu_jinhua_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_load_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_shenjiao_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_unload_toc.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "ui/text_format.h"
 
 namespace companions {

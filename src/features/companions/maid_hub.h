@@ -3,6 +3,9 @@
 #include <array>
 
 #include "features/companions/maid_widgets.h"
+#include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_jinhua_toc.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "ui/panel.h"
 
 namespace data {

@@ -13,6 +13,8 @@
 #include "features/services/game_services.h"
 #include "game/navigation.h"
 #include "platform/engine/action.h"
+#include "protocol/messages/maid_pet/m_nvpu_jinhua_toc.h"
+#include "protocol/messages/shared_records/p_item.h"
 #include "ui/font_manager.h"
 #include "ui/text_format.h"
 #include "ui/tips.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_item.h"
 #include "ui/panel.h"
 
 class XCheckBox;

@@ -10,7 +10,9 @@
 #include "features/items/item_widgets.h"
 #include "features/items/ui_host.h"
 #include "features/services/game_services.h"
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_chat_get_nvpu_toc.h"
+#include "protocol/messages/chat_friend_mail/m_chat_get_nvpu_tos.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "ui/text_format.h"
 
 namespace companions {

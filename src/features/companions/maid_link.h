@@ -1,6 +1,7 @@
 #pragma once
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/chat_friend_mail/m_chat_get_nvpu_toc.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "ui/panel.h"
 
 namespace proto {

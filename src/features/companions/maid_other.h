@@ -6,6 +6,10 @@
 
 #include "data/maid_tables.h"
 #include "features/companions/maid_widgets.h"
+#include "protocol/messages/maid_pet/m_nvpu_friend_shenjiao_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_query_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_query_tos.h"
+#include "protocol/messages/maid_pet/p_friend_nvpu_info.h"
 #include "ui/panel.h"
 
 namespace proto {

@@ -7,6 +7,9 @@
 #include "data/item_table.h"
 #include "data/maid_tables.h"
 #include "features/items/bag_cache.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_item.h"
+#include "protocol/messages/shared_records/p_nvpu_exp.h"
 #include "ui/text_format.h"
 
 namespace companions {

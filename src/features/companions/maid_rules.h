@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_item.h"
+#include "protocol/messages/shared_records/p_nvpu_exp.h"
 
 namespace data {
 struct XMaidData;

@@ -9,7 +9,12 @@
 #include "features/companions/maid_widgets.h"
 #include "features/items/item_host.h"
 #include "features/services/game_services.h"
-#include "protocol/messages/maid_pet.h"
+#include "protocol/messages/maid_pet/m_nvpu_xilian_save_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_xilian_save_tos.h"
+#include "protocol/messages/maid_pet/m_nvpu_xilian_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_xilian_tos.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "ui/button.h"
 #include "ui/text_format.h"
 

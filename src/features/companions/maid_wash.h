@@ -3,6 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "protocol/messages/maid_pet/m_nvpu_xilian_save_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_xilian_toc.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "ui/layer.h"
 
 class XCheckBox;

@@ -11,9 +11,17 @@
 #include "features/character/role_cache.h"
 #include "features/items/item_types.h"
 #include "foundation/saturating.h"
-#include "protocol/messages/items.h"
-#include "protocol/messages/login_system.h"
-#include "protocol/messages/shop.h"
+#include "protocol/messages/items/m_bag_expand_toc.h"
+#include "protocol/messages/items/m_bag_update_toc.h"
+#include "protocol/messages/items/m_equip_load_tos.h"
+#include "protocol/messages/items/m_goods_divide_toc.h"
+#include "protocol/messages/items/m_item_expand_bag_toc.h"
+#include "protocol/messages/items/m_item_use_tos.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
 
 namespace items {
 

@@ -5,7 +5,13 @@
 #include <vector>
 
 #include "features/items/item_host.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/items/m_bag_expand_toc.h"
+#include "protocol/messages/items/m_bag_update_toc.h"
+#include "protocol/messages/items/m_goods_divide_toc.h"
+#include "protocol/messages/items/m_item_expand_bag_toc.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
 
 namespace proto {
 class m_login_role_toc;

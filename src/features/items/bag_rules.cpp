@@ -11,6 +11,7 @@
 #include "features/items/item_host.h"
 #include "features/items/item_rules.h"
 #include "features/items/item_types.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace items {
 

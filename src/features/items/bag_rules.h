@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 // The rules of the bag and depot screens and the bag's info panel: what each page lists and in which order, how a
 // local sort reorders the caches, what goods fetch when sold, which goods multi-sell offers and ticks, the sell

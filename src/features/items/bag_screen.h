@@ -3,6 +3,14 @@
 #include <vector>
 
 #include "features/items/bag_rules.h"
+#include "protocol/messages/items/m_bag_update_toc.h"
+#include "protocol/messages/items/m_equip_akey_replace_toc.h"
+#include "protocol/messages/items/m_equip_load_toc.h"
+#include "protocol/messages/items/m_equip_unload_toc.h"
+#include "protocol/messages/items/m_goods_update_toc.h"
+#include "protocol/messages/items/p_sell_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/panel.h"
 #include "ui/text_entry.h"
 

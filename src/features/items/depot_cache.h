@@ -2,7 +2,11 @@
 
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/items/m_depot_extened_toc.h"
+#include "protocol/messages/items/m_depot_info_toc.h"
+#include "protocol/messages/items/m_depot_out_toc.h"
+#include "protocol/messages/items/m_depot_store_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace proto {
 class m_depot_info_toc;

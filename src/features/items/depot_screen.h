@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "protocol/messages/items/m_depot_extened_toc.h"
+#include "protocol/messages/items/m_depot_out_toc.h"
+#include "protocol/messages/items/m_depot_store_toc.h"
+#include "protocol/messages/items/m_goods_update_toc.h"
 #include "ui/panel.h"
 
 namespace proto {

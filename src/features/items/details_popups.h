@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "features/items/details_rules.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/items/m_equip_load_toc.h"
+#include "protocol/messages/items/m_equip_unload_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 
 namespace proto {

@@ -9,6 +9,8 @@
 #include "data/skill_tree_suit_tables.h"
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_goods_attr.h"
 
 namespace items {
 

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_goods_attr.h"
 
 // The rules of the item detail pop-ups and the attribute pages: what each opening form carries, the combat power
 // of a goods the player doesn't own, the comparison with the worn piece, the growth per level shown in the

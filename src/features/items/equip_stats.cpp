@@ -7,6 +7,8 @@
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_types.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_goods_attr.h"
 
 namespace items {
 

@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
-#include "protocol/messages/items.h"
+#include "protocol/messages/items/m_bag_expand_toc.h"
+#include "protocol/messages/items/m_bag_update_toc.h"
+#include "protocol/messages/items/m_equip_akey_replace_toc.h"
+#include "protocol/messages/items/m_equip_load_toc.h"
+#include "protocol/messages/items/m_equip_unload_toc.h"
+#include "protocol/messages/items/m_goods_divide_toc.h"
+#include "protocol/messages/items/m_item_expand_bag_toc.h"
+#include "protocol/messages/items/m_item_use_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 #include "data/equip_tables.h"
 #include "data/game_config.h"

@@ -2,7 +2,11 @@
 
 #include <array>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/items/m_equip_akey_replace_toc.h"
+#include "protocol/messages/items/m_equip_load_toc.h"
+#include "protocol/messages/items/m_equip_unload_toc.h"
+#include "protocol/messages/items/m_item_use_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 
 namespace proto {

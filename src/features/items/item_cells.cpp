@@ -12,6 +12,8 @@
 #include "platform/engine/caches.h"
 #include "platform/engine/label.h"
 #include "platform/engine/renderer.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/font_manager.h"
 
 namespace items {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/layer.h"
 
 namespace data {

@@ -6,6 +6,8 @@
 #include "features/character/role_cache.h"
 #include "foundation/message_dispatcher.h"
 #include "net/send.h"
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace items {
 

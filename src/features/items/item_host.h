@@ -6,7 +6,9 @@
 #include <variant>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 
 namespace nudol {
 class Message;

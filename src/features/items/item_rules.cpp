@@ -5,6 +5,8 @@
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
 #include "foundation/saturating.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace items {
 

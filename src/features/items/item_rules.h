@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "data/game_config.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace data {
 struct XItemData;

@@ -6,6 +6,7 @@
 #include "features/items/bag_cache.h"
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace items {
 

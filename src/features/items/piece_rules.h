@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/piece_tables.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 // The rules of the fragment screen: which recipes the compose page lists and in which order, when a recipe is
 // ready, how many fragments and universal fragments a compose uses, what the decompose page lists and gains, and

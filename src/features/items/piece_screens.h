@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "features/items/piece_rules.h"
+#include "protocol/messages/items/m_pieces_compose_toc.h"
+#include "protocol/messages/items/m_pieces_decompose_toc.h"
+#include "protocol/messages/items/m_pieces_split_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 
 namespace proto {

@@ -11,7 +11,9 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/items/item_widgets.h"
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_tos.h"
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/rich_edit.h"
 #include "ui/text_format.h"
 

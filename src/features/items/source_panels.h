@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "features/items/boost/quality_up_rules.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/list.h"
 #include "ui/panel.h"
 

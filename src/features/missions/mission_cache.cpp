@@ -13,6 +13,14 @@
 #include "data/npc_tables.h"
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/mission_welfare/m_mission_do_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_do_tos.h"
+#include "protocol/messages/mission_welfare/m_mission_list_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_listener_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_update_toc.h"
+#include "protocol/messages/mission_welfare/p_mission_info.h"
+#include "protocol/messages/mission_welfare/p_mission_listener.h"
+#include "protocol/messages/shared_records/p_role.h"
 
 namespace {
 

@@ -8,7 +8,11 @@
 
 #include "data/game_config.h"
 #include "features/missions/mission_types.h"
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/m_mission_do_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_list_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_listener_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_update_toc.h"
+#include "protocol/messages/mission_welfare/p_mission_info.h"
 
 namespace data {
 struct XMissionData;

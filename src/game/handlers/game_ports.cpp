@@ -1,6 +1,7 @@
 #include "game/handlers/game_ports.h"
 
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_shortcut_init_toc.h"
+#include "protocol/messages/login_system/p_sys_config.h"
 
 namespace game {
 

@@ -8,6 +8,27 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "data/game_config.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_fight_stop_toc.h"
+#include "protocol/messages/dungeon_arena/m_ybc_walk_toc.h"
+#include "protocol/messages/login_system/m_shortcut_init_toc.h"
+#include "protocol/messages/login_system/p_sys_config.h"
+#include "protocol/messages/map_fight/m_fight_attack_toc.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/m_monster_walk_toc.h"
+#include "protocol/messages/map_fight/m_move_walk_path_toc.h"
+#include "protocol/messages/map_fight/p_active_jump_point.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/map_fight/p_map_server_npc.h"
+#include "protocol/messages/map_fight/p_map_stall.h"
+#include "protocol/messages/map_fight/p_map_trap.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
+#include "protocol/messages/shared_records/p_map_pet.h"
+#include "protocol/messages/shared_records/p_map_ybc.h"
+#include "protocol/messages/shared_records/p_pos.h"
+#include "protocol/messages/team_ranking/m_team_invite_toc.h"
 
 namespace proto {
 class p_pos;

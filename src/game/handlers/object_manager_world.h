@@ -5,6 +5,21 @@
 
 #include "features/missions/mission_cache.h"
 #include "game/handlers/game_ports.h"
+#include "protocol/messages/dungeon_arena/m_ybc_walk_toc.h"
+#include "protocol/messages/map_fight/m_fight_attack_toc.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/m_monster_walk_toc.h"
+#include "protocol/messages/map_fight/m_move_walk_path_toc.h"
+#include "protocol/messages/map_fight/p_active_jump_point.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/map_fight/p_map_server_npc.h"
+#include "protocol/messages/map_fight/p_map_stall.h"
+#include "protocol/messages/map_fight/p_map_trap.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
+#include "protocol/messages/shared_records/p_map_pet.h"
+#include "protocol/messages/shared_records/p_map_ybc.h"
 
 // The handlers' world and the mission cache's NPCs on the world itself: the scene units of the object manager, the
 // map of XWorld with its jump points and cross-map route, the dummy roles of the nine-box manager and the fight

@@ -7,6 +7,7 @@
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
 #include "platform/engine/event_dispatcher.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/animation_builders.h"
 #include "ui/font_manager.h"
 #include "ui/label.h"

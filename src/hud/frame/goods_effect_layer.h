@@ -6,7 +6,7 @@
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/node.h"
 #include "platform/engine/sprite.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 // The fly-in of notable goods just gained: one card at a time over the game scene, each waiting for a tap. It
 // lives for the whole run and is hung on each game scene in turn.

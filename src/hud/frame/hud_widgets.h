@@ -9,6 +9,7 @@
 #include "hud/widgets/role_head.h"
 #include "hud/widgets/shortcut_bar.h"
 #include "hud/widgets/task_tracker.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "ui/button.h"
 #include "ui/layer.h"
 

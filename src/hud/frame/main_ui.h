@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/node.h"
+#include "protocol/messages/team_ranking/m_team_invite_toc.h"
 #include "ui/button.h"
 #include "ui/layer.h"
 

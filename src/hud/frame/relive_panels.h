@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_fight_info_toc.h"
+#include "protocol/messages/role/m_role2_relive_toc.h"
 #include "ui/panel.h"
 
 // The panels that open when the own role dies: the ordinary one (revive on the spot for gold, or at home, with a

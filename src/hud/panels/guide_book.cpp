@@ -12,7 +12,7 @@
 #include "ui/layer_manager.h"
 #include "ui/list.h"
 #include "ui/rich_edit.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 constexpr TextId kNotYetOpen{12000001};

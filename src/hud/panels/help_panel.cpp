@@ -2,7 +2,8 @@
 
 #include "data/xinfa_help_notice_tables.h"
 #include "features/services/game_services.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_reward_server_level_toc.h"
+#include "protocol/messages/login_system/m_system_reward_server_level_tos.h"
 #include "ui/rich_edit.h"
 
 XHelp* XHelp::create() {

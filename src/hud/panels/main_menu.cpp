@@ -14,8 +14,11 @@
 #include "hud/panels/main_menu_rules.h"
 #include "hud/panels/settings_panel.h"
 #include "platform/engine/caches.h"
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
+#include "protocol/messages/growth/m_skill_getskills_toc.h"
+#include "protocol/messages/growth/p_role_skill.h"
 #include "protocol/messages/shared_records.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 constexpr TextId kStallNotOnField{11002077};

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/p_mission_info.h"
 #include "ui/panel.h"
 
 namespace data {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/pk_family_tables.h"
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
 #include "ui/text_format.h"
 
 namespace {

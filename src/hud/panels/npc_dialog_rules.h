@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "protocol/messages/family_country/m_family_info_toc.h"
 #include "ui/layer.h"
 
 namespace proto {

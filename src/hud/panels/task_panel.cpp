@@ -14,13 +14,14 @@
 #include "hud/panels/hud_world.h"
 #include "hud/panels/main_menu.h"
 #include "platform/engine/caches.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/mission_welfare/m_mission_cancel_tos.h"
+#include "protocol/messages/mission_welfare/p_mission_info.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
 #include "ui/rich_edit.h"
 #include "ui/rich_edit_layout.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 constexpr TextId kLevelRange{11000500};

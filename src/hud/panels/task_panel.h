@@ -4,7 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/m_mission_list_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_listener_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_update_toc.h"
+#include "protocol/messages/mission_welfare/p_mission_info.h"
 #include "ui/panel.h"
 
 class XRichEdit;

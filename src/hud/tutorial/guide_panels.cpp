@@ -2,6 +2,7 @@
 
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/button.h"
 #include "ui/sound_manager.h"
 #include "ui/text_node.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 
 // The small panels of the new-player guide: the welcome picture, the prompt to put on (or use) a newly gained item,

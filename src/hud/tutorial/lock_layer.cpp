@@ -15,6 +15,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/sprite.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"

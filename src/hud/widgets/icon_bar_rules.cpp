@@ -1,7 +1,7 @@
 #include "hud/widgets/icon_bar_rules.h"
 
 #include "foundation/saturating.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "ui/text_format.h"
 
 std::array<std::optional<int>, kPackedIcons> packIcons(const std::array<bool, kPackedIcons>& visible) {

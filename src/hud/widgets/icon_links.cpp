@@ -13,11 +13,11 @@
 #include "hud/panels/hud_world.h"
 #include "hud/panels/world_map.h"
 #include "platform/engine/director.h"
-#include "protocol/messages/login_system.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "ui/animation_builders.h"
 #include "ui/font_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/ui_environment.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "hud/widgets/icon_bar_rules.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "ui/layer.h"
 
 namespace proto {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hud/widgets/role_head_rules.h"
+#include "protocol/messages/role/m_role2_pkmodemodify_toc.h"
 #include "ui/layer.h"
 
 namespace engine {

@@ -16,12 +16,17 @@
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/progress_timer.h"
 #include "platform/engine/renderer.h"
-#include "protocol/messages/growth.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
+#include "protocol/messages/growth/m_skill_getskills_toc.h"
+#include "protocol/messages/growth/p_role_skill.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_shortcut_init_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "ui/animation_builders.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 constexpr TextId kCooling{11000782};

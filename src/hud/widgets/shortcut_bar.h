@@ -4,6 +4,7 @@
 #include <set>
 
 #include "hud/widgets/shortcut_cache.h"
+#include "protocol/messages/login_system/m_shortcut_init_toc.h"
 #include "ui/layer.h"
 #include "ui/panel.h"
 

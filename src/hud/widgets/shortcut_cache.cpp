@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "features/services/game_services.h"
+#include "protocol/messages/login_system/m_shortcut_init_toc.h"
+#include "protocol/messages/login_system/m_shortcut_update_tos.h"
+#include "protocol/messages/login_system/p_shortcut.h"
 
 XShortcutCache* XShortcutCache::Instance() {
     static XShortcutCache cache;

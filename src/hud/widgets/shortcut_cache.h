@@ -4,7 +4,8 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_shortcut_init_toc.h"
+#include "protocol/messages/login_system/p_shortcut.h"
 
 // The player's shortcut layout as the server keeps it: nine slots, each holding a skill or an item. It keeps the
 // last layout the server sent and sends the whole layout back after each change.

@@ -51,6 +51,16 @@ public:
         }
         v = intFallback();
     }
+    /// A run of int fields: when the bytes of all of them written in full are there, each that is a small or 32-bit
+    /// integer is read straight from them, up to the first that is not. How many were read; the caller reads the
+    /// rest with field(), which is what field() would have read for all of them.
+    template <class... Ints>
+    MIREWOOD_INLINE int integers(Ints&... v) {
+        if (left() < 5 * sizeof...(Ints)) return 0;
+        int n = 0;
+        (void)((quickInteger(v) && ++n) && ...);
+        return n;
+    }
     MIREWOOD_INLINE void field(double& v) {
         if (left() >= 5) {
             if (_at[0] == kSmallIntegerExt) {
@@ -167,6 +177,20 @@ private:
     }
 
     std::size_t left() const { return static_cast<std::size_t>(_end - _at); }
+    /// An integer of the two kinds the server writes, whose five bytes the caller knows are there.
+    MIREWOOD_INLINE bool quickInteger(int& v) {
+        if (_at[0] == kSmallIntegerExt) {
+            v = _at[1];
+            _at += 2;
+            return true;
+        }
+        if (_at[0] == kIntegerExt) {
+            v = int32At(_at + 1);
+            _at += 5;
+            return true;
+        }
+        return false;
+    }
     static std::int32_t int32At(const unsigned char* p) {
         return static_cast<std::int32_t>(std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
                                          std::uint32_t{p[2]} << 8 | p[3]);

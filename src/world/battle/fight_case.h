@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "protocol/messages/map_fight/m_fight_attack_toc.h"
 #include "world/map/point_2d.h"
 
 namespace proto {

@@ -4,6 +4,18 @@
 
 #include "data/game_config.h"
 #include "foundation/saturating.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/m_monster_walk_toc.h"
+#include "protocol/messages/map_fight/m_move_walk_path_toc.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/map_fight/p_map_server_npc.h"
+#include "protocol/messages/map_fight/p_map_stall.h"
+#include "protocol/messages/map_fight/p_map_trap.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
+#include "protocol/messages/shared_records/p_map_pet.h"
+#include "protocol/messages/shared_records/p_map_ybc.h"
 #include "world/units/object_manager.h"
 
 int SceneUnitSearcher::checkDistance(const XPoint2D& a, const XPoint2D& b) {

@@ -7,7 +7,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "foundation/ref_counted.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/p_map_role.h"
 #include "world/map/point_2d.h"
 
 // The dummy roles of the crowded capitals. They are sorted into boxes of 14 x 14 tiles and only the roles of the

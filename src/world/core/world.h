@@ -8,6 +8,7 @@
 
 #include "platform/engine/node.h"
 #include "platform/engine/sprite.h"
+#include "protocol/messages/map_fight/p_active_jump_point.h"
 #include "world/map/map_file.h"
 #include "world/map/point_2d.h"
 #include "world/map/way_point.h"

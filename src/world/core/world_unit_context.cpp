@@ -1,6 +1,9 @@
 #include "world/core/world_unit_context.h"
 
 #include "features/character/role_cache.h"
+#include "protocol/messages/map_fight/m_fight_attack_toc.h"
+#include "protocol/messages/map_fight/p_active_jump_point.h"
+#include "protocol/messages/shared_records/p_role.h"
 #include "world/battle/fight_case.h"
 #include "world/box9/box9_manager.h"
 #include "world/core/world.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/messages/shared_records/p_role.h"
 #include "world/units/unit_context.h"
 
 // The world's answers to what the scene units ask: the current map and its tiles, the root node, the camera, the

@@ -4,6 +4,7 @@
 
 #include "foundation/ref_counted.h"
 #include "platform/engine/sprite.h"
+#include "protocol/messages/shared_records/p_skin.h"
 #include "world/units/scene_unit.h"
 
 // One avatar part of a unit (body, weapon, item, mount ...) and the animation node that plays it: the frames of a

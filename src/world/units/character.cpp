@@ -8,8 +8,8 @@
 #include "platform/engine/label.h"
 #include "platform/engine/progress_timer.h"
 #include "platform/engine/sprite.h"
-#include "protocol/messages/map_fight.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/shared_records/p_role.h"
 #include "world/units/unit_context.h"
 #include "world/units/unit_nodes.h"
 

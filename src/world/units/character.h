@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "protocol/messages/map_fight/p_map_role.h"
 #include "world/units/moving_unit.h"
 
 // Another player on the map, filled from the server's role record, and the base of the own character. Its name plate

@@ -6,7 +6,7 @@
 #include "platform/engine/label.h"
 #include "platform/engine/progress_timer.h"
 #include "platform/engine/sprite.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
 #include "world/units/unit_context.h"
 #include "world/units/unit_nodes.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/node.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
 
 // The progress panel shown while the own character gathers: a plain bar, or a country-bound one for gather points
 // that only one side may use. The own character drives its percentage.

@@ -1,6 +1,12 @@
 #pragma once
 
 #include "platform/engine/types.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/map_fight/p_map_stall.h"
+#include "protocol/messages/map_fight/p_map_trap.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
+#include "protocol/messages/shared_records/p_map_ybc.h"
 #include "world/units/moving_unit.h"
 
 // The units that stand on the ground and do not fight: dropped items and money, gather points, escort carts (which

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/messages/map_fight/p_map_monster.h"
 #include "world/units/moving_unit.h"
 
 // A monster: a moving, fighting unit filled from the server's monster record and the monster table.

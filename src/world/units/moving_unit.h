@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/messages/shared_records/p_actor_buf.h"
+#include "protocol/messages/shared_records/p_pos.h"
 #include "world/units/scene_unit.h"
 
 // The base of every unit that walks and fights: hit points and mana, a walking speed, a path of tiles walked step by

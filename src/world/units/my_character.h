@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "protocol/messages/map_fight/p_map_collect.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/shared_records/p_pos.h"
 #include "world/units/character.h"
 
 // The player's own avatar: steps under the pad, reports every tile it enters, takes jump points, tells the player

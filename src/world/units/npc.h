@@ -3,8 +3,8 @@
 #include <map>
 
 #include "features/missions/mission_types.h"
-#include "protocol/messages/map_fight.h"
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/map_fight/p_map_server_npc.h"
+#include "protocol/messages/mission_welfare/p_mission_info.h"
 #include "world/units/moving_unit.h"
 
 // The non-player units that talk: an NPC placed by the map file, with its mission sign, its job picture and the

@@ -7,7 +7,19 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/dungeon_arena/m_ybc_walk_toc.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/m_monster_walk_toc.h"
+#include "protocol/messages/map_fight/m_move_walk_path_toc.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/map_fight/p_map_server_npc.h"
+#include "protocol/messages/map_fight/p_map_stall.h"
+#include "protocol/messages/map_fight/p_map_trap.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
+#include "protocol/messages/shared_records/p_map_pet.h"
+#include "protocol/messages/shared_records/p_map_ybc.h"
 #include "world/map/map_surroundings.h"
 #include "world/units/character.h"
 #include "world/units/ground_units.h"

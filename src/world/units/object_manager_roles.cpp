@@ -1,7 +1,20 @@
 #include "world/units/object_manager.h"
 
 #include "data/country_tables.h"
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/m_faction_info_toc.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/m_monster_walk_toc.h"
+#include "protocol/messages/map_fight/m_move_walk_path_toc.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/map_fight/p_map_server_npc.h"
+#include "protocol/messages/map_fight/p_map_stall.h"
+#include "protocol/messages/map_fight/p_map_trap.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
+#include "protocol/messages/shared_records/p_map_pet.h"
+#include "protocol/messages/shared_records/p_map_ybc.h"
+#include "protocol/messages/shared_records/p_role.h"
 #include "world/units/unit_context.h"
 
 // ---- Characters ----

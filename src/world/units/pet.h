@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "protocol/messages/shared_records/p_map_pet.h"
+#include "protocol/messages/shared_records/p_skin.h"
 #include "world/units/moving_unit.h"
 
 // The units that walk after a role: pets from the server's pet records (other players' and the own one, which stays

@@ -7,7 +7,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "foundation/ref_counted.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_skin.h"
 #include "world/map/point_2d.h"
 
 // The base of everything that stands on the map: its kind and identity, its tile and map pixel position, its look

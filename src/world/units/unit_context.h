@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/messages/family_country/m_faction_info_toc.h"
+#include "protocol/messages/shared_records/p_role.h"
 #include "world/map/point_2d.h"
 
 // What the scene units ask of the world, the HUD and the caches above them: the current map's geometry and tile

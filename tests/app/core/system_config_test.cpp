@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "data/game_config.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_config_change_tos.h"
+#include "protocol/messages/login_system/p_sys_config.h"
 
 namespace {
 

@@ -6,7 +6,10 @@
 #include "data/game_config.h"
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/support/model_fixture.h"
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_tos.h"
+#include "protocol/messages/dungeon_arena/p_role_jh_gq_info.h"
+#include "protocol/messages/shared_records/p_attack_info.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "features/activities/daily/daily_rules.h"
 #include "features/activities/welfare/welfare_rules.h"
 #include "features/activities/welfare_sample.h"
+#include "protocol/messages/shared_records/p_task_info.h"
 
 namespace {
 

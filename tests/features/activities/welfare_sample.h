@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/mission_welfare.h"
-#include "protocol/messages/shared_records.h"
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_info_toc.h"
+#include "protocol/messages/mission_welfare/p_level_gift.h"
+#include "protocol/messages/mission_welfare/p_qian_dao_config.h"
+#include "protocol/messages/shared_records/p_item.h"
+#include "protocol/messages/shared_records/p_task_info.h"
+#include "protocol/messages/team_ranking/p_rank_row.h"
 
 // Small builders of the welfare and ranking records for the tests and the gallery.
 namespace welfare_sample {

@@ -7,6 +7,11 @@
 #include "features/character/growth/needle_info.h"
 #include "features/character/sample_needles.h"
 #include "platform/engine/files/file_utils.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
+#include "protocol/messages/growth/p_jingmai_info.h"
+#include "protocol/messages/shared_records/p_jinzhen_grid.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include "features/character/head_picture.h"
 #include "features/support/model_fixture.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/role/m_role2_head_get_toc.h"
+#include "protocol/messages/role/m_role2_head_get_tos.h"
 
 namespace {
 

@@ -9,7 +9,10 @@
 #include "features/character/sample_needles.h"
 #include "features/items/ui_host.h"
 #include "features/support/model_fixture.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_jingmai_attr_info_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_level_up_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
 #include "support/driver.h"
 #include "ui/layer_manager.h"
 

@@ -10,8 +10,21 @@
 #include "features/social/chat/chat_manager.h"
 #include "features/support/model_fixture.h"
 #include "foundation/message_dispatcher.h"
-#include "protocol/messages/login_system.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_tos.h"
+#include "protocol/messages/login_system/m_system_reward_tili_panel_tos.h"
+#include "protocol/messages/mission_welfare/m_level_gift_info_tos.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_info_tos.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/role/m_role2_base_reload_toc.h"
+#include "protocol/messages/role/m_role2_levelup_toc.h"
+#include "protocol/messages/role/p_role_attr_change.h"
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_role_attr.h"
+#include "protocol/messages/shop/m_shop_draw_info_tos.h"
 
 namespace {
 

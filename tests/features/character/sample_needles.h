@@ -5,7 +5,10 @@
 #include "data/country_tables.h"
 #include "data/meridian_tables.h"
 #include "features/character/growth/needle_store.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
+#include "protocol/messages/growth/p_jingmai_info.h"
+#include "protocol/messages/shared_records/p_jinzhen_grid.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 
 // Sample needles and a meridian grid for the growth screens: needles of every quality and star, four of them in
 // the grid (the heart meridian complete), the rest loose.

@@ -13,7 +13,16 @@
 #include "features/character/skills/skill_cache.h"
 #include "features/items/sample_bag.h"
 #include "features/items/ui_host.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_shizhuang_shop_info_toc.h"
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
+#include "protocol/messages/growth/m_skill_getskills_toc.h"
+#include "protocol/messages/growth/m_title_info_toc.h"
+#include "protocol/messages/growth/p_role_skill.h"
+#include "protocol/messages/growth/p_shizhuang_info.h"
+#include "protocol/messages/growth/p_title_info.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 // A level-45 role of one of the three schools with every equipment slot of group 1 filled, a second group, spare
 // equipment in the bag, three learned skills and an unlearned one, owned and unowned titles and fashions, for the

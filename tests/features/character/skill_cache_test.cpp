@@ -7,7 +7,9 @@
 #include "features/character/role_cache.h"
 #include "features/character/skills/skill_cache.h"
 #include "features/support/model_fixture.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
+#include "protocol/messages/growth/m_skill_getskills_toc.h"
+#include "protocol/messages/growth/p_role_skill.h"
 
 namespace {
 

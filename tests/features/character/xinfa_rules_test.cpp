@@ -7,6 +7,7 @@
 #include "data/xinfa_help_notice_tables.h"
 #include "features/character/growth/xinfa_rules.h"
 #include "platform/engine/files/file_utils.h"
+#include "protocol/messages/growth/p_xin_fa_info.h"
 
 namespace {
 

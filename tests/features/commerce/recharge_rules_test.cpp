@@ -9,6 +9,7 @@
 #include "features/commerce/recharge/recharge_rules.h"
 #include "features/commerce/sample_shop.h"
 #include "foundation/digest.h"
+#include "protocol/messages/shared_records/p_pay_count.h"
 
 namespace {
 

@@ -11,8 +11,12 @@
 #include "features/character/role_cache.h"
 #include "features/commerce/commerce_host.h"
 #include "features/items/sample_bag.h"
-#include "protocol/messages/growth.h"
-#include "protocol/messages/shop.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_stall_goods_info.h"
+#include "protocol/messages/shop/m_shop_all_goods_toc.h"
+#include "protocol/messages/shop/p_promotion_goods_info.h"
+#include "protocol/messages/shop/p_shop_currency.h"
+#include "protocol/messages/shop/p_shop_goods_info.h"
 
 // A shop for the gallery and the screen tests: the mall's goods of several kinds (fixed, rising by a percentage and
 // by a step, limited and not, with VIP prices), two promotions, and a role at VIP level 1 on the sample bag. The host

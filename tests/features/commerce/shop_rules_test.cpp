@@ -10,6 +10,8 @@
 #include "features/commerce/shop/shop_price.h"
 #include "features/commerce/shop/shop_rules.h"
 #include "features/items/bag_cache.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 
 namespace {
 

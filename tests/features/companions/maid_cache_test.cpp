@@ -6,6 +6,13 @@
 #include "features/character/role_cache.h"
 #include "features/companions/maid_cache.h"
 #include "features/support/model_fixture.h"
+#include "protocol/messages/maid_pet/m_nvpu_akey_shenjiao_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
+#include "protocol/messages/maid_pet/p_nvpu_grid.h"
+#include "protocol/messages/maid_pet/p_nvpu_pos.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_goods_attr.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 
 namespace {
 

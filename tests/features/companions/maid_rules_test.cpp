@@ -5,6 +5,8 @@
 
 #include "data/maid_tables.h"
 #include "features/companions/maid_rules.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_nvpu_exp.h"
 
 namespace {
 

@@ -7,7 +7,15 @@
 #include "features/character/role_cache.h"
 #include "features/companions/maid_cache.h"
 #include "features/items/sample_bag.h"
-#include "protocol/messages/maid_pet.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_query_toc.h"
+#include "protocol/messages/maid_pet/p_friend_nvpu_info.h"
+#include "protocol/messages/maid_pet/p_nvpu_grid.h"
+#include "protocol/messages/maid_pet/p_nvpu_pos.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_nvpu_exp.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "ui/font_manager.h"
 
 // A level 45 role of VIP 4 with five maids of five qualities, a full first formation grid and a second one with

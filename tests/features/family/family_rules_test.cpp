@@ -7,6 +7,10 @@
 #include "features/family/sample_family.h"
 #include "foundation/text_conversion.h"
 #include "platform/engine/files/file_utils.h"
+#include "protocol/messages/family_country/p_family_build_info.h"
+#include "protocol/messages/family_country/p_family_skill_info.h"
+#include "protocol/messages/family_country/p_family_summary.h"
+#include "protocol/messages/team_ranking/p_rank_row.h"
 
 namespace {
 

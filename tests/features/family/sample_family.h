@@ -9,9 +9,20 @@
 #include "data/table_context.h"
 #include "features/character/role_cache.h"
 #include "features/family/family/family_cache.h"
-#include "protocol/messages/family_country.h"
-#include "protocol/messages/shop.h"
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/family_country/m_family_apply_info_toc.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
+#include "protocol/messages/family_country/p_family_apply_info.h"
+#include "protocol/messages/family_country/p_family_build_info.h"
+#include "protocol/messages/family_country/p_family_event.h"
+#include "protocol/messages/family_country/p_family_skill_info.h"
+#include "protocol/messages/family_country/p_family_summary.h"
+#include "protocol/messages/family_country/p_notice_info.h"
+#include "protocol/messages/family_country/p_role_member_list.h"
+#include "protocol/messages/shop/m_shop_all_goods_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
+#include "protocol/messages/shop/p_shop_goods_info.h"
+#include "protocol/messages/team_ranking/m_ranking_get_rank_toc.h"
+#include "protocol/messages/team_ranking/p_rank_row.h"
 
 // A family of eleven for the gallery and the screen tests: a head, members in every post and two apprentices, the
 // own role among the elders, some offline; its hall at level 2, a notice and a recruiting text, learned skills, an

@@ -8,7 +8,12 @@
 
 #include "features/items/item_types.h"
 #include "items_fixture.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/items/m_bag_update_toc.h"
+#include "protocol/messages/items/m_equip_load_tos.h"
+#include "protocol/messages/items/m_item_use_tos.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "features/items/boost/quality_up_rules.h"
 #include "features/items/boost/wash_rules.h"
 #include "items_fixture.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "items_fixture.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_goods_attr.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "features/support/model_fixture.h"
 #include "items_fixture.h"
 #include "platform/engine/files/file_utils.h"
+#include "protocol/messages/items/m_item_use_tos.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "support/driver.h"
 #include "ui/layer_manager.h"
 

@@ -17,7 +17,17 @@
 #include "features/items/item_host.h"
 #include "foundation/message.h"
 #include "platform/engine/files/file_utils.h"
-#include "protocol/messages/items.h"
+#include "protocol/messages/items/m_bag_expand_toc.h"
+#include "protocol/messages/items/m_bag_update_toc.h"
+#include "protocol/messages/items/m_depot_extened_toc.h"
+#include "protocol/messages/items/m_depot_info_toc.h"
+#include "protocol/messages/items/m_depot_out_toc.h"
+#include "protocol/messages/items/m_depot_store_toc.h"
+#include "protocol/messages/items/m_goods_divide_toc.h"
+#include "protocol/messages/items/m_item_expand_bag_toc.h"
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_goods_attr.h"
 
 // A role, a world and a player's screen that the item tests set and read, and a folder of tables that the search
 // paths point at while a test runs. Every cache starts empty.

@@ -12,8 +12,20 @@
 #include "features/items/bag_cache.h"
 #include "features/items/depot_cache.h"
 #include "features/items/ui_host.h"
-#include "protocol/messages/items.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/items/m_bag_expand_toc.h"
+#include "protocol/messages/items/m_bag_sell_tos.h"
+#include "protocol/messages/items/m_bag_update_toc.h"
+#include "protocol/messages/items/m_depot_extened_toc.h"
+#include "protocol/messages/items/m_depot_info_toc.h"
+#include "protocol/messages/items/m_depot_out_toc.h"
+#include "protocol/messages/items/m_depot_store_toc.h"
+#include "protocol/messages/items/m_goods_divide_toc.h"
+#include "protocol/messages/items/m_item_expand_bag_toc.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_goods_attr.h"
 
 // A role of the Shaolin school at level 40 with a bag of the sample items (worn sword, equipment of several
 // qualities, potions, stones and shards) and a depot, for the gallery and the screen tests. Sent messages are kept.

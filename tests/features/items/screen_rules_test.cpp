@@ -8,6 +8,12 @@
 #include "features/items/item_rules.h"
 #include "features/items/piece_rules.h"
 #include "items_fixture.h"
+#include "protocol/messages/items/m_bag_expand_toc.h"
+#include "protocol/messages/items/m_depot_extened_toc.h"
+#include "protocol/messages/items/m_depot_info_toc.h"
+#include "protocol/messages/items/m_depot_out_toc.h"
+#include "protocol/messages/items/m_depot_store_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace {
 

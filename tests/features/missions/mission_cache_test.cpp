@@ -9,6 +9,13 @@
 #include "features/character/role_cache.h"
 #include "features/missions/mission_cache.h"
 #include "features/support/model_fixture.h"
+#include "protocol/messages/mission_welfare/m_mission_do_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_do_tos.h"
+#include "protocol/messages/mission_welfare/m_mission_list_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_listener_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_update_toc.h"
+#include "protocol/messages/mission_welfare/p_mission_info.h"
+#include "protocol/messages/shared_records/p_role.h"
 
 namespace {
 

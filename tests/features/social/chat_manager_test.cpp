@@ -7,7 +7,13 @@
 #include "features/social/chat/chat_manager.h"
 #include "features/support/model_fixture.h"
 #include "foundation/time_utils.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_channel_toc.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_channel_tos.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/role/m_role2_base_reload_toc.h"
+#include "protocol/messages/role/m_role2_datou_tos.h"
+#include "protocol/messages/role/m_role2_levelup_toc.h"
+#include "protocol/messages/role/p_role_attr_change.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "features/social/chat/chat_rules.h"
 #include "foundation/text_conversion.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/utf8_text.h"
 
 namespace {

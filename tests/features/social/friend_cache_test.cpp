@@ -5,6 +5,12 @@
 #include "features/character/role_cache.h"
 #include "features/social/friends/friend_cache.h"
 #include "features/support/model_fixture.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_pairs_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_accept_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_black_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_delete_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_list_toc.h"
+#include "protocol/messages/chat_friend_mail/p_friend_info.h"
 
 namespace {
 

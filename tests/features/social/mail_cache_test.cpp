@@ -4,6 +4,9 @@
 
 #include "features/social/mail/mail_cache.h"
 #include "features/support/model_fixture.h"
+#include "protocol/messages/chat_friend_mail/m_delete_letter_toc.h"
+#include "protocol/messages/chat_friend_mail/m_letter_get_toc.h"
+#include "protocol/messages/chat_friend_mail/p_letter_info.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include "features/items/sample_bag.h"
 #include "features/social/mail/mail_cache.h"
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_letter_get_toc.h"
+#include "protocol/messages/chat_friend_mail/p_letter_info.h"
 
 // Sample letters of the three mail pages for the gallery and the mail tests: a system letter with gold and goods,
 // a read notice, a fight report with bound silver, a friend request and a social letter with a gift.

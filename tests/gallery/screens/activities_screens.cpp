@@ -6,7 +6,9 @@
 #include "features/items/sample_bag.h"
 #include "foundation/message_dispatcher.h"
 #include "gallery/gallery.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/m_map_dropthing_pick_toc.h"
+#include "protocol/messages/map_fight/m_map_dropthing_quit_toc.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "ui/layer_manager.h"
 
 namespace {

@@ -17,6 +17,12 @@
 #include "gallery/gallery.h"
 #include "game/navigation.h"
 #include "hud/widgets/shortcut_cache.h"
+#include "protocol/messages/growth/m_shizhuang_shop_info_toc.h"
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
+#include "protocol/messages/login_system/m_shortcut_init_toc.h"
+#include "protocol/messages/login_system/p_shortcut.h"
+#include "protocol/messages/role/m_role2_rename_toc.h"
+#include "protocol/messages/role/p_other_role_info.h"
 #include "ui/layer_manager.h"
 
 namespace {

@@ -17,6 +17,9 @@
 #include "features/family/sample_family.h"
 #include "foundation/message_dispatcher.h"
 #include "gallery/gallery.h"
+#include "protocol/messages/family_country/m_family_list_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/layer_manager.h"
 
 namespace {

@@ -11,6 +11,9 @@
 #include "hud/frame/main_ui.h"
 #include "hud/frame/relive_panels.h"
 #include "hud/frame/top_layer.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/team_ranking/m_team_invite_toc.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "hud/panels/hud_world.h"
 #include "platform/engine/scene.h"
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/p_mission_info.h"
 
 // The sample game behind the HUD's gallery screens: the tables loaded, a role of level 32 in a party of two on
 // map 10001, a world that answers with them, and a backdrop.

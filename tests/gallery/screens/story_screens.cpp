@@ -12,6 +12,7 @@
 #include "hud/tutorial/lock_layer.h"
 #include "hud/widgets/shortcut_bar.h"
 #include "platform/engine/caches.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/layer.h"
 
 // The talk box slides in over the first second.

@@ -12,7 +12,7 @@
 #include "hud/panels/npc_dialog_rules.h"
 #include "hud/widgets/icon_bar_rules.h"
 #include "hud/widgets/role_head_rules.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 
 TEST(RoleHeadRules, BarsOfRecordsNotYetHeldAreEmptyAndLargeValuesDoNotOverflow) {
     EXPECT_EQ(barPercent(50, 0), 0);

@@ -5,6 +5,9 @@
 #include "features/services/game_services.h"
 #include "foundation/message.h"
 #include "hud/widgets/shortcut_cache.h"
+#include "protocol/messages/login_system/m_shortcut_init_toc.h"
+#include "protocol/messages/login_system/m_shortcut_update_tos.h"
+#include "protocol/messages/login_system/p_shortcut.h"
 
 namespace {
 

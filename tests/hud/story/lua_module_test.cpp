@@ -5,6 +5,7 @@
 
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "story_fixture.h"
 #include "ui/button.h"
 

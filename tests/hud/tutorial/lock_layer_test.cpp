@@ -19,6 +19,8 @@
 #include "hud/tutorial/lock_layer.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/files/file_utils.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "support/common/temp_folder.h"
 #include "support/driver.h"
 #include "ui/button.h"

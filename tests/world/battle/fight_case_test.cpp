@@ -1,6 +1,10 @@
 #include "world/battle/fight_case.h"
 #include "features/character/skills/skill_cache.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/m_fight_attack_toc.h"
+#include "protocol/messages/map_fight/m_fight_attack_tos.h"
+#include "protocol/messages/map_fight/p_attack_result.h"
+#include "protocol/messages/map_fight/p_attack_vale.h"
+#include "protocol/messages/shared_records/p_map_pet.h"
 #include "world_fixture.h"
 
 namespace world_testing {

@@ -1,3 +1,4 @@
+#include "protocol/messages/map_fight/p_map_role.h"
 #include "world/box9/box9_manager.h"
 #include "world/map/map_manager.h"
 #include "world_fixture.h"

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "platform/engine/director.h"
+#include "protocol/messages/map_fight/p_map_role.h"
 #include "world/core/world.h"
 #include "world_fixture.h"
 

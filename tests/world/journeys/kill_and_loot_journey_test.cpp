@@ -2,7 +2,7 @@
 // its drops picked up.
 
 #include "journey_fixture.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
 
 namespace world_testing {
 namespace {

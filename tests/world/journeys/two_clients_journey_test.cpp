@@ -6,6 +6,11 @@
 
 #include "journey_fixture.h"
 #include "protocol/encode/body_writer.h"
+#include "protocol/messages/login_system/m_login_role_tos.h"
+#include "protocol/messages/map_fight/m_map_enter_tos.h"
+#include "protocol/messages/map_fight/m_move_walk_path_toc.h"
+#include "protocol/messages/map_fight/m_move_walk_path_tos.h"
+#include "protocol/messages/shared_records/p_map_tile.h"
 #include "server/wire_client.h"
 
 namespace world_testing {

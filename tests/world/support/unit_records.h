@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "protocol/messages/map_fight.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
+#include "protocol/messages/map_fight/p_map_role.h"
 
 namespace world_testing {
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "protocol/messages/shared_records/p_actor_buf.h"
+#include "protocol/messages/shared_records/p_pos.h"
 #include "ui/rich_text.h"
 #include "units_test.h"
 

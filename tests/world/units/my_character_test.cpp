@@ -4,6 +4,9 @@
 
 #include "foundation/time_utils.h"
 #include "platform/engine/progress_timer.h"
+#include "protocol/messages/map_fight/m_move_walk_path_tos.h"
+#include "protocol/messages/map_fight/m_move_walk_tos.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
 #include "units_test.h"
 #include "world/units/gather_bar.h"
 

@@ -5,6 +5,11 @@
 
 #include "platform/engine/caches.h"
 #include "platform/engine/label.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/m_move_walk_path_toc.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
+#include "protocol/messages/shared_records/p_map_pet.h"
+#include "protocol/messages/shared_records/p_map_tile.h"
 #include "units_test.h"
 
 namespace units_testing {

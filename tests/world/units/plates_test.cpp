@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/label.h"
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_ybc_walk_toc.h"
+#include "protocol/messages/map_fight/p_map_collect.h"
+#include "protocol/messages/map_fight/p_map_trap.h"
+#include "protocol/messages/shared_records/p_map_ybc.h"
 #include "units_test.h"
 #include "world/units/gather_bar.h"
 

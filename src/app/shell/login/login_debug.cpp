@@ -11,7 +11,7 @@
 #include "net/game_link.h"
 #include "net/server_map.h"
 #include "platform/engine/director.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 constexpr TextId kAccountSaved{11000790};

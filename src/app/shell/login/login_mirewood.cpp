@@ -15,6 +15,7 @@
 #include "platform/engine/http/http_client.h"
 #include "ui/text_format.h"
 #include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 

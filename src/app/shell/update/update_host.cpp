@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/core/xjni.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 constexpr TextId kMobileData{10000018};

@@ -6,6 +6,8 @@
 #include "features/items/bag_cache.h"
 #include "features/items/item_host.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/dungeon_arena/m_jingji_buy_times_toc.h"
+#include "protocol/messages/dungeon_arena/m_jingji_buy_times_tos.h"
 #include "ui/font_manager.h"
 
 namespace activities {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_jingji_buy_times_toc.h"
 #include "ui/panel.h"
 #include "ui/text_field.h"
 

@@ -4,7 +4,12 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_jingji_buy_times_toc.h"
+#include "protocol/messages/dungeon_arena/m_jingji_clear_fight_time_toc.h"
+#include "protocol/messages/dungeon_arena/m_jingji_info_toc.h"
+#include "protocol/messages/dungeon_arena/m_jingji_update_toc.h"
+#include "protocol/messages/dungeon_arena/p_jingji_enemy.h"
+#include "protocol/messages/shared_records/p_skin.h"
 #include "ui/layer.h"
 
 class XAniButton;

@@ -11,6 +11,16 @@
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
 #include "platform/engine/progress_timer.h"
+#include "protocol/messages/dungeon_arena/m_jingji_cur_reward_toc.h"
+#include "protocol/messages/dungeon_arena/m_jingji_cur_reward_tos.h"
+#include "protocol/messages/dungeon_arena/m_jingji_get_reward_toc.h"
+#include "protocol/messages/dungeon_arena/m_jingji_get_reward_tos.h"
+#include "protocol/messages/dungeon_arena/m_jingji_info_toc.h"
+#include "protocol/messages/dungeon_arena/m_jingji_info_tos.h"
+#include "protocol/messages/dungeon_arena/m_jingji_level_toc.h"
+#include "protocol/messages/dungeon_arena/m_jingji_level_tos.h"
+#include "protocol/messages/dungeon_arena/p_jingji_self.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/font_manager.h"
 
 using items::XBagCache;

@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "data/dungeon_detail_tables.h"
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_jingji_cur_reward_toc.h"
+#include "protocol/messages/dungeon_arena/m_jingji_get_reward_toc.h"
+#include "protocol/messages/dungeon_arena/m_jingji_info_toc.h"
+#include "protocol/messages/dungeon_arena/m_jingji_level_toc.h"
+#include "protocol/messages/dungeon_arena/p_jingji_self.h"
 #include "ui/panel.h"
 
 class XAniButton;

@@ -6,6 +6,11 @@
 #include "features/items/bag_cache.h"
 #include "features/services/game_services.h"
 #include "game/navigation.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_buff_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_buff_tos.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_panel_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_panel_tos.h"
 #include "ui/font_manager.h"
 #include "ui/ui_environment.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_buff_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_panel_toc.h"
 #include "ui/button.h"
 #include "ui/layer.h"
 

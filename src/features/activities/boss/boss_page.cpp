@@ -9,6 +9,11 @@
 #include "features/character/role_cache.h"
 #include "features/commerce/shop/currency_shop.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_enter_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_enter_tos.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_panel_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_panel_tos.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
 

@@ -2,7 +2,8 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_enter_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_panel_toc.h"
 #include "ui/panel.h"
 
 class XRichEdit;

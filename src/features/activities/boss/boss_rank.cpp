@@ -7,6 +7,9 @@
 #include "features/activities/boss/boss_rules.h"
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_query_fight_mark_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_query_fight_mark_tos.h"
+#include "protocol/messages/dungeon_arena/p_fight_mark_info.h"
 #include "ui/layer_manager.h"
 #include "ui/text_format.h"
 

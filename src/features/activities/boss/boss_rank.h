@@ -3,7 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_query_fight_mark_toc.h"
+#include "protocol/messages/dungeon_arena/p_fight_mark_info.h"
 #include "ui/panel.h"
 
 // The world boss's damage ranking: the first ten with place, name, country, damage and share and the dvk reward,

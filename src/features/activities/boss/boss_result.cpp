@@ -6,6 +6,9 @@
 #include "features/activities/boss/boss_rules.h"
 #include "features/services/game_services.h"
 #include "platform/engine/action.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_fight_stop_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_quit_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_quit_tos.h"
 
 namespace activities {
 

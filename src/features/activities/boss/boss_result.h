@@ -1,6 +1,7 @@
 #pragma once
 
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_fight_stop_toc.h"
+#include "protocol/messages/dungeon_arena/m_world_boss_fb_quit_toc.h"
 #include "ui/panel.h"
 
 // The world boss's result: beaten or escaped, the player's damage, share, place and reward and three texts of the

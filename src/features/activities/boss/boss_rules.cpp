@@ -1,4 +1,5 @@
 #include "features/activities/boss/boss_rules.h"
+#include "protocol/messages/dungeon_arena/p_fight_mark_info.h"
 
 #include <fmt/format.h>
 #include <algorithm>

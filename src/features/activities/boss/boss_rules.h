@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/p_fight_mark_info.h"
 
 // The world boss's rules beside its screens: the phases of the page, the countdown texts, a damage share that a
 // total of 0 can't break, the layout of the ranking (a full list, or ten lines and the own line below them) and

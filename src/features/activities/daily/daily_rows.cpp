@@ -10,7 +10,7 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/services/game_services.h"
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/m_huo_yue_task_reward_tos.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"

@@ -1,4 +1,5 @@
 #include "features/activities/daily/daily_rules.h"
+#include "protocol/messages/shared_records/p_task_info.h"
 
 #include <algorithm>
 

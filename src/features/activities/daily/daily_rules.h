@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/daily_activity_table.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_task_info.h"
 
 // The rules of the daily activity screen apart from its widgets: the order of the activities, which tab keeps
 // which, the four groups of rows, the points bar and the opening windows of a row.

@@ -16,6 +16,12 @@
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
 #include "platform/engine/progress_timer.h"
+#include "protocol/messages/mission_welfare/m_huo_yue_task_panel_toc.h"
+#include "protocol/messages/mission_welfare/m_huo_yue_task_panel_tos.h"
+#include "protocol/messages/mission_welfare/m_huo_yue_task_reward_toc.h"
+#include "protocol/messages/mission_welfare/m_huo_yue_task_reward_tos.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_task_info.h"
 #include "ui/animation_builders.h"
 
 namespace activities {

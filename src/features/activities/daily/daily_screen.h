@@ -3,7 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/m_huo_yue_task_panel_toc.h"
+#include "protocol/messages/mission_welfare/m_huo_yue_task_reward_toc.h"
+#include "protocol/messages/shared_records/p_task_info.h"
 #include "ui/panel.h"
 
 namespace engine {

@@ -1,6 +1,15 @@
 #pragma once
 
 #include "data/game_config.h"
+#include "protocol/messages/dungeon_arena/m_nan_gua_fb_enter_toc.h"
+#include "protocol/messages/dungeon_arena/m_nan_gua_fb_panel_toc.h"
+#include "protocol/messages/growth/m_jin_zhen_fb_enter_toc.h"
+#include "protocol/messages/growth/m_jin_zhen_fb_panel_toc.h"
+#include "protocol/messages/growth/m_xin_fa_fb_enter_toc.h"
+#include "protocol/messages/growth/m_xin_fa_fb_panel_toc.h"
+#include "protocol/messages/items/m_bag_update_toc.h"
+#include "protocol/messages/items/m_equip_fb_enter_toc.h"
+#include "protocol/messages/items/m_equip_fb_panel_toc.h"
 #include "ui/panel.h"
 
 // The adventure dungeons: page 1 of the dungeon hub, a strip of cards, one per dungeon group that the role's level

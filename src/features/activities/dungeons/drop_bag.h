@@ -3,7 +3,11 @@
 #include <array>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/map_fight/m_map_temp_bag_add_goods_toc.h"
+#include "protocol/messages/map_fight/m_map_temp_bag_pick_goods_toc.h"
+#include "protocol/messages/map_fight/m_map_temp_bag_sell_goods_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "ui/layer.h"
 
 // The fight drop bag: while the player fights in a story or adventure dungeon the monsters' drops go into a

@@ -5,7 +5,9 @@
 #include "features/activities/dungeons/drop_pick_rules.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/m_map_dropthing_pick_toc.h"
+#include "protocol/messages/map_fight/m_map_dropthing_pick_tos.h"
+#include "protocol/messages/map_fight/m_map_dropthing_quit_toc.h"
 #include "ui/list.h"
 
 namespace activities {

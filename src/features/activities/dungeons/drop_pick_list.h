@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/messages/map_fight/m_map_dropthing_pick_toc.h"
+#include "protocol/messages/map_fight/m_map_dropthing_quit_toc.h"
 #include "ui/panel.h"
 
 namespace proto {

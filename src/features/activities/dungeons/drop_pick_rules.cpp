@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "data/item_table.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 
 namespace activities {
 

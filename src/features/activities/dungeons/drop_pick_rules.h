@@ -3,7 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 
 // What the map-drop pick list shows: the drops that monsters left on the map for the own role, as goods records.
 

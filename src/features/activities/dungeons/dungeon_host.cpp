@@ -1,4 +1,5 @@
 #include "features/activities/dungeons/dungeon_host.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 
 namespace activities {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "features/activities/dungeons/drop_bag.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 
 namespace engine {
 class Node;

@@ -6,6 +6,10 @@
 #include "features/activities/dungeons/adventure_list.h"
 #include "features/character/role_cache.h"
 #include "features/missions/mission_cache.h"
+#include "protocol/messages/growth/m_jin_zhen_fb_enter_toc.h"
+#include "protocol/messages/growth/m_jin_zhen_fb_panel_toc.h"
+#include "protocol/messages/growth/m_xin_fa_fb_enter_toc.h"
+#include "protocol/messages/growth/m_xin_fa_fb_panel_toc.h"
 #include "ui/button.h"
 
 namespace activities {

@@ -5,6 +5,7 @@
 #include "data/table_context.h"
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/activities/dungeons/dungeon_host.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "ui/rich_edit.h"
 #include "ui/text_format.h"
 #include "ui/ui_environment.h"

@@ -7,6 +7,8 @@
 #include "features/missions/mission_cache.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
+#include "protocol/messages/growth/m_title_info_toc.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "ui/layer_manager.h"
 #include "ui/sound_manager.h"
 #include "ui/tips.h"

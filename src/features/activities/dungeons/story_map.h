@@ -5,6 +5,8 @@
 
 #include "data/dungeon_detail_tables.h"
 #include "data/dungeon_tables.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_get_chapter_reward_toc.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
 #include "ui/panel.h"
 
 // The story dungeons' chapter map: a strip of chapter cells along the top, the map of the chosen chapter with one

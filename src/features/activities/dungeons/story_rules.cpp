@@ -5,7 +5,9 @@
 #include "data/table_context.h"
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/character/role_cache.h"
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
+#include "protocol/messages/dungeon_arena/p_role_jh_gq_info.h"
+#include "protocol/messages/growth/m_title_info_toc.h"
 #include "ui/text_format.h"
 
 namespace activities {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_sao_dang_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 #include "ui/tips.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/messages/dungeon_arena/m_jh_fb_sao_dang_toc.h"
 #include "ui/panel.h"
 
 // The dialog of one stronghold of the story map: its easy and expert dungeons on two tabs, with the stamina cost,

@@ -7,6 +7,7 @@
 #include "features/character/role_cache.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "ui/rich_edit.h"
 
 namespace activities {

@@ -4,7 +4,12 @@
 
 #include "data/escort_vip_tables.h"
 #include "data/game_config.h"
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_biaoche_accept_toc.h"
+#include "protocol/messages/dungeon_arena/m_biaoche_get_reward_toc.h"
+#include "protocol/messages/dungeon_arena/m_biaoche_give_up_toc.h"
+#include "protocol/messages/dungeon_arena/m_biaoche_goto_toc.h"
+#include "protocol/messages/dungeon_arena/m_biaoche_panel_toc.h"
+#include "protocol/messages/dungeon_arena/m_biaoche_refresh_color_toc.h"
 #include "ui/panel.h"
 
 class XAniButton;

@@ -4,6 +4,8 @@
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
 #include "game/navigation.h"
+#include "protocol/messages/team_ranking/m_ranking_get_rank_toc.h"
+#include "protocol/messages/team_ranking/m_ranking_get_rank_tos.h"
 #include "ui/language_manager.h"
 
 namespace activities {

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "features/activities/rankings/rank_rows.h"
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/team_ranking/m_ranking_get_rank_toc.h"
+#include "protocol/messages/team_ranking/p_rank_row.h"
 #include "ui/layer.h"
 
 // The server ranking lists of the ranking screen: hero players, hero weapons, arena, charm, gold and silver. One

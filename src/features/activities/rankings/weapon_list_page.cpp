@@ -9,6 +9,10 @@
 #include "features/items/details_rules.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_type_info.h"
+#include "protocol/messages/shop/m_weapon_bags_info_toc.h"
+#include "protocol/messages/shop/m_weapon_bags_info_tos.h"
 
 namespace activities {
 

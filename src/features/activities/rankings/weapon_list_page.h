@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "protocol/messages/shop.h"
+#include "protocol/messages/shared_records/p_type_info.h"
+#include "protocol/messages/shop/m_weapon_bags_info_toc.h"
 #include "ui/layer.h"
 
 // The weapon list of the ranking screen: per equipment type, every piece of the ranked equipment list that the own

@@ -12,8 +12,9 @@
 #include "features/missions/mission_cache.h"
 #include "features/social/phone/friend_push.h"
 #include "platform/engine/action.h"
-#include "protocol/messages/chat_friend_mail.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "ui/language_manager.h"
 
 namespace activities {

@@ -2,6 +2,7 @@
 
 #include "features/activities/entry_cell.h"
 #include "features/activities/welfare/welfare_rules.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
 #include "ui/panel.h"
 
 namespace proto {

@@ -3,6 +3,8 @@
 #include "data/game_config.h"
 #include "features/items/item_host.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/login_system/m_system_reward_silver_exchange_tos.h"
+#include "protocol/messages/login_system/m_system_reward_silver_panel_tos.h"
 #include "ui/font_manager.h"
 
 namespace activities {

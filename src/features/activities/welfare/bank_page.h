@@ -1,6 +1,7 @@
 #pragma once
 
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_reward_silver_exchange_toc.h"
+#include "protocol/messages/login_system/m_system_reward_silver_panel_toc.h"
 #include "ui/layer.h"
 
 // The silver exchange of the activity hub: a fixed offer of silver for bound gold, one request per touch. The page

@@ -4,6 +4,8 @@
 #include "features/activities/welfare/welfare_host.h"
 #include "features/items/bag_cache.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/chat_friend_mail/m_newcomer_activate_code_toc.h"
+#include "protocol/messages/chat_friend_mail/m_newcomer_activate_code_tos.h"
 #include "ui/edit_box.h"
 #include "ui/font_manager.h"
 #include "ui/rich_edit.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_newcomer_activate_code_toc.h"
 #include "ui/layer.h"
 
 class XEditBox;

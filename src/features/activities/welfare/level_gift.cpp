@@ -7,6 +7,12 @@
 #include "features/items/bag_cache.h"
 #include "features/items/item_host.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/mission_welfare/m_level_gift_get_toc.h"
+#include "protocol/messages/mission_welfare/m_level_gift_get_tos.h"
+#include "protocol/messages/mission_welfare/m_level_gift_info_toc.h"
+#include "protocol/messages/mission_welfare/m_level_gift_info_tos.h"
+#include "protocol/messages/mission_welfare/p_level_gift.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/font_manager.h"
 
 namespace activities {

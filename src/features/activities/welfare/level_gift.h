@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/m_level_gift_get_toc.h"
+#include "protocol/messages/mission_welfare/m_level_gift_info_toc.h"
+#include "protocol/messages/mission_welfare/p_level_gift.h"
 #include "ui/layer.h"
 
 // The level gifts of the activity hub: one row per role level step with the gift's picture, its level, the bound

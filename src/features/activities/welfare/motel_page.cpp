@@ -6,6 +6,10 @@
 #include "data/table_context.h"
 #include "features/activities/welfare/welfare_rules.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/login_system/m_system_reward_get_tili_toc.h"
+#include "protocol/messages/login_system/m_system_reward_get_tili_tos.h"
+#include "protocol/messages/login_system/m_system_reward_tili_panel_toc.h"
+#include "protocol/messages/login_system/m_system_reward_tili_panel_tos.h"
 #include "ui/font_manager.h"
 #include "ui/language_manager.h"
 

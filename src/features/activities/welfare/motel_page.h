@@ -1,6 +1,7 @@
 #pragma once
 
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_reward_get_tili_toc.h"
+#include "protocol/messages/login_system/m_system_reward_tili_panel_toc.h"
 #include "ui/layer.h"
 
 // The stamina page of the activity hub: two daily hour windows, each with a free stamina gift to collect once, as

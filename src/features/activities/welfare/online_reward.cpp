@@ -9,6 +9,10 @@
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_tos.h"
 
 namespace activities {
 

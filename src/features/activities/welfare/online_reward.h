@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_toc.h"
 #include "ui/layer.h"
 
 namespace items {

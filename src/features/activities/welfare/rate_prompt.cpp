@@ -3,7 +3,7 @@
 #include "data/game_config.h"
 #include "features/activities/welfare/welfare_host.h"
 #include "features/services/game_services.h"
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/m_zaxiang_game_appraise_tos.h"
 
 namespace activities {
 

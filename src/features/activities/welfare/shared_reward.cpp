@@ -5,6 +5,10 @@
 #include "features/character/role_cache.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/mission_welfare/m_zaxiang_weixin_fenxiang_toc.h"
+#include "protocol/messages/mission_welfare/m_zaxiang_weixin_fenxiang_tos.h"
+#include "protocol/messages/mission_welfare/m_zaxiang_weixin_reward_toc.h"
+#include "protocol/messages/mission_welfare/m_zaxiang_weixin_reward_tos.h"
 
 namespace activities {
 

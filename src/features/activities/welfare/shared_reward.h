@@ -1,6 +1,7 @@
 #pragma once
 
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/m_zaxiang_weixin_fenxiang_toc.h"
+#include "protocol/messages/mission_welfare/m_zaxiang_weixin_reward_toc.h"
 #include "ui/panel.h"
 
 // The one-time sharing reward: the player shares the game once through the phone and may then claim a fixed set of

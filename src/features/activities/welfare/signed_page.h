@@ -5,7 +5,12 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "protocol/messages/mission_welfare.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_bu_qian_toc.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_get_reward_toc.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_info_toc.h"
+#include "protocol/messages/mission_welfare/m_qian_dao_qian_dao_toc.h"
+#include "protocol/messages/mission_welfare/p_qian_dao_config.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 
 // The daily sign-in page of the activity hub: the month in a calendar, the signed-day counter, the sign and

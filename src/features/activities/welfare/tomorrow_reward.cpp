@@ -7,6 +7,8 @@
 #include "features/character/role_cache.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/growth/m_vip_get_reward_toc.h"
+#include "protocol/messages/growth/m_vip_get_reward_tos.h"
 
 namespace activities {
 

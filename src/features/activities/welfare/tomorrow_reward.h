@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_vip_get_reward_toc.h"
 #include "ui/panel.h"
 
 namespace items {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_skin.h"
 
 namespace engine {
 class Node;

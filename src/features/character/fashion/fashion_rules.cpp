@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "protocol/messages/growth/p_shizhuang_info.h"
 #include "ui/text_format.h"
 
 namespace character {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/fashion_table.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/p_shizhuang_info.h"
 
 // The rules of the fashion screen: which fashions the role has and wears, the summed bonuses of the owned ones,
 // the bonus line of a kind, and what the action button and the price or time label show for a fashion.

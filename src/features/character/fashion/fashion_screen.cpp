@@ -11,9 +11,20 @@
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/texture.h"
+#include "protocol/messages/growth/m_shizhuang_endtime_toc.h"
+#include "protocol/messages/growth/m_shizhuang_load_toc.h"
+#include "protocol/messages/growth/m_shizhuang_load_tos.h"
+#include "protocol/messages/growth/m_shizhuang_shop_buy_toc.h"
+#include "protocol/messages/growth/m_shizhuang_shop_buy_tos.h"
+#include "protocol/messages/growth/m_shizhuang_shop_info_toc.h"
+#include "protocol/messages/growth/m_shizhuang_shop_info_tos.h"
+#include "protocol/messages/growth/m_shizhuang_unload_toc.h"
+#include "protocol/messages/growth/m_shizhuang_unload_tos.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "ui/animation_builders.h"
 #include "ui/font_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace character {
 

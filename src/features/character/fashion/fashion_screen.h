@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "data/fashion_table.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_shizhuang_shop_info_toc.h"
+#include "protocol/messages/growth/p_shizhuang_info.h"
 #include "ui/panel.h"
 
 // The fashion screen: every fashion the role can wear, worn first, then owned, then the others; the chosen one on a

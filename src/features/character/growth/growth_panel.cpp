@@ -6,6 +6,15 @@
 #include "features/character/growth/xinfa_page.h"
 #include "features/character/role_cache.h"
 #include "features/missions/mission_cache.h"
+#include "protocol/messages/growth/m_jingmai_attr_info_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_level_up_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_panel_toc.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
+#include "protocol/messages/growth/m_zazen_get_reward_toc.h"
+#include "protocol/messages/growth/m_zazen_info_toc.h"
+#include "protocol/messages/growth/m_zazen_stop_toc.h"
 #include "ui/tab_button.h"
 
 namespace growth {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "features/character/growth/level_up_rules.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_level_up_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_quality_toc.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/panel.h"
 
 // The needle level-up panel: up to six needles fed to one, with the experience, level, attributes and silver they

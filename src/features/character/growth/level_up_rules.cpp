@@ -5,6 +5,7 @@
 
 #include "data/country_tables.h"
 #include "data/meridian_tables.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 
 namespace growth {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 
 // The rules of raising a needle, without a window: its level cap, the experience a feed gives and its silver cost,
 // the level a feed reaches, the attribute previews, the automatic choice of the feed and the fill animation's steps.

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "features/character/growth/meditation_rules.h"
+#include "protocol/messages/growth/m_zazen_get_reward_toc.h"
+#include "protocol/messages/growth/m_zazen_info_toc.h"
+#include "protocol/messages/growth/m_zazen_stop_toc.h"
 #include "ui/layer.h"
 
 // The meditation page of the growth panel: the time sat on a meditation tile of the capital, the experience and

@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "features/character/growth/meridian_rules.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/growth/m_jingmai_attr_info_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_level_up_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
+#include "protocol/messages/growth/p_jingmai_info.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/layer.h"
 
 // The meridian page of the growth panel: the nine-cell grid the needles are inserted into, the attribute totals they

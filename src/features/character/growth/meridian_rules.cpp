@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "data/meridian_tables.h"
+#include "protocol/messages/growth/p_jingmai_info.h"
+#include "protocol/messages/shared_records/p_jinzhen_grid.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 
 namespace growth {
 

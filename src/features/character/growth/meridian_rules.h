@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "protocol/messages/growth.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/growth/p_jingmai_info.h"
+#include "protocol/messages/shared_records/p_jinzhen_grid.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 
 // The rules of the meridian grid, without a window: which cells the role level opens, the order needles are listed
 // in, and the attribute totals that the inserted needles and the completed meridians give.

@@ -7,7 +7,11 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "platform/engine/label.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_tos.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/layer_manager.h"
 
 namespace growth {

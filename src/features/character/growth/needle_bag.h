@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/panel.h"
 
 // The two needle lists: the bag, a full-screen browser with the chosen needle in the bag's info panel on its right, and

@@ -8,7 +8,12 @@
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
 #include "features/items/source_panels.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_tos.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_unload_tos.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/rich_edit.h"
 #include "ui/text_format.h"
 

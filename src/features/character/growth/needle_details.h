@@ -1,6 +1,8 @@
 #pragma once
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/panel.h"
 
 // The popup of one needle of the meridian grid: its attributes or where to get it, and the actions insert or take

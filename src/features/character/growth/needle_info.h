@@ -1,6 +1,8 @@
 #pragma once
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
+#include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/panel.h"
 
 // One needle in two small views: its page in the bag's info panel (icon, name, stars, level, description and

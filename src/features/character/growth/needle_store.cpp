@@ -4,7 +4,12 @@
 
 #include "data/item_table.h"
 #include "features/services/game_services.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
+#include "protocol/messages/growth/p_xin_fa_info.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_jinzhen_grid.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 
 namespace {
 

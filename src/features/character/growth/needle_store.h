@@ -3,8 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "protocol/messages/growth.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
+#include "protocol/messages/growth/p_jingmai_info.h"
+#include "protocol/messages/growth/p_xin_fa_info.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_jinzhen_grid.h"
+#include "protocol/messages/shared_records/p_jinzhen_info.h"
 
 // The client's model of the own role's golden needles and of the meridian grid they are inserted into, with the
 // meridian bonus records and the mental-art records that the growth panel shows. Filled at role login and kept

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "features/character/growth/xinfa_rules.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_panel_toc.h"
+#include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
+#include "protocol/messages/growth/p_xin_fa_info.h"
 #include "ui/layer.h"
 
 // The mental-art page of the growth panel: the ring of eight arts with the role's trained totals, and the detail of

@@ -4,6 +4,7 @@
 
 #include "data/item_table.h"
 #include "data/xinfa_help_notice_tables.h"
+#include "protocol/messages/growth/p_xin_fa_info.h"
 
 namespace growth {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/p_xin_fa_info.h"
 
 // The rules of the mental arts, without a window: an art's level, the totals the role has trained, whether an
 // art's button pulses, and the three lines of the chosen art.

@@ -9,10 +9,19 @@
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
 #include "platform/engine/action.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/role/m_role2_base_reload_toc.h"
+#include "protocol/messages/role/m_role2_head_get_toc.h"
+#include "protocol/messages/role/m_role2_head_submit_tos.h"
+#include "protocol/messages/role/m_role2_levelup_toc.h"
+#include "protocol/messages/role/m_role2_rename_toc.h"
+#include "protocol/messages/role/m_role2_rename_tos.h"
+#include "protocol/messages/role/p_role_attr_change.h"
 #include "ui/font_manager.h"
 #include "ui/text_field.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace character {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "protocol/messages/role/m_role2_rename_toc.h"
 #include "ui/panel.h"
 
 class XTextField;

@@ -9,6 +9,12 @@
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/role/m_role2_base_reload_toc.h"
+#include "protocol/messages/role/m_role2_levelup_toc.h"
+#include "protocol/messages/role/p_other_role_info.h"
+#include "protocol/messages/role/p_role_attr_change.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace character {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "protocol/messages/role.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/role/p_other_role_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 
 // The suit list: every suit that a piece of a role's worn equipment belongs to, complete suits first, then partial

@@ -9,6 +9,10 @@
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
 #include "platform/engine/label.h"
+#include "protocol/messages/role/m_role2_getroleattr_toc.h"
+#include "protocol/messages/role/m_role2_getroleattr_tos.h"
+#include "protocol/messages/role/m_role2_head_get_toc.h"
+#include "protocol/messages/role/p_other_role_info.h"
 
 namespace character {
 

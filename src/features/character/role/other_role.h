@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "protocol/messages/role.h"
+#include "protocol/messages/role/m_role2_getroleattr_toc.h"
+#include "protocol/messages/role/p_other_role_info.h"
 #include "ui/panel.h"
 
 namespace items {

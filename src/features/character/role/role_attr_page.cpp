@@ -8,8 +8,15 @@
 #include "platform/engine/action.h"
 #include "platform/engine/label.h"
 #include "platform/engine/progress_timer.h"
-#include "protocol/messages/items.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/items/m_equip_unload_toc.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/role/m_role2_base_reload_toc.h"
+#include "protocol/messages/role/m_role2_head_get_toc.h"
+#include "protocol/messages/role/m_role2_levelup_toc.h"
+#include "protocol/messages/role/m_role2_rename_toc.h"
+#include "protocol/messages/role/p_role_attr_change.h"
 
 namespace character {
 

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "protocol/messages/items/m_equip_unload_toc.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/role/m_role2_head_get_toc.h"
 #include "ui/layer.h"
 
 namespace proto {

@@ -4,6 +4,8 @@
 
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace character {
 

@@ -4,7 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_equip_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 // The rules of the character screen's equipment: the group the suit switch goes to, what the equipment list shows
 // for all slots and for one slot, and the worn goods of a group. Plain functions over the worn-equipment entries and

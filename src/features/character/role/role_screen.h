@@ -2,7 +2,14 @@
 
 #include <array>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/items/m_equip_akey_replace_toc.h"
+#include "protocol/messages/items/m_equip_level_up_toc.h"
+#include "protocol/messages/items/m_equip_load_toc.h"
+#include "protocol/messages/items/m_equip_quality_up_toc.h"
+#include "protocol/messages/items/m_equip_unload_toc.h"
+#include "protocol/messages/items/m_equip_xilian_save_toc.h"
+#include "protocol/messages/items/m_goods_update_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 
 namespace proto {

@@ -2,6 +2,9 @@
 
 #include "features/character/head_picture.h"
 #include "platform/engine/progress_timer.h"
+#include "protocol/messages/role/m_role2_head_get_toc.h"
+#include "protocol/messages/role/p_other_role_info.h"
+#include "protocol/messages/shared_records/p_role_base.h"
 
 namespace character {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "protocol/messages/role.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/role/p_other_role_info.h"
+#include "protocol/messages/shared_records/p_role_base.h"
 #include "ui/layer.h"
 
 namespace engine {

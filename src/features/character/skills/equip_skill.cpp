@@ -5,6 +5,12 @@
 #include "features/character/role_cache.h"
 #include "features/character/skills/skill_cache.h"
 #include "foundation/message_dispatcher.h"
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
+#include "protocol/messages/growth/m_skill_getskills_toc.h"
+#include "protocol/messages/growth/p_role_skill.h"
+#include "protocol/messages/login_system/m_login_role_toc.h"
+#include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/login_system/p_shortcut.h"
 #include "ui/font_manager.h"
 
 namespace character {

@@ -8,7 +8,10 @@
 #include "data/skill_tree_suit_tables.h"
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
+#include "protocol/messages/growth/m_skill_getskills_toc.h"
+#include "protocol/messages/growth/m_skill_getskills_tos.h"
+#include "protocol/messages/growth/p_role_skill.h"
 
 namespace {
 

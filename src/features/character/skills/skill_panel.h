@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/messages/growth/m_skill_category_learn_toc.h"
 #include "ui/panel.h"
 
 namespace proto {

@@ -5,6 +5,18 @@
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/character/character_world.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/growth/m_title_change_toc.h"
+#include "protocol/messages/growth/m_title_info_toc.h"
+#include "protocol/messages/growth/m_title_info_tos.h"
+#include "protocol/messages/growth/m_title_load_toc.h"
+#include "protocol/messages/growth/m_title_load_tos.h"
+#include "protocol/messages/growth/m_title_lock_toc.h"
+#include "protocol/messages/growth/m_title_lock_tos.h"
+#include "protocol/messages/growth/m_title_unload_toc.h"
+#include "protocol/messages/growth/m_title_unload_tos.h"
+#include "protocol/messages/growth/m_title_unlock_toc.h"
+#include "protocol/messages/growth/m_title_unlock_tos.h"
+#include "protocol/messages/growth/p_title_info.h"
 #include "ui/font_manager.h"
 
 namespace character {

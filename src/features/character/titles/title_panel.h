@@ -2,7 +2,13 @@
 
 #include <array>
 
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_title_change_toc.h"
+#include "protocol/messages/growth/m_title_info_toc.h"
+#include "protocol/messages/growth/m_title_load_toc.h"
+#include "protocol/messages/growth/m_title_lock_toc.h"
+#include "protocol/messages/growth/m_title_unload_toc.h"
+#include "protocol/messages/growth/m_title_unlock_toc.h"
+#include "protocol/messages/growth/p_title_info.h"
 #include "ui/panel.h"
 
 // The titles: every title of the table, owned ones first, and the chosen one's picture or name, how it is got, its

@@ -7,6 +7,8 @@
 
 #include "data/iap_table.h"
 #include "features/commerce/recharge/recharge_rules.h"
+#include "protocol/messages/growth/m_vip_get_gold_toc.h"
+#include "protocol/messages/growth/m_vip_pay_count_toc.h"
 #include "ui/layer.h"
 
 namespace proto {

@@ -1,4 +1,5 @@
 #include "features/commerce/recharge/recharge_rules.h"
+#include "protocol/messages/shared_records/p_pay_count.h"
 
 #include <algorithm>
 #include <set>

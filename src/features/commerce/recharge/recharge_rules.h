@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/iap_table.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_pay_count.h"
 
 // Which recharge offers the recharge page shows, from the offer table, the role's purchase records and the date:
 // the two month cards always, once-only offers until bought, daily offers once a local day, weekday and

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "features/items/item_cells.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/font_manager.h"
 #include "ui/text_field.h"
 #include "ui/text_format.h"

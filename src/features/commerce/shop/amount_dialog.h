@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 #include "ui/text_entry.h"
 

@@ -12,7 +12,9 @@
 #include "features/items/item_widgets.h"
 #include "features/services/game_services.h"
 #include "platform/engine/action.h"
-#include "protocol/messages/growth.h"
+#include "protocol/messages/growth/m_vip_get_reward_toc.h"
+#include "protocol/messages/growth/m_vip_get_reward_tos.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/list.h"
 #include "ui/rich_edit.h"
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "protocol/messages/growth/m_vip_get_reward_toc.h"
 #include "ui/layer.h"
 
 namespace proto {

@@ -4,6 +4,12 @@
 #include "features/commerce/shop/mall.h"
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
+#include "protocol/messages/shop/m_promotion_buy_toc.h"
+#include "protocol/messages/shop/m_promotion_info_toc.h"
+#include "protocol/messages/shop/m_shop_all_goods_toc.h"
+#include "protocol/messages/shop/m_shop_all_goods_tos.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/list.h"
 
 namespace commerce {

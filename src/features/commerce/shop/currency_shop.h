@@ -1,6 +1,9 @@
 #pragma once
 
 #include "features/commerce/shop/shop_rules.h"
+#include "protocol/messages/shop/m_shop_all_goods_toc.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/layer.h"
 
 // The currency shop: a mall page of the goods of shop 20001, paid in dovrak, which another screen embeds, with the

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shop/m_shop_draw_get_toc.h"
+#include "protocol/messages/shop/m_shop_draw_info_toc.h"
 #include "ui/panel.h"
 
 namespace proto {

@@ -4,6 +4,14 @@
 #include <vector>
 
 #include "features/commerce/shop/shop_rules.h"
+#include "protocol/messages/login_system/m_system_reward_silver_exchange_toc.h"
+#include "protocol/messages/login_system/m_system_reward_silver_panel_toc.h"
+#include "protocol/messages/shop/m_promotion_buy_toc.h"
+#include "protocol/messages/shop/m_promotion_info_toc.h"
+#include "protocol/messages/shop/m_shop_all_goods_toc.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
+#include "protocol/messages/shop/p_shop_goods_info.h"
 #include "ui/layer.h"
 
 namespace proto {

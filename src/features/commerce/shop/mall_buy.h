@@ -2,6 +2,8 @@
 
 #include "features/commerce/shop/amount_dialog.h"
 #include "features/commerce/shop/shop_rules.h"
+#include "protocol/messages/shop/p_shop_currency.h"
+#include "protocol/messages/shop/p_shop_goods_info.h"
 
 // The purchase dialog of a shop's goods: the amount, the total by the goods' price rule against the balance in its
 // currency, and the purchase (or, for the mall's silver exchange, the exchange). Opened by the buy button of a mall,

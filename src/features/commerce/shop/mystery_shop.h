@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "features/commerce/shop/shop_rules.h"
+#include "protocol/messages/shop/m_shenmi_shop_add_toc.h"
+#include "protocol/messages/shop/m_shenmi_shop_refresh_toc.h"
+#include "protocol/messages/shop/m_shop_all_goods_toc.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/panel.h"
 
 namespace proto {

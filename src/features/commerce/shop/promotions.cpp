@@ -9,6 +9,12 @@
 #include "features/items/details_popups.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shop/m_promotion_buy_tos.h"
+#include "protocol/messages/shop/m_promotion_info_tos.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_promotion_goods_info.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/rich_edit.h"
 #include "ui/text_field.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "features/commerce/shop/amount_dialog.h"
-#include "protocol/messages/shop.h"
+#include "protocol/messages/shop/p_promotion_goods_info.h"
 #include "ui/layer.h"
 
 class XRichEdit;

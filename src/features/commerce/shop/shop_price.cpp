@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "protocol/messages/shop.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 
 namespace commerce {
 

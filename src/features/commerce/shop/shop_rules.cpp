@@ -6,6 +6,9 @@
 #include "features/commerce/commerce_host.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_host.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
+#include "protocol/messages/shop/p_shop_goods_info.h"
 
 namespace commerce {
 

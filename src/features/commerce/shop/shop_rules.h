@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "features/commerce/shop/shop_price.h"
-#include "protocol/messages/shop.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
+#include "protocol/messages/shop/p_shop_goods_info.h"
 
 // The rules that the shop screens share, apart from their windows: the shop types, the currencies with their icons,
 // price texts and balances, the price line a purchase takes, the purchase dialog's amount and its affordability, and

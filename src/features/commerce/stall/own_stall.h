@@ -2,7 +2,11 @@
 
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/role/m_role_stall_finish_toc.h"
+#include "protocol/messages/role/m_role_stall_request_toc.h"
+#include "protocol/messages/role/m_role_stall_update_toc.h"
+#include "protocol/messages/shared_records/p_stall_goods_info.h"
+#include "protocol/messages/shared_records/p_xiajia_goods_info.h"
 #include "ui/panel.h"
 
 namespace proto {

@@ -4,7 +4,11 @@
 
 #include "features/commerce/commerce_host.h"
 #include "features/commerce/shop/amount_dialog.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/role/m_role_stall_buy_toc.h"
+#include "protocol/messages/role/m_role_stall_guangtan_toc.h"
+#include "protocol/messages/role/m_role_stall_guangtan_tos.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_stall_goods_info.h"
 #include "ui/panel.h"
 
 namespace proto {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 
 class XTextField;

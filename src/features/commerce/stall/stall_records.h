@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/role/m_role_stall_history_toc.h"
+#include "protocol/messages/shared_records/p_stall_history_info.h"
 #include "ui/panel.h"
 
 namespace proto {

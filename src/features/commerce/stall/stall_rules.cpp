@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/item_table.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/text_format.h"
 
 namespace commerce {

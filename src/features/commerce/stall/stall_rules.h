@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace data {
 struct XItemData;

@@ -2,6 +2,8 @@
 
 #include "features/family/country/country_cache.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/family_country/m_faction_appointed_toc.h"
+#include "protocol/messages/family_country/m_faction_appointed_tos.h"
 #include "ui/edit_box.h"
 #include "ui/font_manager.h"
 #include "ui/rich_edit.h"

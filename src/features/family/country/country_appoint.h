@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/m_faction_appointed_toc.h"
 #include "ui/panel.h"
 
 // The king's appointment dialog: the job chosen on the country info page and the name of the role to appoint. The

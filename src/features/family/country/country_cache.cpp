@@ -5,6 +5,10 @@
 
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/family_country/m_faction_cabinet_change_toc.h"
+#include "protocol/messages/family_country/m_faction_info_toc.h"
+#include "protocol/messages/family_country/p_cabinet_info.h"
+#include "protocol/messages/family_country/p_faction_info.h"
 #include "ui/text_format.h"
 
 namespace {

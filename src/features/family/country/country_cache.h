@@ -6,7 +6,9 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/m_faction_cabinet_change_toc.h"
+#include "protocol/messages/family_country/m_faction_info_toc.h"
+#include "protocol/messages/family_country/p_faction_info.h"
 
 // The last country record the server sent: every country's state and cabinet (the officers and their jobs). It
 // answers the screens' questions (own job, king's name, a job's title) and keeps the officers' job followers and

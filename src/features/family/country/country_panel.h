@@ -1,6 +1,8 @@
 #pragma once
 
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/m_faction_cabinet_change_toc.h"
+#include "protocol/messages/family_country/m_faction_info_toc.h"
+#include "protocol/messages/family_country/p_cabinet_info.h"
 #include "ui/panel.h"
 #include "ui/rich_edit.h"
 

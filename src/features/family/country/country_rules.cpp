@@ -1,6 +1,7 @@
 #include "features/family/country/country_rules.h"
 
 #include "data/country_tables.h"
+#include "protocol/messages/family_country/p_faction_info.h"
 
 namespace country {
 

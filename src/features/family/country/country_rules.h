@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/p_faction_info.h"
 
 // The rules of the country screens, apart from the screens: the country's treasure bonus, which countries the
 // choice dialog lets a role take, the order of the other countries on the treasure page and the pause between

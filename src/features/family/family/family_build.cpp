@@ -10,11 +10,18 @@
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/progress_timer.h"
+#include "protocol/messages/family_country/m_family_build_level_up_toc.h"
+#include "protocol/messages/family_country/m_family_build_level_up_tos.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
+#include "protocol/messages/family_country/m_family_info_tos.h"
+#include "protocol/messages/family_country/m_family_member_devote_toc.h"
+#include "protocol/messages/family_country/m_family_member_devote_tos.h"
+#include "protocol/messages/family_country/p_family_build_info.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/rich_edit.h"
 #include "ui/text_field.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace family {
 

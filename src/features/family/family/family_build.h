@@ -1,6 +1,9 @@
 #pragma once
 
 #include "features/family/family/family_rules.h"
+#include "protocol/messages/family_country/m_family_build_level_up_toc.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
+#include "protocol/messages/family_country/m_family_member_devote_toc.h"
 #include "ui/panel.h"
 
 class XRichEdit;

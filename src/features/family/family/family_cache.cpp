@@ -4,6 +4,12 @@
 
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/family_country/m_family_add_event_toc.h"
+#include "protocol/messages/family_country/m_family_event_list_toc.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
+#include "protocol/messages/family_country/p_family_summary.h"
+#include "protocol/messages/family_country/p_notice_info.h"
+#include "protocol/messages/family_country/p_role_member_list.h"
 
 namespace {
 

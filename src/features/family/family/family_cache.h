@@ -5,7 +5,12 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/m_family_add_event_toc.h"
+#include "protocol/messages/family_country/m_family_event_list_toc.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
+#include "protocol/messages/family_country/p_family_event.h"
+#include "protocol/messages/family_country/p_family_summary.h"
+#include "protocol/messages/family_country/p_role_member_list.h"
 
 // The client's model of the player's own family: the last family record (summary, own membership, members,
 // buildings and the application flag), the recruiting text and the family event log; and the orders in which the

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "features/family/family/family_rules.h"
+#include "protocol/messages/family_country/m_family_fire_toc.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
+#include "protocol/messages/family_country/m_family_member_change_toc.h"
+#include "protocol/messages/family_country/m_family_set_notice_toc.h"
+#include "protocol/messages/family_country/p_role_member_list.h"
 #include "ui/panel.h"
 
 class XRichEdit;

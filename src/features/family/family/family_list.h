@@ -4,6 +4,11 @@
 
 #include "features/character/role/role_func.h"
 #include "features/family/family/family_rules.h"
+#include "protocol/messages/family_country/m_family_apply_add_toc.h"
+#include "protocol/messages/family_country/m_family_create_toc.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
+#include "protocol/messages/family_country/m_family_list_toc.h"
+#include "protocol/messages/family_country/p_family_summary.h"
 #include "ui/panel.h"
 
 class XRichEdit;

@@ -16,9 +16,13 @@
 #include "features/services/game_services.h"
 #include "features/social/friends/friend_cache.h"
 #include "platform/engine/director.h"
+#include "protocol/messages/family_country/m_family_fire_tos.h"
+#include "protocol/messages/family_country/m_family_member_change_tos.h"
+#include "protocol/messages/family_country/m_family_quit_tos.h"
+#include "protocol/messages/family_country/p_role_member_list.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace family {
 

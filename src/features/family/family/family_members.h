@@ -2,6 +2,9 @@
 
 #include "features/character/role/role_func.h"
 #include "features/family/family/family_rules.h"
+#include "protocol/messages/family_country/m_family_fire_toc.h"
+#include "protocol/messages/family_country/m_family_member_change_toc.h"
+#include "protocol/messages/family_country/p_role_member_list.h"
 #include "ui/drop_down_menu.h"
 #include "ui/panel.h"
 

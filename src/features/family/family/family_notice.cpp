@@ -5,6 +5,9 @@
 #include "features/family/family/family_rules.h"
 #include "features/family/family/family_widgets.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/family_country/m_family_event_list_toc.h"
+#include "protocol/messages/family_country/m_family_event_list_tos.h"
+#include "protocol/messages/family_country/m_family_set_notice_tos.h"
 #include "ui/rich_edit.h"
 #include "ui/word_filter.h"
 

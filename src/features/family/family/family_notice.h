@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/m_family_event_list_toc.h"
 #include "ui/panel.h"
 
 class XRichEdit;

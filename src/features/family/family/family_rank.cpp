@@ -3,6 +3,9 @@
 #include "features/family/family/family_rules.h"
 #include "features/family/family/family_widgets.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/team_ranking/m_ranking_get_rank_toc.h"
+#include "protocol/messages/team_ranking/m_ranking_get_rank_tos.h"
+#include "protocol/messages/team_ranking/p_rank_row.h"
 
 namespace family {
 

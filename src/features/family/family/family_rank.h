@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/team_ranking/m_ranking_get_rank_toc.h"
+#include "protocol/messages/team_ranking/p_rank_row.h"
 #include "ui/panel.h"
 
 // The rankings of the family contest: the families and the members, chosen on the left and shown on the right as

@@ -7,8 +7,16 @@
 #include "features/family/family/family_widgets.h"
 #include "features/services/game_services.h"
 #include "features/social/chat/chat_manager.h"
+#include "protocol/messages/family_country/m_family_apply_deal_toc.h"
+#include "protocol/messages/family_country/m_family_apply_deal_tos.h"
+#include "protocol/messages/family_country/m_family_apply_info_toc.h"
+#include "protocol/messages/family_country/m_family_apply_info_tos.h"
+#include "protocol/messages/family_country/m_family_info_tos.h"
+#include "protocol/messages/family_country/m_family_set_notice_tos.h"
+#include "protocol/messages/family_country/p_family_apply_info.h"
+#include "protocol/messages/family_country/p_family_summary.h"
 #include "ui/rich_edit.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/word_filter.h"
 
 namespace family {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/m_family_apply_deal_toc.h"
+#include "protocol/messages/family_country/m_family_apply_info_toc.h"
+#include "protocol/messages/family_country/p_family_apply_info.h"
 #include "ui/panel.h"
 
 class XRichEdit;

@@ -4,6 +4,7 @@
 #include "features/family/family/family_list.h"
 #include "features/family/family/family_shop.h"
 #include "game/navigation.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/layer_manager.h"
 
 namespace nav {

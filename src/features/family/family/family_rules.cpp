@@ -4,6 +4,11 @@
 
 #include "data/pk_family_tables.h"
 #include "foundation/text_conversion.h"
+#include "protocol/messages/family_country/p_family_build_info.h"
+#include "protocol/messages/family_country/p_family_skill_info.h"
+#include "protocol/messages/family_country/p_family_summary.h"
+#include "protocol/messages/family_country/p_notice_info.h"
+#include "protocol/messages/team_ranking/p_rank_row.h"
 
 namespace family {
 

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/family_country.h"
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/family_country/p_family_build_info.h"
+#include "protocol/messages/family_country/p_family_skill_info.h"
+#include "protocol/messages/family_country/p_family_summary.h"
+#include "protocol/messages/family_country/p_notice_info.h"
+#include "protocol/messages/team_ranking/p_rank_row.h"
 
 // The family screens' rules, apart from their windows: finding a family by its typed name, what a member may do to
 // another, the devotion amounts, the skills' effective levels and the benefit tip, the quit question, the bars and

@@ -8,9 +8,17 @@
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shop/m_shop_all_goods_toc.h"
+#include "protocol/messages/shop/m_shop_all_goods_tos.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/m_shop_buy_tos.h"
+#include "protocol/messages/shop/p_shop_currency.h"
+#include "protocol/messages/shop/p_shop_goods_info.h"
 #include "ui/rich_edit.h"
 #include "ui/text_field.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace family {
 

@@ -2,6 +2,10 @@
 
 #include "features/commerce/shop/amount_dialog.h"
 #include "features/commerce/shop/shop_rules.h"
+#include "protocol/messages/shop/m_shop_all_goods_toc.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_currency.h"
+#include "protocol/messages/shop/p_shop_goods_info.h"
 #include "ui/panel.h"
 
 class XRichEdit;

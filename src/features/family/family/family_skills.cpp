@@ -4,6 +4,9 @@
 #include "features/family/family/family_rules.h"
 #include "features/family/family/family_widgets.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/family_country/m_family_skill_level_up_toc.h"
+#include "protocol/messages/family_country/m_family_skill_level_up_tos.h"
+#include "protocol/messages/family_country/p_family_skill_info.h"
 #include "ui/rich_edit.h"
 
 namespace family {

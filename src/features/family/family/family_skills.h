@@ -2,7 +2,7 @@
 
 #include "ui/panel.h"
 
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/m_family_skill_level_up_toc.h"
 
 class XRichEdit;
 

@@ -6,8 +6,11 @@
 #include "features/family/family/family_widgets.h"
 #include "features/services/game_services.h"
 #include "platform/engine/progress_timer.h"
+#include "protocol/messages/family_country/m_family_get_benefit_toc.h"
+#include "protocol/messages/family_country/m_family_get_benefit_tos.h"
+#include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/rich_edit.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace family {
 

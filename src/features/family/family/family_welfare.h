@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/messages/family_country.h"
+#include "protocol/messages/family_country/m_family_get_benefit_toc.h"
 #include "ui/layer.h"
 
 namespace engine {

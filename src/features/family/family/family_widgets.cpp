@@ -3,6 +3,7 @@
 #include "features/character/role_cache.h"
 #include "features/family/family/family_cache.h"
 #include "platform/engine/progress_timer.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
 #include "ui/font_manager.h"
 #include "ui/rich_edit.h"
 #include "ui/text_field.h"

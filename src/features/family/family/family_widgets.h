@@ -4,6 +4,7 @@
 #include <string>
 
 #include "features/family/family/family_rules.h"
+#include "protocol/messages/family_country/m_family_info_toc.h"
 #include "ui/layer.h"
 
 namespace engine {

@@ -9,6 +9,8 @@
 #include "features/items/item_rules.h"
 #include "platform/engine/action.h"
 #include "platform/engine/sprite.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_item.h"
 #include "ui/animation_builders.h"
 #include "ui/layer_manager.h"
 #include "ui/tab_button.h"

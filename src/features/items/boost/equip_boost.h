@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 
 // The equipment boost panel: one equipment improved on three pages behind tabs (level up, quality up, wash). It

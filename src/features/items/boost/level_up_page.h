@@ -5,6 +5,9 @@
 
 #include "features/items/boost/equip_boost.h"
 #include "features/items/boost/level_up_rules.h"
+#include "protocol/messages/items/m_equip_level_up_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_item.h"
 #include "ui/layer.h"
 
 namespace engine {

@@ -9,6 +9,7 @@
 #include "features/items/bag_cache.h"
 #include "features/items/item_types.h"
 #include "foundation/saturating.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace items {
 

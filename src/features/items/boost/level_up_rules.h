@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 // The rules of the equipment level-up page and its feed selection: what a unit of feed is worth, how far a feed
 // takes the equipment, which units fill the six feed cells, what the level-up costs, and the experience bar's

@@ -7,7 +7,8 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/items/source_panels.h"
-#include "protocol/messages/dungeon_arena.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_panel_tos.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/layer_manager.h"
 #include "ui/text_format.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/items/source_panels.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/panel.h"
 
 // The whole quality route of one equipment: a cell for every quality step from its item's first quality to the

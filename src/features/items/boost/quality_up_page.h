@@ -5,6 +5,9 @@
 
 #include "features/items/boost/equip_boost.h"
 #include "features/items/boost/quality_up_rules.h"
+#include "protocol/messages/items/m_equip_quality_up_toc.h"
+#include "protocol/messages/items/m_goods_update_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/layer.h"
 
 namespace proto {

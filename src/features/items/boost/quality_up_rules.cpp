@@ -8,6 +8,7 @@
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
 #include "foundation/saturating.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 namespace items {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/equip_tables.h"
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 // What raising an equipment one quality step asks for, shared by the quality-up page, the quality route screen and
 // the quality line: the steps of a quality, the next and the previous step, the requirement rows with the bag's

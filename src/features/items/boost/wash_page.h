@@ -5,6 +5,9 @@
 
 #include "features/items/boost/equip_boost.h"
 #include "features/items/boost/wash_rules.h"
+#include "protocol/messages/items/m_equip_xilian_save_toc.h"
+#include "protocol/messages/items/m_equip_xilian_toc.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/layer.h"
 
 class XCheckBox;

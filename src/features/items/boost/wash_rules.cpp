@@ -2,6 +2,7 @@
 
 #include "data/game_config.h"
 #include "features/items/bag_cache.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
 
 namespace items {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_fu_hun_attr.h"
 
 // The rules of the equipment wash page: the colour of a line by how near its value is to its maximum, the cost of
 // a wash with locked lines in silver or gold, and the locked list.

@@ -11,7 +11,13 @@
 #include "features/services/game_services.h"
 #include "foundation/string_utils.h"
 #include "foundation/time_utils.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_channel_tos.h"
+#include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/role/m_role2_base_reload_toc.h"
+#include "protocol/messages/role/m_role2_datou_tos.h"
+#include "protocol/messages/role/m_role2_levelup_toc.h"
+#include "protocol/messages/role/p_role_attr_change.h"
+#include "protocol/messages/shared_records/p_role_base.h"
 
 namespace {
 

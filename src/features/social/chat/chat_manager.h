@@ -7,7 +7,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_channel_toc.h"
 
 // The store and post office of channel chat: sends the player's lines on one of five channels, files every line the
 // server delivers under its channel (the last 100 of each, and of all channels together), keeps the local system

@@ -7,6 +7,9 @@
 #include "features/social/chat/chat_manager.h"
 #include "features/social/chat/chat_rules.h"
 #include "features/social/chat/voice_recorder.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_channel_toc.h"
+#include "protocol/messages/items/m_goods_show_goods_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_show_toc.h"
 #include "ui/panel.h"
 
 class XListChat;

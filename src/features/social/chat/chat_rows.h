@@ -2,7 +2,10 @@
 
 #include <string>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_channel_toc.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_pairs_toc.h"
+#include "protocol/messages/chat_friend_mail/p_chat_role.h"
+#include "protocol/messages/role/m_role2_head_get_toc.h"
 #include "ui/layer.h"
 #include "ui/rich_edit.h"
 

@@ -9,6 +9,8 @@
 #include "data/maid_tables.h"
 #include "features/items/bag_cache.h"
 #include "foundation/text_conversion.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "ui/utf8_text.h"
 
 namespace chat {

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_goods.h"
+#include "protocol/messages/shared_records/p_nvpu_info.h"
 
 // The rules of chat lines, kept apart from the screens: which links of another player's text may run, the voice
 // text's pieces, the cuts of long lines, the link map that turns bracketed names into links, and the markup of item

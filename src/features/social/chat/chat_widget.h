@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "protocol/messages/mission_welfare/p_mission_info.h"
 #include "ui/panel.h"
 
 class CCXList;

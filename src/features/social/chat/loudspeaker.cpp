@@ -1,7 +1,7 @@
 #include "features/social/chat/loudspeaker.h"
 
 #include "features/services/game_services.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_broadcast_laba_tos.h"
 #include "ui/font_manager.h"
 #include "ui/rich_edit.h"
 #include "ui/word_filter.h"

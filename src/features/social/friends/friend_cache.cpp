@@ -4,6 +4,13 @@
 
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_pairs_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_accept_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_black_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_delete_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_list_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_list_tos.h"
+#include "protocol/messages/chat_friend_mail/p_friend_info.h"
 
 namespace {
 

@@ -6,7 +6,12 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_pairs_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_accept_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_black_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_delete_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_list_toc.h"
+#include "protocol/messages/chat_friend_mail/p_friend_info.h"
 
 // The client's model of the player's social circle: the friend list as the server last sent it (friends and
 // enemies), the strangers the player has exchanged private messages with, the private-chat history of every peer,

@@ -6,7 +6,15 @@
 #include "features/character/role/role_func.h"
 #include "features/social/chat/chat_rules.h"
 #include "features/social/chat/voice_recorder.h"
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_pairs_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_accept_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_black_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_delete_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_list_toc.h"
+#include "protocol/messages/chat_friend_mail/p_friend_info.h"
+#include "protocol/messages/items/m_goods_show_goods_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_show_toc.h"
+#include "protocol/messages/team_ranking/m_flower_send_toc.h"
 #include "ui/panel.h"
 
 class XListChat;

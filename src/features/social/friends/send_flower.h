@@ -3,7 +3,8 @@
 #include <array>
 #include <string>
 
-#include "protocol/messages/shared_records.h"
+#include "protocol/messages/shared_records/p_flower_record.h"
+#include "protocol/messages/team_ranking/m_flower_send_toc.h"
 #include "ui/panel.h"
 
 namespace proto {

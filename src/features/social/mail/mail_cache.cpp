@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "features/services/game_services.h"
+#include "protocol/messages/chat_friend_mail/m_delete_letter_toc.h"
+#include "protocol/messages/chat_friend_mail/m_letter_get_toc.h"
+#include "protocol/messages/chat_friend_mail/p_letter_info.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <map>
 #include <vector>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_delete_letter_toc.h"
+#include "protocol/messages/chat_friend_mail/m_letter_get_toc.h"
+#include "protocol/messages/chat_friend_mail/p_letter_info.h"
 
 // The player's letters as the server pushes them, sorted into three pages by kind (2 system, 5 social, 3 fight),
 // with the bookkeeping of the red dots: per page a count of letters wanting attention, a flag and the list of those

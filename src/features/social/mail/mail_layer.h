@@ -2,7 +2,11 @@
 
 #include <cstdint>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_friend_accept_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_refuse_toc.h"
+#include "protocol/messages/chat_friend_mail/m_letter_accept_goods_toc.h"
+#include "protocol/messages/chat_friend_mail/m_letter_get_toc.h"
+#include "protocol/messages/chat_friend_mail/p_letter_info.h"
 #include "ui/layer.h"
 #include "ui/panel.h"
 

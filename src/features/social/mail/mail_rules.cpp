@@ -7,6 +7,9 @@
 #include "data/item_table.h"
 #include "data/table_context.h"
 #include "features/social/mail/mail_cache.h"
+#include "protocol/messages/chat_friend_mail/m_letter_accept_goods_toc.h"
+#include "protocol/messages/chat_friend_mail/p_letter_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 #include "ui/subscription.h"
 #include "ui/text_format.h"
 

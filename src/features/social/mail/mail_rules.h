@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/p_letter_info.h"
+#include "protocol/messages/shared_records/p_goods.h"
 
 // The rules of the mail screens, apart from any window: the order of attached goods, the currency cells of a
 // letter, what the one-key take collects, the date of a letter row, and the booking of a taken letter in the mail

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_letter_accept_goods_toc.h"
 #include "ui/panel.h"
 
 // The result of the mail panel's one-key take: one take request every 0.3 seconds for the letters collected, and

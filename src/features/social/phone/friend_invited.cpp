@@ -7,6 +7,8 @@
 #include "features/services/game_services.h"
 #include "features/social/phone/phone_host.h"
 #include "platform/engine/http/http_client.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_tos.h"
 #include "ui/button.h"
 #include "ui/edit_box.h"
 #include "ui/font_manager.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
 #include "ui/layer.h"
 
 class XEditBox;

@@ -3,6 +3,7 @@
 #include "features/character/role_cache.h"
 #include "features/social/phone/friend_invited.h"
 #include "features/social/phone/friend_rewards.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
 #include "ui/button.h"
 #include "ui/tab_button.h"
 

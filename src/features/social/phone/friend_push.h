@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
 #include "ui/layer.h"
 
 class XTabHost;

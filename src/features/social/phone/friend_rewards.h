@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/social_tables.h"
-#include "protocol/messages/chat_friend_mail.h"
+#include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
 #include "ui/layer.h"
 
 class XAniButton;

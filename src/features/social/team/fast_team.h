@@ -1,6 +1,7 @@
 #pragma once
 
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/team_ranking/m_team_query_toc.h"
+#include "protocol/messages/team_ranking/p_team_nearby.h"
 #include "ui/layer.h"
 #include "ui/panel.h"
 

@@ -5,6 +5,20 @@
 #include "data/social_tables.h"
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
+#include "protocol/messages/team_ranking/m_team_accept_toc.h"
+#include "protocol/messages/team_ranking/m_team_accept_tos.h"
+#include "protocol/messages/team_ranking/m_team_apply_toc.h"
+#include "protocol/messages/team_ranking/m_team_apply_tos.h"
+#include "protocol/messages/team_ranking/m_team_auto_list_toc.h"
+#include "protocol/messages/team_ranking/m_team_change_leader_toc.h"
+#include "protocol/messages/team_ranking/m_team_create_toc.h"
+#include "protocol/messages/team_ranking/m_team_goal_toc.h"
+#include "protocol/messages/team_ranking/m_team_invite_toc.h"
+#include "protocol/messages/team_ranking/m_team_kick_toc.h"
+#include "protocol/messages/team_ranking/m_team_leave_toc.h"
+#include "protocol/messages/team_ranking/m_team_refuse_toc.h"
+#include "protocol/messages/team_ranking/m_team_refuse_tos.h"
+#include "protocol/messages/team_ranking/p_team_role.h"
 
 namespace {
 

@@ -5,7 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/team_ranking/m_team_accept_toc.h"
+#include "protocol/messages/team_ranking/m_team_apply_toc.h"
+#include "protocol/messages/team_ranking/m_team_auto_list_toc.h"
+#include "protocol/messages/team_ranking/m_team_change_leader_toc.h"
+#include "protocol/messages/team_ranking/m_team_create_toc.h"
+#include "protocol/messages/team_ranking/m_team_goal_toc.h"
+#include "protocol/messages/team_ranking/m_team_invite_toc.h"
+#include "protocol/messages/team_ranking/m_team_kick_toc.h"
+#include "protocol/messages/team_ranking/m_team_leave_toc.h"
+#include "protocol/messages/team_ranking/m_team_refuse_toc.h"
+#include "protocol/messages/team_ranking/p_team_role.h"
 
 // The client's model of the player's team: the team record with its members, goal and id, the applications waiting
 // for the leader, the leader's auto-accept choice and the last invitation offered. The receive handlers call the

@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/team_ranking/m_team_apply_toc.h"
+#include "protocol/messages/team_ranking/m_team_create_toc.h"
+#include "protocol/messages/team_ranking/m_team_goal_toc.h"
+#include "protocol/messages/team_ranking/m_team_leave_toc.h"
+#include "protocol/messages/team_ranking/p_team_role.h"
 #include "ui/layer.h"
 #include "ui/panel.h"
 

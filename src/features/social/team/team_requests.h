@@ -1,7 +1,9 @@
 #pragma once
 
-#include "protocol/messages/map_fight.h"
-#include "protocol/messages/team_ranking.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/team_ranking/m_team_apply_toc.h"
+#include "protocol/messages/team_ranking/m_team_invite_toc.h"
+#include "protocol/messages/team_ranking/p_team_role.h"
 #include "ui/layer.h"
 #include "ui/panel.h"
 

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "platform/engine/types.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/shared_records/p_skin.h"
 
 namespace engine {
 class Node;

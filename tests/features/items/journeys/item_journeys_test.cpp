@@ -12,6 +12,17 @@
 #include "features/items/journeys/item_journey.h"
 #include "features/items/piece_screens.h"
 #include "features/missions/mission_cache.h"
+#include "protocol/messages/items/m_bag_sell_toc.h"
+#include "protocol/messages/items/m_depot_out_toc.h"
+#include "protocol/messages/items/m_depot_store_toc.h"
+#include "protocol/messages/items/m_equip_level_up_toc.h"
+#include "protocol/messages/items/m_equip_load_toc.h"
+#include "protocol/messages/items/m_equip_quality_up_toc.h"
+#include "protocol/messages/items/m_equip_xilian_save_toc.h"
+#include "protocol/messages/items/m_equip_xilian_toc.h"
+#include "protocol/messages/items/m_pieces_compose_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_do_tos.h"
+#include "protocol/messages/shared_records/p_item.h"
 
 namespace item_journeys {
 namespace {
