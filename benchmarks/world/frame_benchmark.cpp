@@ -39,63 +39,19 @@ constexpr XPoint2D kCentre{28, 22};
 constexpr int kSpread = 6;  // units stand within this many tiles of the centre: all on screen
 constexpr int kWarmUpFrames = 24;
 
-/// A few tiles to and fro around the unit's own place.
-std::vector<XPoint2D> stroll(const XPoint2D& at, int i) {
-    const int d = (i % 2 == 0) ? 1 : -1;
-    return {{at.x + d, at.y}, {at.x + 2 * d, at.y + d}, {at.x + d, at.y + d}, at};
-}
-
-/// The world on the second sample map with `count` players standing around the own character, all on screen, its
-/// ground and sheets loaded.
+/// The crowd of `count` players around the own character, its ground and sheets loaded.
 bool enterCrowd(benchmark::State& state, int count) {
-    if (!bench::setUp()) {
+    if (bench::openCrowd(kMap, kCentre, kSpread, count) == nullptr) {
         state.SkipWithError("no offscreen window");
         return false;
     }
-    auto* director = engine::Director::getInstance();
-    auto* scene = engine::Scene::create();
-    director->runWithScene(scene);
-    XWorld* world = XWorld::Instance();
-    scene->addChild(world->rootNode());
-    world->_mapId = kMap;
-    world->_mapType = 0;
-    std::vector<proto::p_active_jump_point> none;
-    world->loadMapByID(kMap, none);
-    world->_mapReady = true;
-
-    auto* objects = ObjectManager::Instance();
-    boost::intrusive_ptr<proto::m_map_enter_toc> enter(new proto::m_map_enter_toc);
-    enter->m_role = bench::role(1, kCentre);
-    const int side = 2 * kSpread + 1;
-    for (int i = 0; i < count; ++i) {
-        enter->m_roles.push_back(
-            bench::role(100 + i, {kCentre.x - kSpread + i % side, kCentre.y - kSpread + (i / side) % side}));
-    }
-    objects->setMapEnterMessage(enter);
-    objects->createMyCharacter();
-    objects->createCharacters();
-    world->camera().setScreenSize(960, 640);
-    world->camera().setCameraPosition(world->tile2map(kCentre.x, kCentre.y));
-    XMapTileLayer::_loadTileAsync = true;
-    director->stepFrame(1.0f / 24);  // the ground and the sheets load once, before the timing
+    engine::Director::getInstance()->stepFrame(1.0f / 24);  // the ground and the sheets load once, before the timing
     return true;
 }
 
-/// Every unit that stands still walks a few tiles again: the crowd moves, and reorders by height, every frame.
-void keepWalking(int round) {
-    for (const auto& [id, unit] : ObjectManager::Instance()->characters()) {
-        if (!unit->isMoving()) unit->setPath(stroll(unit->tile(), id + round));
-    }
-}
-
 void leaveCrowd(benchmark::State& state) {
-    auto* objects = ObjectManager::Instance();
-    state.counters["units"] = static_cast<double>(objects->characters().size());
-    objects->leaveGame();
-    XWorld::Instance()->rootNode()->removeFromParent(false);
-    auto* director = engine::Director::getInstance();
-    director->replaceScene(engine::Scene::create());
-    director->stepFrame(0);
+    state.counters["units"] = static_cast<double>(ObjectManager::Instance()->characters().size());
+    bench::closeWorld();
 }
 
 // One frame of the world with N walking players on screen: the world's update (units, animations, camera, ground)
@@ -112,7 +68,7 @@ void frame(benchmark::State& state) {
     // What the director does in a frame, less the GL driver: the walks go on, the world and the scheduler run,
     // the scene is drawn and the frame's pool is let go.
     const auto step = [&] {
-        keepWalking(round++);
+        bench::keepWalking(round++);
         world->update(dt);
         director->getScheduler().update(dt);
         engine::gl::setReady(false);
@@ -143,7 +99,7 @@ void frameGl(benchmark::State& state) {
     const float dt = 1.0f / 24;
     int round = 0;
     const auto step = [&] {
-        keepWalking(round++);
+        bench::keepWalking(round++);
         world->update(dt);
         director->stepFrame(dt);
     };
