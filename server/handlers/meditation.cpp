@@ -20,6 +20,7 @@
 #include "protocol/messages/growth/m_zazen_start_tos.h"
 #include "protocol/messages/growth/m_zazen_stop_toc.h"
 #include "protocol/messages/map_fight/m_map_change_map_tos.h"
+#include "protocol/messages/map_fight/m_map_transfer_tos.h"
 #include "protocol/messages/map_fight/m_map_update_actor_mapinfo_toc.h"
 #include "protocol/messages/map_fight/m_move_walk_path_tos.h"
 #include "protocol/messages/map_fight/m_move_walk_tos.h"

@@ -23,6 +23,8 @@
 #include "protocol/messages/chat_friend_mail/m_friend_delete_toc.h"
 #include "protocol/messages/chat_friend_mail/m_friend_list_toc.h"
 #include "protocol/messages/chat_friend_mail/m_friend_list_tos.h"
+#include "protocol/messages/chat_friend_mail/m_friend_refuse_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_refuse_tos.h"
 #include "protocol/messages/chat_friend_mail/m_friend_request_toc.h"
 #include "protocol/messages/chat_friend_mail/m_friend_request_tos.h"
 #include "protocol/messages/chat_friend_mail/m_letter_get_toc.h"

@@ -17,6 +17,8 @@
 #include "protocol/messages/family_country/m_faction_single_change_toc.h"
 #include "protocol/messages/family_country/m_faction_single_change_tos.h"
 #include "protocol/messages/family_country/p_cabinet_info.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/m_map_enter_tos.h"
 #include "protocol/messages/map_fight/m_map_update_actor_mapinfo_toc.h"
 #include "protocol/messages/role/m_role2_attr_change_toc.h"
 #include "protocol/messages/role/m_role2_pkmodemodify_toc.h"

@@ -13,6 +13,8 @@
 #include "protocol/messages/growth/m_zazen_start_tos.h"
 #include "protocol/messages/growth/m_zazen_stop_toc.h"
 #include "protocol/messages/map_fight/m_map_enter_tos.h"
+#include "protocol/messages/map_fight/m_map_transfer_toc.h"
+#include "protocol/messages/map_fight/m_map_transfer_tos.h"
 #include "protocol/messages/map_fight/m_map_update_actor_mapinfo_toc.h"
 #include "server/role_on_map.h"
 

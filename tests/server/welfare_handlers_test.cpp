@@ -15,6 +15,8 @@
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_tos.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_tos.h"
+#include "protocol/messages/login_system/m_system_reward_silver_exchange_toc.h"
+#include "protocol/messages/login_system/m_system_reward_silver_exchange_tos.h"
 #include "protocol/messages/mission_welfare/m_huo_yue_task_panel_toc.h"
 #include "protocol/messages/mission_welfare/m_huo_yue_task_panel_tos.h"
 #include "protocol/messages/mission_welfare/m_huo_yue_task_reward_toc.h"

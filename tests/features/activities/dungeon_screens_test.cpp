@@ -30,6 +30,7 @@
 #include "game/handlers/handler_table.h"
 #include "net/receive_queue.h"
 #include "platform/engine/caches.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_enter_toc.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_enter_tos.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_get_chapter_reward_toc.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"

@@ -15,6 +15,7 @@
 #include "features/services/game_services.h"
 #include "game/navigation.h"
 #include "platform/engine/action.h"
+#include "protocol/messages/dungeon_arena/m_jh_fb_enter_toc.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_enter_tos.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_sao_dang_toc.h"
