@@ -136,7 +136,7 @@ bool Image::initWithData(const unsigned char* data, std::size_t size) {
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    _premultiplied = false;
+    _premultiplied = _sourcePremultiplied = false;
     return _width > 0 && _height > 0;
 }
 
@@ -167,7 +167,7 @@ bool Image::PVRImagesHavePremultipliedAlpha() {
 bool Image::initWithFile(const std::string& path) {
     const auto data = FileUtils::Instance()->getDataFromFile(path);
     if (data.empty() || !initWithData(data.data(), data.size())) return false;
-    _premultiplied = isPvrName(path) && g_pvrPremultiplied;
+    _premultiplied = _sourcePremultiplied = isPvrName(path) && g_pvrPremultiplied;
     return true;
 }
 
@@ -175,7 +175,7 @@ void Image::initWithPixels(std::vector<std::uint8_t> rgba, int width, int height
     _pixels = std::move(rgba);
     _width = width;
     _height = height;
-    _premultiplied = premultiplied;
+    _premultiplied = _sourcePremultiplied = premultiplied;
     _opaque = false;
 }
 
@@ -235,7 +235,7 @@ void Texture2D::update(const Image& source) {
     _width = source.width();
     _height = source.height();
     _premultiplied = true;
-    _sourcePremultiplied = source.premultiplied();
+    _sourcePremultiplied = source.sourcePremultiplied();
     if (!gl::ready()) return;
     const Image* image = &source;
     Image premultiplied;

@@ -37,6 +37,8 @@ public:
     int width() const { return _width; }
     int height() const { return _height; }
     bool premultiplied() const { return _premultiplied; }
+    /// Whether the colours came premultiplied from their source, whatever premultiply() did to them since.
+    bool sourcePremultiplied() const { return _sourcePremultiplied; }
     const std::vector<std::uint8_t>& pixels() const { return _pixels; }
     std::vector<std::uint8_t>& pixels() { return _pixels; }
     /// The pixel at (x, y) from the top left.
@@ -46,6 +48,7 @@ private:
     std::vector<std::uint8_t> _pixels;
     int _width = 0, _height = 0;
     bool _premultiplied = false;
+    bool _sourcePremultiplied = false;
     bool _opaque = false;
 };
 
