@@ -61,14 +61,15 @@ TEST_F(Box9Test, OneRoleATileOnlyTheCapitalsCountryOrAStallAndTakenTilesStayTake
 }
 
 TEST_F(Box9Test, WalkingOneBoxOnChangesOnlyTheBoxesEnteringAndLeaving) {
-    enterMap(10201, 3 * 14 + 2, 20);
-    // One role in each of the columns 2 to 5 of box row 1.
-    boxes->init({dummy(102, 2 * 14, 20), dummy(103, 3 * 14, 20), dummy(104, 4 * 14 - 1, 20)});
+    // The capital is 48 tiles wide: box columns 0 to 3, all of them on the map.
+    enterMap(10201, 2 * 14 + 2, 20);
+    // Roles in the columns 1, 2 and 3 of box row 1.
+    boxes->init({dummy(102, 1 * 14, 20), dummy(103, 2 * 14, 20), dummy(104, 3 * 14 + 5, 20)});
     EXPECT_NE(ObjectManager::Instance()->getCharacter(102), nullptr);
     XCharacter* kept = ObjectManager::Instance()->getCharacter(103).get();
-    boxes->move({4 * 14 + 1, 20});
-    EXPECT_EQ(ObjectManager::Instance()->getCharacter(102), nullptr);     // column 2 left the window
-    EXPECT_EQ(ObjectManager::Instance()->getCharacter(103).get(), kept);  // column 3 stayed, untouched
+    boxes->move({3 * 14 + 1, 20});
+    EXPECT_EQ(ObjectManager::Instance()->getCharacter(102), nullptr);     // column 1 left the window
+    EXPECT_EQ(ObjectManager::Instance()->getCharacter(103).get(), kept);  // column 2 stayed, untouched
     EXPECT_NE(ObjectManager::Instance()->getCharacter(104), nullptr);
 }
 
