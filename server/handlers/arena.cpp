@@ -1,11 +1,15 @@
 // The arena: every role that opens it takes the next place of the ladder; it is offered the roles placed just above
 // it (or, at the top, just below) and challenges one of them a few times a day, more when it buys challenges with
-// silver within its VIP allowance. A challenge takes it to the duelling ring, where the opponent stands as a role,
-// and the duel is fought out on the server from the two roles' strength; a win over a better placed role takes its
-// place. Wins bring score (the score rewards of the configuration) and title points (the title ladder, each title
-// with a daily gold reward). Places, scores, titles and counts are kept in the database.
+// silver within its VIP allowance. A challenge takes it to the duelling ring, where the opponent stands as a unit of
+// the other role's name, look and level that the server fights with; the challenger fights it with the game's own
+// attacks, and the first to fall loses. A win over a better placed role takes its place. Wins bring score (the score
+// rewards of the configuration) and title points (the title ladder, each title with a daily gold reward). Places,
+// scores, titles and counts are kept in the database.
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,13 +40,17 @@
 #include "protocol/messages/dungeon_arena/m_jingji_update_toc.h"
 #include "protocol/messages/dungeon_arena/m_jingji_update_tos.h"
 #include "protocol/messages/dungeon_arena/p_jingji_enemy.h"
+#include "protocol/messages/map_fight/m_fight_attack_tos.h"
 #include "protocol/messages/map_fight/m_map_enter_tos.h"
-#include "protocol/messages/map_fight/m_map_quit_toc.h"
-#include "protocol/messages/map_fight/m_map_slice_enter_toc.h"
+#include "protocol/messages/map_fight/m_monster_enter_toc.h"
+#include "protocol/messages/map_fight/m_monster_quit_toc.h"
+#include "protocol/messages/map_fight/m_monster_walk_toc.h"
+#include "protocol/messages/role/m_role2_relive_toc.h"
 #include "protocol/messages/shared_records/p_skin.h"
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
+#include "server/handlers/arena_duel.h"
 #include "server/handlers/boss_world.h"
 #include "server/handlers/commerce_money.h"
 #include "server/handlers/item_store.h"
@@ -302,42 +310,99 @@ void info(Request& r) {
     r.session.push(reply);
 }
 
+/// A challenge under way: the opponent's role and its unit in the ring, where the challenger came from and with
+/// how many hit points, and whether the duel is decided.
+struct Duel {
+    int foe = 0;
+    int unit = 0;  // the opponent's monster id once the challenger stands in the ring, 0 before
+    int fromMap = 0;
+    Tile fromTile;
+    int hp = 0;
+    bool settled = false;
+    std::int64_t nextStep = 0;
+    std::int64_t nextBlow = 0;
+};
+
 struct Duels {
     std::mutex mutex;
-    std::map<int, int> foeOf;  // challenger -> opponent, while the challenger is in the ring
+    std::map<int, Duel> byRole;  // by the challenger's role id
 };
 
 Duels& duels(World& world) {
     return world.live<Duels>("arena.duels", [] { return std::make_unique<Duels>(); });
 }
 
-/// The opponent as it stands in the ring: a role of its saved name, look and level.
-Player shadowOf(const Role& role) {
-    Player p;
-    p.roleId = role.id;
-    p.name = role.name;
-    p.country = static_cast<int>(role.number("country", 1));
-    p.category = static_cast<int>(role.number("category", 1));
-    p.head = static_cast<int>(role.number("head", 0));
-    p.level = levelOf(role);
-    p.maxHp = p.hp = maxHpOfLevel(p.level);
-    p.map = rules().map;
-    p.tile = rules().foe;
-    p.dir = 6;
-    return p;
+constexpr int kOpponentType = 10102212;  // the monster drawn with a role's look and head
+constexpr int kOpponentIdBase = kMonsterIdBase + 950000;
+constexpr int kBlowReach = 2;
+constexpr std::int64_t kBlowSeconds = 2;
+/// The challenger's client plays the fight's opening before its role fights: the opponent waits as long.
+constexpr std::int64_t kOpeningSeconds = 4;
+/// A death that shows no revive panel: the duel's result pop-up follows.
+constexpr int kDeathInTheRing = 2;
+constexpr int kKindHp = 33;
+constexpr int kReviveAtTheWayIn = 2;
+
+/// The opponent as it stands in the ring: a unit of the role's name, look and level, with the hit points and the
+/// blows of a role of that level.
+Monster opponentOf(MapWorld& w, const Role& role, int challenger) {
+    Monster m;
+    m.id = kOpponentIdBase;
+    while (w.monsters.count(m.id) != 0) ++m.id;
+    m.type = kOpponentType;
+    m.name = role.name;
+    m.map = rules().map;
+    m.home = m.tile = rules().foe;
+    m.level = levelOf(role);
+    m.hp = m.maxHp = maxHpOfLevel(m.level);
+    m.attack = 10 + 4 * m.level;
+    m.respawnAt = std::numeric_limits<std::int64_t>::max();
+    m.nextWander = std::numeric_limits<std::int64_t>::max();
+    // Its blows come from the duel, never as the field's monsters strike back.
+    m.nextStrike = std::numeric_limits<std::int64_t>::max();
+    m.foe = challenger;
+    m.steered = true;
+    m.look = skinOf(role);
+    return m;
 }
 
-/// The duel, blow for blow: each side strikes with the strength of its level until one falls; the challenger
-/// strikes first.
-bool challengerWins(MapWorld& w, int challengerLevel, int opponentLevel) {
-    int ownHp = maxHpOfLevel(challengerLevel);
-    int foeHp = maxHpOfLevel(opponentLevel);
-    while (true) {
-        foeHp -= 10 + 4 * challengerLevel + w.random(5);
-        if (foeHp <= 0) return true;
-        ownHp -= 10 + 4 * opponentLevel + w.random(5);
-        if (ownHp <= 0) return false;
+/// The standing of both after the duel; a win over a better placed role takes its place.
+void rank(Request& r, int challenger, int foe, bool won) {
+    Standing own = standingOf(r, challenger);
+    Standing other = standingOf(r, foe);
+    const auto& s = rules();
+    if (won) {
+        ++own.wins;
+        ++own.streak;
+        own.score = own.score + s.winScore;
+        own.points = own.points + s.winPoints;
+        if (other.place < own.place) {
+            // Places are unique: the two swap through a free one.
+            const int better = other.place;
+            other.place = -own.roleId;
+            save(r, other);
+            other.place = own.place;
+            own.place = better;
+            save(r, own);
+        }
+    } else {
+        ++own.losses;
+        own.streak = 0;
+        own.score = own.score + s.loseScore;
+        own.points = own.points + s.losePoints;
     }
+    save(r, own);
+    save(r, other);
+}
+
+/// Decides the duel once: the standings change and the challenger's client is told the result.
+void settle(Request& r, const Player& challenger, Duel& duel, bool won) {
+    if (duel.settled) return;
+    duel.settled = true;
+    rank(r, challenger.roleId, duel.foe, won);
+    proto::m_jingji_result_toc result;
+    result.m_is_win = won;
+    sendTo(r, challenger, result);
 }
 
 void fight(Request& r) {
@@ -357,80 +422,129 @@ void fight(Request& r) {
     Player* p = playerOf(r, w);
     if (p == nullptr) return refuse<proto::m_jingji_fight_toc>(r, kNoRole);
     if (p->dead) return refuse<proto::m_jingji_fight_toc>(r, kDead);
-    if (p->map == rules().map) return refuse<proto::m_jingji_fight_toc>(r, kInFight);
+    auto& all = duels(r.world);
+    std::lock_guard duelLock(all.mutex);
+    if (p->map == rules().map || all.byRole.count(p->roleId) != 0)
+        return refuse<proto::m_jingji_fight_toc>(r, kInFight);
     --own.left;
     own.lastFight = r.world.now();
     save(r, own);
-    {
-        auto& all = duels(r.world);
-        std::lock_guard duelLock(all.mutex);
-        all.foeOf[p->roleId] = foeRole->id;
-    }
+    all.byRole[p->roleId] = Duel{.foe = foeRole->id, .fromMap = p->map, .fromTile = p->tile, .hp = p->hp};
     r.session.push(proto::m_jingji_fight_toc{});
     boss_world::moveTo(r, w, *p, rules().map, rules().tile);
 }
 
-/// In the ring: the opponent appears as a role, the duel is fought, and the standing of both changes.
-void duel(Request& r) {
+/// In the ring: the opponent appears as a unit of its own, the challenger at full strength, and the duel begins.
+void enterRing(Request& r) {
     MapWorld& w = mapWorld(r.world);
     std::lock_guard lock(w.mutex);
     Player* p = playerOf(r, w);
     if (p == nullptr || p->map != rules().map) return;
-    int foeId = 0;
-    {
-        auto& all = duels(r.world);
-        std::lock_guard duelLock(all.mutex);
-        const auto it = all.foeOf.find(p->roleId);
-        if (it == all.foeOf.end()) return;
-        foeId = it->second;
-        all.foeOf.erase(it);
-    }
-    const auto foeRole = r.world.role(foeId);
+    auto& all = duels(r.world);
+    std::lock_guard duelLock(all.mutex);
+    const auto it = all.byRole.find(p->roleId);
+    if (it == all.byRole.end() || it->second.unit != 0) return;
+    Duel& duel = it->second;
+    const auto foeRole = r.world.role(duel.foe);
     if (!foeRole) return;
-    proto::m_map_slice_enter_toc seen;
-    seen.m_roles.push_back(roleRecord(shadowOf(*foeRole)));
-    r.session.push(seen);
-    const bool won = challengerWins(w, p->level, levelOf(*foeRole));
-    Standing own = standingOf(r, p->roleId);
-    Standing other = standingOf(r, foeId);
-    const auto& s = rules();
-    if (won) {
-        ++own.wins;
-        ++own.streak;
-        own.score += s.winScore;
-        own.points += s.winPoints;
-        if (other.place < own.place) {
-            // Places are unique: the two swap through a free one.
-            const int better = other.place;
-            other.place = -own.roleId;
-            save(r, other);
-            other.place = own.place;
-            own.place = better;
-            save(r, own);
-        }
-    } else {
-        ++own.losses;
-        own.streak = 0;
-        own.score += s.loseScore;
-        own.points += s.losePoints;
-    }
-    save(r, own);
-    save(r, other);
-    proto::m_map_quit_toc gone;
-    gone.m_role_id = foeId;
-    proto::m_jingji_result_toc result;
-    result.m_is_win = won;
-    r.session.push(result);
-    r.session.push(gone);
+    const Monster unit = opponentOf(w, *foeRole, p->roleId);
+    w.monsters[unit.id] = unit;
+    duel.unit = unit.id;
+    duel.nextStep = duel.nextBlow = r.world.now() + kOpeningSeconds;
+    p->hp = p->maxHp;
+    sendAttribute(r, *p, kKindHp, p->hp);
+    proto::m_monster_enter_toc seen;
+    seen.m_monsters.push_back(monsterRecord(unit));
+    broadcast(r, w, p->map, seen);
 }
 
+int distance(const Tile& a, const Tile& b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
+/// The opponent's turn, as the clock goes: it walks up to the challenger a tile a second and strikes every few
+/// seconds once in reach; the challenger who falls has lost.
+void fightBack(Request& r) {
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    auto& all = duels(r.world);
+    std::lock_guard duelLock(all.mutex);
+    const std::int64_t now = r.world.now();
+    for (auto& [roleId, duel] : all.byRole) {
+        if (duel.settled || duel.unit == 0) continue;
+        const auto player = w.players.find(roleId);
+        const auto unit = w.monsters.find(duel.unit);
+        if (player == w.players.end() || unit == w.monsters.end()) continue;
+        Player& p = player->second;
+        Monster& m = unit->second;
+        if (p.session == 0 || p.map != m.map || m.dead) continue;
+        if (p.dead) {
+            settle(r, p, duel, false);
+            continue;
+        }
+        if (distance(m.tile, p.tile) > kBlowReach) {
+            if (now < duel.nextStep) continue;
+            duel.nextStep = now + 1;
+            const auto toward = [](int from, int to) { return from + (to > from) - (to < from); };
+            m.tile = {toward(m.tile.x, p.tile.x), toward(m.tile.y, p.tile.y)};
+            proto::m_monster_walk_toc walk;
+            walk.m_monster = monsterRecord(m);
+            walk.m_pos.m_tx = m.tile.x;
+            walk.m_pos.m_ty = m.tile.y;
+            walk.m_pos.m_dir = 4;
+            broadcast(r, w, m.map, walk);
+            continue;
+        }
+        if (now < duel.nextBlow) continue;
+        duel.nextBlow = now + kBlowSeconds;
+        strike(r, w, m, p, kDeathInTheRing);
+        if (p.dead) settle(r, p, duel, false);
+    }
+}
+
+/// Leaves the ring for the place the challenger came from; a duel not yet decided is lost. The challenger returns
+/// alive, with the hit points it came with.
 void quit(Request& r) {
     MapWorld& w = mapWorld(r.world);
     std::lock_guard lock(w.mutex);
     Player* p = playerOf(r, w);
     if (p == nullptr || p->map != rules().map) return refuse<proto::m_jingji_quit_toc>(r, kNotInRing);
+    std::optional<Duel> duel;
+    {
+        auto& all = duels(r.world);
+        std::lock_guard duelLock(all.mutex);
+        const auto it = all.byRole.find(p->roleId);
+        if (it != all.byRole.end()) {
+            settle(r, *p, it->second, false);
+            duel = it->second;
+            all.byRole.erase(it);
+        }
+    }
+    if (duel && duel->unit != 0) {
+        w.monsters.erase(duel->unit);
+        proto::m_monster_quit_toc gone;
+        gone.m_monster_id = duel->unit;
+        broadcast(r, w, p->map, gone);
+    }
+    if (p->dead) {
+        p->dead = false;
+        proto::m_role2_relive_toc relive;
+        relive.m_relive_type = kReviveAtTheWayIn;
+        relive.m_role_id = p->roleId;
+        relive.m_hp = 1;
+        relive.m_mp = 100;
+        relive.m_pos.m_tx = p->tile.x;
+        relive.m_pos.m_ty = p->tile.y;
+        r.session.push(relive);
+    }
+    p->hp = duel ? std::clamp(duel->hp, 1, p->maxHp) : p->maxHp;
+    sendAttribute(r, *p, kKindHp, p->hp);
     r.session.push(proto::m_jingji_quit_toc{});
-    boss_world::moveTo(r, w, *p, rules().backMap, rules().back);
+    if (duel && duel->fromMap != 0 && duel->fromMap != rules().map) {
+        boss_world::moveTo(r, w, *p, duel->fromMap, duel->fromTile);
+    } else {
+        boss_world::moveTo(r, w, *p, rules().backMap, rules().back);
+    }
 }
 
 void clearCoolDown(Request& r) {
@@ -580,11 +694,28 @@ void install(HandlerSet& set) {
     set.on(proto::m_jingji_get_reward_tos::kName, titleReward);
     set.on(proto::m_jingji_cur_reward_tos::kName, scoreReward);
     set.on(proto::m_jingji_update_tos::kName, update);
-    set.after(proto::m_map_enter_tos::kName, duel);
+    set.after(proto::m_map_enter_tos::kName, enterRing);
+    set.after(kTickName, fightBack);
+    set.after(proto::m_fight_attack_tos::kName, fightBack);
 }
 
 const FeatureHandlers registered(install);
 
 }  // namespace
+
+namespace arena {
+
+bool opponentFell(Request& r, MapWorld&, Monster& monster, Player& killer) {
+    if (monster.type != kOpponentType || !monster.steered) return false;
+    auto& all = duels(r.world);
+    std::lock_guard duelLock(all.mutex);
+    const auto it = all.byRole.find(killer.roleId);
+    if (it == all.byRole.end() || it->second.unit != monster.id) return true;
+    monster.respawnAt = std::numeric_limits<std::int64_t>::max();
+    settle(r, killer, it->second, true);
+    return true;
+}
+
+}  // namespace arena
 
 }  // namespace server

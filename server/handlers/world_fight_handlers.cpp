@@ -28,6 +28,7 @@
 #include "server/core/game_server.h"
 #include "server/core/protocol_glue.h"
 #include "server/core/world.h"
+#include "server/handlers/arena_duel.h"
 #include "server/handlers/dungeon_progress.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/mission_progress.h"
@@ -81,6 +82,7 @@ void kill(Request& r, MapWorld& w, Monster& m, Player& killer) {
     proto::m_monster_dead_toc dead;
     dead.m_monster_id = m.id;
     broadcast(r, w, m.map, dead);
+    if (arena::opponentFell(r, w, m, killer)) return;
     if (dungeons::monsterKilled(r, w, m, killer)) {
         gainExperience(r, killer, m.exp);
         persist(r, killer);

@@ -253,8 +253,12 @@ proto::p_map_monster monsterRecord(const Monster& m) {
     r.m_move_speed = kMonsterStep;
     r.m_name = m.name;
     r.m_level = m.level;
-    // A monster's look is its record's first skin field.
-    r.m_skin.m_category = monsterLook(m.type);
+    // A monster's look is its record's first skin field, unless it wears a role's.
+    if (m.look.m_category != 0) {
+        r.m_skin = m.look;
+    } else {
+        r.m_skin.m_category = monsterLook(m.type);
+    }
     return r;
 }
 
@@ -383,7 +387,7 @@ void gainExperience(Request& r, Player& p, int amount) {
     sendTo(r, p, change);
 }
 
-void strike(Request& r, MapWorld& w, Monster& m, Player& p) {
+void strike(Request& r, MapWorld& w, Monster& m, Player& p, int deathKind) {
     const int damage = std::min(p.hp, m.attack + w.random(4));
     p.hp -= damage;
     proto::m_fight_attack_toc attack;
@@ -411,6 +415,7 @@ void strike(Request& r, MapWorld& w, Monster& m, Player& p) {
     dead.m_killer_name = m.name;
     dead.m_killer_id = m.id;
     dead.m_killer_type = kActorMonster;
+    dead.m_dead_type = deathKind;
     sendTo(r, p, dead);
     proto::m_role2_dead_other_toc other;
     other.m_role_id = p.roleId;
@@ -420,6 +425,7 @@ void strike(Request& r, MapWorld& w, Monster& m, Player& p) {
 void advance(Request& r, MapWorld& w) {
     const std::int64_t now = r.world.now();
     for (auto& [id, m] : w.monsters) {
+        if (m.steered) continue;
         if (m.dead) {
             if (now < m.respawnAt) continue;
             m.dead = false;

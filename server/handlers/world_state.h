@@ -10,6 +10,7 @@
 #include "protocol/messages/map_fight/p_map_monster.h"
 #include "protocol/messages/map_fight/p_map_role.h"
 #include "protocol/messages/shared_records/p_map_dropthing.h"
+#include "protocol/messages/shared_records/p_skin.h"
 #include "server/core/handlers.h"
 
 // The local server's living world: who stands on which map and tile, the monsters that wander, fight back, die,
@@ -98,6 +99,10 @@ struct Monster {
     std::int64_t nextWander = 0;
     std::int64_t nextStrike = 0;
     int foe = 0;  // the role it fights, 0 none
+    /// Moved and made to strike by its feature (the arena's opponent), never by the wandering of the world.
+    bool steered = false;
+    /// A monster drawn as a role wears that role's look; the others (school 0 here) are drawn from their table.
+    proto::p_skin look;
 };
 
 /// Money, or goods of an item type.
@@ -184,8 +189,9 @@ void persist(Request& r, const Player& player);
 /// Adds experience with the levels it reaches (a level fills the hit points and raises the carrying limit) and tells
 /// the player's client; the caller keeps the result.
 void gainExperience(Request& r, Player& player, int amount);
-/// A monster hits the player: the attack, the new HP and perhaps the death.
-void strike(Request& r, MapWorld& w, Monster& monster, Player& player);
+/// A monster hits the player: the attack, the new HP and perhaps the death, told with the kind of death that picks
+/// the client's revive panel (0: the common one).
+void strike(Request& r, MapWorld& w, Monster& monster, Player& player, int deathKind = 0);
 /// A potion heals the role by its amount, up to the maximum, and tells its client; a dead role or one that stands on
 /// no map heals nothing.
 void heal(Request& r, int roleId, int amount);

@@ -22,6 +22,7 @@
 #include "protocol/messages/dungeon_arena/m_biaoche_refresh_color_tos.h"
 #include "protocol/messages/dungeon_arena/m_jingji_buy_times_toc.h"
 #include "protocol/messages/dungeon_arena/m_jingji_buy_times_tos.h"
+#include "protocol/messages/dungeon_arena/m_jingji_clear_fight_time_tos.h"
 #include "protocol/messages/dungeon_arena/m_jingji_cur_reward_toc.h"
 #include "protocol/messages/dungeon_arena/m_jingji_cur_reward_tos.h"
 #include "protocol/messages/dungeon_arena/m_jingji_fight_toc.h"
@@ -30,6 +31,7 @@
 #include "protocol/messages/dungeon_arena/m_jingji_get_reward_tos.h"
 #include "protocol/messages/dungeon_arena/m_jingji_info_toc.h"
 #include "protocol/messages/dungeon_arena/m_jingji_info_tos.h"
+#include "protocol/messages/dungeon_arena/m_jingji_quit_toc.h"
 #include "protocol/messages/dungeon_arena/m_jingji_quit_tos.h"
 #include "protocol/messages/dungeon_arena/m_jingji_result_toc.h"
 #include "protocol/messages/dungeon_arena/m_world_boss_fb_buff_toc.h"
@@ -46,15 +48,21 @@
 #include "protocol/messages/dungeon_arena/m_world_boss_fb_quit_tos.h"
 #include "protocol/messages/dungeon_arena/m_ybc_enter_toc.h"
 #include "protocol/messages/dungeon_arena/m_ybc_quit_toc.h"
+#include "protocol/messages/dungeon_arena/p_jingji_self.h"
 #include "protocol/messages/items/m_goods_update_toc.h"
+#include "protocol/messages/map_fight/m_fight_attack_toc.h"
 #include "protocol/messages/map_fight/m_fight_attack_tos.h"
 #include "protocol/messages/map_fight/m_map_change_map_toc.h"
 #include "protocol/messages/map_fight/m_map_enter_toc.h"
 #include "protocol/messages/map_fight/m_map_enter_tos.h"
-#include "protocol/messages/map_fight/m_map_slice_enter_toc.h"
+#include "protocol/messages/map_fight/m_monster_enter_toc.h"
+#include "protocol/messages/map_fight/p_map_monster.h"
 #include "protocol/messages/mission_welfare/m_huo_yue_task_panel_toc.h"
 #include "protocol/messages/mission_welfare/m_huo_yue_task_panel_tos.h"
 #include "protocol/messages/role/m_role2_attr_change_toc.h"
+#include "protocol/messages/role/m_role2_dead_toc.h"
+#include "protocol/messages/role/m_role2_relive_toc.h"
+#include "server/core/game_server.h"
 #include "server/core/world.h"
 #include "server/handlers/commerce_money.h"
 #include "server/handlers/escort_rules.h"
@@ -341,49 +349,155 @@ TEST_F(Activities, ChallengesAreBoughtWithinTheVipAllowance) {
     EXPECT_EQ(session.last<proto::m_jingji_info_toc>().m_self.m_buy_times, 2);
 }
 
-TEST_F(Activities, AWinInTheRingTakesTheBetterPlace) {
-    // Bo opens the arena first and holds place 1; Ann, far stronger, comes second.
-    const int bo = otherRole("Bo", 5);
-    {
+/// The arena's ladder with Bo on top (he opened it first) and Ann second.
+class Arena : public Activities {
+protected:
+    void ladder(int boLevel) {
+        bo = otherRole("Bo", boLevel);
+        world.updateRole(bo, [](server::Role& role) {
+            role.numbers["category"] = 3;
+            role.numbers["head"] = 77;
+        });
         server_testing::CaptureSession other(9);
         other.roleId = bo;
         server_testing::callHandler(handlers, world, other, proto::m_jingji_info_tos{});
+        request(proto::m_jingji_info_tos{});
     }
-    request(proto::m_jingji_info_tos{});
-    const auto info = session.last<proto::m_jingji_info_toc>();
-    EXPECT_EQ(info.m_self.m_rank, 2);
-    ASSERT_EQ(info.m_enemies.size(), 1u);
-    EXPECT_EQ(info.m_enemies[0].m_role_id, bo);
-    EXPECT_EQ(info.m_enemies[0].m_rank, 1);
+    /// Challenges Bo and enters the ring: the opponent's unit as it appeared.
+    proto::p_map_monster challenge() {
+        proto::m_jingji_fight_tos fight;
+        fight.m_role_id = bo;
+        request(fight);
+        EXPECT_TRUE(session.last<proto::m_jingji_fight_toc>().m_succ);
+        EXPECT_EQ(session.last<proto::m_map_change_map_toc>().m_map_id, 10302);
+        proto::m_map_enter_tos ring;
+        ring.m_map_id = 10302;
+        request(ring);
+        const auto seen = session.all<proto::m_monster_enter_toc>();
+        EXPECT_EQ(seen.size(), 1u);
+        return seen.empty() || seen[0].m_monsters.empty() ? proto::p_map_monster{} : seen[0].m_monsters[0];
+    }
+    /// The world's clock passes a second between requests.
+    void tick() {
+        ++clock;
+        nudol::ByteArray none;
+        server::Request r{session, world, server::kTickName, none};
+        session.bodies.clear();
+        server::store::Transaction tx(world.database());
+        (*handlers.find(server::kTickName))(r);
+        tx.commit();
+    }
+    proto::p_jingji_self standing() {
+        request(proto::m_jingji_info_tos{});
+        return session.last<proto::m_jingji_info_toc>().m_self;
+    }
+    int bo = 0;
+};
 
-    proto::m_jingji_fight_tos fight;
-    fight.m_role_id = roleId;  // not an offered opponent
-    request(fight);
-    EXPECT_FALSE(session.last<proto::m_jingji_fight_toc>().m_succ);
-    fight.m_role_id = bo;
-    request(fight);
-    ASSERT_TRUE(session.last<proto::m_jingji_fight_toc>().m_succ);
-    EXPECT_EQ(session.last<proto::m_map_change_map_toc>().m_map_id, 10302);
-    proto::m_map_enter_tos ring;
-    ring.m_map_id = 10302;
-    request(ring);
-    const auto foe = session.last<proto::m_map_slice_enter_toc>();
-    ASSERT_EQ(foe.m_roles.size(), 1u);
-    EXPECT_EQ(foe.m_roles[0].m_role_name, "Bo");
+TEST_F(Arena, TheOpponentStandsInTheRingAsBoAndAWinOverHimTakesHisPlace) {
+    ladder(5);
+    const auto unit = challenge();
+    EXPECT_EQ(unit.m_type_id, 10102212);
+    EXPECT_EQ(unit.m_name, "Bo");
+    EXPECT_EQ(unit.m_level, 5);
+    EXPECT_EQ(unit.m_skin.m_category, 3);
+    EXPECT_EQ(unit.m_skin.m_head, 77);
+    EXPECT_EQ(unit.m_max_hp, server::world_sim::maxHpOfLevel(5));
+
+    // Ann steps up and fights him with her own attacks until he falls; he leaves nothing on the sand.
+    stepTo({8, 8});
+    proto::m_fight_attack_tos blow;
+    blow.m_dest_id = unit.m_monster_id;
+    blow.m_dest_type = server::world_sim::kActorMonster;
+    bool decided = false;
+    for (int i = 0; i < 20 && !decided; ++i) {
+        ++clock;
+        request(blow);
+        EXPECT_FALSE(session.sent("m_map_dropthing_enter_toc"));
+        decided = session.sent("m_jingji_result_toc");
+    }
+    ASSERT_TRUE(decided);
+    EXPECT_TRUE(session.sent("m_monster_dead_toc"));
     EXPECT_TRUE(session.last<proto::m_jingji_result_toc>().m_is_win);
-    request(proto::m_jingji_quit_tos{});
-    EXPECT_EQ(session.last<proto::m_map_change_map_toc>().m_map_id, 10201);
 
-    request(proto::m_jingji_info_tos{});
-    const auto after = session.last<proto::m_jingji_info_toc>().m_self;
+    // Leaving takes her back to where she stood.
+    request(proto::m_jingji_quit_tos{});
+    EXPECT_TRUE(session.last<proto::m_jingji_quit_toc>().m_succ);
+    EXPECT_FALSE(session.sent("m_jingji_result_toc"));
+    EXPECT_EQ(session.last<proto::m_map_change_map_toc>().m_map_id, 10201);
+    request(proto::m_map_enter_tos{});
+    EXPECT_EQ(session.last<proto::m_map_enter_toc>().m_role.m_pos.m_tx, 27);
+    EXPECT_EQ(session.last<proto::m_map_enter_toc>().m_role.m_pos.m_ty, 36);
+
+    const auto after = standing();
     EXPECT_EQ(after.m_rank, 1);
     EXPECT_EQ(after.m_win_num, 1);
     EXPECT_EQ(after.m_left_times, 4);
     EXPECT_EQ(after.m_reward_count, 20);
-    // The cool-down holds the next challenge back until it is cleared.
+}
+
+TEST_F(Arena, AStrongerOpponentWalksUpStrikesAndTheFallenChallengerLosesAndReturnsAlive) {
+    ladder(300);
+    const int hpBefore = server::world_sim::mapWorld(world).players.at(roleId).hp;
+    challenge();
+    bool walked = false, struck = false, decided = false;
+    for (int i = 0; i < 30 && !decided; ++i) {
+        tick();
+        walked = walked || session.sent("m_monster_walk_toc");
+        for (const auto& attack : session.all<proto::m_fight_attack_toc>()) struck = struck || attack.m_src_type == 2;
+        decided = session.sent("m_jingji_result_toc");
+    }
+    ASSERT_TRUE(decided);
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(struck);
+    EXPECT_FALSE(session.last<proto::m_jingji_result_toc>().m_is_win);
+    // She fell in the ring: no revive panel, the result shows instead.
+    EXPECT_EQ(session.last<proto::m_role2_dead_toc>().m_dead_type, 2);
+    tick();
+    EXPECT_FALSE(session.sent("m_fight_attack_toc"));
+
+    request(proto::m_jingji_quit_tos{});
+    EXPECT_TRUE(session.sent("m_role2_relive_toc"));
+    EXPECT_EQ(session.last<proto::m_map_change_map_toc>().m_map_id, 10201);
+    request(proto::m_map_enter_tos{});
+    const auto back = session.last<proto::m_map_enter_toc>().m_role;
+    EXPECT_EQ(back.m_status, 0);
+    EXPECT_EQ(back.m_hp, hpBefore);
+    const auto after = standing();
+    EXPECT_EQ(after.m_rank, 2);
+    EXPECT_EQ(after.m_lose_num, 1);
+    EXPECT_EQ(after.m_reward_count, 5);
+}
+
+TEST_F(Arena, AChallengeIsRefusedWithoutChallengesInTheCoolDownOrAgainstAFighterNotOffered) {
+    ladder(5);
+    proto::m_jingji_fight_tos fight;
+    fight.m_role_id = roleId;  // not an offered opponent
+    request(fight);
+    EXPECT_EQ(session.last<proto::m_jingji_fight_toc>().m_reason, "That fighter is not among your opponents.");
+    request(proto::m_jingji_quit_tos{});
+    EXPECT_FALSE(session.last<proto::m_jingji_quit_toc>().m_succ);  // not in the ring
+
+    challenge();
     fight.m_role_id = bo;
     request(fight);
-    EXPECT_FALSE(session.last<proto::m_jingji_fight_toc>().m_succ);
+    EXPECT_EQ(session.last<proto::m_jingji_fight_toc>().m_reason, "Catch your breath before the next fight.");
+    request(proto::m_jingji_clear_fight_time_tos{});
+    request(fight);
+    EXPECT_EQ(session.last<proto::m_jingji_fight_toc>().m_reason, "Finish your duel first.");
+    // Leaving before the duel is decided loses it.
+    request(proto::m_jingji_quit_tos{});
+    EXPECT_FALSE(session.last<proto::m_jingji_result_toc>().m_is_win);
+    request(proto::m_map_enter_tos{});
+    {
+        server::store::Transaction tx(world.database());
+        tx.prepare("UPDATE arena_roles SET remaining = 0 WHERE role_id = ?").bind(1, roleId).run();
+        tx.commit();
+    }
+    request(fight);
+    EXPECT_EQ(session.last<proto::m_jingji_fight_toc>().m_reason, "You have no challenge left today.");
+    EXPECT_FALSE(session.sent("m_map_change_map_toc"));
+    EXPECT_EQ(standing().m_lose_num, 1);
 }
 
 TEST_F(Activities, TheArenaAndTheRolesOwnRecordShowOnePower) {
