@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "assembly/items_port.h"
@@ -26,11 +27,13 @@
 #include "game/navigation.h"
 #include "hud/frame/main_ui.h"
 #include "journeys/new_role.h"
+#include "journeys/second_player.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
 #include "protocol/messages/growth/m_title_info_toc.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "server/core/local_server.h"
 #include "server/handlers/commerce_money.h"
+#include "server/handlers/world_state.h"
 #include "server/store/database.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
@@ -175,8 +178,12 @@ TEST(ArenaJourney, TwoBoughtChallengesWinTheBetterPlaceInTheRing) {
     }));
     Driver& driver = journey.driver();
     auto& world = journey.server().world();
-    const int bo = storedRole(world, "Bo", 5);
-    // The loading asked for the arena already: the ladder is set again with Bo on top.
+    // Another player plays in Mossbrook meanwhile; the challenge is against its role as the server keeps it.
+    OtherPlayer other(journey.server(), OtherRole{.name = "Linbo", .category = 3, .prepare = [](server::Role& role) {
+                                                      role.numbers["level"] = 5;
+                                                  }});
+    const int bo = other.roleId;
+    // The loading asked for the arena already: the ladder is set again with Linbo on top.
     ladder(world, bo, own, 0);
     ASSERT_TRUE(
         driver.waitFor([] { return items::XBagCache::Instance()->silver() == 1000; }, kReplyFrames, "the silver"));
@@ -199,8 +206,15 @@ TEST(ArenaJourney, TwoBoughtChallengesWinTheBetterPlaceInTheRing) {
     // The challenge takes the role into the ring, where the duel is fought out.
     const Place before = ownPlace();
     ASSERT_NE(before.map, kRing);
-    fightInTheRing(driver, "Bo", activities::XDungeonSuccessLayer::kTag);
+    fightInTheRing(driver, "Linbo", activities::XDungeonSuccessLayer::kTag);
     EXPECT_EQ(activities::XHSLJPage::_HSLJTargetID, bo);
+    {
+        // The other player went on playing where it stood, and lives.
+        auto& w = server::world_sim::mapWorld(world);
+        std::lock_guard lock(w.mutex);
+        EXPECT_EQ(w.players.at(bo).map, 10101);
+        EXPECT_FALSE(w.players.at(bo).dead);
+    }
     driver.step(12);
     picture(driver, "arena_duel_won");
 
