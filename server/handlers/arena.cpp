@@ -453,9 +453,10 @@ void enterRing(Request& r) {
     duel.nextStep = duel.nextBlow = r.world.now() + kOpeningSeconds;
     p->hp = p->maxHp;
     sendAttribute(r, *p, kKindHp, p->hp);
+    // Each duel is the challenger's own: another one fought in the ring at the same time shows no other opponent.
     proto::m_monster_enter_toc seen;
     seen.m_monsters.push_back(monsterRecord(unit));
-    broadcast(r, w, p->map, seen);
+    r.session.push(seen);
 }
 
 int distance(const Tile& a, const Tile& b) {
@@ -492,7 +493,7 @@ void fightBack(Request& r) {
             walk.m_pos.m_tx = m.tile.x;
             walk.m_pos.m_ty = m.tile.y;
             walk.m_pos.m_dir = 4;
-            broadcast(r, w, m.map, walk);
+            sendTo(r, p, walk);
             continue;
         }
         if (now < duel.nextBlow) continue;
@@ -524,7 +525,7 @@ void quit(Request& r) {
         w.monsters.erase(duel->unit);
         proto::m_monster_quit_toc gone;
         gone.m_monster_id = duel->unit;
-        broadcast(r, w, p->map, gone);
+        r.session.push(gone);
     }
     if (p->dead) {
         p->dead = false;

@@ -237,7 +237,8 @@ void attack(Request& r) {
     // Only monsters can be fought here, and the caster itself; a role id is never looked up among monsters.
     const auto target = request.m_dest_type == kActorMonster ? w.monsters.find(request.m_dest_id) : w.monsters.end();
     if (!p || p->dead || target == w.monsters.end() || target->second.dead || target->second.map != p->map ||
-        !near(p->tile, target->second.tile, kAttackReach)) {
+        !near(p->tile, target->second.tile, kAttackReach) ||
+        (target->second.steered && target->second.foe != p->roleId)) {
         reply.m_succ = false;
         reply.m_reason = kTooFar;
         r.session.push(reply);

@@ -137,7 +137,8 @@ void enterMap(Request& r) {
         if (id != p.roleId && other.map == p.map && other.session != 0) reply.m_roles.push_back(roleRecord(other));
     }
     for (const auto& [id, m] : w.monsters) {
-        if (m.map == p.map && !m.dead) reply.m_monsters.push_back(monsterRecord(m));
+        if (m.map == p.map && !m.dead && (!m.steered || m.foe == p.roleId))
+            reply.m_monsters.push_back(monsterRecord(m));
     }
     for (const auto& [id, d] : w.drops) {
         if (d.map == p.map) reply.m_dropthings.push_back(dropRecord(d));

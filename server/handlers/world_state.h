@@ -99,7 +99,8 @@ struct Monster {
     std::int64_t nextWander = 0;
     std::int64_t nextStrike = 0;
     int foe = 0;  // the role it fights, 0 none
-    /// Moved and made to strike by its feature (the arena's opponent), never by the wandering of the world.
+    /// Moved and made to strike by its feature (the arena's opponent), never by the wandering of the world; only its
+    /// foe sees it on entering the map and may fight it.
     bool steered = false;
     /// A monster drawn as a role wears that role's look; the others (school 0 here) are drawn from their table.
     proto::p_skin look;

@@ -469,6 +469,41 @@ TEST_F(Arena, AStrongerOpponentWalksUpStrikesAndTheFallenChallengerLosesAndRetur
     EXPECT_EQ(after.m_reward_count, 5);
 }
 
+TEST_F(Arena, TwoDuelsAtOnceInTheRingShowEachChallengerItsOwnOpponentOnly) {
+    ladder(5);
+    // Cy, placed third, challenges Bo as well and stands in the ring before Ann.
+    const int cy = otherRole("Cy", 20);
+    server_testing::CaptureSession other(11);
+    other.roleId = cy;
+    const auto asCy = [&](const nudol::Message& m) { server_testing::callHandler(handlers, world, other, m); };
+    proto::m_map_enter_tos field;
+    field.m_map_id = 10201;
+    asCy(field);
+    asCy(proto::m_jingji_info_tos{});
+    proto::m_jingji_fight_tos fight;
+    fight.m_role_id = bo;
+    asCy(fight);
+    ASSERT_TRUE(other.last<proto::m_jingji_fight_toc>().m_succ);
+    proto::m_map_enter_tos ring;
+    ring.m_map_id = 10302;
+    asCy(ring);
+    const int cysUnit = other.last<proto::m_monster_enter_toc>().m_monsters.at(0).m_monster_id;
+
+    const auto unit = challenge();
+    EXPECT_NE(unit.m_monster_id, cysUnit);
+    for (const auto& m : session.last<proto::m_map_enter_toc>().m_monsters) EXPECT_NE(m.m_monster_id, cysUnit);
+    // Ann cannot strike Cy's opponent, though it stands as near as her own.
+    stepTo({8, 8});
+    proto::m_fight_attack_tos blow;
+    blow.m_dest_id = cysUnit;
+    blow.m_dest_type = server::world_sim::kActorMonster;
+    request(blow);
+    EXPECT_FALSE(session.last<proto::m_fight_attack_toc>().m_succ);
+    blow.m_dest_id = unit.m_monster_id;
+    request(blow);
+    EXPECT_TRUE(session.last<proto::m_fight_attack_toc>().m_succ);
+}
+
 TEST_F(Arena, AChallengeIsRefusedWithoutChallengesInTheCoolDownOrAgainstAFighterNotOffered) {
     ladder(5);
     proto::m_jingji_fight_tos fight;
