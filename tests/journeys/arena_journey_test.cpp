@@ -152,10 +152,15 @@ void fightInTheRing(Driver& driver, const char* opponent, int resultTag, const c
     EXPECT_NE(LayerManager::Instance()->getDialogByTag(resultTag), nullptr);
 }
 
-/// Leaves the ring by the HUD's exit: back where the role stood, and on the hub's arena page.
-void leaveTheRing(Driver& driver, const Place& before) {
-    ASSERT_NE(XMainUI::instance, nullptr);
-    XMainUI::instance->onButtonExit(nullptr);
+/// Leaves the ring by the HUD's exit, or by the Leave button of the failure pop-up: back where the role stood, and
+/// on the hub's arena page.
+void leaveTheRing(Driver& driver, const Place& before, bool byThePopup = false) {
+    if (byThePopup) {
+        ASSERT_TRUE(driver.tapPicture("data/dungeon/exit1.png"));
+    } else {
+        ASSERT_NE(XMainUI::instance, nullptr);
+        XMainUI::instance->onButtonExit(nullptr);
+    }
     ASSERT_TRUE(driver.waitFor([] { return arenaPage() && arenaPage()->held(); }, kReplyFrames,
                                "back at the hub's arena page"));
     ASSERT_TRUE(driver.waitFor([&] { return XWorld::Instance()->_mapId == before.map; }, kReplyFrames,
@@ -243,7 +248,7 @@ TEST(ArenaJourney, AFarStrongerFighterFellsTheChallengerAndTheLossIsCounted) {
     fightInTheRing(driver, "Lei", activities::XDungeonFailLayer::kTag, "arena_duel");
     driver.step(12);
     picture(driver, "arena_duel_lost");
-    leaveTheRing(driver, before);
+    leaveTheRing(driver, before, true);
     EXPECT_EQ(arenaPage()->held()->m_self.m_rank, 2);
     EXPECT_EQ(arenaPage()->held()->m_self.m_lose_num, 1);
     EXPECT_EQ(arenaPage()->held()->m_self.m_left_times, 4);
