@@ -341,7 +341,7 @@ constexpr std::int64_t kOpeningSeconds = 4;
 /// A death that shows no revive panel: the duel's result pop-up follows.
 constexpr int kDeathInTheRing = 2;
 constexpr int kKindHp = 33;
-constexpr int kReviveAtTheWayIn = 2;
+constexpr int kReviveOnTheSpot = 1;
 
 /// The opponent as it stands in the ring: a unit of the role's name, look and level, with the hit points and the
 /// blows of a role of that level.
@@ -527,18 +527,19 @@ void quit(Request& r) {
         gone.m_monster_id = duel->unit;
         r.session.push(gone);
     }
+    p->hp = duel ? std::clamp(duel->hp, 1, p->maxHp) : p->maxHp;
     if (p->dead) {
+        // Back on its feet where it fell, then on its way out.
         p->dead = false;
         proto::m_role2_relive_toc relive;
-        relive.m_relive_type = kReviveAtTheWayIn;
+        relive.m_relive_type = kReviveOnTheSpot;
         relive.m_role_id = p->roleId;
-        relive.m_hp = 1;
+        relive.m_hp = p->hp;
         relive.m_mp = 100;
         relive.m_pos.m_tx = p->tile.x;
         relive.m_pos.m_ty = p->tile.y;
         r.session.push(relive);
     }
-    p->hp = duel ? std::clamp(duel->hp, 1, p->maxHp) : p->maxHp;
     sendAttribute(r, *p, kKindHp, p->hp);
     r.session.push(proto::m_jingji_quit_toc{});
     if (duel && duel->fromMap != 0 && duel->fromMap != rules().map) {
