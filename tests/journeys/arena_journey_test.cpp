@@ -119,8 +119,10 @@ Place ownPlace() {
     return {XWorld::Instance()->_mapId, own ? own->tile() : XPoint2D{}};
 }
 
+/// The duel's pictures go beside the gallery's screens.
 void picture(Driver& driver, const char* name) {
-    const auto folder = std::filesystem::path(MIREWOOD_GALLERY_DIR);
+    const char* chosen = std::getenv("MIREWOOD_GALLERY_DIR");
+    const auto folder = std::filesystem::path(chosen && *chosen ? chosen : MIREWOOD_GALLERY_DIR);
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(driver.screenshot((folder / (std::string(name) + ".png")).string()));
 }
