@@ -82,7 +82,6 @@ constexpr const char* kScoreShort = "Your score has not reached that reward yet.
 constexpr const char* kRewardTaken = "You took that reward already.";
 constexpr const char* kBagFull = "Your bag is full.";
 constexpr int kCoolDownSeconds = 60;
-constexpr int kGoldGoods = 91000002;
 constexpr int kSilverKind = 1;
 
 const store::FeatureSchema arenaTables(
