@@ -17,8 +17,8 @@
 #include "data/skill_tree_suit_tables.h"
 #include "data/tutorial_tables.h"
 #include "features/character/role_cache.h"
-#include "features/family/country/country_select.h"
 #include "features/character/skills/skill_cache.h"
+#include "features/family/country/country_select.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
@@ -324,15 +324,14 @@ TEST_F(HudScreens, TheVillageElderOffersHisTalkHisMissionsAndHisCountryRow) {
     ASSERT_EQ(actions, std::vector<int>{1008});
     const std::map<int, proto::p_mission_info> missions{{1001, record(1001, 1, 0)}, {1002, record(1002, 2, 0)}};
     const auto open = [&] { driver.show([&](engine::Scene&) { openNpcDialog(*elder, missions, actions); }); };
-    // What the dialog's texts read, a wrapped text's lines joined again.
+    // What the dialog's rich texts hold.
     const auto reads = [&](const std::string& words) {
-        std::string shown, last;
+        bool found = false;
         mirewood_test::forEachNode(*driver.scene(), [&](engine::Node& node) {
-            const auto text = mirewood_test::isShown(node) ? mirewood_test::textOf(node) : std::nullopt;
-            if (text && *text != last) shown += *text;
-            if (text) last = *text;
+            const auto* text = dynamic_cast<XRichEdit*>(&node);
+            if (text && mirewood_test::isShown(node) && text->getString() == words) found = true;
         });
-        return shown.find(words) != std::string::npos;
+        return found;
     };
 
     open();
