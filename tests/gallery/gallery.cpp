@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "app/shell/game_application.h"
 #include "gallery/label_layout.h"
 #include "platform/engine/director.h"
 #include "platform/engine/sprite.h"
@@ -47,19 +48,35 @@ std::vector<GalleryScreen> galleryScreens() {
 }
 
 std::string galleryFolder() {
-    if (const char* folder = std::getenv("MIREWOOD_GALLERY_DIR"); folder && *folder) return folder;
-    return MIREWOOD_GALLERY_DIR;
+    std::filesystem::path folder = MIREWOOD_GALLERY_DIR;
+    if (const char* chosen = std::getenv("MIREWOOD_GALLERY_DIR"); chosen && *chosen) folder = chosen;
+    // Pictures of another window size than 960 x 640 go to a folder of their own, named for the size.
+    const auto frame = engine::Director::getInstance()->getFrameSize();
+    if (frame.width != 960 || frame.height != 640)
+        folder /= std::to_string(static_cast<int>(frame.width)) + "x" + std::to_string(static_cast<int>(frame.height));
+    return folder.string();
+}
+
+void layOutLikeTheGame() {
+    const auto frame = engine::Director::getInstance()->getFrameSize();
+    if (frame.width != 960 || frame.height != 640) GameApplication::applyScreenMetrics();
 }
 
 namespace {
 
 class Gallery : public ::testing::TestWithParam<GalleryScreen> {};
 
+/// Puts the screen up as the game would in a window of the driver's size, and lets it settle.
+void putUp(Driver& driver, const GalleryScreen& screen) {
+    layOutLikeTheGame();
+    driver.show([&](engine::Scene& scene) { screen.build(driver, scene); });
+    driver.step(screen.settleFrames);
+}
+
 TEST_P(Gallery, Picture) {
     const auto& screen = GetParam();
     Driver driver;
-    driver.show([&](engine::Scene& scene) { screen.build(driver, scene); });
-    driver.step(screen.settleFrames);
+    putUp(driver, screen);
     const auto path = (std::filesystem::path(galleryFolder()) / (screen.name + ".png")).string();
     ASSERT_TRUE(driver.screenshot(path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
@@ -73,8 +90,7 @@ TEST_P(Gallery, LabelsNeitherOverlapNorRunPastTheirPanel) {
     const auto& screen = GetParam();
     if (kLayoutsToMend.count(screen.name) != 0) GTEST_SKIP() << "its layout is still to be mended";
     Driver driver;
-    driver.show([&](engine::Scene& scene) { screen.build(driver, scene); });
-    driver.step(screen.settleFrames);
+    putUp(driver, screen);
     const auto problems = labelLayoutProblems(*driver.scene(), engine::Director::getInstance()->getWinSize());
     for (const auto& problem : problems) ADD_FAILURE() << problem;
 }
@@ -126,8 +142,7 @@ engine::Vec2 pressPoint(Driver& driver) {
 TEST_P(Gallery, ClosedInMidTouch) {
     const auto& screen = GetParam();
     Driver driver;
-    driver.show([&](engine::Scene& scene) { screen.build(driver, scene); });
-    driver.step(screen.settleFrames);
+    putUp(driver, screen);
 
     const auto at = pressPoint(driver);
     driver.touchDown(at);

@@ -10,7 +10,10 @@
 
 // The gallery: every registered screen is put up filled with sample data and written to
 // <gallery folder>/<name>.png, and is also closed while a finger is down on it, under the sanitizers.
-// The folder is build/gallery/ at the project's root (MIREWOOD_GALLERY_DIR in the environment overrides it).
+// The folder is build/gallery/ at the project's root (MIREWOOD_GALLERY_DIR in the environment overrides it). Run in
+// a window of another size (MIREWOOD_WINDOW_SIZE, see support/driver.h), every screen is laid out as the game lays
+// itself out in that window, and the pictures go to a folder named for the size (ctest runs the gallery at 1280
+// x 720 too: build/gallery/1280x720/).
 //
 // A screen is one line and a function:
 //
@@ -45,6 +48,9 @@ bool registerScreen(GalleryScreen screen);
 std::vector<GalleryScreen> galleryScreens();
 /// Where the pictures go.
 std::string galleryFolder();
+/// In a window of another size than 960 x 640, lays the game out as its launch does for that window (the design
+/// resolution and the scene and panel scales). Called after the driver is made, which sets 960 x 640 again.
+void layOutLikeTheGame();
 
 }  // namespace mirewood_test
 

@@ -6,6 +6,7 @@
 #include <link.h>
 #include <unistd.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -102,6 +103,24 @@ engine::Director& director() {
     return *engine::Director::getInstance();
 }
 
+/// The offscreen window's size: 960 x 640, or WIDTHxHEIGHT from MIREWOOD_WINDOW_SIZE for a run at another size.
+engine::WindowConfig windowConfig() {
+    engine::WindowConfig config;
+    config.headless = true;
+    if (const char* size = std::getenv("MIREWOOD_WINDOW_SIZE"); size && *size) {
+        int width = 0, height = 0;
+        char end = 0;
+        if (std::sscanf(size, "%dx%d%c", &width, &height, &end) == 2 && width >= 320 && height >= 320 &&
+            width <= 8192 && height <= 8192) {
+            config.width = width;
+            config.height = height;
+        } else {
+            ADD_FAILURE() << "MIREWOOD_WINDOW_SIZE takes WIDTHxHEIGHT, e.g. 1280x720, not " << size;
+        }
+    }
+    return config;
+}
+
 }  // namespace
 
 Driver::Driver(DriverOptions options) : _options(std::move(options)) {
@@ -126,9 +145,7 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
 
     auto& d = director();
     if (!d.hasWindow()) {
-        engine::WindowConfig config;
-        config.headless = true;
-        if (!d.init(config)) ADD_FAILURE() << "no offscreen window with a GL ES 2 context";
+        if (!d.init(windowConfig())) ADD_FAILURE() << "no offscreen window with a GL ES 2 context";
     }
     d.setAnimationInterval(kFrameSeconds);
     d.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
@@ -284,6 +301,10 @@ void Driver::tap(engine::Vec2 point) {
     step();
     touchUp(point);
     step();
+}
+
+void Driver::tapWindowPixel(engine::Vec2 pixel) {
+    tap(director().convertToGL(pixel));
 }
 
 void Driver::drag(engine::Vec2 from, engine::Vec2 to, int moves) {

@@ -13,11 +13,11 @@
 #include "support/node_finder.h"
 
 // Runs the client without a display for a test: the director in an offscreen window (real GL, no screen, no sound
-// device), frames stepped by hand on the game's fixed 1/24 s step, the clock held and moved on with the frames, the
-// random draws seeded. A test puts a screen up (a scene-building function today, the application's own launch once
-// there is one), then taps, drags and types through the real touch and text dispatch, waits for conditions by
-// stepping frames (never by sleeping) and takes screenshots. A missing picture, frame or text id, or a format that
-// doesn't fit its arguments, fails the test that caused it.
+// device; 960 x 640, or the WIDTHxHEIGHT of MIREWOOD_WINDOW_SIZE), frames stepped by hand on the game's fixed 1/24 s
+// step, the clock held and moved on with the frames, the random draws seeded. A test puts a screen up (a scene-building
+// function today, the application's own launch once there is one), then taps, drags and types through the real touch
+// and text dispatch, waits for conditions by stepping frames (never by sleeping) and takes screenshots. A missing
+// picture, frame or text id, or a format that doesn't fit its arguments, fails the test that caused it.
 
 namespace mirewood_test {
 
@@ -92,6 +92,8 @@ public:
     void tap(engine::Vec2 point);
     /// Finger down at `from`, moves in `moves` even steps of a frame each to `to`, finger up.
     void drag(engine::Vec2 from, engine::Vec2 to, int moves = 8);
+    /// Taps at a pixel of the window (y down), which the director turns into design coordinates as it does a click.
+    void tapWindowPixel(engine::Vec2 pixel);
     /// The parts of a touch, for holding a finger down across frames; `finger` is the touch id.
     void touchDown(engine::Vec2 point, int finger = 0);
     void touchMove(engine::Vec2 point, int finger = 0);

@@ -109,6 +109,21 @@ GameApplication::Metrics GameApplication::metricsFor(float width, float height) 
     return metrics;
 }
 
+void GameApplication::applyScreenMetrics() {
+    auto* director = engine::Director::getInstance();
+    const engine::Size frame = director->getFrameSize();
+    const Metrics metrics = metricsFor(frame.width, frame.height);
+    if (metrics.onePointPerPixel) {
+        director->setDesignResolutionSize(frame.width, frame.height, engine::ResolutionPolicy::NoBorder);
+    } else {
+        director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ShowAll);
+    }
+    XGame::_sceneScale = metrics.sceneScale;
+    XGame::_sceneScaleMinLimit = metrics.sceneScaleMinLimit;
+    XGame::_uiScale = metrics.uiScale;
+    uiEnvironment().uiScale = metrics.uiScale;
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
     auto* files = engine::FileUtils::Instance();
@@ -131,17 +146,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::Image::setPVRImagesHavePremultipliedAlpha(true);
     srand48(static_cast<long>(std::time(nullptr)));
 
-    // Screen metrics.
+    applyScreenMetrics();
     const engine::Size frame = director->getFrameSize();
-    const Metrics metrics = metricsFor(frame.width, frame.height);
-    if (metrics.onePointPerPixel) {
-        director->setDesignResolutionSize(frame.width, frame.height, engine::ResolutionPolicy::NoBorder);
-    } else {
-        director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ShowAll);
-    }
-    XGame::_sceneScale = metrics.sceneScale;
-    XGame::_sceneScaleMinLimit = metrics.sceneScaleMinLimit;
-    XGame::_uiScale = metrics.uiScale;
 
     // The game link and the login record get what they need from the shell; the receive handlers and the
     // tables' view of the game are installed by the program's assembly.

@@ -51,6 +51,9 @@ public:
         float uiScale = 1.0f;
     };
     static Metrics metricsFor(float width, float height);
+    /// Lays the game out on the director's frame: the design resolution and the scene and panel scales of
+    /// `metricsFor`. The launch calls it; so does anything that must show a screen as the game would.
+    static void applyScreenMetrics();
 
     /// Registers the game's Lua module in the script engine's state at launch; the HUD hands it in.
     static void setLuaModule(std::function<void(lua_State*)> open);

@@ -42,6 +42,9 @@ const std::vector<data::XItemSuperLinkData>& linksOf(int typeId) {
 XPanel* sidePanel(XPanel* panel) {
     panel->_showPos = {0, 0};
     panel->setAnchorPoint({0, 0});
+    // A side panel stands inside another panel and takes that panel's scale; its own would count it twice in a
+    // window larger than 960 x 640.
+    panel->setScale(1);
     return panel;
 }
 

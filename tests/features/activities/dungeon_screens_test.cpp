@@ -327,6 +327,25 @@ TEST_F(DungeonScreensTest, ARefusedFightCanBePressedAgainAndALinkBeforeAnyProgre
     EXPECT_EQ(services.count("m_jh_fb_enter_tos"), 2);
 }
 
+TEST_F(DungeonScreensTest, TheStagePanelsStarsRowShowsTheStarsWon) {
+    auto* dungeon = data::XDungeonXml::Instance()->getDungoenData(1001);
+    ASSERT_NE(dungeon, nullptr);
+    dungeon->opened = true;
+    XJHLLInfo* info = nullptr;
+    for (int stars : {0, 2, 3}) {
+        dungeon->stars = stars;
+        driver.show([&](engine::Scene&) {
+            info = XJHLLInfo::create();
+            info->setGoodsInfo(1, 0);
+            info->push();
+        });
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->starsShown(), stars);
+        LayerManager::Instance()->closeAllPanel();
+        driver.step();
+    }
+}
+
 TEST_F(DungeonScreensTest, ASweepWithAnUnknownDropShowsTheRestAndSweepAgainNeedsAnAnswer) {
     XJHLLShaoDangLayer* result = nullptr;
     driver.show([&](engine::Scene&) {

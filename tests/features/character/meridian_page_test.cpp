@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "features/character/growth/growth_panel.h"
 #include "features/character/growth/meridian_page.h"
+#include "features/character/growth/needle_details.h"
 #include "features/character/role_cache.h"
 #include "features/character/sample_needles.h"
 #include "features/items/ui_host.h"
@@ -77,6 +80,27 @@ TEST_F(MeridianPageTest, TheTotalsStayEmptyAndAnUnlitRowKeepsItsWordsOffItsPictu
         EXPECT_GE(picture.getMinY(), 0);
         EXPECT_LE(picture.getMaxY(), row->getContentSize().height);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The needle's three buttons stand one above the other at the right of its details, each clear of the next.
+TEST_F(MeridianPageTest, TheNeedleDetailsButtonsKeepClearOfEachOther) {
+    needles_sample::fillSampleNeedles();
+    driver.show([](engine::Scene&) {
+        items::loadItemSheets();
+        growth::showNeedleDetails(XRoleBoostData::Instance()->GetInfoData(1));
+    });
+    std::vector<engine::Rect> boxes;
+    for (const char* picture :
+         {"data/roleboost/jingmai/ronglian1.png", "data/bag/details/getway1.png", "data/bag/details/drop1.png"}) {
+        auto* node = driver.findPicture(picture);
+        ASSERT_NE(node, nullptr) << picture;
+        boxes.push_back(node->getNodeToWorldTransform().apply(engine::Rect({0, 0}, node->getContentSize())));
+    }
+    for (std::size_t i = 0; i + 1 < boxes.size(); ++i) EXPECT_GE(boxes[i].getMinY(), boxes[i + 1].getMaxY()) << i;
 }
 
 }  // namespace

@@ -336,6 +336,22 @@ TEST_F(CountryScreensTest, TheChoiceShutsClosedCountriesAndTheOwnOne) {
     EXPECT_EQ(services.sentOf<proto::m_faction_family_change_tos>()[0].m_faction_id, 2);
 }
 
+TEST_F(CountryScreensTest, ThePkModesHelpButtonKeepsClearOfItsCloseButton) {
+    driver.show([&](engine::Scene&) { nav::openPkMode(); });
+    auto* help = driver.findPicture("data/commonui/help1.png");
+    auto* close = driver.findPicture(kCloseNormal);
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(close, nullptr);
+    const auto box = [](const engine::Node& node) {
+        return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+    };
+    EXPECT_FALSE(box(*help).intersectsRect(box(*close)));
+    // A tap on the close button's middle closes the panel.
+    driver.tap(*close);
+    driver.step();
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XPkMode::kTag), nullptr);
+}
+
 TEST_F(CountryScreensTest, ThePkModeRefusesWhatItCannotChange) {
     auto& base = XRoleCache::Instance()->_role.m_base;
     const auto open = [&] {

@@ -243,11 +243,12 @@ GALLERY_SCREEN(hud_npc_mission_lines) {
     openNpcDialog(*npc, {{1001, hud_sample::missionRecord(1001, 1, 0)}}, {});
 }
 
+// The elder's talk line, his two missions and the row of his own table.
 GALLERY_SCREEN(hud_npc_mission_list) {
     hud_sample::fill(scene);
     const auto* npc = data::XNpcXml::Instance()->getNpcBase(1010101);
     openNpcDialog(*npc, {{1001, hud_sample::missionRecord(1001, 1, 0)}, {1002, hud_sample::missionRecord(1002, 2, 0)}},
-                  {1, 2});
+                  npc->action_id);
 }
 
 GALLERY_SCREEN(hud_npc_talk) {

@@ -1,5 +1,7 @@
 #include "gallery/screens/hud_sample.h"
 
+#include <algorithm>
+
 #include "app/core/login_info.h"
 #include "app/core/system_config.h"
 #include "data/game_config.h"
@@ -16,6 +18,7 @@
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
 #include "hud/widgets/shortcut_cache.h"
+#include "platform/engine/director.h"
 #include "protocol/messages/growth/m_skill_category_learn_toc.h"
 #include "protocol/messages/growth/m_skill_getskills_toc.h"
 #include "protocol/messages/growth/p_role_skill.h"
@@ -85,7 +88,11 @@ void fill(engine::Scene& scene) {
     SystemConfig::Instance()->voiceAutoPlayWorld = true;
     auto* backdrop = engine::Sprite::create("loading.jpg");
     if (backdrop) {
+        // It stands for the map, which fills the window whatever its size.
+        const auto window = engine::Director::getInstance()->getWinSize();
+        const auto size = backdrop->getContentSize();
         backdrop->setAnchorPoint({0, 0});
+        backdrop->setScale(std::max(window.width / size.width, window.height / size.height));
         scene.addChild(backdrop, -10);
     }
 }

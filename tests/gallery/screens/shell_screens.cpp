@@ -2,6 +2,8 @@
 // account, registration and server modes with the server list open, the test login, role creation and the opening
 // story.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "app/shell/update/res_checker.h"
 #include "data/game_config.h"
 #include "gallery/gallery.h"
+#include "platform/engine/director.h"
 #include "ui/ui_environment.h"
 
 namespace {
@@ -95,5 +98,32 @@ void screen(const char* name, std::function<void(engine::Scene&)> build, int set
         "shell_story", [](engine::Scene& scene) { put<XPreLogin>(scene); }, 24);
     return true;
 }();
+
+}  // namespace
+
+namespace {
+
+// Run by ctest in the 1280 x 720 window: a click on the list's first row, turned into a touch by the director as
+// the window's clicks are, picks that server.
+TEST(WideWindow, TheServerListsFirstRowTakesAClick) {
+    mirewood_test::Driver driver;
+    const auto frame = engine::Director::getInstance()->getFrameSize();
+    if (frame.width != 1280 || frame.height != 720) GTEST_SKIP() << "for the 1280 x 720 window";
+    mirewood_test::layOutLikeTheGame();
+    XLogin_Mirewood* login = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        login = afterLogin(scene);
+        login->onButtonClickServer();
+    });
+    driver.step(2);
+    ASSERT_TRUE(login->serverList()->isVisible());
+    auto* row = login->serverList()->list()->getItem(0);
+    ASSERT_NE(row, nullptr);
+    // One design point is one pixel in this window; pixels count from the top.
+    const auto at = mirewood_test::Driver::centreOf(*row);
+    driver.tapWindowPixel({at.x, frame.height - at.y});
+    EXPECT_FALSE(login->serverList()->isVisible());
+    EXPECT_EQ(login->serverButton()->getLabel()->getString(), "Misty Ford");
+}
 
 }  // namespace

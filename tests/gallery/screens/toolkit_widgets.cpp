@@ -1,10 +1,12 @@
 // The toolkit's widgets, each on the screen it is usually seen on: a small panel with labels and buttons, the
 // message box, a list of rows, tabs, a text field and the floating toast.
 
+#include <algorithm>
 #include <string>
 
 #include "app/shell/game.h"
 #include "gallery/gallery.h"
+#include "platform/engine/director.h"
 #include "ui/font_manager.h"
 #include "ui/label.h"
 #include "ui/layer.h"
@@ -31,6 +33,11 @@ const XButtonPictures kCommonButton{"data/commonui/btncommon1.png", "data/common
 XLayer* backdrop(engine::Scene& scene) {
     auto* layer = XLayer::create();
     layer->addBackground("data/loginui/server.png");
+    // It fills the window whatever its size, as a scene behind the dialogs would.
+    const auto window = engine::Director::getInstance()->getWinSize();
+    const auto size = layer->getContentSize();
+    if (size.width > 0 && size.height > 0)
+        layer->setScale(std::max(window.width / size.width, window.height / size.height));
     scene.addChild(layer);
     return layer;
 }

@@ -18,6 +18,7 @@
 #include "data/tutorial_tables.h"
 #include "features/character/role_cache.h"
 #include "features/character/skills/skill_cache.h"
+#include "features/family/country/country_select.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
@@ -310,6 +311,50 @@ TEST_F(HudScreens, EveryMissionOfTheSampleLineShowsWhollyOnTheTrackersBoard) {
             EXPECT_LE(height, item->text()->getContentSize().height);
         }
     }
+}
+
+// Elder Wen of Mossbrook: his talk line heads the dialog, his missions are rows that open their lines, and the row
+// that his table gives him opens the choice of a new country.
+TEST_F(HudScreens, TheVillageElderOffersHisTalkHisMissionsAndHisCountryRow) {
+    const auto* elder = data::XNpcXml::Instance()->getNpcBase(1010101);
+    ASSERT_NE(elder, nullptr);
+    std::vector<int> actions;
+    for (int id : elder->action_id)
+        if (data::XNpcXml::Instance()->getNpcAction(id) != nullptr) actions.push_back(id);
+    ASSERT_EQ(actions, std::vector<int>{1008});
+    const std::map<int, proto::p_mission_info> missions{{1001, record(1001, 1, 0)}, {1002, record(1002, 2, 0)}};
+    const auto open = [&] { driver.show([&](engine::Scene&) { openNpcDialog(*elder, missions, actions); }); };
+    // What the dialog's rich texts hold.
+    const auto reads = [&](const std::string& words) {
+        bool found = false;
+        mirewood_test::forEachNode(*driver.scene(), [&](engine::Node& node) {
+            const auto* text = dynamic_cast<XRichEdit*>(&node);
+            if (text && mirewood_test::isShown(node) && text->getString() == words) found = true;
+        });
+        return found;
+    };
+
+    open();
+    EXPECT_TRUE(reads("Welcome to Mossbrook.") || reads("Our gate willow is 300 years old."));
+    const auto* first = data::XMissionXml::Instance()->getData(1001);
+    ASSERT_NE(first, nullptr);
+    const std::string title = XMissionCache::missionKeyWord(first->type, first->big_group, 0) + first->name +
+                              XMissionCache::missionStatus(1, first->min_level);
+    ASSERT_NE(driver.findText(title), nullptr) << title;
+    ASSERT_NE(driver.findText("Change country"), nullptr);
+
+    // A mission row shows the mission's first line, with the button that goes on, and the dialog stays.
+    driver.tapText(title);
+    EXPECT_TRUE(reads("At last, young one, you are awake."));
+    EXPECT_NE(driver.findPicture("data/npc/jixu1.png"), nullptr);
+    EXPECT_NE(LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag), nullptr);
+
+    // The country row closes the dialog and opens the choice of a country.
+    open();
+    driver.tapText("Change country");
+    driver.step();
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag), nullptr);
+    EXPECT_NE(LayerManager::Instance()->getDialogByTag(country::XCountrySelect::kTag), nullptr);
 }
 
 TEST_F(HudScreens, MissionTitlesFitTheirRows) {

@@ -11,6 +11,7 @@
 #include "protocol/messages/shared_records/p_map_pet.h"
 #include "protocol/messages/shared_records/p_map_tile.h"
 #include "units_test.h"
+#include "world/units/npc.h"
 
 namespace units_testing {
 namespace {
@@ -277,6 +278,18 @@ TEST_F(Objects, ATouchPrefersNpcsToMonsters) {
     EXPECT_EQ(manager->selectXSprite(at.x, at.y), npc.get());
     manager->removeNpc(1010101);
     EXPECT_EQ(manager->selectXSprite(at.x, at.y), manager->getMonster(100));
+}
+
+// In Mossbrook the elder's table row, the change of country, is offered to a role of a country and to no other.
+TEST_F(Objects, TheVillageElderOffersTheChangeOfCountryToARoleOfACountry) {
+    world.map = 10101;
+    world.type = 0;
+    XNpcPtr elder(new XNpc);
+    elder->reset(1010101, 20, 12);
+    role.m_base.m_faction_id = 1;
+    EXPECT_EQ(elder->offeredActions(), std::vector<int>{1008});
+    role.m_base.m_faction_id = 0;
+    EXPECT_TRUE(elder->offeredActions().empty());
 }
 
 TEST_F(Objects, EveryNpcFigureFillsItsFrameSoThatItsPlatesSitOnItsHead) {

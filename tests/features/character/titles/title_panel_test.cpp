@@ -184,3 +184,25 @@ TEST_F(TitlePanelTest, TheLowerPlateEndsBelowTheAttributeBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list shows five rows and a part of the sixth; a drag up brings the last row whole into the list's view.
+TEST_F(TitlePanelTest, ADragBringsTheLastRowWholeIntoView) {
+    auto* panel = open();
+    ASSERT_NE(panel, nullptr);
+    const int count = panel->list()->size();
+    ASSERT_GE(count, 6);
+    auto box = [](const engine::Node& node) {
+        return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+    };
+    const engine::Rect view = box(*panel->list());
+    const engine::Vec2 from{view.getMidX(), view.getMinY() + 60};
+    driver.drag(from, {from.x, from.y + 300}, 10);
+    driver.step(48);
+    const engine::Rect last = box(*panel->row(count - 1));
+    EXPECT_GE(last.getMinY(), view.getMinY() - 1);
+    EXPECT_LE(last.getMaxY(), view.getMaxY() + 1);
+}
+
+}  // namespace
