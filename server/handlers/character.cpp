@@ -163,7 +163,8 @@ void learnSkill(Request& r) {
     const auto role = r.world.role(r.session.roleId);
     if (!role) return refuse<proto::m_skill_category_learn_toc>(r, kNoRole);
     const int category = static_cast<int>(role->number("category", 1));
-    learnedSkills(r.db(), role->id, category);  // a role's school skills exist before its first raise
+    // A role's school skills exist before its first raise.
+    learnedSkills(r.db(), role->id, category, static_cast<int>(role->number("level", 1)));
     store::Transaction tx(r.db());
     const int level = skillLevel(tx, role->id, request.m_skill_id);
     const auto* first = tables().skills.skillTreeData(request.m_skill_id, 1);
@@ -514,7 +515,7 @@ const FeatureHandlers registered(install);
 
 }  // namespace
 
-std::vector<proto::p_role_skill> learnedSkills(store::Database& db, int roleId, int category) {
+std::vector<proto::p_role_skill> learnedSkills(store::Database& db, int roleId, int category, int roleLevel) {
     store::Transaction tx(db);
     auto count = tx.prepare("SELECT COUNT(*) FROM character_skills WHERE role_id = ?");
     count.bind(1, roleId);
@@ -525,6 +526,14 @@ std::vector<proto::p_role_skill> learnedSkills(store::Database& db, int roleId, 
                 .bind(2, skill)
                 .run();
         }
+    }
+    for (const int skill : tables().skills.categorySkills(category)) {
+        const auto* first = tables().skills.skillTreeData(skill, 1);
+        if (first == nullptr || first->need_cosume_id != 0 || first->need_role_level > roleLevel) continue;
+        tx.prepare("INSERT OR IGNORE INTO character_skills(role_id, skill_id, level) VALUES(?, ?, 1)")
+            .bind(1, roleId)
+            .bind(2, skill)
+            .run();
     }
     std::vector<proto::p_role_skill> skills;
     auto rows = tx.prepare("SELECT skill_id, level FROM character_skills WHERE role_id = ? ORDER BY skill_id");

@@ -14,7 +14,8 @@ namespace store {
 class Database;
 }
 
-/// The role's learned skills; a role that has learned none yet starts with its school's first two at level 1.
-std::vector<proto::p_role_skill> learnedSkills(store::Database& db, int roleId, int category);
+/// The role's learned skills; a role that has learned none yet starts with its school's first two at level 1. A
+/// skill of the school whose first level asks for no item is learned by itself once the role's level reaches it.
+std::vector<proto::p_role_skill> learnedSkills(store::Database& db, int roleId, int category, int roleLevel);
 
 }  // namespace server

@@ -114,7 +114,7 @@ void create(Request& r) {
               "INSERT INTO families(name, level, skill_level, funds, country, leader_id, notice, recruit)"
               " VALUES(?, 1, 1, 0, ?, ?, '', '')")
             .bind(1, request.m_family_name)
-            .bind(2, static_cast<int>(role->number("country", 1)))
+            .bind(2, static_cast<int>(role->number("country", 0)))
             .bind(3, role->id)
             .run();
         id = static_cast<int>(tx.prepare("SELECT last_insert_rowid()").oneInteger().value_or(0));
@@ -144,7 +144,7 @@ void applyAdd(Request& r) {
     if (loadMember(r, role->id)) return refuse<proto::m_family_apply_add_toc>(r, kInFamily);
     const auto family = loadFamily(r, familyId);
     if (!family) return refuse<proto::m_family_apply_add_toc>(r, kNoSuchFamily);
-    if (family->country != role->number("country", 1)) return refuse<proto::m_family_apply_add_toc>(r, kOtherCountry);
+    if (family->country != role->number("country", 0)) return refuse<proto::m_family_apply_add_toc>(r, kOtherCountry);
     const auto applied = appliedBy(r, role->id);
     if (std::find(applied.begin(), applied.end(), familyId) != applied.end()) {
         return refuse<proto::m_family_apply_add_toc>(r, kAppliedAlready);
@@ -169,7 +169,7 @@ proto::m_family_apply_info_toc applications(Request& r, int familyId) {
         a.m_role_name = role->name;
         a.m_level = static_cast<int>(role->number("level", 1));
         a.m_category = static_cast<int>(role->number("category", 1));
-        a.m_faction_id = static_cast<int>(role->number("country", 1));
+        a.m_faction_id = static_cast<int>(role->number("country", 0));
         a.m_head = static_cast<int>(role->number("head", 0));
         reply.m_applies.push_back(a);
     }

@@ -51,6 +51,10 @@ const store::FeatureSchema familyTables(
         "CREATE TABLE family_benefit_days(role_id INTEGER PRIMARY KEY, day INTEGER NOT NULL);"
         "INSERT INTO family_benefit_days(role_id, day) SELECT role_id, benefit_day FROM family_members"
         " WHERE benefit_day >= 0",
+        // 3: a role without a country is of country 0, as everywhere else; a family that such a head founded had
+        // been given country 1, which turned away the roles without a country
+        "UPDATE families SET country = 0 WHERE country = 1 AND NOT EXISTS"
+        " (SELECT 1 FROM role_numbers n WHERE n.role_id = families.leader_id AND n.key = 'country' AND n.value = 1)",
     });
 
 constexpr const char* kMemberColumns =
@@ -324,7 +328,7 @@ proto::p_role_member_list memberRecord(Request& r, const Member& m) {
     if (const auto role = r.world.role(m.roleId)) {
         record.m_role_name = role->name;
         record.m_level = static_cast<int>(role->number("level", 1));
-        record.m_faction_id = static_cast<int>(role->number("country", 1));
+        record.m_faction_id = static_cast<int>(role->number("country", 0));
         record.m_category = static_cast<int>(role->number("category", 1));
         record.m_head = static_cast<int>(role->number("head", 0));
         record.m_field6 = clampInt(record.m_is_online ? r.world.now() : role->number("family.seen", m.joined));

@@ -61,7 +61,7 @@ void pushStartupRecords(Request& r) {
     const int category = static_cast<int>(role->number("category", 1));
 
     proto::m_skill_getskills_toc skills;
-    skills.m_skills = learnedSkills(r.db(), role->id, category);
+    skills.m_skills = learnedSkills(r.db(), role->id, category, static_cast<int>(role->number("level", 1)));
     r.session.push(skills);
 
     // The bar as the player last arranged it.

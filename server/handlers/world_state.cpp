@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/monster_table.h"
+#include "protocol/messages/growth/m_skill_getskills_toc.h"
 #include "protocol/messages/map_fight/m_collect_grafts_toc.h"
 #include "protocol/messages/map_fight/m_collect_remove_grafts_toc.h"
 #include "protocol/messages/map_fight/m_collect_updata_grafts_toc.h"
@@ -27,6 +28,7 @@
 #include "protocol/messages/shared_records/p_pos.h"
 #include "server/core/game_server.h"
 #include "server/core/world.h"
+#include "server/handlers/character_store.h"
 #include "server/handlers/mission_progress.h"
 #include "server/handlers/welfare_progress.h"
 
@@ -385,6 +387,12 @@ void gainExperience(Request& r, Player& p, int amount) {
         change.m_changes.push_back(c);
     }
     sendTo(r, p, change);
+    // The skills that the new level teaches by themselves.
+    if (const auto role = r.world.role(p.roleId)) {
+        proto::m_skill_getskills_toc skills;
+        skills.m_skills = learnedSkills(r.db(), p.roleId, static_cast<int>(role->number("category", 1)), p.level);
+        sendTo(r, p, skills);
+    }
 }
 
 void strike(Request& r, MapWorld& w, Monster& m, Player& p, int deathKind) {

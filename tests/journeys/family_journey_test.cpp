@@ -88,9 +88,9 @@ TEST(FamilyJourney, APlayerJoinsGivesLearnsBuysAndLeavesAndTheScreensClose) {
     const auto founded = head.next<proto::m_family_create_toc>();
     ASSERT_TRUE(founded.m_succ) << founded.m_reason;
 
-    // The player finds it by the name as typed and applies.
+    // The player, of no country as the head, picks its row and applies.
     nav::openFamilyList();
-    ASSERT_NO_FATAL_FAILURE(applyAndBeAccepted(driver, head, founded.m_family_id, kFamilyName));
+    ASSERT_NO_FATAL_FAILURE(applyAndBeAccepted(driver, head, founded.m_family_id, kFamilyName, true));
     LayerManager::Instance()->closeAllPanel();
     nav::openFamily(0, 0);
     ASSERT_TRUE(driver.waitFor([] { return held() && held()->m_members.size() == 2; }, kReplyFrames, "the family"));

@@ -41,7 +41,8 @@ commerce::XStallUpSettingLayer* openListing(Driver& driver, int typeId) {
     return listing;
 }
 
-void applyAndBeAccepted(Driver& driver, OtherPlayer& head, int familyId, const std::string& familyName) {
+void applyAndBeAccepted(Driver& driver, OtherPlayer& head, int familyId, const std::string& familyName,
+                        bool fromTheRow) {
     family::XFamilyListLayer* list = nullptr;
     ASSERT_TRUE(driver.waitFor(
         [&] {
@@ -49,8 +50,16 @@ void applyAndBeAccepted(Driver& driver, OtherPlayer& head, int familyId, const s
             return list != nullptr && list->held() && list->list()->size() == 1;
         },
         kReplyFrames, "the family list"));
-    list->searchField()->setString(familyName);
-    list->OnButtonClickSearch();
+    if (fromTheRow) {
+        auto* row = dynamic_cast<family::XGroupItem*>(list->list()->getItem(0));
+        ASSERT_NE(row, nullptr);
+        driver.tap(*row);
+        ASSERT_TRUE(list->applyButton()->isEnabled()) << "the apply button of the family's row";
+        driver.tap(*list->applyButton());
+    } else {
+        list->searchField()->setString(familyName);
+        list->OnButtonClickSearch();
+    }
     const int playerId = XRoleCache::Instance()->_role.m_base.m_role_id;
     head.next<proto::m_family_info_toc>();  // the head hears of the application
     proto::m_family_apply_info_tos waiting;

@@ -18,8 +18,10 @@ namespace mirewood_test {
 /// failure) when the good or the dialog is missing.
 commerce::XStallUpSettingLayer* openListing(Driver& driver, int typeId);
 
-/// With the family list open: finds the head's family by its name, applies, and has the head see the application
-/// and accept it; the player then belongs to the family.
-void applyAndBeAccepted(Driver& driver, OtherPlayer& head, int familyId, const std::string& familyName);
+/// With the family list open: finds the head's family by its name (or, `fromTheRow`, taps its row and the apply
+/// button, which must be enabled), applies, and has the head see the application and accept it; the player then
+/// belongs to the family.
+void applyAndBeAccepted(Driver& driver, OtherPlayer& head, int familyId, const std::string& familyName,
+                        bool fromTheRow = false);
 
 }  // namespace mirewood_test

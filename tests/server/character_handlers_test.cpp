@@ -62,7 +62,8 @@ protected:
     }
     server::ItemStore store() const { return server::ItemStore::load(*world.role(session.roleId)); }
     int level(int skill) {
-        for (const auto& s : server::learnedSkills(world.database(), session.roleId, 1)) {
+        const int roleLevel = static_cast<int>(world.role(session.roleId)->number("level", 1));
+        for (const auto& s : server::learnedSkills(world.database(), session.roleId, 1, roleLevel)) {
             if (s.m_skill_id == skill) return s.m_level;
         }
         return 0;
@@ -120,6 +121,13 @@ TEST_F(CharacterHandlersTest, ASkillRisesOnlyWithItsLevelSilverAndScrolls) {
     EXPECT_EQ(session.last<proto::m_skill_category_learn_toc>().m_reason, "You lack the items that level needs.");
     EXPECT_EQ(store().silver, 2000);
     EXPECT_EQ(level(1102), 2);
+}
+
+TEST_F(CharacterHandlersTest, ASkillWhoseFirstLevelAsksForNoItemIsLearnedOnceTheRoleReachesIt) {
+    EXPECT_EQ(level(1103), 1);  // from level 6; the role is 12
+    EXPECT_EQ(level(1104), 0);  // from level 15
+    world.updateRole(session.roleId, [](server::Role& role) { role.numbers["level"] = 15; });
+    EXPECT_EQ(level(1104), 1);
 }
 
 TEST_F(CharacterHandlersTest, AFashionIsBoughtWithGoldThenWornAndTakenOff) {

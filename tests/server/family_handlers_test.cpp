@@ -193,6 +193,23 @@ TEST_F(FamilyHandlersTest, AnApplicationIsAnsweredByAnOfficerOnlyAndAnAcceptedRo
     EXPECT_TRUE(ann.last<proto::m_family_apply_info_toc>().m_applies.empty());
 }
 
+TEST_F(FamilyHandlersTest, AFamilyIsOfItsHeadsCountryAndRolesWithoutACountryMayJoinTheFamilyOfAHeadWithout) {
+    const int id = found();  // Ann has chosen no country
+    request(bo, proto::m_family_list_tos{});
+    ASSERT_EQ(bo.last<proto::m_family_list_toc>().m_families.size(), 1u);
+    EXPECT_EQ(bo.last<proto::m_family_list_toc>().m_families[0].m_faction_id, 0);
+    world.updateRole(cy.roleId, [](server::Role& role) { role.numbers["country"] = 2; });
+    proto::m_family_apply_add_tos apply;
+    apply.m_family_id = id;
+    request(cy, apply);
+    EXPECT_FALSE(cy.last<proto::m_family_apply_add_toc>().m_succ) << "another country";
+    request(bo, apply);
+    EXPECT_TRUE(bo.last<proto::m_family_apply_add_toc>().m_succ);
+    request(ann, proto::m_family_apply_info_tos{});
+    ASSERT_EQ(ann.last<proto::m_family_apply_info_toc>().m_applies.size(), 1u);
+    EXPECT_EQ(ann.last<proto::m_family_apply_info_toc>().m_applies[0].m_faction_id, 0);
+}
+
 TEST_F(FamilyHandlersTest, TheMapRecordOfAMemberCarriesItsFamilyAfterAnEntryAndAfterJoining) {
     request(bo, proto::m_map_enter_tos{});
     const int id = found();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/messages/growth/m_skill_getskills_toc.h"
 #include "protocol/messages/login_system/m_broadcast_general_toc.h"
 #include "protocol/messages/login_system/m_login_create_role_toc.h"
 #include "protocol/messages/login_system/m_login_create_role_tos.h"
@@ -320,6 +321,9 @@ TEST_F(MissionLine, RunsFromTheWelcomeToItsLastHandInAndLevel) {
     const auto power = std::find_if(changes.begin(), changes.end(), [](const auto& c) { return c.m_type == 44; });
     ASSERT_NE(power, changes.end());  // the role head's power rises with the level
     EXPECT_EQ(power->m_value, 600);
+    // Iron Wall, which asks for level 6 and no item, comes with the level.
+    const auto skills = session.last<proto::m_skill_getskills_toc>().m_skills;
+    EXPECT_TRUE(std::any_of(skills.begin(), skills.end(), [](const auto& s) { return s.m_skill_id == 1103; }));
     const auto left = server::missions::missionList(world, roleId).m_missions;
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].m_id, 1011);
