@@ -26,6 +26,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "features/activities/welfare/welfare_rules.h"
+#include "features/family/family/family_members.h"
 #include "features/family/family/family_rules.h"
 #include "fuzz/game_scene.h"
 #include "game/navigation.h"
@@ -164,6 +165,12 @@ const std::vector<std::string> kFamilyMessages = {"m_family_info_toc", "m_family
 const std::vector<std::string> kCountryMessages = {"m_faction_info_toc", "m_faction_cabinet_change_toc",
                                                    "m_faction_appointed_toc"};
 
+// The messages of a screen that also reads the own role's country.
+std::vector<std::string> withOwnCountry(std::vector<std::string> messages) {
+    messages.push_back("m_faction_single_change_toc");
+    return messages;
+}
+
 std::vector<Screen> screens() {
     std::vector<Screen> list = {
         {"online reward",
@@ -171,7 +178,7 @@ std::vector<Screen> screens() {
          {"m_system_reward_online_reward_panel_toc", "m_system_reward_online_reward_toc"}},
         {"daily", [] { nav::openDaily(); }, {"m_huo_yue_task_panel_toc", "m_huo_yue_task_reward_toc"}},
         {"family list", [] { nav::openFamilyList(); }, {"m_family_list_toc"}},
-        {"country overview", [] { nav::openCountry(1, 0); }, kCountryMessages},
+        {"country overview", [] { nav::openCountry(1, 0); }, withOwnCountry(kCountryMessages)},
         {"country activities", [] { nav::openCountry(2, 0); }, kCountryMessages},
         {"adventure dungeons", [] { nav::openDungeonHub(1); }, {"m_jh_fb_panel_toc"}},
         {"arena",
@@ -181,8 +188,16 @@ std::vector<Screen> screens() {
         {"relive", [] { showRelivePanel(1, 1, 1, "a"); }, {"m_login_role_toc"}},
     };
     // The pages that name posts, careers and countries by the numbers of the family record.
-    for (const int page : {family::kPageInfo, family::kPageMembers, family::kPageApplies}) {
-        list.push_back({"family page " + std::to_string(page), [page] { nav::openFamily(page, 0); }, kFamilyMessages});
+    list.push_back({"family info", [] { nav::openFamily(family::kPageInfo, 0); }, kFamilyMessages});
+    for (const int page : {family::kPageMembers, family::kPageApplies}) {
+        list.push_back({"family members page " + std::to_string(page),
+                        [page] {
+                            if (auto* members = family::XFamilyMemberLayer::create()) {
+                                members->push();
+                                members->setChild(page);
+                            }
+                        },
+                        kFamilyMessages});
     }
     return list;
 }
