@@ -96,6 +96,7 @@ struct Game {
         enter->m_map_id = kMap;
         enter->m_role.m_role_id = kOwnRole;
         enter->m_role.m_role_name = "me";
+        enter->m_role.m_level = role.m_attr.m_level;  // which the entry writes into the own role
         enter->m_role.m_pos.m_tx = 18;
         enter->m_role.m_pos.m_ty = 11;
         enter->m_role.m_hp = enter->m_role.m_max_hp = 100;
