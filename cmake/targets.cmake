@@ -59,14 +59,18 @@ function(mirewood_library name)
     target_link_libraries(${archive} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
+# The leak checker of every test program skips the few kilobytes that the system's graphics libraries keep to the end
+# (the suppressions name only those libraries), and it does not walk thread-local storage: on this system its tracer
+# crashes there once a GL driver has been loaded, after the test itself has passed. Our own code keeps nothing in
+# thread-local storage.
+set(MIREWOOD_LEAK_OPTIONS
+    "suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.txt:print_suppressions=0:use_tls=0")
+
 # mirewood_tests(name [THREADS] [LABEL label] [FOLDERS ...] [LIBRARIES ...])
 #
 # A GoogleTest program of the sources below FOLDERS; ctest runs each of its tests in a process of its own. THREADS
 # labels it "threads" and has it run under the thread sanitizer too.
-#
-# The leak checker skips the few kilobytes that the system's graphics libraries keep to the end (the suppressions
-# name only those libraries), and it does not walk thread-local storage: on this system its tracer crashes there once
-# a GL driver has been loaded, after the test itself has passed. Our own code keeps nothing in thread-local storage.
+
 function(mirewood_tests name)
     cmake_parse_arguments(ARG "THREADS" "LABEL" "FOLDERS;LIBRARIES" ${ARGN})
     mirewood_find_sources(sources ${ARG_FOLDERS})
@@ -87,9 +91,8 @@ function(mirewood_tests name)
     if(label STREQUAL "journey")
         set(processors 4)
     endif()
-    set(leaks "suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.txt:print_suppressions=0:use_tls=0")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES LABELS ${label} PROCESSORS ${processors} ENVIRONMENT "LSAN_OPTIONS=${leaks}")
+        PROPERTIES LABELS ${label} PROCESSORS ${processors} ENVIRONMENT "LSAN_OPTIONS=${MIREWOOD_LEAK_OPTIONS}")
 endfunction()
 
 # mirewood_fuzz_target(name [CORPUS folder] [LIBRARIES ...])
@@ -109,7 +112,7 @@ function(mirewood_fuzz_target name)
     else()
         add_executable(${name} ${name}.cpp ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
         add_test(NAME ${name}.replay COMMAND ${name} ${corpus})
-        set_tests_properties(${name}.replay PROPERTIES LABELS unit)
+        set_tests_properties(${name}.replay PROPERTIES LABELS unit ENVIRONMENT "LSAN_OPTIONS=${MIREWOOD_LEAK_OPTIONS}")
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})

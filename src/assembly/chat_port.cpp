@@ -70,7 +70,7 @@ ChatPort::~ChatPort() {
     tools->setStore(nullptr);
     tools->setRecordSource(nullptr);
     tools->setPlayer({}, {});
-    if (_sentRequests) engine::HttpClient::Instance()->cancel(this);
+    if (auto* http = engine::HttpClient::Existing()) http->cancel(this);
 }
 
 bool ChatPort::start() {
@@ -104,7 +104,6 @@ void ChatPort::upload(const std::string& bytes, std::function<void(const std::st
     request.body = bytes;
     request.owner = this;
     request.maxBodyBytes = 64;
-    _sentRequests = true;
     engine::HttpClient::Instance()->send(std::move(request), [service, done](const engine::HttpResponse& reply) {
         const std::string url = service + "/clip?id=" + reply.body;
         done(reply.succeeded && YVSDK::YVToolManager::getSingletonPtr()->isServiceUrl(url) ? url : std::string{});
@@ -116,7 +115,6 @@ void ChatPort::download(const std::string& url, std::function<void(bool ok, cons
     request.url = url + "&" + linkProof();
     request.owner = this;
     request.maxBodyBytes = kMostClipBytes;
-    _sentRequests = true;
     engine::HttpClient::Instance()->send(
         std::move(request), [done](const engine::HttpResponse& reply) { done(reply.succeeded, reply.body); });
 }

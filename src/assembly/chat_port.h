@@ -27,9 +27,6 @@ public:
 private:
     int _playing = -1;
     engine::Microphone _microphone;
-    // Whether a request went to the engine's HTTP client, which has then been made: one that never sent any leaves
-    // it unmade, even when it ends during the program's exit.
-    bool _sentRequests = false;
 };
 
 }  // namespace assembly

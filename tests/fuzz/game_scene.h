@@ -13,13 +13,20 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "assembly/game_assembly.h"
+#include "data/adventure_tables.h"
 #include "data/country_tables.h"
+#include "data/daily_activity_table.h"
+#include "data/dungeon_tables.h"
+#include "data/escort_vip_tables.h"
 #include "data/game_config.h"
 #include "data/item_table.h"
 #include "data/map_trap_tables.h"
 #include "data/mission_tables.h"
 #include "data/monster_table.h"
 #include "data/npc_tables.h"
+#include "data/pk_family_tables.h"
+#include "data/reward_price_tables.h"
+#include "data/title_cheats_tables.h"
 #include "features/character/role_cache.h"
 #include "game/support/storm_filler.h"
 #include "net/message_factory.h"
@@ -57,6 +64,20 @@ struct Game {
         data::XItemXml::Instance()->loadXml();
         data::XTrapXml::Instance()->loadXml();
         data::XCountryXml::Instance()->loadXml();
+        // The tables of the screens that read the server's numbers.
+        data::XOnlineRewardXml::Instance()->loadXml();
+        data::XDailyActivityXml::Instance()->loadXml();
+        data::XDungeonXml::Instance()->loadXml();
+        data::XDungeonChapterXml::Instance()->loadXml();
+        data::XDungeonStrongholdXml::Instance()->loadXml();
+        data::XTitleXml::Instance()->loadXml();
+        data::XVipXml::Instance()->loadXml();
+        data::XHSLJRewardXml::Instance()->loadXml();
+        data::XJHQYXml::Instance()->loadXml();
+        data::XFYZQXml::Instance()->loadXml();
+        data::XFamilyBulidFamilyXml::Instance()->loadXml();
+        data::XFamilyBulidSkillXml::Instance()->loadXml();
+        data::XFamilySkillXml::Instance()->loadXml();
         names = storm::readableMessages();
         assembly = std::make_unique<assembly::GameAssembly>();
         scene = engine::Scene::create();
@@ -75,6 +96,7 @@ struct Game {
         enter->m_map_id = kMap;
         enter->m_role.m_role_id = kOwnRole;
         enter->m_role.m_role_name = "me";
+        enter->m_role.m_level = role.m_attr.m_level;  // which the entry writes into the own role
         enter->m_role.m_pos.m_tx = 18;
         enter->m_role.m_pos.m_ty = 11;
         enter->m_role.m_hp = enter->m_role.m_max_hp = 100;

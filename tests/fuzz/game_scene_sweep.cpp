@@ -1,30 +1,40 @@
 // Every server message the client reads, handed to the assembled game in play with each of its fields in turn at
 // an extreme: the int limits, 0 and -1, huge, negative and NaN floats, empty and over-long lists and texts, invalid
 // UTF-8, ".." and absolute paths. The other fields hold plain values (1, "a", lists of one), so that the extreme
-// reaches the code behind the checks a handler makes first. Nothing may crash, overflow or stall: the sanitizers
-// end the run at the first fault, and a message whose handler and frame take more processor time than the limit
-// (MIREWOOD_SWEEP_SECONDS, 10 by default; processor time, so that a loaded machine does not count) is named and fails
-// the sweep. A name on the command line sweeps only the
-// messages whose names hold it; `--from NAME` starts at that message; `--shard K/N` sweeps every N-th message from
+// reaches the code behind the checks a handler makes first. The messages that screens read are then swept again with
+// each such screen opened after the message, sent plain values of all it reads and then the message once more while
+// it is open, so that the screens' own reading of the numbers is reached too. Nothing may crash, overflow or stall: the
+// sanitizers end the run at the first fault, and a message whose handler and frame take more processor time than the
+// limit (MIREWOOD_SWEEP_SECONDS, 10 by default; processor time, so that a loaded machine does not count) is named and
+// fails the sweep. A name on the command line sweeps only the messages (and the screens) whose names hold it;
+// `--from NAME` starts at that message; `--shard K/N` sweeps every N-th message from
 // the K-th (0 to N - 1), so that N processes share the catalogue; MIREWOOD_SWEEP_VERBOSE names each message with
 // the seconds its sweep took.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include <boost/intrusive_ptr.hpp>
 
+#include "features/activities/welfare/welfare_rules.h"
+#include "features/family/family/family_members.h"
+#include "features/family/family/family_rules.h"
 #include "fuzz/game_scene.h"
+#include "game/navigation.h"
+#include "hud/frame/relive_panels.h"
 #include "net/message_factory.h"
 #include "net/receive_queue.h"
 #include "protocol/class_table.h"
+#include "ui/layer_manager.h"
 
 namespace {
 
@@ -142,6 +152,56 @@ private:
     int _depth = 0;
 };
 
+/// A screen that reads what the server sends: how it is opened, and the messages it reads, from its cache or while
+/// it is open.
+struct Screen {
+    std::string name;
+    std::function<void()> open;
+    std::vector<std::string> messages;
+};
+
+const std::vector<std::string> kFamilyMessages = {"m_family_info_toc", "m_family_apply_info_toc",
+                                                  "m_family_event_list_toc", "m_family_member_change_toc"};
+const std::vector<std::string> kCountryMessages = {"m_faction_info_toc", "m_faction_cabinet_change_toc",
+                                                   "m_faction_appointed_toc"};
+
+// The messages of a screen that also reads the own role's country.
+std::vector<std::string> withOwnCountry(std::vector<std::string> messages) {
+    messages.push_back("m_faction_single_change_toc");
+    return messages;
+}
+
+std::vector<Screen> screens() {
+    std::vector<Screen> list = {
+        {"online reward",
+         [] { nav::openActivity(activities::kActivityOnlineReward); },
+         {"m_system_reward_online_reward_panel_toc", "m_system_reward_online_reward_toc"}},
+        {"daily", [] { nav::openDaily(); }, {"m_huo_yue_task_panel_toc", "m_huo_yue_task_reward_toc"}},
+        {"family list", [] { nav::openFamilyList(); }, {"m_family_list_toc"}},
+        {"country overview", [] { nav::openCountry(1, 0); }, withOwnCountry(kCountryMessages)},
+        {"country activities", [] { nav::openCountry(2, 0); }, kCountryMessages},
+        {"adventure dungeons", [] { nav::openDungeonHub(1); }, {"m_jh_fb_panel_toc"}},
+        {"arena",
+         [] { nav::openDungeonHub(2); },
+         {"m_jingji_info_toc", "m_jingji_update_toc", "m_jingji_buy_times_toc", "m_jingji_level_toc",
+          "m_jingji_cur_reward_toc"}},
+        {"relive", [] { showRelivePanel(1, 1, 1, "a"); }, {"m_login_role_toc"}},
+    };
+    // The pages that name posts, careers and countries by the numbers of the family record.
+    list.push_back({"family info", [] { nav::openFamily(family::kPageInfo, 0); }, kFamilyMessages});
+    for (const int page : {family::kPageMembers, family::kPageApplies}) {
+        list.push_back({"family members page " + std::to_string(page),
+                        [page] {
+                            if (auto* members = family::XFamilyMemberLayer::create()) {
+                                members->push();
+                                members->setChild(page);
+                            }
+                        },
+                        kFamilyMessages});
+    }
+    return list;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,19 +233,41 @@ int main(int argc, char** argv) {
     // Every message runs a frame of logic; every eighth frame is drawn too, which is where most of the time goes.
     engine::Director::getInstance()->setDrawInterval(8);
     g.enterMapIfGone();
+    // The catalogue first, then each screen with each of its messages.
+    struct Job {
+        std::string name;
+        const Screen* screen;
+    };
+    const auto withScreens = screens();
+    std::vector<Job> jobs;
+    for (const auto& name : g.names) jobs.push_back({name, nullptr});
+    std::vector<Job> onScreen;
+    for (const auto& screen : withScreens) {
+        for (const auto& name : screen.messages) onScreen.push_back({name, &screen});
+    }
+    // By message, so that the screens that read one message are shared among the processes.
+    std::stable_sort(onScreen.begin(), onScreen.end(), [](const Job& a, const Job& b) { return a.name < b.name; });
+    jobs.insert(jobs.end(), onScreen.begin(), onScreen.end());
     std::size_t messages = 0;
     std::size_t classes = 0;
+    std::size_t onScreens = 0;
     std::size_t slow = 0;
-    for (std::size_t index = 0; index < g.names.size(); ++index) {
-        const auto& name = g.names[index];
+    for (std::size_t index = 0; index < jobs.size(); ++index) {
+        const auto& [name, screen] = jobs[index];
         if (index % shards != shard) continue;
         if (!from.empty()) {
             if (name != from) continue;
             from.clear();
         }
-        if (!only.empty() && name.find(only) == std::string::npos) continue;
+        if (!only.empty() && name.find(only) == std::string::npos &&
+            (screen == nullptr || screen->name.find(only) == std::string::npos))
+            continue;
         const auto* info = proto::findClass(name);
-        ++classes;
+        if (info == nullptr) {
+            std::fprintf(stderr, "sweep: no message %s in the catalogue\n", name.c_str());
+            return 2;
+        }
+        ++(screen ? onScreens : classes);
         const auto classBegan = Clock::now();
         for (int target = 0;; ++target) {
             int variants = 0;
@@ -198,11 +280,27 @@ int main(int argc, char** argv) {
                 const std::clock_t start = std::clock();
                 proto::g_dispatch_msg(message.get());
                 game_scene::Game::step(frames);
+                if (screen != nullptr) {
+                    screen->open();
+                    game_scene::Game::step(frames);
+                    // The screen first holds plain values of all it reads, then takes the extreme once more.
+                    for (const auto& other : screen->messages) {
+                        const boost::intrusive_ptr<nudol::Message> plain(proto::g_factory_create(other));
+                        EdgeFiller none(-1, 0);
+                        proto::findClass(other)->visit(*plain, none);
+                        proto::g_dispatch_msg(plain.get());
+                    }
+                    proto::g_dispatch_msg(message.get());
+                    game_scene::Game::step(frames);
+                    LayerManager::Instance()->closeAllPanel();
+                    game_scene::Game::step(1);  // which lets the closed screens go
+                }
                 ++messages;
                 const double took = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
                 if (took > limit) {
                     ++slow;
-                    std::fprintf(stderr, "sweep: %s, field %d, extreme %d took %.1f s\n", name.c_str(), target, variant,
+                    std::fprintf(stderr, "sweep: %s%s%s, field %d, extreme %d took %.1f s\n", name.c_str(),
+                                 screen ? " on the screen " : "", screen ? screen->name.c_str() : "", target, variant,
                                  took);
                 }
                 g.enterMapIfGone();
@@ -210,13 +308,14 @@ int main(int argc, char** argv) {
             if (variants == 0) break;
         }
         if (verbose) {
-            std::fprintf(stderr, "sweep: %zu %s %.1f s\n", classes, name.c_str(),
+            std::fprintf(stderr, "sweep: %zu %s%s%s %.1f s\n", classes + onScreens, name.c_str(),
+                         screen ? " on the screen " : "", screen ? screen->name.c_str() : "",
                          std::chrono::duration<double>(Clock::now() - classBegan).count());
         }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-    std::printf("swept %zu messages of %zu classes in %.0f s\n", messages, classes, seconds);
+    std::printf("swept %zu messages of %zu classes, %zu of them with a screen open, in %.0f s\n", messages,
+                classes + onScreens, onScreens, seconds);
     std::fflush(nullptr);
-    // The game's singletons are left as they are: the sweep tries the handlers, not the teardown at exit.
-    std::_Exit(slow == 0 ? 0 : 1);
+    return slow == 0 ? 0 : 1;
 }

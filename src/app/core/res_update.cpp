@@ -55,7 +55,7 @@ ResUpdate& ResUpdate::Instance() {
 ResUpdate::ResUpdate() : _host(std::make_shared<ResUpdateHost>()) {}
 
 ResUpdate::~ResUpdate() {
-    if (_versionRequest) engine::HttpClient::Instance()->cancel(this);
+    if (auto* http = engine::HttpClient::Existing()) http->cancel(this);
     dropDownload();
 }
 
@@ -65,7 +65,6 @@ void ResUpdate::setHost(std::shared_ptr<ResUpdateHost> host) {
 
 void ResUpdate::restart() {
     engine::HttpClient::Instance()->cancel(this);
-    _versionRequest = 0;
     dropDownload();
     _totalSize = _doneSize = _percent = _speed = _networkWait = _urlIndex = 0;
     _speedTimer = _elapsed = _pauseLeft = 0;
@@ -205,10 +204,8 @@ void ResUpdate::checkVersion(int index) {
     request.url = base + kResolution + "_" + kVersion + ".php";
     request.owner = this;
     request.maxBodyBytes = kMaxDescriptionBytes;
-    _versionRequest = engine::HttpClient::Instance()->send(std::move(request), [this](const engine::HttpResponse& r) {
-        _versionRequest = 0;
-        onCheckVersionCompleted(r.succeeded, r.body);
-    });
+    engine::HttpClient::Instance()->send(
+        std::move(request), [this](const engine::HttpResponse& r) { onCheckVersionCompleted(r.succeeded, r.body); });
 }
 
 void ResUpdate::onCheckVersionCompleted(bool succeeded, const std::string& body) {

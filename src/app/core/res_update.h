@@ -179,5 +179,4 @@ private:
     float _pauseLeft = 0;
     int _failuresInRow = 0;
     std::function<void()> _afterPause;
-    std::uint64_t _versionRequest = 0;
 };

@@ -53,7 +53,7 @@ XFeedback* XFeedback::create() {
 }
 
 XFeedback::~XFeedback() {
-    engine::HttpClient::Instance()->cancel(this);
+    if (auto* http = engine::HttpClient::Existing()) http->cancel(this);
 }
 
 bool XFeedback::init() {

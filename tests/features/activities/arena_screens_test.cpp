@@ -584,6 +584,19 @@ TEST_F(ArenaScreens, TheArenaPageTakesTheServersExtremeNumbers) {
     dispatch(bought);
     EXPECT_EQ(page->info(6)->getString(), "11000266" + std::to_string(kMax));
     driver.step(2);
+
+    // Challenges bought past the VIP level's allowance leave the allowance at the int limit, not past it.
+    info.m_self.m_left_times = 0;
+    info.m_self.m_buy_times = kMin;
+    info.m_enemies.resize(1);
+    info.m_enemies[0].m_role_id = 44;
+    dispatch(info);
+    ASSERT_EQ(page->list()->size(), 1);
+    XRoleCache::Instance()->_vip.m_vip_level = 1;
+    page->onListItemSelected(page->list()->getItem(0), 0);
+    auto* buy = top<XHSLJBuyTimesLayer>(XHSLJBuyTimesLayer::kTag);
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->allowed(), kMax);
 }
 
 TEST_F(ArenaScreens, ARefusedScoreRewardShowsItsReasonAndNoGain) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "data/dungeon_tables.h"
 #include "data/game_config.h"
 #include "features/activities/dungeons/current_dungeon.h"
@@ -116,6 +119,16 @@ TEST_F(CurrentDungeonTest, ProgressGivesStarsAttemptsMarksAndChapterSums) {
     receive({});
     EXPECT_EQ(stronghold(1).passedCount, 3);  // kept while nothing of the stronghold is passed
     EXPECT_NE(fb().progress(), nullptr);
+}
+
+TEST_F(CurrentDungeonTest, AttemptsUsedAtTheIntLimitsLeaveTheAttemptsWithinTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const std::pair<int, int> cases[] = {{kMin, kMax}, {kMax, 5 - kMax}, {-1, 6}, {0, 5}};
+    for (const auto& [used, left] : cases) {
+        receive({progress(1, 50, used, true)});
+        EXPECT_EQ(dungeon(1).timesLeft, left) << used;
+    }
 }
 
 TEST_F(CurrentDungeonTest, CountersTitleAndTheReturnTarget) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "data/daily_activity_table.h"
@@ -317,6 +319,23 @@ TEST_F(WelfareScreens, TheOnlineRewardRefusesAFullBagAndClaimsTheReadyReward) {
               formatText("%02d:%02d:%02d", needed / 3600, needed / 60 % 60, needed % 60));
     ASSERT_TRUE(driver.waitFor([&] { return page->remaining() < needed; }, 24 * 3, "the next second"));
     EXPECT_NE(page->countdown()->getString(), "00:00:00");
+}
+
+TEST_F(WelfareScreens, TheOnlineRewardTakesTheServersOnlineTimeAtTheIntLimits) {
+    // The wait left is the next reward's time less the time counted, held within the int range.
+    const int needed = data::XOnlineRewardXml::Instance()->getData(2)->needtime;
+    const std::pair<int, int> cases[] = {{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
+                                         {std::numeric_limits<int>::max(), 0},
+                                         {-1, needed + 1},
+                                         {0, needed}};
+    for (const auto& [counted, left] : cases) {
+        holdOnlinePanel({1}, counted);
+        open([] { nav::openActivity(kActivityOnlineReward); });
+        auto* page = dynamic_cast<XOnlineReward*>(top<XActivity>(XActivity::kTag)->page());
+        ASSERT_NE(page, nullptr) << counted;
+        EXPECT_EQ(page->remaining(), left) << counted;
+        LayerManager::Instance()->closeAllPanel();
+    }
 }
 
 TEST_F(WelfareScreens, TheStaminaPageServesTheFirstWindowWhereTheWindowsOverlap) {

@@ -78,6 +78,9 @@ TEST_F(CountryCacheTest, OfficersOnTheMapGetTheirFollowers) {
     XRoleCache::Instance()->_role.m_base.m_faction_id = 1;
     EXPECT_EQ(cache().getJobString(1), "T11005310");
     EXPECT_EQ(cache().getMyJob(), 0);
+    // The king of an own country at the int limit: its text id is held at the limit too.
+    XRoleCache::Instance()->_role.m_base.m_faction_id = std::numeric_limits<int>::max();
+    EXPECT_EQ(cache().getJobString(1), "T2147483647");
 }
 
 TEST_F(CountryCacheTest, CabinetChangesMoveFollowersOfOfficersWhoComeAndGo) {

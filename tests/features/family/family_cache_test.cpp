@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "features/character/role_cache.h"
 #include "features/family/family/family_cache.h"
 #include "features/support/model_fixture.h"
@@ -89,6 +91,15 @@ TEST_F(FamilyCacheTest, TheApplicationRedDotFollowsTheOwnPost) {
         EXPECT_EQ(XRoleCache::Instance()->_tipFamilyApply, c.tip) << c.level;
         EXPECT_EQ(cache().getMyMemberLevel(), c.level);
     }
+}
+
+TEST_F(FamilyCacheTest, AFamilyOfAHundredThousandMembersKeepsItsFirstMembersInOrder) {
+    std::vector<proto::p_role_member_list> members;
+    for (int i = 0; i < 100000; ++i) members.push_back(member(i + 1, 3, i % 2 == 0));
+    receive(std::move(members), {});
+    const auto& kept = cache().record()->m_members;
+    ASSERT_EQ(kept.size(), kMostFamilyMembers);
+    EXPECT_TRUE(std::all_of(kept.begin(), kept.end(), [](const auto& m) { return m.m_is_online; }));
 }
 
 TEST_F(FamilyCacheTest, MemberAndFamilyOrders) {

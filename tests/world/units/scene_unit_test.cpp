@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
@@ -251,6 +252,21 @@ TEST_F(Units, TheSameSkinTwiceDoesNotRebuildAndAlphaTilesFadeTheUnit) {
     unit->setStatus(14);
     unit->setWeak({4, 4});
     EXPECT_FLOAT_EQ(unit->alpha(), 1.0f);
+}
+
+TEST_F(Units, AUnitFarDownTheIntRangeIsDrawnAtTheDeepestDepth) {
+    XCharacterPtr unit(new XCharacter);
+    auto record = roleRecord(3, 4, 4);
+    unit->reset(&record);
+    const engine::Ptr<engine::Node> root(engine::Node::create());
+    if (unit->bodyNode()->getParent() == nullptr) root->addChild(unit->bodyNode());
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const int y : {kMax, kMax - 1000}) {
+        unit->setMapPos({0, y});
+        run(*unit, 1);
+        EXPECT_EQ(unit->bodyNode()->getLocalZOrder(), kMax) << y;
+    }
+    unit->bodyNode()->removeFromParent();
 }
 
 TEST_F(Units, StoryModeHidesAllButStorySprites) {

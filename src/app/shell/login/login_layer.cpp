@@ -73,7 +73,7 @@ XLogin::XLogin() {
 }
 
 XLogin::~XLogin() {
-    engine::HttpClient::Instance()->cancel(this);
+    if (auto* http = engine::HttpClient::Existing()) http->cancel(this);
     if (instance == this) instance = nullptr;
 }
 

@@ -55,7 +55,7 @@ engine::Scene* XPreLogo::scene() {
 }
 
 XPreLogo::~XPreLogo() {
-    engine::HttpClient::Instance()->cancel(this);
+    if (auto* http = engine::HttpClient::Existing()) http->cancel(this);
 }
 
 bool XPreLogo::init() {

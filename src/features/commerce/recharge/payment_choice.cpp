@@ -26,7 +26,7 @@ XIAPChoose::XIAPChoose() = default;
 
 XIAPChoose::~XIAPChoose() {
     // A reply that comes after the dialog has gone reaches nobody.
-    engine::HttpClient::Instance()->cancel(this);
+    if (auto* http = engine::HttpClient::Existing()) http->cancel(this);
 }
 
 bool XIAPChoose::init() {

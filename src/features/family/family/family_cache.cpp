@@ -100,6 +100,7 @@ void XFamilyCache::recv_family_info(const boost::intrusive_ptr<proto::m_family_i
     hooks.refreshRoleHeadTips();
     if (features::gameServices().isPanelOpen(kFamilyPanelTag)) hooks.refreshFamilyPanelTips();
     sortFamilyMemberList(_record->m_members);
+    if (_record->m_members.size() > kMostFamilyMembers) _record->m_members.resize(kMostFamilyMembers);
 }
 
 void XFamilyCache::clearData() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 
 /// Member levels: 1 the head, 2 to 5 posts (lower ranks higher), 6 apprentice; 0 no family.
 enum XFamilyMemberLevel : int { kFamilyHead = 1, kFamilyApprentice = 6 };
+
+/// The most members the cache keeps of a family: more than any family hall has places for. A longer list from the
+/// server is cut after sorting, so that the member lists, one row a member, stay quick to build.
+inline constexpr std::size_t kMostFamilyMembers = 500;
 
 /// What the family cache asks of the HUD and the family panel.
 class XFamilyEvents {

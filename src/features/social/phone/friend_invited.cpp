@@ -134,7 +134,7 @@ XFriendInvited::XFriendInvited() {
 }
 
 XFriendInvited::~XFriendInvited() {
-    engine::HttpClient::Instance()->cancel(this);
+    if (auto* http = engine::HttpClient::Existing()) http->cancel(this);
     if (_instance == this) _instance = nullptr;
 }
 

@@ -231,7 +231,7 @@ void XFriendRewardPage::recv_phone_info(const proto::m_phone_info_toc& reply) {
 XFriendReceiveReward::XFriendReceiveReward() : XFriendRewardPage(RewardKind::Receive) {}
 
 XFriendReceiveReward::~XFriendReceiveReward() {
-    engine::HttpClient::Instance()->cancel(this);
+    if (auto* http = engine::HttpClient::Existing()) http->cancel(this);
 }
 
 bool XFriendReceiveReward::init() {

@@ -1,11 +1,14 @@
 #include "platform/engine/http/http_client.h"
 
 #include <curl/curl.h>
+#include <sanitizer/asan_interface.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -232,9 +235,40 @@ struct HttpClient::Arrived {
     HttpResponse response;
 };
 
+namespace {
+
+// The engine's client while it lives. A plain pointer, constant-initialised, so that it still reads true while the
+// program's statics are being destroyed.
+HttpClient* g_engineClient = nullptr;
+
+// The engine's client in storage of its own. Once the program's exit has destroyed the client, the storage is
+// poisoned for the address sanitizer, so that a sanitized build reports whatever still reaches for it then.
+class EngineClient {
+public:
+    EngineClient() : _client(new (_storage) HttpClient) { g_engineClient = _client; }
+    ~EngineClient() {
+        _client->~HttpClient();
+        ASAN_POISON_MEMORY_REGION(_storage, sizeof _storage);
+    }
+    EngineClient(const EngineClient&) = delete;
+    EngineClient& operator=(const EngineClient&) = delete;
+
+    HttpClient* client() const { return _client; }
+
+private:
+    alignas(HttpClient) std::byte _storage[sizeof(HttpClient)];
+    HttpClient* _client;
+};
+
+}  // namespace
+
 HttpClient* HttpClient::Instance() {
-    static HttpClient instance;
-    return &instance;
+    static EngineClient engine;
+    return engine.client();
+}
+
+HttpClient* HttpClient::Existing() {
+    return g_engineClient;
 }
 
 HttpClient::HttpClient() {
@@ -242,7 +276,9 @@ HttpClient::HttpClient() {
     _worker = std::make_unique<Worker>();
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient() {
+    if (g_engineClient == this) g_engineClient = nullptr;
+}
 
 HttpClient::RequestId HttpClient::send(HttpRequest request, Callback callback) {
     const RequestId id = _nextId++;

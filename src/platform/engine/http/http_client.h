@@ -58,6 +58,9 @@ public:
 
     /// The engine's client.
     static HttpClient* Instance();
+    /// The engine's client while it exists: null before anything has made it and once it has been destroyed at the
+    /// program's exit. Never makes it; for what may end during the exit, after the client.
+    static HttpClient* Existing();
 
     HttpClient();
     ~HttpClient();
