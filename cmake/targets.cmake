@@ -9,6 +9,29 @@ set(MIREWOOD_CONTENT_DIR ${PROJECT_BINARY_DIR}/content)
 # The test programs that are also run under the thread sanitizer.
 add_custom_target(threaded_tests)
 
+# The sanitizer trees precompile the standard and Boost headers that nearly every file includes, once for each
+# library or test program of eight files or more, with the headers that its folder names with PRECOMPILE: parsing
+# them was half of each file's compile time. The release and dev trees compile without, so that they still prove
+# every file includes what it uses.
+set(MIREWOOD_COMMON_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstring> <ctime> <functional> <list> <map>
+    <memory> <mutex> <optional> <set> <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>
+    <boost/container/small_vector.hpp> <boost/intrusive_ptr.hpp>)
+
+# mirewood_precompile(target sources [header...]): the common headers and the given ones (below src/ or tests/) are
+# compiled once for the target, where the tree precompiles and the target has enough sources to repay it.
+function(mirewood_precompile target sources)
+    list(LENGTH sources count)
+    if(NOT MIREWOOD_PRECOMPILE OR count LESS 8)
+        return()
+    endif()
+    set(headers ${MIREWOOD_COMMON_HEADERS})
+    foreach(header IN LISTS ARGN)
+        list(APPEND headers <${header}>)
+    endforeach()
+    target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # Adds each subfolder that has a CMakeLists.txt.
 function(mirewood_add_subfolders)
     file(GLOB lists CONFIGURE_DEPENDS */CMakeLists.txt)
@@ -35,13 +58,14 @@ function(mirewood_find_sources result)
     set(${result} ${sources} PARENT_SCOPE)
 endfunction()
 
-# mirewood_library(name [SELF_REGISTERING] [FOLDERS ...] [EXCLUDE regex] [SOURCES ...] [PUBLIC ...] [PRIVATE ...])
+# mirewood_library(name [SELF_REGISTERING] [FOLDERS ...] [EXCLUDE regex] [SOURCES ...] [PUBLIC ...] [PRIVATE ...]
+#                  [PRECOMPILE header...])
 #
 # A static library of the sources below FOLDERS, less those that match EXCLUDE, plus SOURCES. A SELF_REGISTERING
 # library is linked whole, because nothing refers to the files that register themselves; its sources are compiled by
-# the target `<name>_objects`.
+# the target `<name>_objects`. PRECOMPILE: see mirewood_precompile.
 function(mirewood_library name)
-    cmake_parse_arguments(ARG "SELF_REGISTERING" "EXCLUDE" "FOLDERS;SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(ARG "SELF_REGISTERING" "EXCLUDE" "FOLDERS;SOURCES;PUBLIC;PRIVATE;PRECOMPILE" ${ARGN})
     mirewood_find_sources(sources ${ARG_FOLDERS})
     if(ARG_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX ${ARG_EXCLUDE})
@@ -57,22 +81,24 @@ function(mirewood_library name)
     target_include_directories(${archive} PUBLIC
         ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR} ${MIREWOOD_GENERATED_DIR})
     target_link_libraries(${archive} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    mirewood_precompile(${archive} "${sources};${ARG_SOURCES}" ${ARG_PRECOMPILE})
 endfunction()
 
-# mirewood_tests(name [THREADS] [LABEL label] [FOLDERS ...] [LIBRARIES ...])
+# mirewood_tests(name [THREADS] [LABEL label] [FOLDERS ...] [LIBRARIES ...] [PRECOMPILE header...])
 #
 # A GoogleTest program of the sources below FOLDERS; ctest runs each of its tests in a process of its own. THREADS
-# labels it "threads" and has it run under the thread sanitizer too.
+# labels it "threads" and has it run under the thread sanitizer too. PRECOMPILE: see mirewood_precompile.
 #
 # The leak checker skips the few kilobytes that the system's graphics libraries keep to the end (the suppressions
 # name only those libraries), and it does not walk thread-local storage: on this system its tracer crashes there once
 # a GL driver has been loaded, after the test itself has passed. Our own code keeps nothing in thread-local storage.
 function(mirewood_tests name)
-    cmake_parse_arguments(ARG "THREADS" "LABEL" "FOLDERS;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "THREADS" "LABEL" "FOLDERS;LIBRARIES;PRECOMPILE" ${ARGN})
     mirewood_find_sources(sources ${ARG_FOLDERS})
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+    mirewood_precompile(${name} "${sources}" gtest/gtest.h ${ARG_PRECOMPILE})
 
     set(label unit)
     if(ARG_THREADS)

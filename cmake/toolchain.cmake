@@ -9,6 +9,7 @@ set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
 
 set(MIREWOOD_SANITIZE "" CACHE STRING "Sanitizers to build with, as for -fsanitize=")
 option(MIREWOOD_FUZZ "Link the fuzz targets with libFuzzer" OFF)
+option(MIREWOOD_PRECOMPILE "Precompile the headers that most files include (cmake/targets.cmake)" OFF)
 
 # Records are filled with designated initializers that leave the other members at their defaults.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
