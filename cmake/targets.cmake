@@ -107,15 +107,20 @@ function(mirewood_tests name)
     elseif(ARG_LABEL)
         set(label ${ARG_LABEL})
     endif()
-    # A journey plays the whole game against a server that keeps real time: each counts as several of ctest's
-    # slots, so that a parallel run leaves the journeys the processor time their fights and timers expect.
+    # A journey plays the whole game against a server that keeps real time: each counts as two of ctest's slots (it
+    # keeps one to two cores busy), so that a parallel run leaves the journeys the processor time their fights and
+    # timers expect. They take 10 to 30 s each under the sanitizers, so they start before all but the longest test:
+    # a finished journey's slots pass to the next one, and the short tests fill the slots beside them. Started last,
+    # after the short tests, they ran one at a time for a quarter of an hour.
     set(processors 1)
+    set(cost 0)
     if(label STREQUAL "journey")
-        set(processors 4)
+        set(processors 2)
+        set(cost 800)
     endif()
     set(leaks "suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.txt:print_suppressions=0:use_tls=0")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES LABELS ${label} PROCESSORS ${processors} ENVIRONMENT "LSAN_OPTIONS=${leaks}")
+        PROPERTIES LABELS ${label} PROCESSORS ${processors} COST ${cost} ENVIRONMENT "LSAN_OPTIONS=${leaks}")
 endfunction()
 
 # mirewood_fuzz_target(name [CORPUS folder] [LIBRARIES ...])
