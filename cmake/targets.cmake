@@ -123,6 +123,17 @@ function(mirewood_tests name)
         PROPERTIES LABELS ${label} PROCESSORS ${processors} COST ${cost} ENVIRONMENT "LSAN_OPTIONS=${leaks}")
 endfunction()
 
+# mirewood_tests_cost(cost test...)
+#
+# Gives tests that a program of this folder discovers a cost, after that program's mirewood_tests: ctest starts the
+# costliest first (the default cost is 0), so that the longest tests run beside the short ones instead of after them.
+function(mirewood_tests_cost cost)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/tests_cost_${cost}.cmake)
+    list(JOIN ARGN " " tests)
+    file(WRITE ${file} "set_tests_properties(${tests} PROPERTIES COST ${cost})\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # mirewood_fuzz_target(name [CORPUS folder] [LIBRARIES ...])
 #
 # A fuzz target of <name>.cpp, which defines LLVMFuzzerTestOneInput. In the fuzz preset it links libFuzzer; in every
