@@ -109,7 +109,7 @@ function(mirewood_tests name)
     endif()
     # A journey plays the whole game against a server that keeps real time: each counts as two of ctest's slots (it
     # keeps one to two cores busy), so that a parallel run leaves the journeys the processor time their fights and
-    # timers expect. They take 10 to 30 s each under the sanitizers, so they start before all but the longest test:
+    # timers expect. They take 6 to 80 s each under the sanitizers, so they start before all but the longest test:
     # a finished journey's slots pass to the next one, and the short tests fill the slots beside them. Started after
     # the short tests, they ran one at a time for the last nine minutes of the address sanitizer's tests.
     set(processors 1)
