@@ -9,6 +9,29 @@ set(MIREWOOD_CONTENT_DIR ${PROJECT_BINARY_DIR}/content)
 # The test programs that are also run under the thread sanitizer.
 add_custom_target(threaded_tests)
 
+# The sanitizer trees precompile the standard and Boost headers that nearly every file includes, once for each
+# library or test program of eight files or more, with the headers that its folder names with PRECOMPILE: parsing
+# them was half of each file's compile time. The release and dev trees compile without, so that they still prove
+# every file includes what it uses.
+set(MIREWOOD_COMMON_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstring> <ctime> <functional> <list> <map>
+    <memory> <mutex> <optional> <set> <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>
+    <boost/container/small_vector.hpp> <boost/intrusive_ptr.hpp>)
+
+# mirewood_precompile(target sources [header...]): the common headers and the given ones (below src/ or tests/) are
+# compiled once for the target, where the tree precompiles and the target has enough sources to repay it.
+function(mirewood_precompile target sources)
+    list(LENGTH sources count)
+    if(NOT MIREWOOD_PRECOMPILE OR count LESS 8)
+        return()
+    endif()
+    set(headers ${MIREWOOD_COMMON_HEADERS})
+    foreach(header IN LISTS ARGN)
+        list(APPEND headers <${header}>)
+    endforeach()
+    target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # Adds each subfolder that has a CMakeLists.txt.
 function(mirewood_add_subfolders)
     file(GLOB lists CONFIGURE_DEPENDS */CMakeLists.txt)
@@ -35,13 +58,14 @@ function(mirewood_find_sources result)
     set(${result} ${sources} PARENT_SCOPE)
 endfunction()
 
-# mirewood_library(name [SELF_REGISTERING] [FOLDERS ...] [EXCLUDE regex] [SOURCES ...] [PUBLIC ...] [PRIVATE ...])
+# mirewood_library(name [SELF_REGISTERING] [FOLDERS ...] [EXCLUDE regex] [SOURCES ...] [PUBLIC ...] [PRIVATE ...]
+#                  [PRECOMPILE header...])
 #
 # A static library of the sources below FOLDERS, less those that match EXCLUDE, plus SOURCES. A SELF_REGISTERING
 # library is linked whole, because nothing refers to the files that register themselves; its sources are compiled by
-# the target `<name>_objects`.
+# the target `<name>_objects`. PRECOMPILE: see mirewood_precompile.
 function(mirewood_library name)
-    cmake_parse_arguments(ARG "SELF_REGISTERING" "EXCLUDE" "FOLDERS;SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(ARG "SELF_REGISTERING" "EXCLUDE" "FOLDERS;SOURCES;PUBLIC;PRIVATE;PRECOMPILE" ${ARGN})
     mirewood_find_sources(sources ${ARG_FOLDERS})
     if(ARG_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX ${ARG_EXCLUDE})
@@ -57,6 +81,7 @@ function(mirewood_library name)
     target_include_directories(${archive} PUBLIC
         ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR} ${MIREWOOD_GENERATED_DIR})
     target_link_libraries(${archive} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    mirewood_precompile(${archive} "${sources};${ARG_SOURCES}" ${ARG_PRECOMPILE})
 endfunction()
 
 # The leak checker of every test program skips the few kilobytes that the system's graphics libraries keep to the end
@@ -66,17 +91,17 @@ endfunction()
 set(MIREWOOD_LEAK_OPTIONS
     "suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.txt:print_suppressions=0:use_tls=0")
 
-# mirewood_tests(name [THREADS] [LABEL label] [FOLDERS ...] [LIBRARIES ...])
+# mirewood_tests(name [THREADS] [LABEL label] [FOLDERS ...] [LIBRARIES ...] [PRECOMPILE header...])
 #
 # A GoogleTest program of the sources below FOLDERS; ctest runs each of its tests in a process of its own. THREADS
-# labels it "threads" and has it run under the thread sanitizer too.
-
+# labels it "threads" and has it run under the thread sanitizer too. PRECOMPILE: see mirewood_precompile.
 function(mirewood_tests name)
-    cmake_parse_arguments(ARG "THREADS" "LABEL" "FOLDERS;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "THREADS" "LABEL" "FOLDERS;LIBRARIES;PRECOMPILE" ${ARGN})
     mirewood_find_sources(sources ${ARG_FOLDERS})
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+    mirewood_precompile(${name} "${sources}" gtest/gtest.h ${ARG_PRECOMPILE})
 
     set(label unit)
     if(ARG_THREADS)
@@ -85,14 +110,30 @@ function(mirewood_tests name)
     elseif(ARG_LABEL)
         set(label ${ARG_LABEL})
     endif()
-    # A journey plays the whole game against a server that keeps real time: each counts as several of ctest's
-    # slots, so that a parallel run leaves the journeys the processor time their fights and timers expect.
+    # A journey plays the whole game against a server that keeps real time: each counts as two of ctest's slots (it
+    # keeps one to two cores busy), so that a parallel run leaves the journeys the processor time their fights and
+    # timers expect. They take 6 to 80 s each under the sanitizers, so they start before all but the longest test:
+    # a finished journey's slots pass to the next one, and the short tests fill the slots beside them. Started after
+    # the short tests, they ran one at a time for the last nine minutes of the address sanitizer's tests.
     set(processors 1)
+    set(cost 0)
     if(label STREQUAL "journey")
-        set(processors 4)
+        set(processors 2)
+        set(cost 800)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES LABELS ${label} PROCESSORS ${processors} ENVIRONMENT "LSAN_OPTIONS=${MIREWOOD_LEAK_OPTIONS}")
+        PROPERTIES LABELS ${label} PROCESSORS ${processors} COST ${cost} ENVIRONMENT "LSAN_OPTIONS=${MIREWOOD_LEAK_OPTIONS}")
+endfunction()
+
+# mirewood_tests_cost(cost test...)
+#
+# Gives tests that a program of this folder discovers a cost, after that program's mirewood_tests: ctest starts the
+# costliest first (the default cost is 0), so that the longest tests run beside the short ones instead of after them.
+function(mirewood_tests_cost cost)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/tests_cost_${cost}.cmake)
+    list(JOIN ARGN " " tests)
+    file(WRITE ${file} "set_tests_properties(${tests} PROPERTIES COST ${cost})\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # mirewood_fuzz_target(name [CORPUS folder] [LIBRARIES ...])

@@ -9,6 +9,7 @@ set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
 
 set(MIREWOOD_SANITIZE "" CACHE STRING "Sanitizers to build with, as for -fsanitize=")
 option(MIREWOOD_FUZZ "Link the fuzz targets with libFuzzer" OFF)
+option(MIREWOOD_PRECOMPILE "Precompile the headers that most files include (cmake/targets.cmake)" OFF)
 
 # Records are filled with designated initializers that leave the other members at their defaults.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
@@ -20,6 +21,11 @@ endif()
 if(MIREWOOD_SANITIZE)
     add_compile_options(-fsanitize=${MIREWOOD_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${MIREWOOD_SANITIZE})
+    # The sanitizers' bookkeeping leaves millions of relocations in each test program, which a position-independent
+    # program applies at every start; ctest starts a process for each test, and each start took twice as long.
+    if(MIREWOOD_SANITIZE MATCHES "address")
+        add_link_options(-no-pie)
+    endif()
 endif()
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     add_compile_definitions(_GLIBCXX_ASSERTIONS)

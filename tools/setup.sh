@@ -18,6 +18,15 @@ install_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# phase NAME COMMAND...: runs the command, then prints how long it took and the processor time of all its processes
+# (user and system), which is what a machine's cores must carry.
+phase() {
+    local name=$1 TIMEFORMAT
+    shift
+    TIMEFORMAT="-- $name: %0R s, processor %0U s user + %0S s system"
+    time "$@"
+}
+
 # build PRESET [TARGET...]: configures on first use, then builds.
 build() {
     local preset=$1
