@@ -1,5 +1,7 @@
 #include "ui/tips.h"
 
+#include <algorithm>
+
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
 #include "platform/engine/ime.h"
@@ -23,6 +25,23 @@ constexpr TextId kBuyTiliText{11000051};
 constexpr int kShopPageMall = 1;
 constexpr int kShopPageRecharge = 3;
 
+/// A toast's text breaks into lines beyond this width, and its box grows round the text it holds.
+constexpr float kToastWidest = 880;
+constexpr float kToastMarginX = 28;
+constexpr float kToastMarginY = 12;
+
+void fitToastBox(engine::Node& box, XTextNode& label) {
+    if (label.getContentSize().width + 2 * kToastMarginX > kToastWidest) {
+        label.setDimensions({kToastWidest - 2 * kToastMarginX, 0});
+        label.setAlignment(XTextAlign::Center, XTextVAlign::Top);
+    }
+    const engine::Size picture = box.getContentSize();
+    if (picture.width <= 0 || picture.height <= 0) return;
+    const engine::Size text = label.getContentSize();
+    box.setScaleX(std::max(1.0f, (text.width + 2 * kToastMarginX) / picture.width));
+    box.setScaleY(std::max(1.0f, (text.height + 2 * kToastMarginY) / picture.height));
+}
+
 }  // namespace
 
 // --- XTimerTips -------------------------------------------------------------------------------------------------
@@ -39,6 +58,8 @@ XTimerTips* XTimerTips::Instance() {
 
 void XTimerTips::AttachScene(engine::Node* scene) {
     if (scene == nullptr || getParent() != nullptr) return;
+    // A scene that went away without detaching leaves its toasts here; they do not rise again on the new one.
+    removeAllChildren(true);
     auto* holder = XLayer::create();
     scene->addChild(holder, kZOrder);
     holder->setContentSize({960, 640});
@@ -75,9 +96,11 @@ void XTimerTips::tick() {
         node->runAction(engine::Sequence::create(
             {engine::MoveTo::create(0.9f, end), engine::FadeOut::create(0.6f), engine::RemoveSelf::create()}));
     };
-    rise(engine::Sprite::create("data/commonui/timertips.png"));
+    auto* box = engine::Sprite::create("data/commonui/timertips.png");
     auto* label = XTextNode::create(text, XFontManager::SystemFont(), 20);
     label->setTextColor({255, 255, 0, 255});
+    fitToastBox(*box, *label);
+    rise(box);
     rise(label);
 }
 

@@ -191,6 +191,39 @@ TEST_F(StackTest, ToastsStartOneEveryTick) {
 
 namespace {
 
+TEST_F(StackTest, AToastsBoxHoldsItsTextAndALongTextBreaksWithinTheScreen) {
+    XTimerTips::Instance()->AttachScene(scene);
+    const std::string texts[] = {
+        "Saved.",
+        "Join a country first: Hermit Yun in Mirehold offers the choice.",
+        "Join a country first: Hermit Yun in Mirehold offers the choice, and the market stones of the capital wait for "
+        "your stall once you have one.",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        toast(text);
+        frames(0.35f);
+        const XTextNode* label = nullptr;
+        const engine::Node* box = nullptr;
+        for (const auto& child : XTimerTips::Instance()->getChildren()) {
+            if (auto* t = dynamic_cast<XTextNode*>(child.get()); t && t->getString() == text) label = t;
+        }
+        ASSERT_NE(label, nullptr);
+        for (const auto& child : XTimerTips::Instance()->getChildren()) {
+            if (child.get() != label && child->getPosition() == label->getPosition()) box = child.get();
+        }
+        ASSERT_NE(box, nullptr);
+        const engine::Rect outer = box->getBoundingBox(), inner = label->getBoundingBox();
+        EXPECT_GE(box->getContentSize().width, 1);
+        EXPECT_LE(outer.getMinX(), inner.getMinX());
+        EXPECT_GE(outer.getMaxX(), inner.getMaxX());
+        EXPECT_LE(outer.getMinY(), inner.getMinY());
+        EXPECT_GE(outer.getMaxY(), inner.getMaxY());
+        EXPECT_LE(outer.size.width, 960);
+    }
+    XTimerTips::Instance()->DeAttachScene();
+}
+
 TEST_F(StackTest, MarqueeWithoutASpeedStillEnds) {
     uiEnvironment().marqueeSpeed = [] { return 0; };
     auto* strip = XMarqueeTips::create();

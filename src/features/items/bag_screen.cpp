@@ -162,7 +162,9 @@ void XBagLayer::setChild(int page) {
         addChild(_info, 5);
         _info->setGoodInfo(_selected);
     } else {
-        _empty->setVisible(true);
+        // The picture says the whole bag is empty: a page without goods of its kind is only blank while the bag holds
+        // others.
+        _empty->setVisible(bag->goods().empty());
     }
     if (_savedPosition.x != -1 || _savedPosition.y != -1) {
         _grid->setContainerPos(_savedPosition);

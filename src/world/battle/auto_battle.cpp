@@ -89,6 +89,19 @@ MyCharacter* own() {
     return ObjectManager::Instance()->getMyCharacter();
 }
 
+bool isPlayer(const XGSprite& unit) {
+    return unit.kind() == XSU_Character || unit.kind() == XSU_SettingRole;
+}
+
+/// The attack loop fights monsters, and another player only while she keeps no stall and the own PK mode and the map
+/// make her a foe: a player tapped to look at her stall, or a neighbour in peace, stays selected and is not struck.
+bool mayAutoAttack(XGSprite& target) {
+    if (!isPlayer(target)) return true;
+    if (stalling(target.status())) return false;
+    auto* player = dynamic_cast<XCharacter*>(&target);
+    return player != nullptr && player->canBeAttack() && player->selectRing() == XSE_Hostile;
+}
+
 /// The nearest gather point of the kind becomes the target and its gathering is asked for.
 void gatherNearest(int kind) {
     MyCharacter* c = own();
@@ -137,6 +150,7 @@ void XAutoBattle::autoAtacck(MyCharacter& c, float) {
         return;
     }
     XGSprite* target = MyCharacter::target();
+    if (target && !mayAutoAttack(*target)) target = nullptr;
     if (!target) {
         target = SceneUnitSearcher::searchMonster(c.tile(), MyCharacter::_lockMonsterTypeID);
         if (!target) {
@@ -164,6 +178,8 @@ int XAutoBattle::getHookSkill(MyCharacter& c) {
 void XAutoBattle::beginAttack(MyCharacter& c, XGSprite* target, int skillId, bool fromPad) {
     if (!target) return;
     const bool player = target->kind() == XSU_Character;
+    // A role keeping a stall is there to trade with.
+    if (isPlayer(*target) && stalling(target->status())) return;
     if (!target->canBeAttack()) {
         if (player && target->status() != kStatusDead && target->selection() == XSE_Hostile) {
             target->addSelectEffect(XSE_Neutral);

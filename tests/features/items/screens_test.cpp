@@ -217,6 +217,48 @@ TEST_F(ItemScreensTest, BagMoneyAndSortStandClearOfTheMoneyPlatesEdge) {
     EXPECT_LE(box(gold).getMaxX(), box(plate).getMaxX());
 }
 
+TEST_F(ItemScreensTest, TheBagSaysItIsEmptyOnlyWhenItHoldsNothing) {
+    struct Case {
+        const char* bag;
+        bool wornAndEquipment;
+        bool goods;
+        bool saysEmpty;
+    };
+    for (const Case c : {Case{"goods only", false, true, false}, Case{"nothing", false, false, true},
+                         Case{"the sample", true, true, false}}) {
+        SCOPED_TRACE(c.bag);
+        XBagLayer* bag = nullptr;
+        driver.show([&](engine::Scene&) {
+            items_sample::fillSampleBag(host);
+            auto* cache = XBagCache::Instance();
+            if (!c.wornAndEquipment || !c.goods) {
+                host.worn.clear();
+                proto::m_login_role_toc login;
+                login.m_bag_info.m_max_grid = 60;
+                if (c.goods) {
+                    login.m_goods = {items_sample::sampleGoods(6, 20010001, 12),
+                                     items_sample::sampleGoods(7, 40010001, 30)};
+                    login.m_bag_info.m_grid_goods = {6, 7};
+                }
+                cache->clear();
+                cache->SetBagData(login);
+            }
+            bag = XBagLayer::create();
+            bag->show();
+        });
+        driver.step(2);
+        // The bag opens on the equipment page, whatever it holds.
+        EXPECT_EQ(bag->page(), kBagEquipment);
+        EXPECT_EQ(driver.findPicture("data/bag/nogood.png") != nullptr, c.saysEmpty);
+        bag->OnButtonClickGeneral();
+        driver.step(1);
+        EXPECT_EQ(bag->grid()->size() > 0, c.goods);
+        EXPECT_EQ(driver.findPicture("data/bag/nogood.png") != nullptr, c.saysEmpty);
+        LayerManager::Instance()->closeAllPanel();
+        driver.step(1);
+    }
+}
+
 TEST_F(ItemScreensTest, TheEquipmentsNameKeepsToItsPlateAndThePlateClearOfTheWeight) {
     XInfoEquipAttrPage* page = nullptr;
     proto::p_goods goods;

@@ -156,3 +156,15 @@ GALLERY_SCREEN(toolkit_tabs_and_field) {
         },
     .settleFrames = 18,
 });
+
+// A long toast: the box grows round its text.
+[[maybe_unused]] static const bool galleryLongToast = mirewood_test::registerScreen({
+    .name = "toolkit_toast_long",
+    .build =
+        [](mirewood_test::Driver&, engine::Scene& scene) {
+            backdrop(scene);
+            XTimerTips::Instance()->AttachScene(&scene);
+            toast(std::string("Join a country first: Hermit Yun in Mirehold offers the choice."));
+        },
+    .settleFrames = 18,
+});
