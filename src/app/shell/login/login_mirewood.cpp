@@ -14,7 +14,6 @@
 #include "platform/engine/director.h"
 #include "platform/engine/http/http_client.h"
 #include "ui/text_format.h"
-#include "ui/tips.h"
 #include "ui/toast.h"
 
 namespace {
