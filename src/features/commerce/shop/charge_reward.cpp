@@ -7,7 +7,7 @@
 #include "features/commerce/commerce_host.h"
 #include "features/commerce/shop/shop_frame.h"
 #include "features/items/bag_cache.h"
-#include "features/items/details_popups.h"
+#include "features/items/details_open.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_widgets.h"
 #include "features/services/game_services.h"
