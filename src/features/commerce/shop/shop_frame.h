@@ -12,8 +12,6 @@ class XTabButtonGroup;
 
 namespace commerce {
 
-enum XShopPages : int { kPageMall = 1, kPageDraw = 2, kPageRecharge = 3, kPageChargeReward = 4 };
-
 class XShop : public XPanel {
 public:
     static constexpr PanelTag kTag = 15050;
