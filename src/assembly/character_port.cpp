@@ -67,10 +67,7 @@ void CharacterPort::placeShortcut(const proto::p_shortcut& entry) {
 }
 
 void CharacterPort::openHelp(int page) {
-    if (auto* help = XHelp::create()) {
-        help->setup(page);
-        help->show();
-    }
+    openHelpPanel(page);
 }
 
 void CharacterPort::openServerLevelHelp() {

@@ -10,7 +10,7 @@
 #include "features/character/role_cache.h"
 #include "hud/frame/main_ui.h"
 #include "hud/frame/top_layer.h"
-#include "hud/panels/help_panel.h"
+#include "hud/panels/help_open.h"
 #include "hud/widgets/icon_links.h"
 #include "hud/widgets/role_head.h"
 #include "protocol/messages/map_fight/m_map_enter_toc.h"
@@ -87,10 +87,7 @@ void CommercePort::refreshVipTips() {
 }
 
 void CommercePort::openHelp(int id) {
-    if (auto* help = XHelp::create()) {
-        help->setup(id);
-        help->show();
-    }
+    openHelpPanel(id);
 }
 
 void CommercePort::walkTo(int x, int y, int stopShort, std::function<void()> arrived) {

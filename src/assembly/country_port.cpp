@@ -1,6 +1,6 @@
 #include "assembly/country_port.h"
 
-#include "hud/panels/help_panel.h"
+#include "hud/panels/help_open.h"
 #include "protocol/messages/map_fight/m_map_enter_toc.h"
 #include "protocol/messages/map_fight/m_monster_walk_toc.h"
 #include "protocol/messages/map_fight/m_move_walk_path_toc.h"
@@ -39,10 +39,7 @@ void CountryPort::runLink(const std::string& link) {
 }
 
 void CountryPort::openHelp(int id) {
-    if (auto* help = XHelp::create()) {
-        help->setup(id);
-        help->show();
-    }
+    openHelpPanel(id);
 }
 
 std::int32_t CountryPort::ownCharacterId() const {

@@ -6,7 +6,7 @@
 #include "game/handlers/game_ports.h"
 #include "hud/frame/main_ui.h"
 #include "hud/frame/top_layer.h"
-#include "hud/panels/help_panel.h"
+#include "hud/panels/help_open.h"
 #include "hud/tutorial/lock_layer.h"
 #include "protocol/messages/login_system.h"
 #include "protocol/messages/login_system/m_shortcut_init_toc.h"
@@ -77,10 +77,7 @@ void DungeonPort::showTutorial(int id) {
 }
 
 void DungeonPort::openHelp(int id) {
-    if (auto* help = XHelp::create()) {
-        help->setup(id);
-        help->show();
-    }
+    openHelpPanel(id);
 }
 
 void DungeonPort::silverDropEffect() {

@@ -19,7 +19,7 @@
 #include "features/activities/dungeons/drop_pick_rules.h"
 #include "features/activities/welfare/welfare_host.h"
 #include "features/character/character_world.h"
-#include "features/commerce/shop/shop_frame.h"
+#include "features/commerce/shop/shop_open.h"
 #include "features/family/country/country_cache.h"
 #include "features/family/country/country_host.h"
 #include "features/items/item_host.h"

@@ -21,6 +21,7 @@
 #include "hud/frame/top_layer.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/tutorial/guide_panels.h"
+#include "hud/widgets/shortcut_bar.h"
 #include "protocol/messages/login_system/m_system_config_change_tos.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/login_system/p_sys_config.h"

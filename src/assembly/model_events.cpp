@@ -21,7 +21,7 @@
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
 #include "hud/frame/top_layer.h"
-#include "hud/panels/help_panel.h"
+#include "hud/panels/help_open.h"
 #include "platform/voice/yv_tool_manager.h"
 #include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
@@ -177,12 +177,7 @@ public:
         if (auto* head = roleHead()) head->showTips();
     }
     void showOnekeyResult(const std::vector<MaidFriendlyDesc>& lines) override { companions::showOnekeyResult(lines); }
-    void showHelp(int topic) override {
-        if (auto* help = XHelp::create()) {
-            help->setup(topic);
-            help->show();
-        }
-    }
+    void showHelp(int topic) override { openHelpPanel(topic); }
     void playHearts() override {
         if (auto* top = XTopLayer::instance) top->Effect("plist/particle/heart.plist", "", "", 1.0f);
     }
@@ -225,12 +220,7 @@ public:
     void showGainedGoods(const std::vector<proto::p_goods>& goods) override {
         XGetGoodsEffectLayer::Instance()->showFix(goods);
     }
-    void showHelp(int topic) override {
-        if (auto* help = XHelp::create()) {
-            help->setup(topic);
-            help->show();
-        }
-    }
+    void showHelp(int topic) override { openHelpPanel(topic); }
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "features/activities/dungeons/result_popups.h"
 #include "features/activities/welfare/activity_hub.h"
 #include "features/family/family/family_hub.h"
-#include "features/items/details_popups.h"
+#include "features/items/details_open.h"
 #include "features/items/details_rules.h"
 #include "game/navigation.h"
 #include "hud/frame/relive_panels.h"

@@ -6,7 +6,7 @@
 #include "app/core/xjni.h"
 #include "app/shell/game.h"
 #include "app/shell/logo/logo_scenes.h"
-#include "hud/panels/help_panel.h"
+#include "hud/panels/help_open.h"
 #include "hud/widgets/icon_links.h"
 #include "platform/engine/files/file_utils.h"
 #include "protocol/messages/shared_records/p_skin.h"
@@ -62,10 +62,7 @@ void WelfarePort::delayRate(float seconds) {
 }
 
 void WelfarePort::openHelp(int id) {
-    if (auto* help = XHelp::create()) {
-        help->setup(id);
-        help->show();
-    }
+    openHelpPanel(id);
 }
 
 }  // namespace assembly

@@ -3,13 +3,11 @@
 #include <string>
 
 #include "ui/layer.h"
+#include "ui/panel_tag.h"
 
 // A screen or dialog on the dialog stack: opened with show, push or replace, closed with close, with the flags the
 // stack reads, a requested position in the 960 x 640 design area and the dressing builders (background, mask,
 // title, close button).
-
-using ConflictWin = int;
-using PanelTag = int;
 
 inline constexpr engine::Vec2 PANEL_POS_CENTER{-1, -1};
 inline constexpr engine::Vec2 PANEL_POS_CLOSE{863, 542};

@@ -3,7 +3,7 @@
 #include "features/items/bag_cache.h"
 #include "features/items/bag_rules.h"
 #include "features/items/depot_cache.h"
-#include "features/items/details_popups.h"
+#include "features/items/details_open.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"

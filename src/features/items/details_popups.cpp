@@ -526,12 +526,16 @@ bool XGeneralDetails::onButtonDepotOut() {
     return true;
 }
 
+void openEquipDetails(const proto::p_goods& goods, int form) {
+    if (auto* popup = XEquipDetails::create()) {
+        popup->setData(goods, form);
+        popup->show();
+    }
+}
+
 void openItemDetails(const proto::p_goods& goods, int form) {
     if (isEquipment(goods.m_type)) {
-        if (auto* popup = XEquipDetails::create()) {
-            popup->setData(goods, form);
-            popup->show();
-        }
+        openEquipDetails(goods, form);
         return;
     }
     if (auto* popup = XGeneralDetails::create()) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "features/items/details_open.h"
 #include "features/items/details_rules.h"
 #include "protocol/messages/items/m_equip_load_toc.h"
 #include "protocol/messages/items/m_equip_unload_toc.h"
@@ -123,8 +124,5 @@ private:
     XRichEdit* _effect = nullptr;
     XRichEdit* _desc = nullptr;
 };
-
-/// Opens the pop-up that fits the goods' kind.
-void openItemDetails(const proto::p_goods& goods, int form);
 
 }  // namespace items

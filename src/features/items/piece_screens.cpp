@@ -3,7 +3,7 @@
 #include "data/game_config.h"
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
-#include "features/items/details_popups.h"
+#include "features/items/details_open.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"

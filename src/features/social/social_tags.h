@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/panel.h"
+#include "ui/panel_tag.h"
 
 // The dialog-stack tags of the social panels, in one place: the stack finds, closes and de-duplicates a panel by
 // its tag, so no two panels that can be open together may share one.

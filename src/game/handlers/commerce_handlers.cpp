@@ -1,7 +1,7 @@
 // Shop, stall, draw, fashion and maids: the replies that need more than a broadcast, and the maid cache.
 
 #include "features/character/role_cache.h"
-#include "features/commerce/shop/draw_page.h"
+#include "features/commerce/shop/draw_events.h"
 #include "features/companions/maid_cache.h"
 #include "features/items/bag_cache.h"
 #include "game/handlers/game_ports.h"

@@ -17,8 +17,10 @@
 #include "hud/panels/main_menu.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/panels/task_panel.h"
+#include "hud/panels/world_map.h"
 #include "hud/tutorial/guide_panels.h"
 #include "hud/widgets/icon_links.h"
+#include "hud/widgets/shortcut_bar.h"
 #include "protocol/messages/dungeon_arena/m_world_boss_fb_fight_stop_toc.h"
 #include "protocol/messages/dungeon_arena/m_ybc_walk_toc.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
@@ -32,7 +34,7 @@
 #include "protocol/messages/shared_records/p_pos.h"
 #include "protocol/messages/team_ranking/m_team_invite_toc.h"
 #include "ui/layer_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "world/core/world_hud.h"
 
 using items::XBagCache;

@@ -13,6 +13,8 @@
 #include "hud/frame/hud_ports.h"
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/top_layer.h"
+#include "hud/panels/world_map.h"
+#include "hud/widgets/shortcut_bar.h"
 #include "net/game_link.h"
 #include "net/send.h"
 #include "platform/engine/action.h"

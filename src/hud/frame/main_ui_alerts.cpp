@@ -8,6 +8,7 @@
 #include "game/navigation.h"
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
+#include "hud/widgets/shortcut_bar.h"
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
 #include "platform/engine/label.h"
@@ -27,7 +28,7 @@
 #include "protocol/messages/shared_records/p_map_pet.h"
 #include "protocol/messages/shared_records/p_map_ybc.h"
 #include "protocol/messages/team_ranking/m_team_invite_toc.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "world/units/my_character.h"
 #include "world/units/object_manager.h"
 

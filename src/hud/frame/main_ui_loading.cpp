@@ -42,6 +42,7 @@
 #include "features/social/friends/friend_cache.h"
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
+#include "hud/widgets/shortcut_bar.h"
 #include "net/game_link.h"
 #include "net/send.h"
 #include "platform/engine/action.h"
@@ -71,7 +72,7 @@
 #include "ui/animation_builders.h"
 #include "ui/language_manager.h"
 #include "ui/text_format.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/ui_environment.h"
 #include "world/core/world.h"
 #include "world/links/command_link.h"
@@ -389,7 +390,7 @@ void XMainUI::scheduleDailyTimers() {
         bool firesNow = false;
         const int delay = dailyTimerDelay(now, begin, secondsOfDay(timer.end_time), firesNow);
         auto fire = [tips = timer.tips, command = timer.event](float) {
-            if (!tips.empty()) XTimerTips::Instance()->showTips(tips);
+            if (!tips.empty()) toast(tips);
             event::parse(command);
         };
         if (firesNow) fire(0);

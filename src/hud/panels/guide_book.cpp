@@ -95,6 +95,10 @@ void XGuideBookEntry::onButtonGoto() {
 
 // --- The book -----------------------------------------------------------------------------------------------------
 
+void openGuideBook() {
+    if (auto* book = XGuideBook::create()) book->push();
+}
+
 XGuideBook* XGuideBook::create() {
     return createScreen<XGuideBook>();
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "hud/panels/guide_book_open.h"
 #include "ui/panel.h"
 
 namespace data {

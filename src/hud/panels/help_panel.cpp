@@ -10,6 +10,13 @@ XHelp* XHelp::create() {
     return createScreen<XHelp>();
 }
 
+void openHelpPanel(int helpId) {
+    if (auto* help = XHelp::create()) {
+        help->setup(helpId);
+        help->show();
+    }
+}
+
 XHelp::XHelp() {
     setTag(kTag);
     listen(&XHelp::recv_system_reward_server_level);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hud/panels/help_open.h"
 #include "protocol/messages/login_system/m_system_reward_server_level_toc.h"
 #include "ui/panel.h"
 

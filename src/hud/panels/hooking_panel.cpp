@@ -18,7 +18,7 @@
 #include "ui/edit_box.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 constexpr TextId kNoPotion{11002061};

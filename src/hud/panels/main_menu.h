@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "hud/panels/main_menu_open.h"
 #include "ui/panel.h"
 
 namespace data {
@@ -59,6 +60,3 @@ private:
     XButton* _hooking = nullptr;
     std::vector<XButton*> _grid;
 };
-
-/// Opens a new main menu, refused on the arena map.
-void openMainMenu();

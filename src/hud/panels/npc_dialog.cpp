@@ -29,7 +29,7 @@
 #include "ui/list.h"
 #include "ui/rich_edit.h"
 #include "ui/text_node.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace {
 constexpr TextId kBagIsFull{11002100};

@@ -208,6 +208,10 @@ bool XMapFrame::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
 
 // --- XMap ---------------------------------------------------------------------------------------------------------
 
+void openWorldMap() {
+    if (auto* map = XMap::create()) map->push();
+}
+
 XMap* XMap::create() {
     return createScreen<XMap>();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "hud/panels/map_rules.h"
+#include "hud/panels/world_map_open.h"
 #include "ui/panel.h"
 
 namespace engine {

@@ -8,10 +8,10 @@
 #include "features/character/role_cache.h"
 #include "features/missions/mission_cache.h"
 #include "game/navigation.h"
-#include "hud/panels/guide_book.h"
+#include "hud/panels/guide_book_open.h"
 #include "hud/panels/hud_sheets.h"
 #include "hud/panels/hud_world.h"
-#include "hud/panels/world_map.h"
+#include "hud/panels/world_map_open.h"
 #include "platform/engine/director.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
@@ -97,11 +97,7 @@ void XIconLinksLayer::addStripAndToggle() {
 /// The icons that fold into the strip; reset() places them.
 void XIconLinksLayer::addPackedIcons() {
     _icons[IconMap] = addIcon(
-        {"data_uiframe_mainui_map1.png", "data_uiframe_mainui_map2.png"},
-        [] {
-            if (auto* map = XMap::create()) map->push();
-        },
-        false);
+        {"data_uiframe_mainui_map1.png", "data_uiframe_mainui_map2.png"}, [] { openWorldMap(); }, false);
     _icons[IconMail] = addIcon(
         {"data_uiframe_mainui_mail1.png", "data_uiframe_mainui_mail2.png"},
         [this] {
@@ -125,11 +121,7 @@ void XIconLinksLayer::addPackedIcons() {
         },
         true);
     _icons[IconGuide] = addIcon(
-        {"data_uiframe_mainui_guide1.png", "data_uiframe_mainui_guide2.png"},
-        [] {
-            if (auto* book = XGuideBook::create()) book->push();
-        },
-        true);
+        {"data_uiframe_mainui_guide1.png", "data_uiframe_mainui_guide2.png"}, [] { openGuideBook(); }, true);
     _icons[IconActivity] = addIcon(
         {"data_uiframe_mainui_activy1.png", "data_uiframe_mainui_activy2.png"}, [] { nav::openActivity(-1); }, true);
     _icons[IconTomorrow] = addIcon(

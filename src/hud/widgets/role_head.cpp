@@ -11,7 +11,7 @@
 #include "game/navigation.h"
 #include "hud/panels/hud_sheets.h"
 #include "hud/panels/hud_world.h"
-#include "hud/panels/main_menu.h"
+#include "hud/panels/main_menu_open.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/label.h"

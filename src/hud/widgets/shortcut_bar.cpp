@@ -25,7 +25,6 @@
 #include "ui/animation_builders.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
-#include "ui/tips.h"
 #include "ui/toast.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "hud/frame/main_ui.h"
 #include "hud/frame/relive_panels.h"
 #include "hud/frame/top_layer.h"
+#include "hud/widgets/shortcut_bar.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/team_ranking/m_team_invite_toc.h"

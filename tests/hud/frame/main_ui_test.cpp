@@ -15,6 +15,8 @@
 #include "hud/frame/main_ui.h"
 #include "hud/frame/top_layer.h"
 #include "hud/panels/task_panel.h"
+#include "hud/panels/world_map.h"
+#include "hud/widgets/shortcut_bar.h"
 #include "net/game_link.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/director.h"

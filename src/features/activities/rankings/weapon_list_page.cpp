@@ -5,7 +5,7 @@
 #include "data/equip_tables.h"
 #include "data/item_table.h"
 #include "features/character/role_cache.h"
-#include "features/items/details_popups.h"
+#include "features/items/details_open.h"
 #include "features/items/details_rules.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
@@ -106,10 +106,7 @@ void XRankLayerBingQiPage::onListItemSelected(int index) {
     goods.m_type_id = c.typeId;
     goods.m_quality = c.quality;
     goods.m_sub_quality = c.subQuality;
-    if (auto* details = items::XEquipDetails::create()) {
-        details->setData(goods, items::kFormRanking);
-        details->show();
-    }
+    items::openEquipDetails(goods, items::kFormRanking);
 }
 
 }  // namespace activities

@@ -36,6 +36,10 @@ constexpr float kStripWidth = 258;
 
 }  // namespace
 
+void openChangeHead() {
+    if (auto* dialog = XChangeHeadLayer::create()) dialog->show();
+}
+
 XChangeHeadLayer* XChangeHeadLayer::create() {
     return createScreen<XChangeHeadLayer>();
 }

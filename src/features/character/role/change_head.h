@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "features/character/role/change_head_open.h"
 #include "protocol/messages/role/m_role2_rename_toc.h"
 #include "ui/panel.h"
 

@@ -2,7 +2,7 @@
 
 #include "features/character/character_world.h"
 #include "features/character/head_picture.h"
-#include "features/character/role/change_head.h"
+#include "features/character/role/change_head_open.h"
 #include "features/character/role/role_widgets.h"
 #include "features/character/role_cache.h"
 #include "platform/engine/action.h"
@@ -138,7 +138,7 @@ void XRoleAttrPage::recv_role2_head_get(const proto::m_role2_head_get_toc& reply
 }
 
 void XRoleAttrPage::onButtonClickChangeHead() {
-    if (auto* dialog = XChangeHeadLayer::create()) dialog->show();
+    openChangeHead();
 }
 
 void XRoleAttrPage::onButtonHelp() {

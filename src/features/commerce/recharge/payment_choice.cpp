@@ -18,6 +18,13 @@ constexpr const char* kRequestTag = "GetOrderID";
 
 }  // namespace
 
+void openPaymentChoice(int id, int type) {
+    if (auto* choice = XIAPChoose::create()) {
+        choice->setup(id, type);
+        choice->show();
+    }
+}
+
 XIAPChoose* XIAPChoose::create() {
     return createScreen<XIAPChoose>();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/iap_table.h"
+#include "features/commerce/recharge/payment_choice_open.h"
 #include "ui/panel.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include "data/table_context.h"
 #include "features/character/role_cache.h"
 #include "features/commerce/commerce_host.h"
-#include "features/commerce/recharge/payment_choice.h"
+#include "features/commerce/recharge/payment_choice_open.h"
 #include "features/items/item_widgets.h"
 #include "features/services/game_services.h"
 #include "platform/engine/action.h"
@@ -287,10 +287,7 @@ void XIAP::enableItems(bool shown) {
 }
 
 void XIAPPage_Mirewood::click() {
-    if (auto* choice = XIAPChoose::create()) {
-        choice->setup(_selected.id, _selected.type);
-        choice->show();
-    }
+    openPaymentChoice(_selected.id, _selected.type);
 }
 
 }  // namespace commerce

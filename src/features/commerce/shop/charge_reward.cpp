@@ -5,9 +5,9 @@
 #include "data/escort_vip_tables.h"
 #include "features/character/role_cache.h"
 #include "features/commerce/commerce_host.h"
-#include "features/commerce/shop/shop_frame.h"
+#include "features/commerce/shop/shop_open.h"
 #include "features/items/bag_cache.h"
-#include "features/items/details_popups.h"
+#include "features/items/details_open.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_widgets.h"
 #include "features/services/game_services.h"
@@ -226,10 +226,7 @@ void XChargeReward::onButtonHelp() {
 
 void XChargeReward::OnButtonClickRecharge() {
     // A new shop in place of this one, on its recharge page; this page goes with the old shop.
-    if (auto* shop = XShop::create()) {
-        shop->setPage(kPageRecharge);
-        shop->replace();
-    }
+    openShopAt(kPageRecharge, true);
 }
 
 }  // namespace commerce

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "features/commerce/shop/draw_events.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "protocol/messages/shop/m_shop_draw_get_toc.h"
 #include "protocol/messages/shop/m_shop_draw_info_toc.h"
@@ -25,9 +26,6 @@ namespace commerce {
 enum XDrawKind : int { kDrawFree = 1, kDrawSingle = 2, kDrawTen = 3 };
 /// The animations a draw plays on a sprite: the box opening, and the looping box points.
 enum TypeDraw : int { kDrawBoxOpening = 0, kDrawBoxPoint = 1 };
-
-/// The local event of a draw the server refused.
-inline constexpr const char* kEventDrawRefused = "event_shop_draw_refused";
 
 /// The time to the next free draw, counted down from one remaining time so that its three parts always agree.
 class DrawCountdown {

@@ -6,7 +6,7 @@
 #include "data/table_context.h"
 #include "features/commerce/shop/shop_price.h"
 #include "features/items/bag_cache.h"
-#include "features/items/details_popups.h"
+#include "features/items/details_open.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
 #include "protocol/messages/shared_records/p_goods.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/commerce/shop/shop_open.h"
 #include "ui/panel.h"
 
 class XTabButton;
@@ -10,8 +11,6 @@ class XTabButtonGroup;
 // built), recharge and the recharge rewards. The frame only builds, switches and marks the pages.
 
 namespace commerce {
-
-enum XShopPages : int { kPageMall = 1, kPageDraw = 2, kPageRecharge = 3, kPageChargeReward = 4 };
 
 class XShop : public XPanel {
 public:
@@ -50,11 +49,5 @@ private:
     XLayer* _page = nullptr;
     int _pageNumber = 0;
 };
-
-/// A new shop at a page: pushed, or put in place of the current screen.
-void openShopAt(int page, bool replace);
-/// The shop button of the recharge and stamina boxes: recharge switches an open shop to its recharge page instead
-/// of opening another.
-void openShopFromPrompt(int page, bool replace);
 
 }  // namespace commerce

@@ -5,7 +5,7 @@
 #include "features/commerce/commerce_host.h"
 #include "features/commerce/stall/own_stall.h"
 #include "features/commerce/stall/stall_rules.h"
-#include "features/items/details_popups.h"
+#include "features/items/details_open.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
 #include "protocol/messages/role/m_role_stall_finish_toc.h"

@@ -1,7 +1,7 @@
 #include "features/family/family/family_activity.h"
 
 #include "data/pk_family_tables.h"
-#include "features/family/family/family_rank.h"
+#include "features/family/family/family_rank_open.h"
 #include "features/family/family/family_widgets.h"
 #include "features/items/item_host.h"
 #include "ui/rich_edit.h"
@@ -98,7 +98,7 @@ void XFamilyActivityPK::onButtonGoto() {
 }
 
 void XFamilyActivityPK::onButtonRank() {
-    if (auto* rank = XFamilyRank::create()) rank->push();
+    openFamilyRank();
 }
 
 // --- The page ------------------------------------------------------------------------------------------------

@@ -169,6 +169,10 @@ void XFamilyRankBoard::onListItemSelectedList(XFamilyRankRow* row) {
 
 // --- The panel -----------------------------------------------------------------------------------------------
 
+void openFamilyRank() {
+    if (auto* rank = XFamilyRank::create()) rank->push();
+}
+
 XFamilyRank* XFamilyRank::create() {
     return createScreen<XFamilyRank>();
 }

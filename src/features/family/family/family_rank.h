@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "features/family/family/family_rank_open.h"
 #include "protocol/messages/team_ranking/m_ranking_get_rank_toc.h"
 #include "protocol/messages/team_ranking/p_rank_row.h"
 #include "ui/panel.h"

@@ -7,7 +7,7 @@
 #include "features/items/boost/quality_up_page.h"
 #include "features/items/boost/wash_page.h"
 #include "features/items/depot_screen.h"
-#include "features/items/details_popups.h"
+#include "features/items/details_open.h"
 #include "features/items/item_cells.h"
 #include "features/items/journeys/item_journey.h"
 #include "features/items/piece_screens.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Pushes the guide book.
+void openGuideBook();

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Shows the "?" pop-up with the entry `helpId` of the help table.
+void openHelpPanel(int helpId);

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Pushes the world map.
+void openWorldMap();
