@@ -246,7 +246,8 @@ void Director::takeArrivals() {
     if (!_animating) return;
     auto hooks = _arrivalHooks;  // a hook may remove itself or others
     for (auto& [id, fn] : hooks) {
-        if (std::any_of(_arrivalHooks.begin(), _arrivalHooks.end(), [&](const auto& h) { return h.first == id; }))
+        const FrameHookId hookId = id;
+        if (std::any_of(_arrivalHooks.begin(), _arrivalHooks.end(), [&](const auto& h) { return h.first == hookId; }))
             (*fn)();
     }
     TextureCache::getInstance()->pumpAsync();
