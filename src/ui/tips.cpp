@@ -2,7 +2,6 @@
 
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
-#include "platform/engine/ime.h"
 #include "ui/clip_node.h"
 #include "ui/font_manager.h"
 #include "ui/language_manager.h"
@@ -89,8 +88,6 @@ XTipsLayer* XTipsLayer::create() {
 
 bool XTipsLayer::init() {
     XPanel::init();
-    // The box is modal: what is typed while it is up must not reach the field behind it.
-    if (auto* field = engine::IMEDispatcher::getInstance()->attached()) field->detachWithIME();
     addBackground("data/commonui/screensmall.png");
     addMaskLayer(kMaskColor);
     _showPos = PANEL_POS_CENTER;
