@@ -12,9 +12,9 @@ namespace {
 
 /// A panel opened over a field takes the keyboard from it, so that what is typed while the panel is up does not
 /// reach the field behind it. A field of the panel itself keeps it.
-void takeKeyboardFromBehind(const engine::Node* panel) {
+void takeKeyboardFromBehind(const XPanel* panel) {
     auto* field = engine::IMEDispatcher::getInstance()->attached();
-    if (field == nullptr) return;
+    if (field == nullptr || panel->_keepsKeyboard) return;
     for (auto* node = dynamic_cast<const engine::Node*>(field); node != nullptr; node = node->getParent()) {
         if (node == panel) return;
     }

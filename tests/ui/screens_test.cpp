@@ -183,6 +183,18 @@ TEST_F(ScreensTest, APanelOpenedOverAFieldTakesTheKeyboardFromIt) {
     ime->dispatchInsertText("ef");
     EXPECT_EQ(own->getString(), "ef");
     help->close();
+
+    // A picker that inserts into the field behind it leaves that field the keyboard.
+    auto* line = XTextField::textFieldWithPlaceHolder("", {200, 30}, XTextAlign::Left, "", 24);
+    scene->addChild(line);
+    ASSERT_TRUE(line->attachWithIME());
+    auto* picker = createScreen<XHelp>();
+    picker->_keepsKeyboard = true;
+    picker->show();
+    ime->dispatchInsertText("gh");
+    EXPECT_EQ(line->getString(), "gh");
+    picker->close();
+    line->removeFromParent();
 }
 
 }  // namespace
