@@ -5,7 +5,23 @@
 #include "foundation/message_dispatcher.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/director.h"
+#include "platform/engine/ime.h"
 #include "ui/panel.h"
+
+namespace {
+
+/// A panel opened over a field takes the keyboard from it, so that what is typed while the panel is up does not
+/// reach the field behind it. A field of the panel itself keeps it.
+void takeKeyboardFromBehind(const XPanel* panel) {
+    auto* field = engine::IMEDispatcher::getInstance()->attached();
+    if (field == nullptr || panel->_keepsKeyboard) return;
+    for (auto* node = dynamic_cast<const engine::Node*>(field); node != nullptr; node = node->getParent()) {
+        if (node == panel) return;
+    }
+    field->detachWithIME();
+}
+
+}  // namespace
 
 LayerManager* LayerManager::Instance() {
     // Kept for the whole run: held once here and never let go.
@@ -44,6 +60,7 @@ void LayerManager::open(XPanel* panel) {
             }
         }
     }
+    takeKeyboardFromBehind(panel);
     const int kind = panel->_conflictWin;
     if (kind == 1 || kind == 3) _groupA.insert(panel->getTag());
     if (kind == 2 || kind == 3) _groupB.insert(panel->getTag());

@@ -51,6 +51,9 @@ public:
     bool _allowDuplicate = false;
     /// Stays above the dialogs opened after it (a prompt that must be answered, not hidden by the next dialog).
     bool _aboveDialogs = false;
+    /// Leaves the keyboard to the field behind it, whose input it helps with (the chat's insert picker); any other
+    /// panel takes the keyboard from a field behind it when it opens.
+    bool _keepsKeyboard = false;
     engine::Vec2 _showPos{0, 0};
 };
 

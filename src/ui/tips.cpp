@@ -4,7 +4,6 @@
 
 #include "platform/engine/action.h"
 #include "platform/engine/director.h"
-#include "platform/engine/ime.h"
 #include "ui/clip_node.h"
 #include "ui/font_manager.h"
 #include "ui/language_manager.h"
@@ -112,8 +111,6 @@ XTipsLayer* XTipsLayer::create() {
 
 bool XTipsLayer::init() {
     XPanel::init();
-    // The box is modal: what is typed while it is up must not reach the field behind it.
-    if (auto* field = engine::IMEDispatcher::getInstance()->attached()) field->detachWithIME();
     addBackground("data/commonui/screensmall.png");
     addMaskLayer(kMaskColor);
     _showPos = PANEL_POS_CENTER;
@@ -144,19 +141,29 @@ void XTipsLayer::setup(const std::string& text, int buttons, std::function<void(
 }
 
 bool XTipsLayer::onButtonClickAskOk(engine::Node*) {
-    engine::Ptr<XTipsLayer> hold(this);
-    auto callback = _onOk;  // closing first lets the callback open another box at once
-    close();
-    if (callback) callback();
-    return true;
+    return answer(_onOk);
 }
 
 bool XTipsLayer::onButtonClickAskCancel(engine::Node*) {
+    return answer(_onCancel);
+}
+
+bool XTipsLayer::answer(const std::function<void()>& callback) {
     engine::Ptr<XTipsLayer> hold(this);
-    auto callback = _onCancel;
+    auto answered = callback;  // closing first lets the callback open another box at once
+    auto waiting = std::move(_afterClose);
+    _afterClose.clear();
     close();
-    if (callback) callback();
+    if (answered) answered();
+    for (auto& open : waiting) open();
     return true;
+}
+
+void XTipsLayer::close() {
+    auto waiting = std::move(_afterClose);
+    _afterClose.clear();
+    XPanel::close();
+    for (auto& open : waiting) open();
 }
 
 XRechargeTipsLayer* XRechargeTipsLayer::create() {

@@ -41,6 +41,10 @@ public:
     void setup(const std::string& text, int buttons, std::function<void()> onOk, std::function<void()> onCancel);
     bool onButtonClickAskOk(engine::Node* sender);
     bool onButtonClickAskCancel(engine::Node* sender);
+    /// Holds the opening of a screen that would stand over the box until the box is answered or closed; it opens
+    /// after the answer's own callback.
+    void openAfterClose(std::function<void()> open) { _afterClose.push_back(std::move(open)); }
+    void close() override;
 
     XButton* okButton() const { return _ok; }
     XButton* cancelButton() const { return _cancel; }
@@ -52,6 +56,10 @@ protected:
     XTextNode* _message = nullptr;
     std::function<void()> _onOk;
     std::function<void()> _onCancel;
+
+private:
+    bool answer(const std::function<void()>& callback);
+    std::vector<std::function<void()>> _afterClose;
 };
 
 /// The box whose OK leads to the shop's recharge page.

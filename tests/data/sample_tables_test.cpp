@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/adventure_tables.h"
@@ -210,6 +211,45 @@ TEST_F(SampleTables, EveryTableHasRows) {
         {"notice", XNoticeXml::Instance()->easyData().empty() ? 0u : 1u},
     };
     for (const auto& [table, count] : counts) EXPECT_GT(count, 0u) << table;
+}
+
+TEST_F(SampleTables, EveryScreensHelpButtonOpensATitleAndAText) {
+    // The help id that each screen's "?" passes; a missing entry opens a blank pop-up.
+    const std::vector<std::pair<const char*, int>> helps{
+        {"own stall", 1},
+        {"friends", 2},
+        {"family shop", 4},
+        {"world boss", 6},
+        {"escort", 7},
+        {"meditation", 11},
+        {"mental arts", 12},
+        {"meridians", 13},
+        {"level up", 14},
+        {"skills", 16},
+        {"arena", 17},
+        {"under palace", 19},
+        {"recharge rewards", 20},
+        {"story map", 21},
+        {"companions", 22},
+        {"stall listing", 23},
+        {"gift code", 25},
+        {"PK mode", 26},
+        {"companion ways in", 27},
+        {"companion level", 28},
+        {"companion growth", 29},
+        {"titles", 31},
+        {"server level", 32},
+        {"character", 33},
+        {"auto-battle", 34},
+        {"apprentices", 35},
+        {"family benefit", 36},
+        {"country", 37},
+    };
+    for (const auto& [screen, id] : helps) {
+        const auto entry = XHelpXml::Instance()->easyData(id);
+        EXPECT_FALSE(entry.title.empty() || entry.text.empty()) << screen << " (help " << id << ")";
+    }
+    EXPECT_NE(XHelpXml::Instance()->easyData(32).text.find("%d"), std::string::npos) << "the server level goes in";
 }
 
 TEST_F(SampleTables, TheConfigurationHasNoZeroTimings) {

@@ -1,6 +1,10 @@
 // Three small screens of the game written on the toolkit's builders, as the features will write them, driven through
 // real touches: a notice with a text box and OK, a help pop-up filled from a server reply, and a modal card.
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/ime.h"
 #include "ui/panel.h"
 #include "ui/rich_edit.h"
@@ -141,18 +145,56 @@ TEST_F(ScreensTest, NewFunctionCardIsModalAndClosesAfterItsAnimation) {
     EXPECT_EQ(LayerManager::Instance()->getDialogByTag(kNewFuncTag), nullptr);
 }
 
-TEST_F(ScreensTest, AMessageBoxTakesTheKeyboardFromTheFieldBehindIt) {
-    auto* field = XTextField::textFieldWithPlaceHolder("", {200, 30}, XTextAlign::Left, "", 24);
-    scene->addChild(field);
-    ASSERT_TRUE(field->attachWithIME());
-    engine::IMEDispatcher::getInstance()->dispatchInsertText("ab");
-    auto* box = XTipsLayer::create();
-    box->setup("Your health is full.", TIPS_OK, {}, {});
-    box->show();
-    engine::IMEDispatcher::getInstance()->dispatchInsertText("cd");
-    EXPECT_EQ(field->getString(), "ab") << "typing under the box goes nowhere";
-    EXPECT_EQ(engine::IMEDispatcher::getInstance()->attached(), nullptr);
-    box->close();
+TEST_F(ScreensTest, APanelOpenedOverAFieldTakesTheKeyboardFromIt) {
+    auto* ime = engine::IMEDispatcher::getInstance();
+    const std::vector<std::pair<const char*, std::function<XPanel*()>>> panels{
+        {"a message box",
+         [] {
+             auto* box = XTipsLayer::create();
+             box->setup("Your health is full.", TIPS_OK, {}, {});
+             return box;
+         }},
+        {"a help pop-up", [] {
+             auto* help = createScreen<XHelp>();
+             help->setup("Gift code", "Enter the gift code from the event page.");
+             return help;
+         }}};
+    for (const auto& [name, make] : panels) {
+        SCOPED_TRACE(name);
+        auto* field = XTextField::textFieldWithPlaceHolder("", {200, 30}, XTextAlign::Left, "", 24);
+        scene->addChild(field);
+        ASSERT_TRUE(field->attachWithIME());
+        ime->dispatchInsertText("ab");
+        XPanel* panel = make();
+        panel->show();
+        ime->dispatchInsertText("cd");
+        EXPECT_EQ(field->getString(), "ab") << "typing under the panel goes nowhere";
+        EXPECT_EQ(ime->attached(), nullptr);
+        panel->close();
+        field->removeFromParent();
+    }
+
+    // A field of the panel itself, taken before the panel shows, keeps the keyboard.
+    auto* help = createScreen<XHelp>();
+    auto* own = XTextField::textFieldWithPlaceHolder("", {200, 30}, XTextAlign::Left, "", 24);
+    help->addChild(own);
+    ASSERT_TRUE(own->attachWithIME());
+    help->show();
+    ime->dispatchInsertText("ef");
+    EXPECT_EQ(own->getString(), "ef");
+    help->close();
+
+    // A picker that inserts into the field behind it leaves that field the keyboard.
+    auto* line = XTextField::textFieldWithPlaceHolder("", {200, 30}, XTextAlign::Left, "", 24);
+    scene->addChild(line);
+    ASSERT_TRUE(line->attachWithIME());
+    auto* picker = createScreen<XHelp>();
+    picker->_keepsKeyboard = true;
+    picker->show();
+    ime->dispatchInsertText("gh");
+    EXPECT_EQ(line->getString(), "gh");
+    picker->close();
+    line->removeFromParent();
 }
 
 }  // namespace

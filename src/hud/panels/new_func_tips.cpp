@@ -8,6 +8,7 @@
 #include "platform/engine/director.h"
 #include "ui/layer_manager.h"
 #include "ui/sound_manager.h"
+#include "ui/tips.h"
 #include "ui/ui_environment.h"
 
 XNewFuncTips::XNewFuncTips() {
@@ -73,6 +74,11 @@ void XNewFuncTips::close() {
 }
 
 void showNewFuncTips(int id) {
+    // A question in a message box is answered first: the card, and the screen its button opens, would hide it.
+    if (auto* box = dynamic_cast<XTipsLayer*>(LayerManager::Instance()->getDialogByTag(XTipsLayer::kTag))) {
+        box->openAfterClose([id] { showNewFuncTips(id); });
+        return;
+    }
     // One card at a time: a second announcement of the same function is dropped, another waits for its turn.
     if (auto* open = dynamic_cast<XNewFuncTips*>(LayerManager::Instance()->getDialogByTag(XNewFuncTips::kTag))) {
         if (open->shownId() != id && !open->waits(id)) open->openAfterClose([id] { showNewFuncTips(id); }, id);

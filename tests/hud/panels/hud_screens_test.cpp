@@ -401,6 +401,28 @@ TEST_F(HudScreens, TheCardOfAnUnknownFunctionCanBeClosed) {
     EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XNewFuncTips::kTag), nullptr);
 }
 
+TEST_F(HudScreens, ANewFunctionCardWaitsUntilTheMessageBoxIsAnswered) {
+    auto* layers = LayerManager::Instance();
+    bool worn = false;
+    driver.show([&](engine::Scene&) {
+        auto* box = XTipsLayer::create();
+        box->setup("Wearing it binds it to you. Wear it?", TIPS_OK_CANCEL, [&] { worn = true; }, {});
+        box->show();
+        showNewFuncTips(999);
+        showNewFuncTips(999);
+    });
+    EXPECT_EQ(layers->getDialogByTag(XNewFuncTips::kTag), nullptr) << "the card does not hide the question";
+    driver.tapPicture("data/commonui/askok1.png");
+    EXPECT_TRUE(worn);
+    EXPECT_EQ(layers->getDialogByTag(XTipsLayer::kTag), nullptr);
+    EXPECT_NE(layers->getDialogByTag(XNewFuncTips::kTag), nullptr) << "the card follows the answer";
+    int cards = 0;
+    for (const auto& child : layers->getChildren()) cards += child->getTag() == XNewFuncTips::kTag;
+    EXPECT_EQ(cards, 1);
+    driver.tapPicture("data/dungeon/jhll/exit1.png");
+    EXPECT_EQ(layers->getDialogByTag(XNewFuncTips::kTag), nullptr);
+}
+
 TEST_F(HudScreens, NewFunctionCardsComeOneAtATimeAndEachOnce) {
     data::XNewFuncXml::Instance()->loadXml();
     // The skill card belongs to the first mission's end: the level that mission gives brings no second one.

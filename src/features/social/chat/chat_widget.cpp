@@ -369,6 +369,8 @@ XChatWidget* XChatWidget::create() {
 
 XChatWidget::XChatWidget() {
     setTag(kTag);
+    // The picker inserts into the line behind it, which goes on taking what is typed.
+    _keepsKeyboard = true;
 }
 
 bool XChatWidget::init() {
