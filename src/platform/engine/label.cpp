@@ -31,7 +31,50 @@ Label::Label() : _laid(std::make_unique<Laid>()) {
     setCascadeOpacityEnabled(true);
 }
 
-Label::~Label() = default;
+namespace {
+
+/// The running labels whose picture is to be made again, in the order they changed.
+std::vector<Label*>& changedLabels() {
+    static std::vector<Label*> labels;
+    return labels;
+}
+
+bool shown(const Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Label::~Label() {
+    if (_listed) std::erase(changedLabels(), this);
+}
+
+void Label::markDirty() {
+    _dirty = true;
+    if (!_listed && !_bitmap && isRunning()) {
+        _listed = true;
+        changedLabels().push_back(this);
+    }
+}
+
+void Label::onEnter() {
+    Node::onEnter();
+    if (_dirty) markDirty();
+}
+
+void Label::rasterizeChanged() {
+    // Hidden ones wait on the list until they show; those that left the scene go, and come back with it.
+    auto& labels = changedLabels();
+    std::erase_if(labels, [](Label* label) {
+        if (label->_dirty && label->isRunning() && !shown(label)) return false;
+        label->_listed = false;
+        if (label->_dirty && label->isRunning() && !label->_text.empty()) label->rasterize();
+        return true;
+    });
+}
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
                             TextHAlignment h, TextVAlignment v) {
@@ -102,7 +145,7 @@ void Label::setDimensions(float width, float height) {
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     _hAlign = h;
     _vAlign = v;
-    _dirty = true;
+    markDirty();
 }
 
 void Label::setFontSize(float size) {
@@ -119,7 +162,7 @@ float Label::getLineHeight() const {
 
 void Label::setTextColor(Color4B color) {
     _textColor = color;
-    _dirty = true;
+    markDirty();
 }
 
 void Label::enableOutline(Color4B color, int size) {
@@ -143,7 +186,7 @@ void Label::enableGlow(Color4B color) {
 }
 
 void Label::relayout() {
-    _dirty = true;
+    markDirty();
     const text::Font* f = font();
     if (!f) {
         _laid->lines.clear();
