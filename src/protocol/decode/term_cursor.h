@@ -161,12 +161,16 @@ private:
             _at = _end;
             return;
         }
+        // The records already there are read into, and each further one is added at the end; the count is kept
+        // here, not in the caller's variable, so that it stays in a register.
+        const std::size_t had = list.size();
         list.reserve(static_cast<std::size_t>(most));
-        for (std::int64_t i = 0; i < most && left() > 0; ++i) {
+        std::size_t read = 0;
+        for (; static_cast<std::int64_t>(read) < most && left() > 0; ++read) {
             // A record read into keeps its place; its fields are all written, or reset when it is not a record.
-            record(n < list.size() ? list[n] : list.emplace_back());
-            ++n;
+            record(read < had ? list[read] : list.emplace_back());
         }
+        n = read;
         if (tag == kListExt && left() > 0) ++_at;  // the tail
     }
 
