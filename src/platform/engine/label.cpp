@@ -39,11 +39,16 @@ std::vector<Label*>& changedLabels() {
     return labels;
 }
 
-bool shown(const Node* node) {
-    for (; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
+enum class Drawn { Yes, Hidden, Maybe };
+
+/// Whether the frame will draw the node: not when it or an ancestor is hidden, perhaps not below a node that
+/// leaves some of its children undrawn.
+Drawn drawn(const Node* node) {
+    for (const Node* n = node; n; n = n->getParent()) {
+        if (!n->isVisible()) return Drawn::Hidden;
+        if (n != node && n->skipsChildren()) return Drawn::Maybe;
     }
-    return true;
+    return Drawn::Yes;
 }
 
 }  // namespace
@@ -66,12 +71,14 @@ void Label::onEnter() {
 }
 
 void Label::rasterizeChanged() {
-    // Hidden ones wait on the list until they show; those that left the scene go, and come back with it.
+    // Hidden ones wait on the list until they show; those that left the scene go, and come back with it. One that
+    // the frame may leave undrawn makes its picture if and when it is drawn, as it did before.
     auto& labels = changedLabels();
     std::erase_if(labels, [](Label* label) {
-        if (label->_dirty && label->isRunning() && !shown(label)) return false;
+        const Drawn will = label->_dirty && label->isRunning() ? drawn(label) : Drawn::Maybe;
+        if (will == Drawn::Hidden) return false;
         label->_listed = false;
-        if (label->_dirty && label->isRunning() && !label->_text.empty()) label->rasterize();
+        if (will == Drawn::Yes && !label->_text.empty()) label->rasterize();
         return true;
     });
 }
