@@ -40,6 +40,7 @@ XListItem* XListItem::create(int index, const engine::Size& size, engine::Node* 
 
 bool XListItem::init(const engine::Size& size) {
     setContentSize(size);
+    setSkipsChildren(true);  // a row outside its list is not drawn
     if (_content) {
         if (_content->getParent()) _content->removeFromParent(true);
         _content->setPosition({0, 0});

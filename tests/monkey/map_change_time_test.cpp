@@ -31,7 +31,7 @@ constexpr int kSettleFrames = 48;
 /// A change that takes longer than this has failed.
 constexpr auto kGiveUp = std::chrono::seconds(30);
 
-/// The own role stands on the map and every ground tile that it shows has its picture.
+/// The own role stands on the map and every ground tile on screen has its picture.
 bool drawnOn(int map) {
     XWorld* world = XWorld::Instance();
     if (world->_mapId != map || !world->_mapReady || ObjectManager::Instance()->getMyCharacter() == nullptr) {
@@ -41,7 +41,8 @@ bool drawnOn(int map) {
     if (!layer) return false;
     int shown = 0;
     for (const auto& tile : layer->tiles()) {
-        if (!tile->node()) continue;
+        if (layer->window(*tile) != XMapTileLayer::Window::OnScreen) continue;
+        if (!tile->node()) return false;
         // A picture loaded in the background is the node's child; one loaded at once may be the node itself.
         const bool pictured = tile->node()->getChildrenCount() > 0 || dynamic_cast<engine::Sprite*>(tile->node());
         if (!pictured) return false;

@@ -183,11 +183,18 @@ void TextureCache::pumpAsync() {
 
 void TextureCache::finishAsync() {
     auto& a = *_async;
-    {
-        std::unique_lock lock(a.mutex);
-        a.idle.wait(lock, [&] { return a.jobs.empty() && a.busy == 0; });
+    // Each picture is uploaded as soon as it is decoded, while the workers decode the others.
+    for (;;) {
+        bool finished = false;
+        {
+            std::unique_lock lock(a.mutex);
+            a.idle.wait(lock, [&] { return !a.results.empty() || (a.jobs.empty() && a.busy == 0); });
+            // A worker hands its result over in the same step that ends its job: none is left out here.
+            finished = a.jobs.empty() && a.busy == 0;
+        }
+        pumpAsync();
+        if (finished) return;
     }
-    pumpAsync();
 }
 
 std::size_t TextureCache::pendingAsyncCount() const {

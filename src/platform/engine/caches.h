@@ -32,8 +32,8 @@ public:
     /// Hands finished background loads over; the director does this once a frame, and as soon as a load finishes
     /// while its loop waits for the next frame.
     void pumpAsync();
-    /// Waits for every background load asked for so far and hands them over; what a screen needs at once is thus
-    /// decoded on several threads side by side, and only uploaded on this one.
+    /// Waits for every background load asked for so far and hands each over as it comes; what a screen needs at once
+    /// is thus decoded on several threads side by side, and uploaded on this one meanwhile.
     void finishAsync();
     std::size_t pendingAsyncCount() const;
 

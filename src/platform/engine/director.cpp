@@ -13,6 +13,7 @@
 #include "platform/engine/gl.h"
 #include "platform/engine/heap_pages.h"
 #include "platform/engine/ime.h"
+#include "platform/engine/label.h"
 #include "platform/engine/label_atlas.h"
 #include "platform/engine/renderer.h"
 #include "platform/engine/scene.h"
@@ -260,6 +261,7 @@ unsigned Director::getDrawCalls() const {
 
 void Director::drawScene() {
     if (!_renderer) return;
+    Label::rasterizeChanged();
     _renderer->beginFrame(_viewport, _clearColor);
     _renderer->pushTarget(Rect{0, 0, _designSize.width, _designSize.height}, int(_viewport.size.width),
                           int(_viewport.size.height));
@@ -380,9 +382,11 @@ void Director::runLoop() {
         const float dt = std::chrono::duration<float>(start - last).count();
         last = start;
         stepFrame(std::min(dt, 0.25f));
+        if (_quit) break;
+        _drawSoon = false;
         const auto next = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_interval));
         // A reply that comes between two frames is taken at once, not at the next frame: what it starts (another
-        // request, a map's pictures) is then ready for that frame.
+        // request, a map's pictures) is then ready for that frame, which comes at once when an arrival asks for it.
         for (;;) {
             {
                 std::unique_lock lock(w.mutex);
@@ -390,9 +394,10 @@ void Director::runLoop() {
                 w.woken = false;
             }
             takeArrivals();
-            if (_quit) break;
+            if (_quit || _drawSoon) break;
         }
     }
+    _quit = false;  // a later runLoop runs again
 }
 
 }  // namespace engine

@@ -90,6 +90,7 @@ public:
     /// wakes whenever wake() is called to take what arrived: the arrival hooks run and finished background loads are
     /// handed over at once, and the next frame still comes at its time, so the frame rate stays that of the interval.
     void runLoop();
+    /// Ends the running loop after its frame; a later runLoop runs again.
     void end() { _quit = true; }
     bool isQuitting() const { return _quit; }
 
@@ -105,6 +106,10 @@ public:
     /// Calls `hook()` on the main thread whenever the loop is woken between frames, to hand over replies that came
     /// in (a frame hook still runs once a frame). Returns a handle for removeFrameHook.
     FrameHookId addArrivalHook(std::function<void()> hook);
+    /// Asked while the loop takes arrivals between two frames: the next frame starts as soon as they are taken, not
+    /// at its time, and the frames after it keep the interval from it (a new map is drawn once its entry is handled).
+    /// Asked within a frame it does nothing: that frame draws it.
+    void drawSoon() { _drawSoon = true; }
 
     std::uint64_t getTotalFrames() const { return _frames; }
     float getDeltaTime() const { return _dt; }
@@ -158,6 +163,7 @@ private:
 
     double _interval = 1.0 / 24;
     bool _animating = true, _quit = false;
+    bool _drawSoon = false;
     std::uint64_t _frames = 0;
     std::uint64_t _drawInterval = 1;
     float _dt = 0;

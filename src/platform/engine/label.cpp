@@ -31,7 +31,57 @@ Label::Label() : _laid(std::make_unique<Laid>()) {
     setCascadeOpacityEnabled(true);
 }
 
-Label::~Label() = default;
+namespace {
+
+/// The running labels whose picture is to be made again, in the order they changed.
+std::vector<Label*>& changedLabels() {
+    static std::vector<Label*> labels;
+    return labels;
+}
+
+enum class Drawn { Yes, Hidden, Maybe };
+
+/// Whether the frame will draw the node: not when it or an ancestor is hidden, perhaps not below a node that
+/// leaves some of its children undrawn.
+Drawn drawn(const Node* node) {
+    for (const Node* n = node; n; n = n->getParent()) {
+        if (!n->isVisible()) return Drawn::Hidden;
+        if (n != node && n->skipsChildren()) return Drawn::Maybe;
+    }
+    return Drawn::Yes;
+}
+
+}  // namespace
+
+Label::~Label() {
+    if (_listed) std::erase(changedLabels(), this);
+}
+
+void Label::markDirty() {
+    _dirty = true;
+    if (!_listed && !_bitmap && isRunning()) {
+        _listed = true;
+        changedLabels().push_back(this);
+    }
+}
+
+void Label::onEnter() {
+    Node::onEnter();
+    if (_dirty) markDirty();
+}
+
+void Label::rasterizeChanged() {
+    // Hidden ones wait on the list until they show; those that left the scene go, and come back with it. One that
+    // the frame may leave undrawn makes its picture if and when it is drawn, as it did before.
+    auto& labels = changedLabels();
+    std::erase_if(labels, [](Label* label) {
+        const Drawn will = label->_dirty && label->isRunning() ? drawn(label) : Drawn::Maybe;
+        if (will == Drawn::Hidden) return false;
+        label->_listed = false;
+        if (will == Drawn::Yes && !label->_text.empty()) label->rasterize();
+        return true;
+    });
+}
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
                             TextHAlignment h, TextVAlignment v) {
@@ -102,7 +152,7 @@ void Label::setDimensions(float width, float height) {
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     _hAlign = h;
     _vAlign = v;
-    _dirty = true;
+    markDirty();
 }
 
 void Label::setFontSize(float size) {
@@ -119,7 +169,7 @@ float Label::getLineHeight() const {
 
 void Label::setTextColor(Color4B color) {
     _textColor = color;
-    _dirty = true;
+    markDirty();
 }
 
 void Label::enableOutline(Color4B color, int size) {
@@ -143,7 +193,7 @@ void Label::enableGlow(Color4B color) {
 }
 
 void Label::relayout() {
-    _dirty = true;
+    markDirty();
     const text::Font* f = font();
     if (!f) {
         _laid->lines.clear();

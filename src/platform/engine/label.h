@@ -9,7 +9,8 @@
 #include "platform/engine/texture.h"
 
 // A line or box of text in a TrueType font (a file, or the system font) or a bitmap .fnt font. The size is known
-// as soon as the text is set; the picture is made when it is first drawn. Text wraps inside a given width, between
+// as soon as the text is set; the picture is made before the next frame that draws it starts drawing (or at its
+// drawing, for a label that joins a scene on the way). Text wraps inside a given width, between
 // words and between Chinese characters, and aligns left, centre or right and top, centre or bottom in its box.
 // TrueType text can have an outline, a shadow and a glow. Any bytes and any font size are taken.
 
@@ -68,8 +69,15 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
+    void onEnter() override;
+
+    /// Makes the pictures of the shown labels of the running scene whose text or look changed since the last
+    /// frame; the director calls it before a frame draws anything. A picture put on a shared page after the frame
+    /// drew from that page makes the GL driver finish everything drawn so far and wait for it.
+    static void rasterizeChanged();
 
 private:
+    void markDirty();
     void relayout();
     void rasterize();
     const text::Font* font() const;
@@ -83,6 +91,7 @@ private:
     float _boxHeight = 0;  // the height of the laid-out text's box
     bool _dirty = true;
     bool _bitmap = false;
+    bool _listed = false;  // among the changed labels that the next frame makes first
     std::string _text;
 
     std::string _fontFile;

@@ -113,6 +113,10 @@ public:
     // --- Appearance -----------------------------------------------------------------------------------------
     virtual void setVisible(bool visible) { _visible = visible; }
     bool isVisible() const { return _visible; }
+    /// For a node whose visit may leave its children undrawn (a list's row outside the list): the labels below it
+    /// make their pictures when they are drawn, not before every frame.
+    void setSkipsChildren(bool skips) { _skipsChildren = skips; }
+    bool skipsChildren() const { return _skipsChildren; }
 
     virtual void setOpacity(std::uint8_t opacity);
     std::uint8_t getOpacity() const { return _opacity; }
@@ -239,6 +243,7 @@ private:
     bool _cascadeOpacity = false, _cascadeColor = false;
     bool _running = false;
     bool _hasTimers = false, _hasActions = false, _hasListeners = false;
+    bool _skipsChildren = false;
     int _tag = kInvalidTag;
     std::uint64_t _orderOfArrival = 0;
     std::unique_ptr<Extras> _extras;

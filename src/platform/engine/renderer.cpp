@@ -293,6 +293,8 @@ void Renderer::flush() {
         for (std::size_t i = 0; i < units; ++i) {
             glActiveTexture(GLenum(GL_TEXTURE0 + i));
             glBindTexture(GL_TEXTURE_2D, _batchTextures[i] ? _batchTextures[i]->getName() : 0);
+            if (_batchTextures[i] && _batchTextures[i]->isSharedPage())
+                _batchTextures[i]->_drawnInFrame = s_drawingFrame;
             if (program->_samplerLocations[i] >= 0) glUniform1i(program->_samplerLocations[i], GLint(i));
         }
         glActiveTexture(GL_TEXTURE0);
@@ -358,6 +360,7 @@ void Renderer::popTarget() {
 }
 
 void Renderer::beginFrame(const Rect& viewportPixels, const Color4F& clear) {
+    s_drawingFrame = ++s_frames;
     _viewport = viewportPixels;
     _targets.clear();
     _clipDepth = 0;
@@ -378,6 +381,7 @@ void Renderer::beginFrame(const Rect& viewportPixels, const Color4F& clear) {
 }
 
 void Renderer::resetDrawCalls() {
+    s_drawingFrame = 0;
     _lastDrawCalls = _drawCalls;
     _drawCalls = 0;
 }

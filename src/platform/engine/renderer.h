@@ -103,7 +103,10 @@ public:
 
     void beginFrame(const Rect& viewportPixels, const Color4F& clear);
     unsigned getDrawCalls() const { return _lastDrawCalls; }
+    /// Ends the frame's drawing (after its last flush) and keeps its draw calls for getDrawCalls.
     void resetDrawCalls();
+    /// The number of the frame being drawn, counted from 1; 0 between two frames' drawing.
+    static std::uint64_t drawingFrame() { return s_drawingFrame; }
 
     Texture2D* whiteTexture() const { return _white.get(); }
 
@@ -159,6 +162,7 @@ private:
     std::vector<bool> _clipInverted;
     int _clipDepth = 0;
     unsigned _drawCalls = 0, _lastDrawCalls = 0;
+    static inline std::uint64_t s_frames = 0, s_drawingFrame = 0;
     std::uint32_t _vbo = 0, _ibo = 0, _slotVbo = 0;
     Rect _viewport;
 };

@@ -14,6 +14,7 @@
 
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/gl.h"
+#include "platform/engine/renderer.h"
 
 namespace engine {
 
@@ -278,6 +279,7 @@ void Texture2D::updateRegion(int x, int y, const Image& part) {
         image = &premultiplied;
     }
     if (image->pixels().empty()) return;
+    if (_sharedPage && _drawnInFrame != 0 && _drawnInFrame == Renderer::drawingFrame()) ++s_pageWritesAfterDrawing;
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, part.width(), part.height(), GL_RGBA, GL_UNSIGNED_BYTE,

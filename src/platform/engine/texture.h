@@ -77,17 +77,24 @@ public:
     /// once. Other textures batch alone, so that large areas such as the ground keep the cheapest program.
     bool isSharedPage() const { return _sharedPage; }
     void setSharedPage(bool shared) { _sharedPage = shared; }
+    /// Pictures written onto a shared page after the frame being drawn had read from it, since the start: each one
+    /// made the GL driver finish all that the frame had drawn so far, and wait for it.
+    static std::uint64_t pageWritesAfterDrawing() { return s_pageWritesAfterDrawing; }
     /// The path it was loaded from, if any.
     const std::string& getPath() const { return _path; }
     void setPath(std::string path) { _path = std::move(path); }
 
 private:
+    friend class Renderer;
+
     std::uint32_t _name = 0;
     int _width = 0, _height = 0;
     bool _premultiplied = true;
     bool _sourcePremultiplied = false;
     bool _sharedPage = false;
+    std::uint64_t _drawnInFrame = 0;  // the renderer's frame that last read the shared page
     std::string _path;
+    static inline std::uint64_t s_pageWritesAfterDrawing = 0;
 };
 
 /// Reports a missing or damaged picture, frame or sound once per name; the test driver replaces the reporter.

@@ -37,18 +37,7 @@ public:
     TermCursor& operator=(const TermCursor&) = delete;
 
     MIREWOOD_INLINE void field(int& v) {
-        if (left() >= 5) {
-            if (_at[0] == kSmallIntegerExt) {
-                v = _at[1];
-                _at += 2;
-                return;
-            }
-            if (_at[0] == kIntegerExt) {
-                v = int32At(_at + 1);
-                _at += 5;
-                return;
-            }
-        }
+        if (left() >= 5 && quickInteger(_at, v)) return;
         v = intFallback();
     }
     /// A run of int fields: when the bytes of all of them written in full are there, each that is a small or 32-bit
@@ -57,8 +46,11 @@ public:
     template <class... Ints>
     MIREWOOD_INLINE int integers(Ints&... v) {
         if (left() < 5 * sizeof...(Ints)) return 0;
+        // The run is read through a pointer of its own, so that it stays in a register between the fields.
+        const unsigned char* at = _at;
         int n = 0;
-        (void)((quickInteger(v) && ++n) && ...);
+        (void)((quickInteger(at, v) && ++n) && ...);
+        _at = at;
         return n;
     }
     MIREWOOD_INLINE void field(double& v) {
@@ -91,7 +83,9 @@ public:
         if (left() >= 3 && (_at[0] == kStringExt || _at[0] == kAtomExt)) {
             const std::size_t n = uint16At(_at + 1);
             if (3 + n <= left()) {
-                v.assign(reinterpret_cast<const char*>(_at) + 3, n);
+                // Cleared and appended: the bytes never overlap the text, so the general replacement is not needed.
+                v.clear();
+                v.append(reinterpret_cast<const char*>(_at) + 3, n);
                 _at += 3 + n;
                 return;
             }
@@ -167,26 +161,30 @@ private:
             _at = _end;
             return;
         }
+        // The records already there are read into, and each further one is added at the end; the count is kept
+        // here, not in the caller's variable, so that it stays in a register.
+        const std::size_t had = list.size();
         list.reserve(static_cast<std::size_t>(most));
-        for (std::int64_t i = 0; i < most && left() > 0; ++i) {
+        std::size_t read = 0;
+        for (; static_cast<std::int64_t>(read) < most && left() > 0; ++read) {
             // A record read into keeps its place; its fields are all written, or reset when it is not a record.
-            record(n < list.size() ? list[n] : list.emplace_back());
-            ++n;
+            record(read < had ? list[read] : list.emplace_back());
         }
+        n = read;
         if (tag == kListExt && left() > 0) ++_at;  // the tail
     }
 
     std::size_t left() const { return static_cast<std::size_t>(_end - _at); }
     /// An integer of the two kinds the server writes, whose five bytes the caller knows are there.
-    MIREWOOD_INLINE bool quickInteger(int& v) {
-        if (_at[0] == kSmallIntegerExt) {
-            v = _at[1];
-            _at += 2;
+    MIREWOOD_INLINE static bool quickInteger(const unsigned char*& at, int& v) {
+        if (at[0] == kSmallIntegerExt) {
+            v = at[1];
+            at += 2;
             return true;
         }
-        if (_at[0] == kIntegerExt) {
-            v = int32At(_at + 1);
-            _at += 5;
+        if (at[0] == kIntegerExt) {
+            v = int32At(at + 1);
+            at += 5;
             return true;
         }
         return false;

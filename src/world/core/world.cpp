@@ -115,6 +115,8 @@ void XWorld::loadMapByID(int mapId, std::vector<proto::p_active_jump_point>& act
         _camera.setScreenSize(static_cast<int>(screen.width), static_cast<int>(screen.height));
     }
     _tiles->loadMapByID(mapId);
+    // The new map is drawn as soon as the entry that brings it is handled, not at the next frame's time.
+    engine::Director::getInstance()->drawSoon();
     for (auto* layer : {_mapJumps.get(), _serverJumps.get(), _localJumps.get()}) layer->removeAllChildren(true);
     if (!_map) return;
     for (const XMapJump& jump : _map->jumps()) {

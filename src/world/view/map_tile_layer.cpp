@@ -121,28 +121,42 @@ void XMapTileLayer::layOut(int mapId, int width, int height, int rows, int cols,
     }
 }
 
-void XMapTileLayer::update(float) {
+XMapTileLayer::Window XMapTileLayer::window(const MapTile& tile) const {
     const engine::Size screen = engine::Director::getInstance()->getWinSize();
     engine::Node* root = getParent();
     const float s = root ? root->getScale() : 1.0f;
     const engine::Vec2 p = root ? root->getPosition() : engine::Vec2{};
+    const float cx = (p.x / s + tile.x()) * s;
+    const float cy = (p.y / s + tile.y()) * s;
+    const float w = static_cast<float>(tile.width()) * s;
+    const float h = static_cast<float>(tile.height()) * s;
+    // The window grows with the zoom: a tile drawn wider than the margin still touches the screen.
+    const float left = -std::max(kLeftMargin, w + kRightMargin);
+    const float below = -std::max(kBelowMargin, h + kAboveMargin);
+    if (cx + w > 0 && cx < screen.width && cy + h > 0 && cy < screen.height) return Window::OnScreen;
+    if (cx >= left && cx <= screen.width + kRightMargin && cy >= below && cy <= screen.height + kAboveMargin) {
+        return Window::Near;
+    }
+    return Window::Away;
+}
+
+void XMapTileLayer::update(float) {
+    if (_loadTileAsync) {
+        // A new map's first frame waits for the pictures on screen only, which decode side by side; those just
+        // outside it follow in the background.
+        for (auto& tile : _tiles) {
+            if (window(*tile) == Window::OnScreen) tile->show(this);
+        }
+        engine::TextureCache::getInstance()->finishAsync();
+        _loadTileAsync = false;
+    }
     for (auto& tile : _tiles) {
-        const float cx = (p.x / s + tile->x()) * s;
-        const float cy = (p.y / s + tile->y()) * s;
-        // The window grows with the zoom: a tile drawn wider than the margin still touches the screen.
-        const float left = -std::max(kLeftMargin, static_cast<float>(tile->width()) * s + kRightMargin);
-        const float below = -std::max(kBelowMargin, static_cast<float>(tile->height()) * s + kAboveMargin);
-        const bool visible =
-            cx >= left && cx <= screen.width + kRightMargin && cy >= below && cy <= screen.height + kAboveMargin;
-        if (visible) {
+        if (window(*tile) != Window::Away) {
             tile->show(this);
         } else {
             tile->hide();
         }
     }
-    // A new map's ground shows in its first frame. The pictures of hidden tiles stay in the cache until the map
-    // changes or the cache passes its budget: letting them go here would decode again, every frame, any picture
-    // that the frame looks up without holding.
-    if (_loadTileAsync) engine::TextureCache::getInstance()->finishAsync();
-    _loadTileAsync = false;
+    // The pictures of hidden tiles stay in the cache until the map changes or the cache passes its budget: letting
+    // them go here would decode again, every frame, any picture that the frame looks up without holding.
 }

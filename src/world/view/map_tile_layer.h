@@ -54,7 +54,8 @@ public:
     static XMapTileLayer* create();
     ~XMapTileLayer() override;
 
-    /// Set after a map entry so that the next frame shows its tiles at once; every update clears it.
+    /// Set after a map entry so that the next update shows its tiles at once, waiting for the pictures of those on
+    /// screen; that update clears it.
     static inline bool _loadTileAsync = false;
 
     /// Lays the tiles of a map out from its map-table record and starts its music.
@@ -65,6 +66,10 @@ public:
     void update(float dt) override;
 
     const std::vector<boost::intrusive_ptr<MapTile>>& tiles() const { return _tiles; }
+
+    /// Where a tile lies for the camera as it stands: on the screen, near enough to hold its picture, or away.
+    enum class Window { OnScreen, Near, Away };
+    Window window(const MapTile& tile) const;
     int mapId() const { return _mapId; }
 
 private:

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/caches.h"
 #include "platform/engine/director.h"
 #include "platform/engine/object.h"
+#include "platform/engine/texture.h"
 #include "world/view/map_tile_layer.h"
 #include "world_fixture.h"
 
@@ -66,6 +74,36 @@ TEST_F(MapTileLayerTest, TheWindowGrowsWithTheZoomSoThatNoGroundDropsOut) {
         if (t->node() && cx <= 0 && cx + 900 > 0) leftEdgeCovered = true;
     }
     EXPECT_TRUE(leftEdgeCovered);
+}
+
+TEST_F(MapTileLayerTest, ANewMapsFirstUpdateShowsItsTilesWithTheirPicturesOnScreen) {
+    const auto dir = std::filesystem::temp_directory_path() / ("map_tiles_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine::Image picture;
+    picture.initWithPixels(std::vector<std::uint8_t>(8 * 8 * 4, 200), 8, 8, false);
+    for (int r = 0; r < 20; ++r) {
+        for (int c = 0; c < 20; ++c) {
+            ASSERT_TRUE(picture.saveToPNG((dir / (std::to_string(r) + "_" + std::to_string(c) + ".jpg")).string()));
+        }
+    }
+    layer->layOut(7, 6000, 6000, 20, 20, dir.string());
+    root->setPosition(-3000, -3000);
+    XMapTileLayer::_loadTileAsync = true;
+    layer->update(0);
+    EXPECT_FALSE(XMapTileLayer::_loadTileAsync);
+    // Corners from -299 to 959 across and -299 to 639 up touch the 960 x 640 screen: 4 columns and 3 rows of the 6
+    // and 5 that are shown.
+    int onScreen = 0;
+    for (const auto& t : layer->tiles()) {
+        if (layer->window(*t) != XMapTileLayer::Window::OnScreen) continue;
+        ++onScreen;
+        ASSERT_NE(t->node(), nullptr) << t->name();
+        EXPECT_EQ(t->node()->getChildrenCount(), 1u) << t->name() << " is drawn without its picture";
+    }
+    EXPECT_EQ(onScreen, 4 * 3);
+    EXPECT_EQ(shown(), 6 * 5);
+    engine::TextureCache::getInstance()->finishAsync();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(MapTileLayerTest, ATileHiddenBeforeItsPictureArrivesGetsNothingLater) {

@@ -9,6 +9,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/label.h"
 #include "platform/engine/label_atlas.h"
+#include "platform/engine/sprite.h"
 #include "platform/engine/text.h"
 
 namespace engine::testing {
@@ -153,6 +154,37 @@ TEST_F(LabelTest, LabelsDrawFromSharedPagesInOneCall) {
         step();
     }
     EXPECT_EQ(LabelAtlas::getInstance()->pageCount(), pages);
+}
+
+// A label whose text changes, appears or shows again has its picture on the shared page before the frame draws from
+// that page: a picture written after it would make the GL driver finish and wait for all that the frame drew so far.
+TEST_F(LabelTest, ChangedLabelsArePlacedBeforeTheFrameDrawsFromTheirPage) {
+    Image picture;
+    picture.initWithPixels(std::vector<std::uint8_t>(16 * 16 * 4, 255), 16, 16, false);
+    auto own = Texture2D::create(picture);  // a texture of its own ends the batch of the page's first label
+    Label* labels[3];
+    for (int i = 0; i < 3; ++i) {
+        labels[i] = Label::createWithSystemFont("before " + std::to_string(i), "", 14);
+        labels[i]->setPosition(100, float(100 + 60 * i));
+        scene->addChild(labels[i], 2 * i);
+        auto* sprite = Sprite::createWithTexture(own.get());
+        sprite->setPosition(200, float(100 + 60 * i));
+        scene->addChild(sprite, 2 * i + 1);
+    }
+    labels[2]->setVisible(false);
+    step();
+    const auto before = Texture2D::pageWritesAfterDrawing();
+    labels[1]->setString("after");
+    labels[2]->setString("shown later");
+    step();
+    labels[2]->setVisible(true);
+    step();
+    auto* late = Label::createWithSystemFont("joined", "", 14);
+    late->setPosition(100, 400);
+    scene->addChild(late, 9);
+    labels[1]->setTextColor({255, 0, 0, 255});
+    step();
+    EXPECT_EQ(Texture2D::pageWritesAfterDrawing(), before);
 }
 
 TEST_F(LabelTest, BitmapFontsLayOutFromTheirCharTable) {

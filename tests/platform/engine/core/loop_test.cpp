@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine_test.h"
@@ -42,6 +43,43 @@ TEST_F(LoopTest, AWakeBetweenFramesTakesTheArrivalsAtOnceWithoutAFrameMore) {
     director->setAnimationInterval(interval);
     EXPECT_EQ(arrivals, 1);
     EXPECT_EQ(director->getTotalFrames() - framesBefore, 1u);
+}
+
+// An arrival that asks for a frame (a map entered) gets it at once; one asked for within a frame was that frame's.
+TEST_F(LoopTest, AFrameAskedForBetweenFramesComesAtOnce) {
+    auto* director = Director::getInstance();
+    const double interval = director->getAnimationInterval();
+    director->setAnimationInterval(30);  // the next frame would come long after the test's limit
+    const auto framesBefore = director->getTotalFrames();
+    std::atomic<int> arrivals{0};
+    std::atomic<bool> stepped{false};
+    int arrivalsAtTheSecondFrame = -1;
+    const auto frameHook = director->addFrameHook([&](float) {
+        if (director->getTotalFrames() - framesBefore >= 2) {
+            arrivalsAtTheSecondFrame = arrivals;
+            director->end();
+            return;
+        }
+        director->drawSoon();  // within the frame: nothing more
+        stepped = true;
+    });
+    const auto arrivalHook = director->addArrivalHook([&] {
+        if (++arrivals == 2) director->drawSoon();
+    });
+    std::thread replies([&] {
+        while (!stepped) std::this_thread::yield();
+        Director::wake();
+        while (arrivals < 1) std::this_thread::yield();
+        Director::wake();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    director->runLoop();
+    replies.join();
+    director->removeFrameHook(frameHook);
+    director->removeFrameHook(arrivalHook);
+    director->setAnimationInterval(interval);
+    EXPECT_EQ(arrivalsAtTheSecondFrame, 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(LoopTest, OpaquePicturesAreTakenAsTheyAreAndOthersMultiplied) {
