@@ -481,3 +481,18 @@ TEST_F(FamilyScreensTest, AListFilledAgainHoldsEachRowOnce) {
     deliver(family_sample::sampleApplicants());
     EXPECT_EQ(applies->list()->size(), 4);
 }
+
+TEST_F(FamilyScreensTest, AServersListOfThousandsOfApplicantsShowsTheFirstHundred) {
+    XGroupRequestListLayer* applies = nullptr;
+    build([&] {
+        auto* hub = XFamily::create();
+        hub->push();
+        applies = XGroupRequestListLayer::create();
+        hub->addChild(applies);
+    });
+    auto crowd = family_sample::sampleApplicants();
+    const auto first = crowd.m_applies.front();
+    crowd.m_applies.assign(100000, first);
+    deliver(crowd);
+    EXPECT_EQ(applies->list()->size(), 100);
+}

@@ -7,6 +7,7 @@
 #include "features/family/family/family_widgets.h"
 #include "features/services/game_services.h"
 #include "features/social/chat/chat_manager.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/family_country/m_family_apply_deal_toc.h"
 #include "protocol/messages/family_country/m_family_apply_deal_tos.h"
 #include "protocol/messages/family_country/m_family_apply_info_toc.h"
@@ -31,6 +32,7 @@ constexpr TextId kTooSoon{11005026};
 constexpr TextId kFamilyLine{11005024};
 constexpr TextId kLineEnd{11005028};
 constexpr int kWorldChannel = 1;
+constexpr std::size_t kMostShownApplicants = 100;
 constexpr int kRecruitKind = 2;
 constexpr float kHeadSize = 145;
 constexpr engine::Size kRowSize{568, 46};
@@ -135,9 +137,11 @@ void XGroupRequestListLayer::send_family_info_of(int id) {
 void XGroupRequestListLayer::recv_m_family_apply_info_toc(const proto::m_family_apply_info_toc& reply) {
     _held = reply;
     _list->reset();
-    for (std::size_t i = 0; i < reply.m_applies.size(); ++i) {
+    // One row an applicant: a server's list of thousands would stall the page, so it shows the first of them.
+    const auto shown = sat::firstOf(reply.m_applies, kMostShownApplicants);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
         auto* row = XGroupApplyListItemLayer::create();
-        row->setData(reply.m_applies[i]);
+        row->setData(shown[i]);
         _list->addItem(row);
         if (i == 0) onListItemSelected(row);
     }
