@@ -79,7 +79,9 @@ TEST(MailJourney, ALetterWithGoodsFromAnotherPlayerIsTakenWithOneKey) {
         kReplyFrames, "the stones in the bag"));
     ASSERT_TRUE(driver.waitFor([&] { return items::XBagCache::Instance()->silver() == silverBefore + 800; },
                                kReplyFrames, "the silver"));
-    EXPECT_EQ(XMailCache::Instance()->_social.letters.begin()->second.m_state, 3);
+    // The purse comes before the take's reply, possibly in an earlier read: the letter is marked taken by the reply.
+    EXPECT_TRUE(driver.waitFor([] { return XMailCache::Instance()->_social.letters.begin()->second.m_state == 3; },
+                               kReplyFrames, "the letter marked taken"));
 
     // Closing the result rebuilds the page: the letter shows taken; a second one-key finds nothing to take.
     LayerManager::Instance()->getDialogByTag(mail::XGetResultLayer::kTag)->close();
