@@ -97,6 +97,18 @@ TEST_F(MailScreensTest, RowsGoByIdHighestFirstAndAnEmptyPageShowsItsPicture) {
     EXPECT_EQ(mailbox->letterPage(), nullptr);
 }
 
+TEST_F(MailScreensTest, ATapOnARowOpensItsLetter) {
+    auto* mailbox = panel();
+    ASSERT_NE(mailbox, nullptr);
+    ASSERT_EQ(mailbox->list()->size(), 2);
+    const auto* firstPage = mailbox->letterPage();
+    driver.tap(*mailbox->row(1));
+    driver.step(2);
+    EXPECT_TRUE(mailbox->row(1)->getSelect());
+    EXPECT_FALSE(mailbox->row(0)->getSelect());
+    EXPECT_NE(mailbox->letterPage(), firstPage);
+}
+
 TEST_F(MailScreensTest, OnekeyTakesTheOpenLettersWithContentEveryThirdOfASecond) {
     // Letter 11 has content and is open; 12 is read and empty. A taken letter with goods is not collected.
     auto taken11 = mail_sample::sampleLetters()[0];

@@ -84,6 +84,8 @@ void redrawOpenMailPanel() {
 
 bool XMailItem::init() {
     if (!XPanel::init()) return false;
+    // The list under the row takes the touch as well: it selects the row when the finger lifts.
+    registerTouchListener(false);
     addBackground("data/commonui/textbg1.png");
     fitToRow(_background);
     setContentSize(kSize);
