@@ -32,6 +32,7 @@ constexpr const char* kNotSellable = "The shop does not buy that.";
 constexpr const char* kDepotFull = "Your depot is full.";
 constexpr const char* kNotEquipment = "Only equipment can be used for that.";
 constexpr const char* kMaidMet = "You have that maid already.";
+constexpr const char* kHealthFull = "Your health is full.";
 
 int unitSellPrice(const proto::p_goods& g) {
     const auto* item = itemOf(g.m_type_id);
@@ -186,12 +187,20 @@ void depotInfo(Request& r) {
     r.session.push(reply);
 }
 
-// One goods of the cell is used up; an HP potion heals the role on its map.
+bool isHpPotion(int typeId) {
+    const auto* item = itemOf(typeId);
+    return item != nullptr && item->type == items::kHpPotion;
+}
+
+// One goods of the cell is used up; an HP potion heals the role on its map, and stays in the bag while the role's
+// health is full.
 void useGoods(Request& r) {
     const auto request = requestAs<proto::m_item_use_tos>(r);
     proto::m_item_use_toc reply;
     Change change;
     std::string refusal = kNoRole;
+    // Asked before the bag is opened: the map's lock is never taken inside the role's.
+    const bool healthFull = world_sim::healthFull(r, r.session.roleId);
     r.world.updateRole(r.session.roleId, [&](Role& role) {
         auto store = ItemStore::load(role);
         auto* g = store.find(request.m_goods_id);
@@ -201,6 +210,10 @@ void useGoods(Request& r) {
         }
         if (ownsMaidOfCard(r, g->m_type_id)) {
             refusal = kMaidMet;
+            return;
+        }
+        if (healthFull && isHpPotion(g->m_type_id)) {
+            refusal = kHealthFull;
             return;
         }
         refusal.clear();
@@ -218,9 +231,7 @@ void useGoods(Request& r) {
         reply.m_tips = {refusal};
     } else {
         pushChange(r, change);
-        if (const auto* item = itemOf(reply.m_type_id); item && item->type == items::kHpPotion) {
-            world_sim::heal(r, r.session.roleId, item->effect);
-        }
+        if (isHpPotion(reply.m_type_id)) world_sim::heal(r, r.session.roleId, itemOf(reply.m_type_id)->effect);
         gainMaidOfCard(r, reply.m_type_id);
     }
     r.session.push(reply);

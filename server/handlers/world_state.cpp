@@ -341,6 +341,13 @@ void heal(Request& r, int roleId, int amount) {
     persist(r, p);
 }
 
+bool healthFull(Request& r, int roleId) {
+    MapWorld& w = mapWorld(r.world);
+    std::lock_guard lock(w.mutex);
+    const auto it = w.players.find(roleId);
+    return it != w.players.end() && !it->second.dead && it->second.map != 0 && it->second.hp >= it->second.maxHp;
+}
+
 void sendAttribute(Request& r, const Player& player, int kind, double value) {
     proto::m_role2_attr_change_toc change;
     change.m_role_id = player.roleId;

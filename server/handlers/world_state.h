@@ -196,6 +196,8 @@ void strike(Request& r, MapWorld& w, Monster& monster, Player& player, int death
 /// A potion heals the role by its amount, up to the maximum, and tells its client; a dead role or one that stands on
 /// no map heals nothing.
 void heal(Request& r, int roleId, int amount);
+/// Whether the role stands on a map with all its hit points.
+bool healthFull(Request& r, int roleId);
 /// Sends the player an attribute change of one kind.
 void sendAttribute(Request& r, const Player& player, int kind, double value);
 

@@ -190,8 +190,11 @@ TEST_F(WorldLife, AnElixirHealsByItsEffectUpToTheMaximumAndTheRoleComesBackWithW
         int before;
         bool dead;
         int after;
+        bool used;
     };
-    const std::vector<Case> cases{{30, false, 230}, {maxHp - 50, false, maxHp}, {0, true, 0}};
+    // At full health the elixir would heal nothing: it is refused and stays in the bag.
+    const std::vector<Case> cases{
+        {30, false, 230, true}, {maxHp - 50, false, maxHp, true}, {maxHp, false, maxHp, false}, {0, true, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         {
@@ -201,14 +204,20 @@ TEST_F(WorldLife, AnElixirHealsByItsEffectUpToTheMaximumAndTheRoleComesBackWithW
             p.hp = c.before;
             p.dead = c.dead;
         }
+        const int held = store().held(kSmallElixir);
         proto::m_item_use_tos use;
         for (const auto& g : store().goods)
             if (g.m_type_id == kSmallElixir) use.m_goods_id = g.m_id;
         request(use);
-        EXPECT_TRUE(session.last<proto::m_item_use_toc>().m_succ);
+        const auto reply = session.last<proto::m_item_use_toc>();
+        EXPECT_EQ(reply.m_succ, c.used);
+        EXPECT_EQ(store().held(kSmallElixir), c.used ? held - 1 : held);
         const auto changes = session.all<proto::m_role2_attr_change_toc>();
-        if (c.dead) {
+        if (c.dead || !c.used) {
             EXPECT_TRUE(changes.empty());
+            if (!c.used) {
+                EXPECT_EQ(reply.m_tips, std::vector<std::string>{"Your health is full."});
+            }
             continue;
         }
         ASSERT_EQ(changes.size(), 1u);

@@ -148,8 +148,8 @@ public:
     engine::Sprite* _chatStrip = nullptr;
     XRichEdit* _chatText = nullptr;
     XButton* _buttonChat = nullptr;
-    // Shown again when the arena panels close unless an arena screen stored otherwise: the potion button
-    // stays on the bar after the arena.
+    // Shown again when the arena panels close, as the bag stands, unless an arena screen stored otherwise: the
+    // potion button stays on the bar after the arena.
     bool _shortcutSubVisible = true;
     engine::ParticleSystem* _alarmParticle = nullptr;
     int _loadingStep = 0;

@@ -218,7 +218,11 @@ void XMainUI::recv_role2_mian_si() {
 
 void XMainUI::hideFightJJCPanel() {
     if (_shortcutLayer != nullptr) {
-        if (auto* sub = _shortcutLayer->subPanel()) sub->setVisible(_shortcutSubVisible);
+        // The potion button comes back only with an elixir to show: the bar keeps the one it shows as the bag
+        // changes.
+        if (auto* sub = _shortcutLayer->subPanel()) {
+            sub->setVisible(_shortcutSubVisible && XShortcutLayer::_showHPTypeID != 0);
+        }
     }
     for (auto* holder : {_fightPanelLayer, _targetPanelLayer}) {
         if (holder == nullptr) continue;

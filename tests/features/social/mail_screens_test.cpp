@@ -23,6 +23,7 @@
 #include "support/driver.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
+#include "ui/ui_environment.h"
 
 namespace {
 
@@ -95,6 +96,33 @@ TEST_F(MailScreensTest, RowsGoByIdHighestFirstAndAnEmptyPageShowsItsPicture) {
     mailbox->setChild(3);
     EXPECT_TRUE(mailbox->emptyShown());
     EXPECT_EQ(mailbox->letterPage(), nullptr);
+}
+
+TEST_F(MailScreensTest, ATapOnARowOpensItsLetter) {
+    auto* mailbox = panel();
+    ASSERT_NE(mailbox, nullptr);
+    ASSERT_EQ(mailbox->list()->size(), 2);
+    const auto* firstPage = mailbox->letterPage();
+    driver.tap(*mailbox->row(1));
+    driver.step(2);
+    EXPECT_TRUE(mailbox->row(1)->getSelect());
+    EXPECT_FALSE(mailbox->row(0)->getSelect());
+    EXPECT_NE(mailbox->letterPage(), firstPage);
+}
+
+TEST_F(MailScreensTest, InAWideWindowTheRowsFitTheirList) {
+    // A 1280 x 720 window draws the panels at 1.125: the rows lie in the panel and take its scale, not once more.
+    LayerManager::Instance()->closeAllPanel();
+    uiEnvironment().uiScale = 1.125f;
+    nav::openMail(1);
+    driver.step(2);
+    uiEnvironment().uiScale = 1.0f;
+    auto* mailbox = panel();
+    ASSERT_NE(mailbox, nullptr);
+    ASSERT_GT(mailbox->list()->size(), 0);
+    const auto list = mailbox->list()->getGlobalBoundingBox();
+    const auto row = mailbox->row(0)->getGlobalBoundingBox();
+    EXPECT_NEAR(row.size.width, list.size.width, 0.5f);
 }
 
 TEST_F(MailScreensTest, OnekeyTakesTheOpenLettersWithContentEveryThirdOfASecond) {

@@ -3,9 +3,15 @@
 // and leaving the game scene again and again without leaving anything behind.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/shell/game.h"
+#include "data/item_table.h"
 #include "features/character/role_cache.h"
+#include "features/items/bag_cache.h"
 #include "features/social/team/team_cache.h"
 #include "foundation/message_dispatcher.h"
 #include "game/handlers/game_ports.h"
@@ -20,6 +26,7 @@
 #include "net/game_link.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/director.h"
+#include "platform/engine/files/file_utils.h"
 #include "platform/engine/label.h"
 #include "platform/engine/progress_timer.h"
 #include "platform/engine/scene.h"
@@ -41,6 +48,8 @@
 namespace {
 
 using mirewood_test::Driver;
+
+constexpr int kSmallElixir = 20010001;
 
 /// The running HUD (the driver runs the game scene).
 XMainUI& hud() {
@@ -185,21 +194,53 @@ TEST_F(GameSceneTest, OnlyTheBossAlarmLightsAFireAndOnlyItsEndPutsItOut) {
 
 TEST_F(GameSceneTest, LeavingTheArenaBringsThePotionButtonBackAndEmptiesTheSidePanels) {
     enter();
+    ASSERT_NO_FATAL_FAILURE(loadUntilWaiting());  // the loading adds the item cells' sheets
     auto* bar = hud()._shortcutLayer;
     ASSERT_NE(bar->subPanel(), nullptr);
     hud()._fightPanelLayer->addChild(engine::Node::create(), 0, XMainUI::kAttrPopupTag);
     hud()._fightPanelLayer->setVisible(true);
 
-    bar->subPanel()->setVisible(false);  // the arena's panels hid it
-    hud().hideFightJJCPanel();
-    EXPECT_TRUE(bar->subPanel()->isVisible());
+    // With an elixir in the bag the button comes back; with none it stays away.
+    const auto tables = std::filesystem::temp_directory_path() / ("hud_arena_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(tables / "xmllib");
+    std::ofstream(tables / "xmllib" / "item.xml")
+        << R"(<?xml version="1.0"?><root><item type_id="20010001" type="107" name="Small Elixir" quality="1" )"
+           R"(ico="20010001" sort="1" cd="3000"/></root>)";
+    auto* files = engine::FileUtils::Instance();
+    const auto paths = files->getSearchPaths();
+    files->addSearchPath(tables.string(), true);
+    data::XItemXml::Instance()->loadXml();
+    proto::m_login_role_toc login;
+    proto::p_goods elixir;
+    elixir.m_id = 1;
+    elixir.m_type_id = kSmallElixir;
+    elixir.m_amount = 3;
+    login.m_goods = {elixir};
+    login.m_bag_info.m_grid_goods = {1};
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held);
+        if (held) {
+            items::XBagCache::Instance()->SetBagData(login);
+        } else {
+            items::XBagCache::Instance()->clear();
+        }
+        bar->setupHpTypeID(0);               // as each change of the bag does
+        bar->subPanel()->setVisible(false);  // the arena's panels hid it
+        hud().hideFightJJCPanel();
+        EXPECT_EQ(bar->subPanel()->isVisible(), held);
+    }
     EXPECT_FALSE(hud()._fightPanelLayer->isVisible());
     EXPECT_TRUE(hud()._fightPanelLayer->getChildren().empty());
+    items::XBagCache::Instance()->SetBagData(login);
 
     // A screen that stored a hidden bar keeps it hidden.
     hud()._shortcutSubVisible = false;
     hud().hideFightJJCPanel();
     EXPECT_FALSE(bar->subPanel()->isVisible());
+    items::XBagCache::Instance()->clear();
+    files->setSearchPaths(paths);
+    std::filesystem::remove_all(tables);
+    data::XItemXml::Instance()->loadXml();
 }
 
 TEST_F(GameSceneTest, AttributePopupsOfTheSidePanelsCloseOnAMapTouch) {

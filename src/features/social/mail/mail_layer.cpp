@@ -84,6 +84,10 @@ void redrawOpenMailPanel() {
 
 bool XMailItem::init() {
     if (!XPanel::init()) return false;
+    // The list under the row takes the touch as well: it selects the row when the finger lifts.
+    registerTouchListener(false);
+    // The row is drawn at the scale of the panel it lies in.
+    setScale(1.0f);
     addBackground("data/commonui/textbg1.png");
     fitToRow(_background);
     setContentSize(kSize);
