@@ -1,0 +1,156 @@
+// The layouts that players found wrong, held on the gallery's screens with their sample data: pictures that lay
+// over each other, a figure off its bar, a button off its card, goods hidden under their veil, member rows whose
+// texts touch their frame. ctest runs these in the 960 x 640 window and again in 1280 x 720.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "features/family/family/family_members.h"
+#include "gallery/gallery.h"
+#include "gallery/label_layout.h"
+#include "hud/widgets/role_head.h"
+#include "platform/engine/progress_timer.h"
+#include "support/driver.h"
+#include "support/node_finder.h"
+#include "ui/text_node.h"
+
+namespace mirewood_test {
+namespace {
+
+template <class T>
+std::vector<T*> nodesOf(engine::Node& root) {
+    std::vector<T*> found;
+    forEachNode(root, [&](engine::Node& node) {
+        if (auto* typed = dynamic_cast<T*>(&node); typed && isShown(node)) found.push_back(typed);
+    });
+    return found;
+}
+
+std::string where(const engine::Rect& r) {
+    return "(" + std::to_string(int(r.getMinX())) + "," + std::to_string(int(r.getMinY())) + " " +
+           std::to_string(int(r.size.width)) + "x" + std::to_string(int(r.size.height)) + ")";
+}
+
+/// The two boxes share more than a point or two of each side.
+bool meet(const engine::Rect& a, const engine::Rect& b) {
+    return std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) > 2 &&
+           std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > 2;
+}
+
+bool within(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.getMinX() >= outer.getMinX() - 1 && inner.getMaxX() <= outer.getMaxX() + 1 &&
+           inner.getMinY() >= outer.getMinY() - 1 && inner.getMaxY() <= outer.getMaxY() + 1;
+}
+
+XRoleheadLayer& roleHead(engine::Node& root) {
+    const auto heads = nodesOf<XRoleheadLayer>(root);
+    EXPECT_EQ(heads.size(), 1u);
+    return *heads.front();
+}
+
+struct LayoutCase {
+    std::string name;
+    /// The gallery screen it is held on.
+    std::string screen;
+    std::function<void(engine::Node& root)> check;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<LayoutCase> kCases = {
+    {"RoleHeadFiguresStandInTheMiddleOfTheirBarsOverATrack", "hud_role_head",
+     [](engine::Node& root) {
+         for (const auto& [bar, figure] : roleHead(root).bars()) {
+             const auto barBox = windowBox(*bar);
+             const auto figureBox = windowBox(*figure);
+             SCOPED_TRACE(figure->getString());
+             EXPECT_NEAR(figureBox.getMidX(), barBox.getMidX(), 2) << where(figureBox) << " on " << where(barBox);
+             EXPECT_NEAR(figureBox.getMidY(), barBox.getMidY(), 2) << where(figureBox) << " on " << where(barBox);
+             EXPECT_TRUE(
+                 within({figureBox.getMinX(), barBox.getMinY(), figureBox.size.width, barBox.size.height}, barBox))
+                 << where(figureBox) << " runs past " << where(barBox);
+             // The whole length of the bar shows, also where it is not filled.
+             bool track = false;
+             for (const auto& sibling : bar->getParent()->getChildren()) {
+                 if (sibling.get() != bar && sibling->getLocalZOrder() < bar->getLocalZOrder() && isShown(*sibling) &&
+                     within(windowBox(*sibling), barBox) && within(barBox, windowBox(*sibling)))
+                     track = true;
+             }
+             EXPECT_TRUE(track) << "no track under the bar " << where(barBox);
+         }
+     }},
+    {"ThePkButtonKeepsOffTheBattlePowerAndItsGlow", "hud_role_head",
+     [](engine::Node& root) {
+         auto& head = roleHead(root);
+         ASSERT_TRUE(isShown(*head.pkModeButton())) << "the sample role is past the PK gate";
+         ASSERT_NE(head.powerGlow(), nullptr);
+         ASSERT_TRUE(isShown(*head.powerGlow()));
+         const auto pk = windowBox(*head.pkModeButton());
+         for (const engine::Node* power : {head.powerGlow(), head.powerFigure()})
+             EXPECT_FALSE(meet(pk, windowBox(*power))) << where(pk) << " over " << where(windowBox(*power));
+         EXPECT_FALSE(meet(pk, windowBox(*head.countryButton())));
+     }},
+    {"TheNewFunctionButtonStandsOnItsCard", "hud_new_function",
+     [](engine::Node& root) {
+         const auto cards = findNodes(root, {.picture = "data/newfunc/bg.png"});
+         const auto buttons = findNodes(root, {.picture = "data/dungeon/jhll/exit1.png"});
+         ASSERT_EQ(cards.size(), 1u);
+         ASSERT_EQ(buttons.size(), 1u);
+         const auto card = windowBox(*cards[0]);
+         EXPECT_TRUE(within(windowBox(*buttons[0]), card)) << where(windowBox(*buttons[0])) << " off " << where(card);
+     }},
+    {"TheSuitsMissingPiecesShowUnderTheirVeil", "items_equip_details_suit",
+     [](engine::Node& root) {
+         const auto veils = findNodes(root, {.picture = "data/commonui/mc.png"});
+         ASSERT_FALSE(veils.empty()) << "the sample suit has pieces that are not worn";
+         for (const auto* veil : veils) EXPECT_LE(veil->getDisplayedOpacity(), 160) << "the veil hides the goods";
+     }},
+    {"TheCharactersSuitListShowsItsMissingPieces", "character_suits",
+     [](engine::Node& root) {
+         const auto veils = findNodes(root, {.picture = "data/commonui/mc.png"});
+         ASSERT_FALSE(veils.empty());
+         for (const auto* veil : veils) EXPECT_LE(veil->getDisplayedOpacity(), 160);
+     }},
+    {"FamilyMemberTextsKeepInsideTheRowsFrameAndApart", "family_members",
+     [](engine::Node& root) {
+         // The row's frame starts 12 in from each end and its inner rule lies 8 further in.
+         constexpr float kInner = 20;
+         const auto rows = nodesOf<family::XFamilyRoleListItem>(root);
+         ASSERT_GE(rows.size(), 5u);
+         for (auto* row : rows) {
+             const float width = row->getContentSize().width;
+             std::vector<engine::Rect> boxes;
+             for (int column = 0; column < 9; ++column) {
+                 auto* label = row->label(column);
+                 if (label->getString().empty()) continue;
+                 const auto box = label->getBoundingBox();
+                 EXPECT_GE(box.getMinX(), kInner) << label->getString();
+                 EXPECT_LE(box.getMaxX(), width - kInner) << label->getString();
+                 for (const auto& other : boxes) EXPECT_FALSE(box.intersectsRect(other)) << label->getString();
+                 boxes.push_back(box);
+             }
+         }
+     }},
+};
+
+class GalleryLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(GalleryLayout, Holds) {
+    const auto& c = GetParam();
+    Driver driver;
+    ASSERT_TRUE(putUpScreen(driver, c.screen)) << c.screen;
+    c.check(*driver.scene());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GalleryLayout, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace mirewood_test
