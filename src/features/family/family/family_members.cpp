@@ -1,8 +1,8 @@
 #include "features/family/family/family_members.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "data/game_config.h"
 #include "data/table_context.h"
@@ -40,8 +40,8 @@ constexpr TextId kFireQuestion{11000130};
 constexpr TextId kHeadQuestion{11000129};
 constexpr engine::Size kRowSize{917, 56};
 constexpr float kLineInset = 12;  // the row's line is drawn this far in from each end
-// Texts keep clear of the line's border (its inner rule lies 8 in from the line's edge) by a few points.
-constexpr float kTextInset = kLineInset + 12;
+// The line's inner rule lies 8 in from its edge; texts keep inside it.
+constexpr float kTextInset = kLineInset + 8;
 constexpr float kColumnGap = 6;
 constexpr int kFriendRelation = 1;
 constexpr float kHeadSize = 90;
@@ -207,21 +207,11 @@ void XFamilyRoleListItem::setup(const proto::p_role_member_list& member) {
     _labels[7]->setString(formatText(kDaysOffline, daysBetween(member.m_field6, clock.serverTime())));
     _labels[8]->setString(joinDate(clock.localTime(member.m_field12)));
     if (member.m_role_id == ownRoleId()) paint(all, kOwnColour);
-    // A long value is set smaller until it keeps between its neighbours and inside the row's line. Each value may
-    // take half the way to a neighbour's centre, and more where the neighbour's own text leaves room (a name
-    // beside a level of two digits).
-    constexpr std::size_t kCount = std::size(kColumns);
-    float half[kCount];
-    for (std::size_t i = 0; i < kCount; ++i) half[i] = _labels[i]->getContentSize().width / 2;
-    const auto room = [&](std::size_t i, std::size_t j) {
-        const float distance = std::abs(kColumns[j].x - kColumns[i].x);
-        return distance - std::min(half[j], distance / 2);
-    };
-    for (std::size_t i = 0; i < kCount; ++i) {
-        const float left = i == 0 ? kColumns[i].x - kTextInset : room(i, i - 1);
-        const float right = i + 1 == kCount ? kRowSize.width - kTextInset - kColumns[i].x : room(i, i + 1);
-        _labels[i]->shrinkToWidth(2 * std::min(left, right) - kColumnGap, 12);
-    }
+    // A long value is set smaller until it keeps between its neighbours and inside the row's line.
+    std::vector<XTextNode*> texts(std::begin(_labels), std::end(_labels));
+    std::vector<float> centres;
+    for (const auto& column : kColumns) centres.push_back(column.x);
+    fitRowToColumns(texts, centres, kTextInset, kRowSize.width - kTextInset, kColumnGap, 12);
 }
 
 // --- The member list -----------------------------------------------------------------------------------------
