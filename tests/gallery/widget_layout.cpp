@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "features/activities/rankings/rank_rows.h"
 #include "features/family/family/family_members.h"
 #include "gallery/gallery.h"
 #include "gallery/label_layout.h"
@@ -135,6 +136,35 @@ const std::vector<LayoutCase> kCases = {
                  EXPECT_LE(box.getMaxX(), width - kInner) << label->getString();
                  for (const auto& other : boxes) EXPECT_FALSE(box.intersectsRect(other)) << label->getString();
                  boxes.push_back(box);
+             }
+         }
+     }},
+    {"TheMapChangeSplashPortraitKeepsOffTheTipsBoard", "hud_map_change_splash",
+     [](engine::Node& root) {
+         const auto boards = findNodes(root, {.picture = "update.png"});
+         ASSERT_EQ(boards.size(), 1u);
+         const auto board = windowBox(*boards[0]);
+         int portraits = 0;
+         forEachNode(root, [&](engine::Node& node) {
+             const auto file = pictureFileOf(node);
+             if (!isShown(node) || !file || file->rfind("data/uiframe/bust/", 0) != 0) return;
+             ++portraits;
+             EXPECT_FALSE(meet(windowBox(node), board)) << where(windowBox(node)) << " under " << where(board);
+         });
+         EXPECT_EQ(portraits, 1);
+     }},
+    {"RankingTextsKeepOffEachOther", "rank_arena",
+     [](engine::Node& root) {
+         const auto rows = nodesOf<activities::XRankRow>(root);
+         ASSERT_GE(rows.size(), 5u);
+         for (const auto* row : rows) {
+             const auto& labels = row->labels();
+             for (std::size_t i = 1; i < labels.size(); ++i) {
+                 const auto left = labels[i - 1]->getBoundingBox();
+                 const auto right = labels[i]->getBoundingBox();
+                 if (labels[i - 1]->getString().empty() || labels[i]->getString().empty()) continue;
+                 EXPECT_GE(right.getMinX() - left.getMaxX(), 4)
+                     << labels[i - 1]->getString() << " | " << labels[i]->getString();
              }
          }
      }},

@@ -73,7 +73,7 @@ proto::p_other_role_info otherRole() {
     info.m_skin.m_head = 2;
     info.m_level = 38;
     info.m_category = 2;
-    info.m_family_name = "Plum Vale";
+    info.m_family_name = "Hundred Blossoms";
     info.m_score = 18420;
     info.m_attack = 980;
     info.m_defense = 720;
