@@ -18,6 +18,7 @@
 #include "platform/engine/progress_timer.h"
 #include "support/driver.h"
 #include "support/node_finder.h"
+#include "ui/button.h"
 #include "ui/text_node.h"
 
 namespace mirewood_test {
@@ -167,6 +168,38 @@ const std::vector<LayoutCase> kCases = {
                      << labels[i - 1]->getString() << " | " << labels[i]->getString();
              }
          }
+     }},
+    {"MailTabsRedDotsKeepOffTheirCaptions", "mail_social_gift",
+     [](engine::Node& root) {
+         int dots = 0;
+         for (auto* dot : findNodes(root, {.picture = "data/commonui/info.png"})) {
+             auto* tab = dynamic_cast<XButton*>(dot->getParent());
+             if (!tab) continue;
+             ++dots;
+             // The caption is drawn in the middle of the tab's picture.
+             const auto box = windowBox(*tab);
+             const engine::Rect caption{box.getMinX() + box.size.width * 0.22f, box.getMinY() + box.size.height * 0.2f,
+                                        box.size.width * 0.56f, box.size.height * 0.6f};
+             EXPECT_FALSE(meet(windowBox(*dot), caption)) << where(windowBox(*dot)) << " over " << where(caption);
+         }
+         EXPECT_GE(dots, 2);
+     }},
+    {"SkillKindsKeepOnTheirPlates", "character_skills",
+     [](engine::Node& root) {
+         int plates = 0;
+         for (auto* plate : findNodes(root, {.picture = "data/skill/type.png"})) {
+             const auto plateBox = windowBox(*plate);
+             for (const auto& sibling : plate->getParent()->getChildren()) {
+                 auto* kind = dynamic_cast<XTextNode*>(sibling.get());
+                 if (!kind || kind->getString().empty()) continue;
+                 const auto box = windowBox(*kind);
+                 if (!plateBox.containsPoint({box.getMidX(), box.getMidY()})) continue;
+                 ++plates;
+                 EXPECT_TRUE(within(box, plateBox))
+                     << kind->getString() << " " << where(box) << " on " << where(plateBox);
+             }
+         }
+         EXPECT_GE(plates, 3);
      }},
 };
 
