@@ -201,6 +201,25 @@ const std::vector<LayoutCase> kCases = {
          }
          EXPECT_GE(plates, 3);
      }},
+    {"TheLoadingSpinnerKeepsOffThePortraitItsNameAndTheTips", "hud_loading",
+     [](engine::Node& root) {
+         const auto spinners = findNodes(root, {.picture = "data/loginui/loading.png"});
+         ASSERT_EQ(spinners.size(), 1u);
+         // Round: its box while it turns is the box of the unturned picture.
+         const auto size = spinners[0]->getContentSize();
+         const auto centre = spinners[0]->getParent()->convertToWorldSpace(spinners[0]->getPosition());
+         const engine::Rect spinner{centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height};
+         int neighbours = 0;
+         forEachNode(root, [&](engine::Node& node) {
+             const auto file = pictureFileOf(node);
+             if (!isShown(node) || !file) return;
+             if (file->rfind("data/uiframe/bust/", 0) != 0 && *file != "namebg.png" && *file != "update.png") return;
+             ++neighbours;
+             EXPECT_FALSE(meet(spinner, windowBox(node)))
+                 << where(spinner) << " over " << *file << " " << where(windowBox(node));
+         });
+         EXPECT_EQ(neighbours, 3);
+     }},
 };
 
 class GalleryLayout : public ::testing::TestWithParam<LayoutCase> {};
