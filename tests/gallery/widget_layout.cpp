@@ -220,6 +220,22 @@ const std::vector<LayoutCase> kCases = {
          });
          EXPECT_EQ(neighbours, 3);
      }},
+    {"FamilyRecordTextsKeepOffTheirRowsBorder", "family_member_records",
+     [](engine::Node& root) {
+         int texts = 0;
+         for (auto* frame : findNodes(root, {.picture = "data/family/member/rbg.png"})) {
+             const auto box = windowBox(*frame);
+             forEachNode(*frame->getParent(), [&](engine::Node& node) {
+                 const auto text = textOf(node);
+                 if (!isShown(node) || !text || text->empty() || node.getContentSize().width <= 0) return;
+                 ++texts;
+                 // The frame's border and its inner rule take the first 10 points of each end.
+                 EXPECT_GE(windowBox(node).getMinX(), box.getMinX() + 12) << *text;
+                 EXPECT_LE(windowBox(node).getMaxX(), box.getMaxX() - 12) << *text;
+             });
+         }
+         EXPECT_GE(texts, 5);
+     }},
 };
 
 class GalleryLayout : public ::testing::TestWithParam<LayoutCase> {};
