@@ -1,5 +1,8 @@
 #include "ui/text_node.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ui/rich_edit_layout.h"
 
 XTextNode* XTextNode::create(const std::string& text, const std::string& font, float size, engine::Size dimensions,
@@ -53,6 +56,24 @@ void XTextNode::setAlignment(XTextAlign h, XTextVAlign v) {
 
 void XTextNode::shrinkToWidth(float width, float smallest) {
     for (float size = _fontSize; size > smallest && getContentSize().width > width; --size) setFontSize(size - 1);
+}
+
+void fitRowToColumns(const std::vector<XTextNode*>& texts, const std::vector<float>& centres, float left, float right,
+                     float gap, float smallest) {
+    const std::size_t count = std::min(texts.size(), centres.size());
+    std::vector<float> half(count);
+    for (std::size_t i = 0; i < count; ++i)
+        half[i] = texts[i] && !texts[i]->getString().empty() ? texts[i]->getContentSize().width / 2 : 0;
+    const auto room = [&](std::size_t i, std::size_t j) {
+        const float distance = std::abs(centres[j] - centres[i]);
+        return distance - std::min(half[j], distance / 2);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!texts[i]) continue;
+        const float toLeft = i == 0 ? centres[i] - left : room(i, i - 1);
+        const float toRight = i + 1 == count ? right - centres[i] : room(i, i + 1);
+        texts[i]->shrinkToWidth(2 * (std::min(toLeft, toRight) - gap), smallest);
+    }
 }
 
 void XTextNode::setFontSize(float size) {

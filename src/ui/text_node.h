@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/label.h"
 #include "platform/engine/node.h"
@@ -49,3 +50,10 @@ protected:
     XTextVAlign _vAlign = XTextVAlign::Top;
     engine::Color4B _textColor{255, 255, 255, 255};
 };
+
+/// A row of texts, each centred on its column: sets each smaller, as `shrinkToWidth` does, until it keeps between
+/// `left` and `right` (in its parent's space) and at least `gap` off its neighbours' texts. Each text may take half
+/// the way to a neighbour's centre, and more where the neighbour's own text leaves room (a name beside a level of
+/// two digits). The texts and their centres are in order, from left to right.
+void fitRowToColumns(const std::vector<XTextNode*>& texts, const std::vector<float>& centres, float left, float right,
+                     float gap, float smallest);

@@ -73,6 +73,17 @@ void putUp(Driver& driver, const GalleryScreen& screen) {
     driver.step(screen.settleFrames);
 }
 
+}  // namespace
+
+bool putUpScreen(Driver& driver, const std::string& name) {
+    const auto found = registry().find(name);
+    if (found == registry().end()) return false;
+    putUp(driver, found->second);
+    return true;
+}
+
+namespace {
+
 TEST_P(Gallery, Picture) {
     const auto& screen = GetParam();
     Driver driver;

@@ -51,6 +51,9 @@ std::string galleryFolder();
 /// In a window of another size than 960 x 640, lays the game out as its launch does for that window (the design
 /// resolution and the scene and panel scales). Called after the driver is made, which sets 960 x 640 again.
 void layOutLikeTheGame();
+/// Puts the registered screen of that name up as the gallery does (laid out like the game for the driver's window)
+/// and lets it settle; false when no screen has that name.
+bool putUpScreen(Driver& driver, const std::string& name);
 
 }  // namespace mirewood_test
 

@@ -36,7 +36,7 @@ struct DrawnPanel {
 };
 
 engine::Rect worldBox(const engine::Node& node) {
-    return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+    return windowBox(node);
 }
 
 /// What a panel draws: its own box and the pictures that dress it (a bust beside a dialog, a plate above it).
@@ -95,6 +95,10 @@ bool coveredFor(const Shown& label, const engine::Rect& area, const std::vector<
 }
 
 }  // namespace
+
+engine::Rect windowBox(const engine::Node& node) {
+    return node.getNodeToWorldTransform().apply(engine::Rect({0, 0}, node.getContentSize()));
+}
 
 std::vector<std::string> labelLayoutProblems(engine::Node& root, engine::Size screen) {
     std::vector<Shown> labels;

@@ -12,4 +12,7 @@ namespace mirewood_test {
 
 std::vector<std::string> labelLayoutProblems(engine::Node& root, engine::Size screen);
 
+/// The window box of a node's own content.
+engine::Rect windowBox(const engine::Node& node);
+
 }  // namespace mirewood_test

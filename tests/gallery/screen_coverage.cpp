@@ -61,10 +61,10 @@ const std::vector<Route>& routes() {
         {"skills", [] { nav::openSkills(); }},
         {"titles", [] { nav::openTitles(); }},
         {"other role", [] { nav::openOtherRole(100200); }},
-        {"target menu", [] { nav::openTargetMenu(100200, "林波", 1, 1, 480, 400); }},
+        {"target menu", [] { nav::openTargetMenu(100200, "Lin Bo", 1, 1, 480, 400); }},
         {"friends", [] { nav::openFriends(); }},
         {"friend chat", [] { nav::openFriendChat(100200); }},
-        {"send flower", [] { nav::openSendFlower(100200, "林波", 1); }},
+        {"send flower", [] { nav::openSendFlower(100200, "Lin Bo", 1); }},
         {"mail", [] { nav::openMail(1); }},
         {"family", [] { nav::openFamily(0, 0); }},
         {"family shop", [] { nav::openFamily(10, 0); }},
@@ -99,13 +99,13 @@ const std::vector<Route>& routes() {
         {"mystery shop", [] { nav::openMysteryShop(); }},
         {"own stall", [] { nav::openOwnStall(); }},
         {"own stall panel", [] { nav::openOwnStallPanel(); }},
-        {"other stall", [] { nav::openOtherStall(100200, "林波的小摊"); }},
+        {"other stall", [] { nav::openOtherStall(100200, "Lin Bo's Stall"); }},
         {"maids", [] { nav::openMaids(); }},
         {"maid formation", [] { nav::openMaidFormation(); }},
         {"maid level-up", [] { nav::openMaidAttributes(1, 2); }},
         {"maid growth", [] { nav::openMaidAttributes(1, 3); }},
         {"maid link", [] { nav::showMaidLink(1); }},
-        {"other maids", [] { nav::openOtherMaids(100200, "林波"); }},
+        {"other maids", [] { nav::openOtherMaids(100200, "Lin Bo"); }},
         {"main menu", [] { openMainMenu(); }},
         {"world map", [] { XMap::create()->push(); }},
         {"guide book", [] { XGuideBook::create()->push(); }},
@@ -115,7 +115,7 @@ const std::vector<Route>& routes() {
         {"task link",
          [] {
              auto* card = XTaskInfoLink::create();
-             card->setup(1003, 1, "林波", "Travel to the Fen Field");
+             card->setup(1003, 1, "Lin Bo", "Travel to the Fen Field");
              card->show();
          }},
         {"welcome", [] { engine::makeInit<XWelcome>()->show(); }},

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
@@ -65,6 +66,8 @@ void place(engine::Node* node, engine::Vec2 at, engine::Vec2 anchor = {0, 0}) {
 engine::Animation* qualityAnimation(int quality) {
     return engine::AnimationCache::getInstance()->getAnimation("itemquality" + std::to_string(quality));
 }
+
+constexpr std::uint8_t kVeilOpacity = 120;
 
 void gray(engine::Node* node) {
     if (!node) return;
@@ -327,11 +330,14 @@ void XGoodsCell::setBlinkIco(bool blink) {
 void XGoodsCell::SetSelect(bool selected) {
     _selected = selected;
     _mark->setTexture("data/commonui/itemselected1.png");
+    _mark->setOpacity(255);
     _mark->setVisible(selected);
 }
 
 void XGoodsCell::SetItemMc(bool shown) {
     _mark->setTexture("data/commonui/mc.png");
+    // A veil over the goods, not a lid: the goods under it stay seen (a suit's missing piece, a sold-out offer).
+    _mark->setOpacity(kVeilOpacity);
     _mark->setVisible(shown);
 }
 
@@ -393,6 +399,7 @@ void XBagItem2::setTarget(std::function<bool(XBagItem2*)> callback) {
 
 void XBagItem2::SetCurMark(bool shown) {
     _mark->setTexture("data/commonui/quility_up.png");
+    _mark->setOpacity(255);
     _mark->setVisible(shown);
 }
 

@@ -90,7 +90,10 @@ bool XEquipSuitItem::init() {
 void XEquipSuitItem::SetSuitItem(const data::XSuitData* suit, int link) {
     if (!suit) return;
     const bool side = link == kLinkDetails;
-    addPicture(side ? "data/bag/item_group2.png" : "data/bag/item_group.png", {side ? 10.0f : 0.0f, 10});
+    // Beside the details the row is lower: its cells, title and bonus line are set a few points apart so that each
+    // keeps inside the row's frame and off its border.
+    addPicture(side ? "data/bag/item_group2.png" : "data/bag/item_group.png",
+               side ? engine::Vec2{10, 6} : engine::Vec2{0, 10});
     if (side) setContentSize({402, 140});
     const auto* bag = XBagCache::Instance();
     const auto equips = itemsHost().equips();
@@ -108,13 +111,14 @@ void XEquipSuitItem::SetSuitItem(const data::XSuitData* suit, int link) {
             cell->SetSpriteBlack();
         }
         cell->setScale(side ? 0.6f : 0.7f);
-        cell->setPosition({5 + (side ? 65.0f : 72.0f) * static_cast<float>(i), 70});
+        cell->setPosition(side ? engine::Vec2{15 + 65.0f * static_cast<float>(i), 66}
+                               : engine::Vec2{5 + 72.0f * static_cast<float>(i), 70});
         addChild(cell, 2);
     }
-    addText(this, formatText(kSuitTitle, suit->suitName), {90, 30}, 28, kOrange);
+    addText(this, formatText(kSuitTitle, suit->suitName), {90, side ? 34.0f : 30.0f}, 28, kOrange);
     addText(this,
             formatText(kSuitDesc, data::XGameConfigXml::Instance()->suitDescByRatio(suit->ratio), suit->type_desc),
-            {149, 10}, 18, kYellow);
+            {149, side ? 12.0f : 10.0f}, 18, kYellow);
 }
 
 // ---- Material rows ----

@@ -338,9 +338,10 @@ void XMainUI::addSplashTipsBoard(engine::Sprite* plate, engine::Vec2 scale) {
 void XMainUI::addSplashProgress() {
     const auto [W, H] = engine::Director::getInstance()->getWinSize();
     const float s = XGame::_uiScale;
-    // The spinner with the percent on it stands in the lower right corner, above the bar and clear of the tips'
-    // board, the portrait and its name: in the middle of the window it covered the tips.
-    const engine::Vec2 spinnerPlace{W - 80 * s, 140 * s};
+    // The spinner with the percent on it stands over the portrait and left of its name, clear of the tips' board:
+    // in the middle of the window it covered the tips, and in the lower right corner the portrait (at 960 x 640 the
+    // portrait reaches within 72 points of the right edge, the spinner's own width).
+    const engine::Vec2 spinnerPlace{W - 130 * s, H * 400 / 640};
     if (_splashSpinner == nullptr) {
         _splashSpinner = engine::Sprite::create("data/loginui/loading.png");
         _splashSpinner->setPosition(spinnerPlace);

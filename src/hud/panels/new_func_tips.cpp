@@ -11,6 +11,13 @@
 #include "ui/tips.h"
 #include "ui/ui_environment.h"
 
+namespace {
+// The card is 360 x 260 with its title along the top: the picture stands in the middle of the space between the
+// title and the button.
+constexpr engine::Vec2 kButtonAt{125, 14};
+constexpr engine::Vec2 kPictureCentre{180, 142};
+}  // namespace
+
 XNewFuncTips::XNewFuncTips() {
     setTag(kTag);
     _showPos = PANEL_POS_CENTER;
@@ -23,8 +30,10 @@ bool XNewFuncTips::init() {
     auto* mask = engine::LayerColor::create(kMaskColor, window.width * 3, window.height * 3);
     mask->setPosition({-window.width, -window.height});
     addChild(mask, -1000);
-    _ok = addButton({"data/dungeon/jhll/exit1.png", "data/dungeon/jhll/exit2.png"}, {130, -80},
-                    &XNewFuncTips::onButtonOK);
+    // The button stands on the card, at the foot of it, under the picture: below the card it read as a control of
+    // the screen behind.
+    _ok =
+        addButton({"data/dungeon/jhll/exit1.png", "data/dungeon/jhll/exit2.png"}, kButtonAt, &XNewFuncTips::onButtonOK);
     return true;
 }
 
@@ -32,7 +41,7 @@ void XNewFuncTips::setNewFunc(int id) {
     _id = id;
     const auto* entry = data::XNewFuncXml::Instance()->getNewFuncData(id);
     if (!entry) return;
-    _picture = addPicture(entry->pic, centre(120, 100), 1);
+    _picture = addPicture(entry->pic, centre(kPictureCentre.x, kPictureCentre.y), 1);
     if (!_picture) return;
     _picture->setScale(1.5f);
     if (!entry->soundeffect.empty()) {

@@ -1,5 +1,6 @@
 #include "hud/panels/world_map.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -386,7 +387,10 @@ void XMapChangeSplashLayer::loadChangeMapSplash() {
         const auto index = static_cast<std::size_t>(random()) % startUp.busts.size();
         if (auto* bust = engine::Sprite::create("data/uiframe/bust/" + std::to_string(startUp.busts[index]) + ".png")) {
             bust->setAnchorPoint({0, 0});
-            bust->setPosition({500 * sx, 80 * sy});
+            // Right of the tips' board, never under it (the board is 530 wide at the UI scale).
+            const auto* board = engine::TextureCache::getInstance()->addImage("update.png");
+            const float boardRight = 80 * sx + (board ? board->getContentSize().width * ui : 0);
+            bust->setPosition({std::max(500 * sx, boardRight + 8 * ui), 80 * sy});
             bust->setScale(ui);
             _splash->addChild(bust, 1);
         }

@@ -36,6 +36,7 @@ constexpr TextId kPkFamily{11001042};
 constexpr TextId kPkBattle{11001041};
 constexpr int kFamilyMapKind = 10;
 constexpr float kRingStep = 0.01f;
+constexpr const char* kPowerGlowSheet = "plist/uieffect/zhandouli_0.plist";
 
 engine::Sprite* frameSprite(const std::string& name, engine::Vec2 at, engine::Vec2 anchor = {0, 0}) {
     auto* sprite = engine::Sprite::createWithSpriteFrameName(name);
@@ -53,6 +54,21 @@ engine::ProgressTimer* barOf(const std::string& frame, engine::Vec2 at) {
     bar->setAnchorPoint({0, 0});
     bar->setPosition(at);
     return bar;
+}
+
+/// The bar's track: its own picture, dark, along the whole length, so that the bar's length shows when it is not
+/// full and the figure drawn on it stays on the bar.
+void addTrack(engine::Node* parent, const std::string& frame, engine::Vec2 at, int z) {
+    auto* track = frameSprite(frame, at);
+    track->setColor({40, 40, 40});
+    track->setOpacity(170);
+    parent->addChild(track, z);
+}
+
+/// The middle of a bar, where its figure is drawn.
+engine::Vec2 middleOf(const engine::ProgressTimer* bar) {
+    const auto size = bar->getContentSize();
+    return {bar->getPositionX() + size.width / 2, bar->getPositionY() + size.height / 2};
 }
 
 XTextNode* smallText(engine::Node* parent, engine::Vec2 at, float size) {
@@ -143,12 +159,17 @@ void XRoleheadLayer::buildOwn() {
     _hp = barOf("data_uiframe_mainui_hp.png", {105, 124});
     _mp = barOf("data_uiframe_mainui_mp.png", {104, 104});
     _energy = barOf("data_uiframe_mainui_tili.png", {135, 84});
+    addTrack(this, "data_uiframe_mainui_hp.png", _hp->getPosition(), 1);
+    addTrack(this, "data_uiframe_mainui_mp.png", _mp->getPosition(), 1);
+    addTrack(this, "data_uiframe_mainui_tili.png", _energy->getPosition(), 1);
     for (auto* bar : {_hp, _mp, _energy}) addChild(bar, 2);
-    _hpText = smallText(this, {165, 133}, 13);
-    _mpText = smallText(this, {165, 114}, 13);
-    _energyText = smallText(this, {165, 95}, 13);
+    // Each figure stands in the middle of its bar (the energy bar is shorter and starts further right).
+    _hpText = smallText(this, middleOf(_hp), 13);
+    _mpText = smallText(this, middleOf(_mp), 13);
+    _energyText = smallText(this, middleOf(_energy), 13);
     _wifi = frameSprite("data_uiframe_mainui_wifi.png", {6, 30});
     addChild(_wifi, 2);
+    addPowerGlow();
     _score = engine::Label::createWithBMFont("font/zdl.fnt", "0");
     _score->setAnchorPoint({0.5f, 0.5f});
     _score->setPosition({130, 40});
@@ -161,7 +182,8 @@ void XRoleheadLayer::buildOwn() {
     };
     addChild(_country, 3);
     _pkMode = XButton::create();
-    _pkMode->setup(engine::Vec2{250, 60}, pkFrame(0), pkFrame(0), "", XTextureResType::Frame);
+    // Under the country button with a little air: at y 60 the two round buttons, 44 high, lay over each other.
+    _pkMode->setup(engine::Vec2{250, 54}, pkFrame(0), pkFrame(0), "", XTextureResType::Frame);
     _pkMode->_callback = [](engine::Node*) {
         nav::openPkMode();
         return true;
@@ -176,6 +198,20 @@ void XRoleheadLayer::buildOwn() {
     addChild(touch, 5);
 }
 
+engine::Node* XRoleheadLayer::countryButton() const {
+    return _country;
+}
+
+void XRoleheadLayer::addPowerGlow() {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    if (!frames->isSpriteFramesWithFileLoaded(kPowerGlowSheet)) frames->addSpriteFramesWithFile(kPowerGlowSheet);
+    auto* animation = frames->numberedAnimation("data_uieffect_zhandouli_", 0.13f);
+    if (!animation) return;
+    _powerGlow = frameSprite("data_uieffect_zhandouli_1.png", {120, 28});
+    _powerGlow->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+    addChild(_powerGlow, 2);
+}
+
 void XRoleheadLayer::buildTarget() {
     _target = engine::Node::create();
     addChild(_target, 1);
@@ -187,8 +223,9 @@ void XRoleheadLayer::buildTarget() {
     _targetLevelText = smallText(_target, {363, 161}, 15);
     _targetName = smallText(_target, {468, 152}, 20);
     _targetHp = barOf("data_uiframe_mainui_thp.png", {433, 125});
+    addTrack(_target, "data_uiframe_mainui_thp.png", _targetHp->getPosition(), 1);
     _target->addChild(_targetHp, 2);
-    _targetHpText = smallText(_target, {484, 132}, 13);
+    _targetHpText = smallText(_target, middleOf(_targetHp), 13);
     _targetTouch = XButton::create();
     _targetTouch->setup(engine::Rect{340, 90, 80, 80}, "", "", "");
     _targetTouch->_callback = [this](engine::Node*) {

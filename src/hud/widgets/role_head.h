@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "hud/widgets/role_head_rules.h"
 #include "protocol/messages/role/m_role2_pkmodemodify_toc.h"
@@ -48,10 +49,24 @@ public:
     const XExpRing& ring() const { return _ring; }
     /// The touch area over the target's head.
     XButton* targetTouch() const { return _targetTouch; }
+    /// A bar and the figure drawn on it.
+    struct Bar {
+        engine::ProgressTimer* bar;
+        XTextNode* figure;
+    };
+    /// The own HP, MP and energy bars and the target's HP bar, for the checks of the layout.
+    std::vector<Bar> bars() const {
+        return {{_hp, _hpText}, {_mp, _mpText}, {_energy, _energyText}, {_targetHp, _targetHpText}};
+    }
+    XButton* pkModeButton() const { return _pkMode; }
+    engine::Node* countryButton() const;
+    engine::Node* powerGlow() const { return _powerGlow; }
+    engine::Node* powerFigure() const { return _score; }
 
 private:
     void buildOwn();
     void buildTarget();
+    void addPowerGlow();
     void prossAction(float dt);
     void showBar(engine::ProgressTimer* bar, XTextNode* text, std::int64_t value, std::int64_t max);
     void showTarget(const struct XHudTarget& target);
@@ -85,6 +100,7 @@ private:
     XTextNode* _energyText = nullptr;
     engine::Sprite* _wifi = nullptr;
     engine::Label* _score = nullptr;
+    engine::Sprite* _powerGlow = nullptr;
     XAniButton* _country = nullptr;
     XButton* _pkMode = nullptr;
 

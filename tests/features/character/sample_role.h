@@ -38,13 +38,13 @@ inline void fillRole(int school) {
     role = {};
     auto& base = role.m_base;
     auto& attr = role.m_attr;
-    const char* names[] = {"\u6797\u6e05\u98ce", "\u82cf\u6653\u6708", "\u77f3\u78ca"};
+    const char* names[] = {"Lin Qingfeng", "Su Xiaoyue", "Shi Lei"};
     base.m_role_id = attr.m_role_id = kRoleId;
     base.m_role_name = attr.m_role_name = names[(school - 1) % 3];
     base.m_head = school;
     base.m_faction_id = 1;
     base.m_family_id = 8;
-    base.m_family_name = "\u9752\u4e91\u95e8";
+    base.m_family_name = "Azure Cloud";
     base.m_sex = school == 2 ? 2 : 1;
     base.m_attack = 1250;
     base.m_defense = 860;

@@ -63,11 +63,11 @@ inline proto::m_family_info_toc sampleRecord() {
     proto::m_family_info_toc record;
     auto& s = record.m_summary;
     s.m_family_id = kFamilyId;
-    s.m_family_name = "青云阁";
+    s.m_family_name = "Cloud Hall";
     s.m_level = 2;
     s.m_member_num = 11;
     s.m_max_member_num = 30;
-    s.m_leader_name = "李慕白";
+    s.m_leader_name = "Li Mubai";
     s.m_funds = 1840;
     s.m_notices = {notice(2, "Strong hands wanted for the hall contest."),
                    notice(1, "Hall contest on Friday at 20:00. Bring potions and be on time.")};
@@ -85,11 +85,16 @@ inline proto::m_family_info_toc sampleRecord() {
     record.m_self_info.m_skills = {blades, rewards};
     record.m_self_info.m_field9 = 320;
     record.m_members = {
-        member(1001, "李慕白", 45, 1, 1, true, 300, 2400),  member(kOwnRoleId, "俞秀莲", 41, 2, 2, true, 180, 1460),
-        member(1003, "Tiger Wen", 39, 3, 3, true, 90, 760), member(1004, "玉娇龙", 38, 4, 2, false, 60, 540),
-        member(1005, "Old Cheng", 36, 4, 1, true, 40, 380), member(1006, "罗小虎", 35, 5, 3, true, 25, 300),
-        member(1007, "Lin Hua", 33, 5, 2, false, 0, 120),   member(1008, "贝勒", 31, 5, 1, false, 10, 90),
-        member(1009, "Ma Yun", 30, 5, 3, true, 5, 40),      member(1010, "小莲", 24, 6, 2, true, 0, 0),
+        member(1001, "Li Mubai", 45, 1, 1, true, 300, 2400),
+        member(kOwnRoleId, "Yu Xiulian", 41, 2, 2, true, 180, 1460),
+        member(1003, "Tiger Wen", 39, 3, 3, true, 90, 760),
+        member(1004, "Yu Jiaolong", 38, 4, 2, false, 60, 540),
+        member(1005, "Old Cheng", 36, 4, 1, true, 40, 380),
+        member(1006, "Tiger Luo", 35, 5, 3, true, 25, 300),
+        member(1007, "Lin Hua", 33, 5, 2, false, 0, 120),
+        member(1008, "Prince Bei", 31, 5, 1, false, 10, 90),
+        member(1009, "Ma Yun", 30, 5, 3, true, 5, 40),
+        member(1010, "Little Lotus", 24, 6, 2, true, 0, 0),
         member(1011, "Ah Fu", 22, 6, 1, false, 0, 0),
     };
     proto::p_family_build_info hall;
@@ -114,7 +119,7 @@ inline void fillSampleFamily(int ownPost = 2) {
     loadTables();
     auto* role = XRoleCache::Instance();
     role->_role.m_base.m_role_id = kOwnRoleId;
-    role->_role.m_base.m_role_name = "俞秀莲";
+    role->_role.m_base.m_role_name = "Yu Xiulian";
     role->_role.m_base.m_family_id = kFamilyId;
     role->_role.m_base.m_faction_id = 1;
     role->_role.m_attr.m_role_id = kOwnRoleId;
@@ -126,8 +131,8 @@ inline void fillSampleFamily(int ownPost = 2) {
     auto& events = XFamilyCache::Instance()->_events;
     events.clear();
     const auto now = static_cast<int>(data::tableContext().serverTime());
-    const char* texts[] = {"李慕白 founded the family.", "俞秀莲 joined the family.", "Tiger Wen gave 300 funds.",
-                           "The family hall rose to level 2.", "小莲 joined the family."};
+    const char* texts[] = {"Li Mubai founded the family.", "Yu Xiulian joined the family.", "Tiger Wen gave 300 funds.",
+                           "The family hall rose to level 2.", "Little Lotus joined the family."};
     for (int i = 0; i < 5; ++i) {
         proto::p_family_event e;
         e.m_time = now - (5 - i) * 86400;
@@ -138,8 +143,8 @@ inline void fillSampleFamily(int ownPost = 2) {
 
 inline std::vector<proto::p_family_summary> sampleFamilies() {
     std::vector<proto::p_family_summary> families;
-    const char* names[] = {"青云阁", "Iron Lotus", "白马寺", "Jade Gate", "Red Cliff", "天山派"};
-    const char* heads[] = {"李慕白", "Wu Song", "慧能", "Lady Qin", "Zhou Yu", "天山童姥"};
+    const char* names[] = {"Cloud Hall", "Iron Lotus", "White Horse", "Jade Gate", "Red Cliff", "Heavenpeak"};
+    const char* heads[] = {"Li Mubai", "Wu Song", "Huineng", "Lady Qin", "Zhou Yu", "Granny Tian"};
     const int levels[] = {2, 3, 2, 1, 1, 1};
     const int members[] = {11, 40, 18, 7, 12, 20};
     const int limits[] = {30, 40, 30, 20, 20, 20};
@@ -161,7 +166,7 @@ inline std::vector<proto::p_family_summary> sampleFamilies() {
 
 inline proto::m_family_apply_info_toc sampleApplicants() {
     proto::m_family_apply_info_toc reply;
-    const char* names[] = {"张三丰", "Swift Li", "秋月", "Stone Bao"};
+    const char* names[] = {"Zhang Sanfeng", "Swift Li", "Autumn Moon", "Stone Bao"};
     for (int i = 0; i < 4; ++i) {
         proto::p_family_apply_info a;
         a.m_role_id = 2001 + i;
@@ -209,15 +214,15 @@ inline proto::m_ranking_get_rank_toc sampleRanking(int id) {
     proto::m_ranking_get_rank_toc reply;
     reply.m_rank_id = id;
     const char* families[][3] = {{"Iron Lotus", "Wu Song", "5200"},
-                                 {"青云阁", "李慕白", "1840"},
-                                 {"白马寺", "慧能", "1500"},
+                                 {"Cloud Hall", "Li Mubai", "1840"},
+                                 {"White Horse", "Huineng", "1500"},
                                  {"Red Cliff", "Zhou Yu", "960"},
                                  {"Jade Gate", "Lady Qin", "410"}};
-    const char* people[][3] = {{"李慕白", "青云阁", "2400"},
+    const char* people[][3] = {{"Li Mubai", "Cloud Hall", "2400"},
                                {"Wu Song", "Iron Lotus", "2100"},
-                               {"俞秀莲", "青云阁", "1460"},
-                               {"慧能", "白马寺", "900"},
-                               {"Tiger Wen", "青云阁", "760"}};
+                               {"Yu Xiulian", "Cloud Hall", "1460"},
+                               {"Huineng", "White Horse", "900"},
+                               {"Tiger Wen", "Cloud Hall", "760"}};
     const int familyIds[] = {21, kFamilyId, 22, 24, 23};
     const int roleIds[] = {1001, 1101, kOwnRoleId, 1201, 1003};
     for (int i = 0; i < 5; ++i) {

@@ -31,15 +31,15 @@ inline std::vector<proto::p_letter_info> sampleLetters() {
     reward.m_attach_91000002 = 50;
     reward.m_attach_91000001_bound = 3000;
     reward.m_goods = {items_sample::sampleGoods(0, 40010002, 5), items_sample::sampleGoods(0, 30020001, 2)};
-    auto notice = letter(12, 2, "Server Notice", "The market square opens at dawn. 欢迎来到雾林!", t + 3600);
+    auto notice = letter(12, 2, "Server Notice", "The market square opens at dawn. Welcome to Mirewood!", t + 3600);
     notice.m_state = 3;
     auto report = letter(13, 3, "Sweep Report", "The sweep of the Bamboo Path is done.", t + 7200);
     report.m_attach_91000001_bound = 1200;
-    auto request = letter(14, 5, "Friend Request", "李慕白 would like to be your friend.", t + 600);
-    request.m_sender_name = "李慕白";
+    auto request = letter(14, 5, "Friend Request", "Li Mubai would like to be your friend.", t + 600);
+    request.m_sender_name = "Li Mubai";
     request.m_sub_kind = 1;
-    auto gift = letter(15, 5, "A Gift", "A little something for the road. —林月", t + 900);
-    gift.m_sender_name = "林月";
+    auto gift = letter(15, 5, "A Gift", "A little something for the road. —Lin Yue", t + 900);
+    gift.m_sender_name = "Lin Yue";
     gift.m_goods = {items_sample::sampleGoods(0, 20010001, 3)};
     return {reward, notice, report, request, gift};
 }

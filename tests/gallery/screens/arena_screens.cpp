@@ -108,7 +108,7 @@ proto::p_fight_mark_info mark(int rank, int roleId, const char* name, int realm,
 
 proto::p_jingji_self arenaSelf() {
     proto::p_jingji_self self;
-    self.m_role_name = "林风";
+    self.m_role_name = "Lin Feng";
     self.m_rank = 12;
     self.m_skin = skin(1);
     self.m_title_points = 140;
@@ -188,9 +188,9 @@ void registerScreens() {
                                            auto* rank = activities::XFYZQRankLayer::create();
                                            rank->setWorldBosstype(1);
                                            rank->show();
-                                           const char* names[] = {"赵云", "Mei Lin", "孙策", "Old Hu",
-                                                                  "周瑜", "Bai Xue", "陆逊", "Tang Yi",
-                                                                  "马超", "Ku Rong", "林风"};
+                                           const char* names[] = {"Zhao Ren", "Mei Lin", "Sun Ce",  "Old Hu",
+                                                                  "Zhou Yan", "Bai Xue", "Lu Qing", "Tang Yi",
+                                                                  "Ma Tian",  "Ku Rong", "Lin Feng"};
                                            proto::m_world_boss_fb_query_fight_mark_toc reply;
                                            const int total = 500000;
                                            for (int i = 0; i < 11; ++i) {
@@ -198,7 +198,7 @@ void registerScreens() {
                                                reply.m_marks.push_back(mark(i + 1, roleId, names[i], i % 3 + 1,
                                                                             90000 - 7500 * i, total, 300 - 20 * i));
                                            }
-                                           reply.m_kill_mark = mark(1, 20000, "赵云", 1, 0, 0, 0);
+                                           reply.m_kill_mark = mark(1, 20000, "Zhao Ren", 1, 0, 0, 0);
                                            reply.m_lucky_mark = mark(6, 20005, "Bai Xue", 3, 0, 0, 0);
                                            dispatch(reply);
                                        },
@@ -228,8 +228,8 @@ void registerScreens() {
                                            auto* result = activities::XFYZQResultLayer::create();
                                            proto::m_world_boss_fb_fight_stop_toc stop;
                                            stop.m_succ = true;
-                                           stop.m_mark = mark(4, 10021, "林风", 2, 61234, 480000, 180);
-                                           stop.m_field4 = "赵云";
+                                           stop.m_mark = mark(4, 10021, "Lin Feng", 2, 61234, 480000, 180);
+                                           stop.m_field4 = "Zhao Ren";
                                            stop.m_field5 = "Bai Xue";
                                            stop.m_field6 = "Tomorrow at 20:00";
                                            stop.m_boss_id = 1;
@@ -247,7 +247,7 @@ void registerScreens() {
                                            proto::m_jingji_info_toc info;
                                            info.m_self = arenaSelf();
                                            info.m_self.m_last_fight_time = static_cast<int>(g_clock.serverTime() - 22);
-                                           const char* names[] = {"赵云", "Mei Lin", "孙策", "Old Hu"};
+                                           const char* names[] = {"Zhao Ren", "Mei Lin", "Sun Ce", "Old Hu"};
                                            const int ranks[] = {2, 9, 14, 30};
                                            const int power[] = {25000, 16800, 9000, 15820};
                                            for (int i = 0; i < 4; ++i) {

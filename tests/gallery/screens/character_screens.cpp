@@ -69,11 +69,11 @@ void screen(const std::string& name, int school, std::function<void()> build) {
 proto::p_other_role_info otherRole() {
     proto::p_other_role_info info;
     info.m_role_id = 2002;
-    info.m_role_name = "\u82cf\u6653\u6708";
+    info.m_role_name = "Su Xiaoyue";
     info.m_skin.m_head = 2;
     info.m_level = 38;
     info.m_category = 2;
-    info.m_family_name = "\u767e\u82b1\u8c37";
+    info.m_family_name = "Hundred Blossoms";
     info.m_score = 18420;
     info.m_attack = 980;
     info.m_defense = 720;
@@ -153,7 +153,7 @@ proto::p_other_role_info otherRole() {
     });
     screen("character_role_head_menu", 1, [] {
         XFriendCache::Instance()->clear();
-        nav::openTargetMenu(9001, "\u6797\u6e05\u98ce", 2, 2, 420, 560);
+        nav::openTargetMenu(9001, "Lin Qingfeng", 2, 2, 420, 560);
     });
     return true;
 }();

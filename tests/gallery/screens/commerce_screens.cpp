@@ -228,7 +228,7 @@ proto::p_pay_count payCount(int id, int time, bool canCollect) {
         commerce::XStallRecordLayer::create()->show();
         proto::m_role_stall_history_toc history;
         const std::pair<const char*, const char*> sales[] = {
-            {"\u6797\u5c0f\u59b9", "Great Elixir"}, {"Bo", "Star Stone"}, {"\u738b\u5927\u4e3a", "Rare Robe"}};
+            {"Lin Mei", "Great Elixir"}, {"Bo", "Star Stone"}, {"Wang Dawei", "Rare Robe"}};
         int minutes = 0;
         for (const auto& [buyer, goods] : sales) {
             proto::p_stall_history_info line;
@@ -243,8 +243,8 @@ proto::p_pay_count payCount(int id, int time, bool canCollect) {
     });
     screen("commerce_stall_list", [] {
         g_commerce.stalls = {{101, "Bo's Bargains", "Bo", 20, 30},
-                             {102, "\u6797\u8bb0\u6742\u8d27", "\u6797\u5c0f\u59b9", 40, 12},
-                             {103, "Fine Blades", "\u738b\u5927\u4e3a", 8, 9}};
+                             {102, "Lin's Sundries", "Lin Mei", 40, 12},
+                             {103, "Fine Blades", "Wang Dawei", 8, 9}};
         commerce::XStallOtherLayer::create()->show();
     });
     screen("commerce_stall_browser", [] {

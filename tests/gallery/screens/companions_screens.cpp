@@ -147,20 +147,20 @@ XMaidAttrLayer* openDetail(int maidId, int page) {
     });
     screen("companions_friendly_tips", [] {
         auto* tips = XMaidFriendlyTipsLayer::create();
-        tips->setText(0xff7200, "小翠", data::XMaidFriendlyXml::Instance()->getData(3));
+        tips->setText(0xff7200, "Little Jade", data::XMaidFriendlyXml::Instance()->getData(3));
         tips->show();
     });
     screen("companions_other_maids", [] {
         auto* list = XMaidOtherLayer::create();
         list->push();
-        list->send_m_nvpu_query_tos(2002, "林平之");
+        list->send_m_nvpu_query_tos(2002, "Lin Ping");
         deliver(maids_sample::sampleOther());
     });
     screen("companions_other_catalogue", [] {
         XMaidCache::Instance()->recv_other_nvpu_info({});
         auto* list = XMaidOtherLayer::create();
         list->push();
-        list->send_m_nvpu_query_tos(2003, "岳灵珊");
+        list->send_m_nvpu_query_tos(2003, "Yue Ling");
         deliver(proto::m_nvpu_query_toc{});
     });
     screen("companions_other_detail", [] {

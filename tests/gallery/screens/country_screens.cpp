@@ -51,7 +51,7 @@ void fillCountry(bool withRecord, bool king) {
     auto& role = XRoleCache::Instance()->_role;
     role = proto::p_role{};
     role.m_base.m_role_id = kOwnId;
-    role.m_base.m_role_name = "\u6797\u6e05\u98ce";
+    role.m_base.m_role_name = "Lin Qingfeng";
     role.m_base.m_faction_id = 2;
     role.m_base.m_family_id = 12;
     role.m_base.m_pk_point = 150;
@@ -69,13 +69,13 @@ void fillCountry(bool withRecord, bool king) {
             info->m_factions.push_back(country);
         }
         auto& own = info->m_factions[1];
-        own.m_cabinet = {officer(king ? kOwnId : 3100, 1, king ? "\u6797\u6e05\u98ce" : "\u8427\u6218", 55, 1),
-                         officer(3002, 2, "\u82cf\u6653\u6708", 48, 2),
-                         officer(3003, 3, "\u6c88\u5343\u5c71", 47, 3),
-                         officer(3004, 5, "\u67f3\u5982\u70df", 41, 2),
-                         officer(3005, 7, "\u987e\u957f\u98ce", 39, 1),
-                         officer(3006, 9, "\u767d\u96ea", 36, 3)};
-        if (!king) own.m_cabinet.push_back(officer(kOwnId, 4, "\u6797\u6e05\u98ce", 42, 1));
+        own.m_cabinet = {officer(king ? kOwnId : 3100, 1, king ? "Lin Qingfeng" : "Xiao Zhan", 55, 1),
+                         officer(3002, 2, "Su Xiaoyue", 48, 2),
+                         officer(3003, 3, "Shen Qianshan", 47, 3),
+                         officer(3004, 5, "Liu Ruyan", 41, 2),
+                         officer(3005, 7, "Gu Changfeng", 39, 1),
+                         officer(3006, 9, "Bai Xue", 36, 3)};
+        if (!king) own.m_cabinet.push_back(officer(kOwnId, 4, "Lin Qingfeng", 42, 1));
     }
     XCountryCache::Instance()->recv_faction_info(info);
 }

@@ -93,12 +93,12 @@ void listOf(bool view) {
     screen("family_member_records", [] { members(family::kPageRecords); });
     screen("family_member_actions", [] {
         auto* menu = family::XFamilyRoleMenu::create();
-        menu->setup(1006, "罗小虎", 0, 3, 5);
+        menu->setup(1006, "Tiger Luo", 0, 3, 5);
         menu->show();
     });
     screen("family_member_posts", [] {
         auto* menu = family::XFamilyRoleMenu::create();
-        menu->setup(1006, "罗小虎", 0, 3, 5);
+        menu->setup(1006, "Tiger Luo", 0, 3, 5);
         menu->show();
         menu->onButtonMemberLevel();
     });

@@ -66,7 +66,7 @@ void relive(int kind, int killerKind, const char* killer) {
             hud_sample::holdShortcuts();
             auto* hud = playingHud(scene);
             hud->_shortcutLayer->refreshGroups();  // as the layout that arrives after the HUD was made does
-            hud->setChatLine("[World] 林清: Anyone for the boar hunt?");
+            hud->setChatLine("[World] Lin Qing: Anyone for the boar hunt?");
         },
     .settleFrames = 104,
 });
@@ -94,7 +94,7 @@ void relive(int kind, int killerKind, const char* killer) {
 
 [[maybe_unused]] const bool reliveNormal = registerScreen({
     .name = "hud_relive",
-    .build = [](Driver&, engine::Scene&) { relive(1, XKiller_Role, "黑风"); },
+    .build = [](Driver&, engine::Scene&) { relive(1, XKiller_Role, "Black Wind"); },
 });
 
 [[maybe_unused]] const bool reliveBoss = registerScreen({

@@ -220,7 +220,8 @@ GALLERY_SCREEN(hud_map_change_splash) {
     hud_sample::fill(scene);
     XMapChangeSplashLayer::lists() = {
         .busts = {1, 2, 3},
-        .names = {"Lin Feng", "Su Yao", "Old Qiu"},
+        // Upright names, a letter a line, as the start-up configuration gives them.
+        .names = {"I\nR\nO\nN", "J\nA\nD\nE", "B\nE\nG\nG\nA\nR"},
         .tips = {"Escort carts pay double at noon.", "Potions cool down after use.",
                  "Join a family to learn its skills.", "The map screen walks you there."}};
     auto* splash = XMapChangeSplashLayer::create();

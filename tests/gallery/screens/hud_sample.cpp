@@ -69,7 +69,7 @@ void fill(engine::Scene& scene) {
     data::XOnlineRewardXml::Instance()->loadXml();
     auto& role = XRoleCache::Instance()->_role;
     role.m_base.m_role_id = 10021;
-    role.m_base.m_role_name = "林风";
+    role.m_base.m_role_name = "Lin Feng";
     role.m_base.m_faction_id = 2;
     role.m_base.m_hp = 3120;
     role.m_base.m_max_hp = 4200;

@@ -86,14 +86,14 @@ void fillTeam(bool inTeam) {
     cache->_team.m_team_id = 7;
     cache->_team.m_leader_id = 1;
     cache->_team.m_goal_id = 2;
-    cache->_team.m_members = {member(1, "林月", 32, true), member(2, "李慕白", 30, false),
+    cache->_team.m_members = {member(1, "Lin Yue", 32, true), member(2, "Li Mubai", 30, false),
                               member(3, "Hanna", 28, false)};
-    cache->_applications = {member(4, "苏小小", 25, false), member(5, "Orrin", 27, false)};
+    cache->_applications = {member(4, "Su Xiao", 25, false), member(5, "Orrin", 27, false)};
 }
 
 std::vector<proto::p_map_role> sampleNearby() {
     std::vector<proto::p_map_role> roles;
-    const std::vector<std::pair<const char*, int>> people{{"王重阳", 1}, {"Tamsin", 3}, {"赵敏", 2}};
+    const std::vector<std::pair<const char*, int>> people{{"Wang Yang", 1}, {"Tamsin", 3}, {"Zhao Min", 2}};
     int id = 20;
     for (const auto& [name, career] : people) {
         proto::p_map_role role;
@@ -120,9 +120,9 @@ public:
     int contactsCount() const override { return static_cast<int>(book.size()); }
     std::string contactName(int i) const override { return book[static_cast<std::size_t>(i)].first; }
     std::string contactNumber(int i) const override { return book[static_cast<std::size_t>(i)].second; }
-    std::vector<std::pair<std::string, std::string>> book{{"王小明", "+86 138-0013-8000"}, {"Mira", "13900139000"},
-                                                          {"李雪", "137 0013 7000"},       {"Tobin", "13600136000"},
-                                                          {"陈静", "13500135000"},         {"Ayla", "13400134000"}};
+    std::vector<std::pair<std::string, std::string>> book{{"Wang Ming", "+86 138-0013-8000"}, {"Mira", "13900139000"},
+                                                          {"Li Xue", "137 0013 7000"},        {"Tobin", "13600136000"},
+                                                          {"Chen Jing", "13500135000"},       {"Ayla", "13400134000"}};
 };
 SamplePhone g_phone;
 
@@ -214,7 +214,7 @@ const bool registered [[maybe_unused]] = [] {
         quick->show();
         proto::m_team_query_toc reply;
         const std::vector<std::tuple<const char*, int, int, int>> teams{
-            {"林月", 32, 2, 1}, {"Orrin", 27, 3, 2}, {"苏小小", 41, 4, 3}};
+            {"Lin Yue", 32, 2, 1}, {"Orrin", 27, 3, 2}, {"Su Xiao", 41, 4, 3}};
         int id = 40;
         for (const auto& [name, level, members, goal] : teams) {
             proto::p_team_nearby nearby;

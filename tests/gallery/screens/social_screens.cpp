@@ -87,9 +87,9 @@ void sampleChat() {
     auto* chat = XChatManager::Instance();
     chat->MessageClear(kChatAll);
     chat->_currentChannel = kChatWorld;
-    const auto mei = speaker(2002, "苏小梅", 2);
+    const auto mei = speaker(2002, "Su Mei", 2);
     const auto bo = speaker(2003, "Bo the Smith", 3);
-    chat->recv_chat_in_channel(line("channel_world", mei, "谁要一起去打野猪？ Anyone for the boars? &03", 600));
+    chat->recv_chat_in_channel(line("channel_world", mei, "Anyone for the boars? &03", 600));
     chat->recv_chat_in_channel(
         line("channel_world", bo,
              "Selling <font color=\"0xff008aff\"><a href=\"event:viewitem,12\">[Iron Sword]</a></font>"
@@ -100,14 +100,15 @@ void sampleChat() {
     chat->recv_chat_in_channel(
         line("channel_family_7", speaker(kOwnId, "Lin Feng", 1), "Family hunt tonight at eight, bring potions!", 200));
     chat->recv_chat_in_channel(
-        line("channel_world", mei, "|yv_voice_msg_|http://127.0.0.1:8080/voice/clip?id=3|2500|我在村口等你", 120));
+        line("channel_world", mei,
+             "|yv_voice_msg_|http://127.0.0.1:8080/voice/clip?id=3|2500|Waiting at the village gate", 120));
     chat->recv_chat_in_channel(line("channel_world", bo,
                                     "A very long line to show how the bubble grows with its text: the river road is "
                                     "washed out, so take the hill path past the old shrine and the pines, then turn "
                                     "left at the bridge where the lanterns hang.",
                                     60));
     chat->addSystemMessage("You gained Red Rose x2.");
-    chat->addSystemMessage("你获得了 银两 x500");
+    chat->addSystemMessage("You gained Silver x500.");
 }
 
 void sampleFriends() {
@@ -129,22 +130,22 @@ void sampleFriends() {
         info.m_time = now() - 86400 * 12;
         list->m_friends.push_back(info);
     };
-    add(2002, "苏小梅", 2, 35, 1, true, 128);
+    add(2002, "Su Mei", 2, 35, 1, true, 128);
     add(2003, "Bo the Smith", 3, 28, 1, false, 40);
     add(2004, "Wu Ying", 1, 41, 1, true, 260);
-    add(2005, "黑风", 3, 44, 2, true, 5);
+    add(2005, "Black Wind", 3, 44, 2, true, 5);
     list->m_max_friends = 50;
     list->m_charm = 96;
     proto::p_flower_record gift;
     gift.m_sender_id = kOwnId;
     gift.m_sender_name = "Lin Feng";
     gift.m_receiver_id = 2002;
-    gift.m_receiver_name = "苏小梅";
+    gift.m_receiver_name = "Su Mei";
     gift.m_item_type_id = 80010001;
     gift.m_send_time = now() - 3 * 86400;
     list->m_flower_records.push_back(gift);
     gift.m_sender_id = 2002;
-    gift.m_sender_name = "苏小梅";
+    gift.m_sender_name = "Su Mei";
     gift.m_receiver_id = kOwnId;
     gift.m_receiver_name = "Lin Feng";
     gift.m_item_type_id = 80010002;
@@ -161,10 +162,10 @@ void sampleFriends() {
         friends->recv_chat_in_pairs(m);
     };
     const auto own = speaker(kOwnId, "Lin Feng", 1);
-    const auto mei = speaker(2002, "苏小梅", 2);
-    whisper(mei, own, "你好！Are you free for the dungeon?", 500);
+    const auto mei = speaker(2002, "Su Mei", 2);
+    whisper(mei, own, "Hello! Are you free for the dungeon?", 500);
     whisper(own, mei, "Yes, give me five minutes.", 400);
-    whisper(mei, own, "yv_voice_msg_|http://127.0.0.1:8080/voice/clip?id=4|4200|好的，我等你", 300);
+    whisper(mei, own, "yv_voice_msg_|http://127.0.0.1:8080/voice/clip?id=4|4200|Fine, I will wait", 300);
 }
 
 void closeAll(mirewood_test::Driver&) {
@@ -228,7 +229,7 @@ const bool registered = [] {
     screen("loudspeaker", [] {
         if (auto* dialog = XSendLabaLayer::create()) {
             dialog->show();
-            dialog->input()->setString("Selling roses at the Mossbrook well! 玫瑰便宜卖");
+            dialog->input()->setString("Selling roses at the Mossbrook well! Cheap!");
         }
     });
     screen("big_face", [] {
@@ -249,8 +250,8 @@ const bool registered = [] {
             panel->show();
             proto::m_friend_recommend_toc page;
             for (const auto& [id, name, category, level] :
-                 {std::tuple{3001, "林小虎", 1, 22}, std::tuple{3002, "Ada Stone", 2, 31},
-                  std::tuple{3003, "风清扬", 3, 45}, std::tuple{3004, "Tam", 1, 18},
+                 {std::tuple{3001, "Lin Hu", 1, 22}, std::tuple{3002, "Ada Stone", 2, 31},
+                  std::tuple{3003, "Feng Qing", 3, 45}, std::tuple{3004, "Tam", 1, 18},
                   std::tuple{3005, "Quill Reed", 2, 27}}) {
                 proto::p_friend_info info;
                 info.m_role_id = id;
@@ -260,14 +261,14 @@ const bool registered = [] {
                 info.m_level = level;
                 page.m_roles.push_back(info);
             }
-            XFriendCache::Instance()->_askedNames = {"风清扬"};
+            XFriendCache::Instance()->_askedNames = {"Feng Qing"};
             deliver(page);
         }
     });
     screen("send_flowers", [] {
         sampleFriends();
         if (auto* dialog = XSendFlower::create()) {
-            dialog->setup(2002, "苏小梅", 2);
+            dialog->setup(2002, "Su Mei", 2);
             dialog->show();
         }
     });

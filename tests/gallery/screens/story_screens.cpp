@@ -25,7 +25,7 @@
              scene.addChild(story, 1);
              story->setVisible(true);
              story->showStoryPanel(true);
-             story->spriteBustTalk(UTF2GBK("守门人"), 2, "The mist is rising again. Few walk this road at dusk.");
+             story->spriteBustTalk(UTF2GBK("Gatekeeper"), 2, "The mist is rising again. Few walk this road at dusk.");
          },
      .settleFrames = 30});
 

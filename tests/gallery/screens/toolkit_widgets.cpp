@@ -94,7 +94,8 @@ GALLERY_SCREEN(toolkit_list) {
     scene.addChild(layer);
     CCXList* list = layer->addList({80, 60, 440, 500}, {420, 64}, 1, {0, 8});
     list->setItemBg("data/ccx/rowbg1.png", "data/ccx/rowbg2.png");
-    const char* names[] = {"龙虎", "云天", "Ashfield", "青松", "Marrow Gate", "长风", "Thornmere", "月花", "浩然"};
+    const char* names[] = {"Tigerfang", "Cloudreach", "Ashfield",  "Greenpine", "Marrow Gate",
+                           "Longwind",  "Thornmere",  "Moonbloom", "Haoran"};
     int level = 12;
     for (const char* name : names) {
         auto* row = XLayer::create();
@@ -133,7 +134,7 @@ GALLERY_SCREEN(toolkit_tabs_and_field) {
     auto* typed = XTextField::textFieldWithPlaceHolder("", {280, 40}, XTextAlign::Left, "fonts/wqy-microhei.ttc", 24);
     typed->setPosition({130, 304});
     typed->setAnchorPoint({0, 0});
-    typed->setString("刚强 Ironhand");
+    typed->setString("Gang Ironhand");
     layer->addChild(typed, 2);
 
     auto* checked = XCheckBox::create();

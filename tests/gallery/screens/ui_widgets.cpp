@@ -123,7 +123,7 @@ GALLERY_SCREEN(ui_page_under_dialog) {
             edit->setString(
                 "<a href='role:1'><font color=#66CCFF>Lin Feng</font></a>: ready &01 &12 for the "
                 "dungeon?\n<a href='item:9'><font color=#FF9900>[Jade Sword]</font></a> drops at "
-                "\xe6\x9e\x97\xe4\xb8\xad &05");
+                "the Deepwood &05");
             edit->setPosition({60, 150});
             scene.addChild(edit);
             auto* strip = XMarqueeTips::create();

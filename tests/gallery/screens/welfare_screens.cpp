@@ -108,8 +108,8 @@ void screen(const char* name, std::function<void()> build) {
 }
 
 std::vector<proto::p_rank_row> rankRows(int count, bool arena) {
-    const char* names[] = {"苏婉", "林风", "赵天", "王青", "陈雪", "李牧",
-                           "周岚", "吴越", "郑远", "孙瑶", "钱宁", "冯凌"};
+    const char* names[] = {"Su Wan",   "Lin Feng", "Zhao Tian",  "Wang Qing", "Chen Xue",  "Li Mu",
+                           "Zhou Lan", "Wu Yue",   "Zheng Yuan", "Sun Yao",   "Qian Ning", "Feng Ling"};
     std::vector<proto::p_rank_row> rows;
     for (int i = 0; i < count; ++i) {
         std::vector<std::string> columns{names[i % 12], std::to_string(i % 3 + 1),

@@ -6,6 +6,7 @@
 #include "foundation/string_utils.h"
 #include "ui/language_manager.h"
 #include "ui/text_format.h"
+#include "ui/text_node.h"
 
 namespace activities {
 
@@ -14,6 +15,9 @@ namespace {
 constexpr int kSchoolNames = 12000060;
 constexpr int kArenaTitles = 11000400;
 constexpr float kRowFont = 22;
+constexpr float kSmallestFont = 14;
+constexpr float kTextInset = 8;
+constexpr float kTextGap = 8;
 const engine::Color3B kOwnColour{8, 211, 255};
 const engine::Color3B kMedalColours[3] = {{255, 74, 3}, {188, 6, 255}, {1, 231, 44}};
 
@@ -62,6 +66,8 @@ void XRankRow::SetRankData(int roleId, const std::vector<std::string>& values, i
     const auto texts = columnTexts(values);
     _labels[0]->setString(std::to_string(rank));
     for (std::size_t i = 0; i < texts.size() && i + 1 < _labels.size(); ++i) _labels[i + 1]->setString(texts[i]);
+    // A long name or school is set smaller rather than run into its neighbour.
+    fitRowToColumns(_labels, columns(), kTextInset, kSize.width - kTextInset, kTextGap, kSmallestFont);
 }
 
 void XRankRow::SetMyRankColor() {

@@ -24,6 +24,7 @@ constexpr TextId kCareer{12000060};
 constexpr TextId kLevel{17000034};
 constexpr TextId kFamily{11000233};
 constexpr TextId kNoFamily{11000087};
+constexpr float kPanelRight = 940;  // inside the panel's frame
 constexpr int kLookupView = 1;
 constexpr std::uint64_t kDollOptions = 0x1010100000;
 constexpr engine::Vec2 kRowsOrigin{505, 23};
@@ -130,6 +131,8 @@ void XOtherRoleLayer::setInfo(const proto::p_other_role_info& info) {
     score->setTag(kScoreTag);
     addChild(score, 20);
     _family->setString(info.m_family_name.empty() ? textOf(kNoFamily) : formatText(kFamily, info.m_family_name));
+    // A long family name is set smaller rather than run past the panel's edge.
+    _family->shrinkToWidth(kPanelRight - _family->getPositionX(), 16);
     for (std::size_t row = 0; row < kAttributeRows.size(); ++row) {
         _values[row]->setString(formatText("%d", rowAt(row).other(info)));
     }

@@ -46,6 +46,7 @@ constexpr int kEquipText = 11000470;
 constexpr int kHelpPage = 16;
 constexpr int kFormMaterial = 4;
 constexpr engine::Rect kListArea{27, 35, 256, 490};
+constexpr float kTypePlateText = 56;  // the kind's room on its plate, 64 wide
 constexpr engine::Size kRowSize{256, 114};
 constexpr float kNameWidth = 140;
 const engine::Color3B kRed{255, 0, 0};
@@ -179,10 +180,13 @@ bool XSkillItem::init() {
     _icon = engine::Sprite::create();
     place(_icon, {10, 10}, 2);
     place(engine::Sprite::create("data/skill/frame1.png"), {5, 5}, 3);
-    place(engine::Sprite::create("data/skill/type.png"), {5, 5}, 4);
+    auto* plate = engine::Sprite::create("data/skill/type.png");
+    place(plate, {5, 5}, 4);
     _type = XTextNode::create("", XFontManager::TTFFont(), 20);
     _type->setTextColor({0, 255, 0, 255});
-    place(_type, {14, 12}, 5);
+    // The kind stands in the middle of its plate, so that its letters keep on it.
+    const auto plateSize = plate->getContentSize();
+    place(_type, {5 + plateSize.width / 2, 5 + plateSize.height / 2}, 5, {0.5f, 0.5f});
     _equipped = engine::Sprite::create("data/skill/yzb.png");
     place(_equipped, {75, 25}, 5);
     _equipped->setVisible(false);
@@ -203,6 +207,7 @@ void XSkillItem::setup(int skillId) {
     const auto* r = row(skillId, learned > 0 ? learned : 1);
     if (r == nullptr) return;
     _type->setString(r->skill_attr);
+    _type->shrinkToWidth(kTypePlateText, 12);
     // A long name takes a smaller size, so that it keeps right of the icon.
     float size = 30;
     while (size > 20 && XTextNode::measure(r->name, size) > kNameWidth) size -= 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "data/game_config.h"
 #include "data/table_context.h"
@@ -16,6 +17,7 @@
 #include "features/services/game_services.h"
 #include "features/social/friends/friend_cache.h"
 #include "platform/engine/director.h"
+#include "platform/engine/sprite.h"
 #include "protocol/messages/family_country/m_family_fire_tos.h"
 #include "protocol/messages/family_country/m_family_member_change_tos.h"
 #include "protocol/messages/family_country/m_family_quit_tos.h"
@@ -37,7 +39,9 @@ constexpr TextId kDaysOffline{11005041};
 constexpr TextId kFireQuestion{11000130};
 constexpr TextId kHeadQuestion{11000129};
 constexpr engine::Size kRowSize{917, 56};
-constexpr float kRowInset = 12;  // the row's line is drawn this far in from each end
+constexpr float kLineInset = 12;  // the row's line is drawn this far in from each end
+// The line's inner rule lies 8 in from its edge; texts keep inside it.
+constexpr float kTextInset = kLineInset + 8;
 constexpr float kColumnGap = 6;
 constexpr int kFriendRelation = 1;
 constexpr float kHeadSize = 90;
@@ -51,8 +55,8 @@ struct Column {
 };
 // The columns stand evenly across the row, so that a class or country name of the text table fits its column.
 constexpr Column kColumns[9] = {
-    {55, 13, 11000252, 0, "data/family/member/1.png"},   {140, 98, 11000299, 1, "data/family/member/5.png"},
-    {230, 188, 12000060, 2, "data/family/member/5.png"}, {325, 283, 11005009, 3, "data/family/member/5.png"},
+    {70, 28, 11000252, 0, "data/family/member/1.png"},   {155, 113, 11000299, 1, "data/family/member/5.png"},
+    {238, 196, 12000060, 2, "data/family/member/5.png"}, {330, 288, 11005009, 3, "data/family/member/5.png"},
     {415, 373, 11000735, 4, "data/family/member/3.png"}, {500, 458, 11000736, 5, "data/family/member/3.png"},
     {600, 558, 11005011, 0, "data/family/member/5.png"}, {722, 680, 11005012, 0, "data/family/member/5.png"},
     {855, 813, 11005013, 0, "data/family/member/1.png"},
@@ -160,11 +164,12 @@ XFamilyRoleListItem* XFamilyRoleListItem::create() {
 bool XFamilyRoleListItem::init() {
     if (!XSelectLayer::init()) return false;
     setContentSize(kRowSize);
-    if (auto* line = XSprite::create("data/family/member/line.png")) {
-        // The row picture is shared with the shorter rows of the family page: it is drawn to this row's width.
+    if (auto* line = engine::Scale9Sprite::create("data/family/member/line.png")) {
+        // The row picture is shared with the shorter rows of the family page: it is stretched to this row's width
+        // in nine parts, so that its border keeps its width and its rule stays where the texts expect it.
         line->setAnchorPoint({0, 0});
-        line->setPosition({12, 0});
-        if (line->getContentSize().width > 0) line->setScaleX((kRowSize.width - 24) / line->getContentSize().width);
+        line->setPosition({kLineInset, 0});
+        line->setPreferredSize({kRowSize.width - 2 * kLineInset, line->getOriginalSize().height});
         addChild(line);
     }
     _select = XSprite::create("data/family/member/select.png");
@@ -202,13 +207,11 @@ void XFamilyRoleListItem::setup(const proto::p_role_member_list& member) {
     _labels[7]->setString(formatText(kDaysOffline, daysBetween(member.m_field6, clock.serverTime())));
     _labels[8]->setString(joinDate(clock.localTime(member.m_field12)));
     if (member.m_role_id == ownRoleId()) paint(all, kOwnColour);
-    // A long value is set smaller until it keeps to its column, between its neighbours and inside the row's line.
-    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-        const float left = i == 0 ? kColumns[i].x - kRowInset : (kColumns[i].x - kColumns[i - 1].x) / 2;
-        const float right = i + 1 == std::size(kColumns) ? kRowSize.width - kRowInset - kColumns[i].x
-                                                         : (kColumns[i + 1].x - kColumns[i].x) / 2;
-        _labels[i]->shrinkToWidth(2 * std::min(left, right) - kColumnGap, 12);
-    }
+    // A long value is set smaller until it keeps between its neighbours and inside the row's line.
+    std::vector<XTextNode*> texts(std::begin(_labels), std::end(_labels));
+    std::vector<float> centres;
+    for (const auto& column : kColumns) centres.push_back(column.x);
+    fitRowToColumns(texts, centres, kTextInset, kRowSize.width - kTextInset, kColumnGap, 12);
 }
 
 // --- The member list -----------------------------------------------------------------------------------------

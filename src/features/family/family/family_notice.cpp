@@ -17,6 +17,7 @@ namespace {
 
 constexpr TextId kEventLine{11005034};
 constexpr engine::Size kRowSize{885, 44};
+constexpr float kLineInset = 18;  // the row frame's border and a little air
 constexpr int kNoticeKind = 1;
 
 }  // namespace
@@ -93,7 +94,8 @@ void XFamilyEventRecordLayer::recv_m_family_event_list_toc(const proto::m_family
         auto* row = XLayer::create();
         row->setContentSize(kRowSize);
         row->addPicture("data/family/member/rbg.png", {0, 0});
-        auto* line = row->addRichEdit({{0, -17}, {885, 50}}, 20, 0xFFFFFF);
+        // The text keeps inside the row's frame, a little in from its border.
+        auto* line = row->addRichEdit({{kLineInset, -17}, {885 - 2 * kLineInset, 50}}, 20, 0xFFFFFF);
         line->setString(text);
         _list->addItem(row);
         _rows.push_back(text);

@@ -332,7 +332,8 @@ bool XMailLayer::init() {
                     {40, 550}, {140, 0}, [this](int index) {
                         if (index + 1 != _page) setChild(index + 1);
                     });
-    for (int i = 0; i < 3; ++i) _tabs->tab(i)->bindTips("data/commonui/info.png", {90, 26});
+    // The red dot sits on each tab's corner, clear of its caption.
+    for (int i = 0; i < 3; ++i) _tabs->tab(i)->bindCornerTips("data/commonui/info.png");
     addButton({"data/mail/onekey1.png", "data/mail/onekey2.png", ""}, {600, 530}, &XMailLayer::onButtonClickOnekey);
     _list = addList({32, 40, 248, 490}, XMailItem::kSize, 1, {6, 6});
     _list->setScrollBarVisible(false);

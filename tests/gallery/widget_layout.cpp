@@ -1,0 +1,254 @@
+// The layouts that players found wrong, held on the gallery's screens with their sample data: pictures that lay
+// over each other, a figure off its bar, a button off its card, goods hidden under their veil, member rows whose
+// texts touch their frame. ctest runs these in the 960 x 640 window and again in 1280 x 720.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "features/activities/rankings/rank_rows.h"
+#include "features/family/family/family_members.h"
+#include "gallery/gallery.h"
+#include "gallery/label_layout.h"
+#include "hud/widgets/role_head.h"
+#include "platform/engine/progress_timer.h"
+#include "support/driver.h"
+#include "support/node_finder.h"
+#include "ui/button.h"
+#include "ui/text_node.h"
+
+namespace mirewood_test {
+namespace {
+
+template <class T>
+std::vector<T*> nodesOf(engine::Node& root) {
+    std::vector<T*> found;
+    forEachNode(root, [&](engine::Node& node) {
+        if (auto* typed = dynamic_cast<T*>(&node); typed && isShown(node)) found.push_back(typed);
+    });
+    return found;
+}
+
+std::string where(const engine::Rect& r) {
+    return "(" + std::to_string(int(r.getMinX())) + "," + std::to_string(int(r.getMinY())) + " " +
+           std::to_string(int(r.size.width)) + "x" + std::to_string(int(r.size.height)) + ")";
+}
+
+/// The two boxes share more than a point or two of each side.
+bool meet(const engine::Rect& a, const engine::Rect& b) {
+    return std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) > 2 &&
+           std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > 2;
+}
+
+bool within(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.getMinX() >= outer.getMinX() - 1 && inner.getMaxX() <= outer.getMaxX() + 1 &&
+           inner.getMinY() >= outer.getMinY() - 1 && inner.getMaxY() <= outer.getMaxY() + 1;
+}
+
+XRoleheadLayer& roleHead(engine::Node& root) {
+    const auto heads = nodesOf<XRoleheadLayer>(root);
+    EXPECT_EQ(heads.size(), 1u);
+    return *heads.front();
+}
+
+struct LayoutCase {
+    std::string name;
+    /// The gallery screen it is held on.
+    std::string screen;
+    std::function<void(engine::Node& root)> check;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<LayoutCase> kCases = {
+    {"RoleHeadFiguresStandInTheMiddleOfTheirBarsOverATrack", "hud_role_head",
+     [](engine::Node& root) {
+         for (const auto& [bar, figure] : roleHead(root).bars()) {
+             const auto barBox = windowBox(*bar);
+             const auto figureBox = windowBox(*figure);
+             SCOPED_TRACE(figure->getString());
+             EXPECT_NEAR(figureBox.getMidX(), barBox.getMidX(), 2) << where(figureBox) << " on " << where(barBox);
+             EXPECT_NEAR(figureBox.getMidY(), barBox.getMidY(), 2) << where(figureBox) << " on " << where(barBox);
+             EXPECT_TRUE(
+                 within({figureBox.getMinX(), barBox.getMinY(), figureBox.size.width, barBox.size.height}, barBox))
+                 << where(figureBox) << " runs past " << where(barBox);
+             // The whole length of the bar shows, also where it is not filled.
+             bool track = false;
+             for (const auto& sibling : bar->getParent()->getChildren()) {
+                 if (sibling.get() != bar && sibling->getLocalZOrder() < bar->getLocalZOrder() && isShown(*sibling) &&
+                     within(windowBox(*sibling), barBox) && within(barBox, windowBox(*sibling)))
+                     track = true;
+             }
+             EXPECT_TRUE(track) << "no track under the bar " << where(barBox);
+         }
+     }},
+    {"ThePkButtonKeepsOffTheBattlePowerAndItsGlow", "hud_role_head",
+     [](engine::Node& root) {
+         auto& head = roleHead(root);
+         ASSERT_TRUE(isShown(*head.pkModeButton())) << "the sample role is past the PK gate";
+         ASSERT_NE(head.powerGlow(), nullptr);
+         ASSERT_TRUE(isShown(*head.powerGlow()));
+         const auto pk = windowBox(*head.pkModeButton());
+         for (const engine::Node* power : {head.powerGlow(), head.powerFigure()})
+             EXPECT_FALSE(meet(pk, windowBox(*power))) << where(pk) << " over " << where(windowBox(*power));
+         EXPECT_FALSE(meet(pk, windowBox(*head.countryButton())));
+     }},
+    {"TheNewFunctionButtonStandsOnItsCard", "hud_new_function",
+     [](engine::Node& root) {
+         const auto cards = findNodes(root, {.picture = "data/newfunc/bg.png"});
+         const auto buttons = findNodes(root, {.picture = "data/dungeon/jhll/exit1.png"});
+         ASSERT_EQ(cards.size(), 1u);
+         ASSERT_EQ(buttons.size(), 1u);
+         const auto card = windowBox(*cards[0]);
+         EXPECT_TRUE(within(windowBox(*buttons[0]), card)) << where(windowBox(*buttons[0])) << " off " << where(card);
+     }},
+    {"TheSuitsMissingPiecesShowUnderTheirVeil", "items_equip_details_suit",
+     [](engine::Node& root) {
+         const auto veils = findNodes(root, {.picture = "data/commonui/mc.png"});
+         ASSERT_FALSE(veils.empty()) << "the sample suit has pieces that are not worn";
+         for (const auto* veil : veils) EXPECT_LE(veil->getDisplayedOpacity(), 160) << "the veil hides the goods";
+     }},
+    {"TheCharactersSuitListShowsItsMissingPieces", "character_suits",
+     [](engine::Node& root) {
+         const auto veils = findNodes(root, {.picture = "data/commonui/mc.png"});
+         ASSERT_FALSE(veils.empty());
+         for (const auto* veil : veils) EXPECT_LE(veil->getDisplayedOpacity(), 160);
+     }},
+    {"FamilyMemberTextsKeepInsideTheRowsFrameAndApart", "family_members",
+     [](engine::Node& root) {
+         // The row's frame starts 12 in from each end and its inner rule lies 8 further in.
+         constexpr float kInner = 20;
+         const auto rows = nodesOf<family::XFamilyRoleListItem>(root);
+         ASSERT_GE(rows.size(), 5u);
+         for (auto* row : rows) {
+             const float width = row->getContentSize().width;
+             std::vector<engine::Rect> boxes;
+             for (int column = 0; column < 9; ++column) {
+                 auto* label = row->label(column);
+                 if (label->getString().empty()) continue;
+                 const auto box = label->getBoundingBox();
+                 EXPECT_GE(box.getMinX(), kInner) << label->getString();
+                 EXPECT_LE(box.getMaxX(), width - kInner) << label->getString();
+                 for (const auto& other : boxes) EXPECT_FALSE(box.intersectsRect(other)) << label->getString();
+                 boxes.push_back(box);
+             }
+         }
+     }},
+    {"TheMapChangeSplashPortraitKeepsOffTheTipsBoard", "hud_map_change_splash",
+     [](engine::Node& root) {
+         const auto boards = findNodes(root, {.picture = "update.png"});
+         ASSERT_EQ(boards.size(), 1u);
+         const auto board = windowBox(*boards[0]);
+         int portraits = 0;
+         forEachNode(root, [&](engine::Node& node) {
+             const auto file = pictureFileOf(node);
+             if (!isShown(node) || !file || file->rfind("data/uiframe/bust/", 0) != 0) return;
+             ++portraits;
+             EXPECT_FALSE(meet(windowBox(node), board)) << where(windowBox(node)) << " under " << where(board);
+         });
+         EXPECT_EQ(portraits, 1);
+     }},
+    {"RankingTextsKeepOffEachOther", "rank_arena",
+     [](engine::Node& root) {
+         const auto rows = nodesOf<activities::XRankRow>(root);
+         ASSERT_GE(rows.size(), 5u);
+         for (const auto* row : rows) {
+             const auto& labels = row->labels();
+             for (std::size_t i = 1; i < labels.size(); ++i) {
+                 const auto left = labels[i - 1]->getBoundingBox();
+                 const auto right = labels[i]->getBoundingBox();
+                 if (labels[i - 1]->getString().empty() || labels[i]->getString().empty()) continue;
+                 EXPECT_GE(right.getMinX() - left.getMaxX(), 4)
+                     << labels[i - 1]->getString() << " | " << labels[i]->getString();
+             }
+         }
+     }},
+    {"MailTabsRedDotsKeepOffTheirCaptions", "mail_social_gift",
+     [](engine::Node& root) {
+         int dots = 0;
+         for (auto* dot : findNodes(root, {.picture = "data/commonui/info.png"})) {
+             auto* tab = dynamic_cast<XButton*>(dot->getParent());
+             if (!tab) continue;
+             ++dots;
+             // The caption is drawn in the middle of the tab's picture.
+             const auto box = windowBox(*tab);
+             const engine::Rect caption{box.getMinX() + box.size.width * 0.22f, box.getMinY() + box.size.height * 0.2f,
+                                        box.size.width * 0.56f, box.size.height * 0.6f};
+             EXPECT_FALSE(meet(windowBox(*dot), caption)) << where(windowBox(*dot)) << " over " << where(caption);
+         }
+         EXPECT_GE(dots, 2);
+     }},
+    {"SkillKindsKeepOnTheirPlates", "character_skills",
+     [](engine::Node& root) {
+         int plates = 0;
+         for (auto* plate : findNodes(root, {.picture = "data/skill/type.png"})) {
+             const auto plateBox = windowBox(*plate);
+             for (const auto& sibling : plate->getParent()->getChildren()) {
+                 auto* kind = dynamic_cast<XTextNode*>(sibling.get());
+                 if (!kind || kind->getString().empty()) continue;
+                 const auto box = windowBox(*kind);
+                 if (!plateBox.containsPoint({box.getMidX(), box.getMidY()})) continue;
+                 ++plates;
+                 EXPECT_TRUE(within(box, plateBox))
+                     << kind->getString() << " " << where(box) << " on " << where(plateBox);
+             }
+         }
+         EXPECT_GE(plates, 3);
+     }},
+    {"TheLoadingSpinnerKeepsOffThePortraitItsNameAndTheTips", "hud_loading",
+     [](engine::Node& root) {
+         const auto spinners = findNodes(root, {.picture = "data/loginui/loading.png"});
+         ASSERT_EQ(spinners.size(), 1u);
+         // Round: its box while it turns is the box of the unturned picture.
+         const auto size = spinners[0]->getContentSize();
+         const auto centre = spinners[0]->getParent()->convertToWorldSpace(spinners[0]->getPosition());
+         const engine::Rect spinner{centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height};
+         int neighbours = 0;
+         forEachNode(root, [&](engine::Node& node) {
+             const auto file = pictureFileOf(node);
+             if (!isShown(node) || !file) return;
+             if (file->rfind("data/uiframe/bust/", 0) != 0 && *file != "namebg.png" && *file != "update.png") return;
+             ++neighbours;
+             EXPECT_FALSE(meet(spinner, windowBox(node)))
+                 << where(spinner) << " over " << *file << " " << where(windowBox(node));
+         });
+         EXPECT_EQ(neighbours, 3);
+     }},
+    {"FamilyRecordTextsKeepOffTheirRowsBorder", "family_member_records",
+     [](engine::Node& root) {
+         int texts = 0;
+         for (auto* frame : findNodes(root, {.picture = "data/family/member/rbg.png"})) {
+             const auto box = windowBox(*frame);
+             forEachNode(*frame->getParent(), [&](engine::Node& node) {
+                 const auto text = textOf(node);
+                 if (!isShown(node) || !text || text->empty() || node.getContentSize().width <= 0) return;
+                 ++texts;
+                 // The frame's border and its inner rule take the first 10 points of each end.
+                 EXPECT_GE(windowBox(node).getMinX(), box.getMinX() + 12) << *text;
+                 EXPECT_LE(windowBox(node).getMaxX(), box.getMaxX() - 12) << *text;
+             });
+         }
+         EXPECT_GE(texts, 5);
+     }},
+};
+
+class GalleryLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(GalleryLayout, Holds) {
+    const auto& c = GetParam();
+    Driver driver;
+    ASSERT_TRUE(putUpScreen(driver, c.screen)) << c.screen;
+    c.check(*driver.scene());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GalleryLayout, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace mirewood_test
