@@ -1,10 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/byte_array.h"
@@ -27,6 +30,31 @@
 
 namespace proto {
 
+namespace term_words {
+
+// Words of up to eight bytes as memcpy loads them on this machine, for comparing a short term in one step.
+constexpr std::uint64_t byteIn(std::size_t i, int b) {
+    const std::size_t shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+    return std::uint64_t{static_cast<unsigned char>(b)} << shift;
+}
+constexpr std::uint64_t wordOf(std::initializer_list<int> bytes) {
+    std::uint64_t w = 0;
+    std::size_t i = 0;
+    for (const int b : bytes) w |= byteIn(i++, b);
+    return w;
+}
+constexpr std::uint64_t firstBytes(std::size_t n) {
+    std::uint64_t w = 0;
+    for (std::size_t i = 0; i < n; ++i) w |= byteIn(i, 0xff);
+    return w;
+}
+constexpr std::uint64_t kTrueAtom = wordOf({kAtomExt, 0, 4, 't', 'r', 'u', 'e'});
+constexpr std::uint64_t kFalseAtom = wordOf({kAtomExt, 0, 5, 'f', 'a', 'l', 's', 'e'});
+constexpr std::uint64_t kTrueUtf8Atom = wordOf({kSmallAtomUtf8Ext, 4, 't', 'r', 'u', 'e'});
+constexpr std::uint64_t kFalseUtf8Atom = wordOf({kSmallAtomUtf8Ext, 5, 'f', 'a', 'l', 's', 'e'});
+
+}  // namespace term_words
+
 class TermCursor {
 public:
     /// Reads from the buffer's read index, which it moves to where the cursor stopped when it ends.
@@ -37,19 +65,20 @@ public:
     TermCursor& operator=(const TermCursor&) = delete;
 
     MIREWOOD_INLINE void field(int& v) {
-        if (left() >= 5 && quickInteger(_at, v)) return;
+        if (left() >= 5 && quick(_at, v)) return;
         v = intFallback();
     }
-    /// A run of int fields: when the bytes of all of them written in full are there, each that is a small or 32-bit
-    /// integer is read straight from them, up to the first that is not. How many were read; the caller reads the
-    /// rest with field(), which is what field() would have read for all of them.
-    template <class... Ints>
-    MIREWOOD_INLINE int integers(Ints&... v) {
-        if (left() < 5 * sizeof...(Ints)) return 0;
+    /// A run of int and bool fields: when the bytes of all of them written in full are there (kMostBytes each),
+    /// each is read straight from them up to the first of another form than the quick ones (a small or 32-bit
+    /// integer; true or false as an atom). How many were read; the caller reads the rest with field(), which is
+    /// what field() would have read for all of them.
+    template <class... Fields>
+    MIREWOOD_INLINE int fixed(Fields&... v) {
+        if (left() < (kMostBytes<Fields> + ...)) return 0;
         // The run is read through a pointer of its own, so that it stays in a register between the fields.
         const unsigned char* at = _at;
         int n = 0;
-        (void)((quickInteger(at, v) && ++n) && ...);
+        (void)((quick(at, v) && ++n) && ...);
         _at = at;
         return n;
     }
@@ -101,41 +130,53 @@ public:
     void field(std::vector<std::string>& v);
 
     /// A record term: its head, then its fields; the empty list and an atom leave the record with its defaults.
-    template <class R>
-    void record(R& r) {
-        if (recordHead()) {
-            fields(r);
+    /// Read, when given, reads the fields in place of the record's own reader: a small record's reader, generated
+    /// where the record is held so that it inlines there.
+    template <auto Read = nullptr, class R>
+    MIREWOOD_INLINE void record(R& r) {
+        if (recordHead<R>()) {
+            fields<Read>(r);
         } else {
             r.resetFields();
         }
     }
 
     /// A tuple or list of record terms, which replace what the list held. The records already in the list are read
-    /// into again, so that a message decoded anew keeps the storage of its lists, texts and records.
-    template <class R>
+    /// into again, so that a message decoded anew keeps the storage of its lists, texts and records. Read as for
+    /// record().
+    template <auto Read = nullptr, class R>
     void records(std::vector<R>& list) {
         std::size_t n = 0;
-        readRecords(list, n);
+        readRecords<Read>(list, n);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(n), list.end());
     }
 
     /// The fields of r, the read position standing just after its record name. Records nest at most kMaxTermDepth
     /// deep; a body that goes deeper is damaged and the rest of it is skipped, so that every later field reads as
     /// empty.
-    template <class R>
-    void fields(R& r) {
-        if (++_depth > kMaxTermDepth) {
-            _at = _end;
-            r.resetFields();
-        } else {
-            r.read(*this);
-        }
+    template <auto Read = nullptr, class R>
+    MIREWOOD_INLINE void fields(R& r) {
+        ++_depth;
+        nestedFields<Read>(r);
         --_depth;
     }
 
 private:
+    /// The fields of r one level down, _depth counting that level.
+    template <auto Read, class R>
+    MIREWOOD_INLINE void nestedFields(R& r) {
+        if (_depth > kMaxTermDepth) {
+            _at = _end;
+            r.resetFields();
+        } else if constexpr (std::is_null_pointer_v<decltype(Read)>) {
+            r.read(*this);
+        } else {
+            Read(*this, r);
+        }
+    }
+
     /// Reads the elements into the list from its start; n: how many were read.
-    template <class R>
+    template <auto Read, class R>
     void readRecords(std::vector<R>& list, std::size_t& n) {
         int tag = 0;
         std::int64_t count = 0;
@@ -162,22 +203,34 @@ private:
             return;
         }
         // The records already there are read into, and each further one is added at the end; the count is kept
-        // here, not in the caller's variable, so that it stays in a register.
+        // here, not in the caller's variable, so that it stays in a register. The elements' fields all lie one
+        // level down: the depth is counted once for the list.
         const std::size_t had = list.size();
         list.reserve(static_cast<std::size_t>(most));
         std::size_t read = 0;
+        ++_depth;
         for (; static_cast<std::int64_t>(read) < most && left() > 0; ++read) {
             // A record read into keeps its place; its fields are all written, or reset when it is not a record.
-            record(read < had ? list[read] : list.emplace_back());
+            R& r = read < had ? list[read] : list.emplace_back();
+            if (recordHead<R>()) {
+                nestedFields<Read>(r);
+            } else {
+                r.resetFields();
+            }
         }
+        --_depth;
         n = read;
         if (tag == kListExt && left() > 0) ++_at;  // the tail
     }
 
     std::size_t left() const { return static_cast<std::size_t>(_end - _at); }
+    /// The most bytes that a field of a run takes in a quick form: a 32-bit integer, and the atom false.
+    template <class T>
+    static constexpr std::size_t kMostBytes = std::is_same_v<T, bool> ? 8 : 5;
+
     /// An integer of the two kinds the server writes, whose five bytes the caller knows are there.
-    MIREWOOD_INLINE static bool quickInteger(const unsigned char*& at, int& v) {
-        if (at[0] == kSmallIntegerExt) {
+    MIREWOOD_INLINE static bool quick(const unsigned char*& at, int& v) {
+        if (at[0] == kSmallIntegerExt) [[likely]] {
             v = at[1];
             at += 2;
             return true;
@@ -189,12 +242,61 @@ private:
         }
         return false;
     }
+    /// true or false as an atom, in the 2-byte length form (7 and 8 bytes) or the short UTF-8 form (6 and 7
+    /// bytes), whose eight bytes the caller knows are there. The bytes are compared as one word each.
+    MIREWOOD_INLINE static bool quick(const unsigned char*& at, bool& v) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        if ((word & term_words::firstBytes(7)) == term_words::kTrueAtom) {
+            v = true;
+            at += 7;
+            return true;
+        }
+        if (word == term_words::kFalseAtom) {
+            v = false;
+            at += 8;
+            return true;
+        }
+        return quickUtf8Bool(at, v, word);
+    }
+    static bool quickUtf8Bool(const unsigned char*& at, bool& v, std::uint64_t word) {
+        if ((word & term_words::firstBytes(6)) == term_words::kTrueUtf8Atom) {
+            v = true;
+            at += 6;
+            return true;
+        }
+        if ((word & term_words::firstBytes(7)) == term_words::kFalseUtf8Atom) {
+            v = false;
+            at += 7;
+            return true;
+        }
+        return false;
+    }
     static std::int32_t int32At(const unsigned char* p) {
         return static_cast<std::int32_t>(std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
                                          std::uint32_t{p[2]} << 8 | p[3]);
     }
     static std::size_t uint16At(const unsigned char* p) { return std::size_t{p[0]} << 8 | p[1]; }
 
+    /// The head of a record term of class R: its tuple, then its name's atom. The head as R's writers make it (a
+    /// 2-byte length of R's name) is known by one comparison of its bytes; any other is read as by recordHead().
+    template <class R>
+    MIREWOOD_INLINE bool recordHead() {
+        constexpr std::size_t n = std::char_traits<char>::length(R::kName);
+        static_assert(n >= 3 && n <= 255, "the word below spans the name's first three bytes");
+        // Tag, arity (any), atom tag and the name's length.
+        constexpr std::uint64_t mask = term_words::firstBytes(5) & ~term_words::byteIn(1, 0xff);
+        constexpr std::uint64_t head = term_words::wordOf({kSmallTupleExt, 0, kAtomExt, 0, static_cast<int>(n)});
+        if (left() >= 5 + n) {
+            std::uint64_t word;
+            std::memcpy(&word, _at, sizeof word);
+            if ((word & mask) == head) {
+                _at += 5 + n;
+                return true;
+            }
+        }
+        return recordHead();
+    }
     MIREWOOD_INLINE bool recordHead() {
         // The name's atom, skipped without being compared: Erlang writes it with a 2-byte length before release
         // 26 and as a short UTF-8 atom from then on.
