@@ -327,7 +327,8 @@ def inline_reader(name):
 def read_statements(fields, classes_by_name, this=""):
     """The reads of the fields in order, each field named with `this` before it. A run of two or more int and bool
     fields is read by one check that its bytes are there and then each field straight from them; from the first
-    that is not in a quick form on, by the usual readers. A small record is read by its inline reader."""
+    that is not in a quick form on, by the usual readers. A small record is read by its inline reader; a record that
+    holds no records as a leaf."""
     out, i = [], 0
     while i < len(fields):
         f = fields[i]
@@ -348,7 +349,9 @@ def read_statements(fields, classes_by_name, this=""):
         if f.is_record and f.is_list:
             out.append("    c.records%s(%s%s);\n" % (reader, this, f.name))
         elif f.is_record:
-            out.append("    c.record%s(%s%s);\n" % (reader, this, f.name))
+            # A record that holds no records needs no level of nesting counted for its fields.
+            leaf = not classes_by_name[f.element].referenced()
+            out.append("    c.%s%s(%s%s);\n" % ("leafRecord" if leaf else "record", reader, this, f.name))
         else:
             out.append("    c.field(%s%s);\n" % (this, f.name))
         i += 1

@@ -77,10 +77,7 @@ public:
         if (left() < (kMostBytes<Fields> + ...)) return 0;
         // The run is read through a pointer of its own, so that it stays in a register between the fields.
         const unsigned char* at = _at;
-        int n = 0;
-        (void)((quick(at, v) && ++n) && ...);
-        _at = at;
-        return n;
+        return runFrom<0, 0>(at, v...);
     }
     MIREWOOD_INLINE void field(double& v) {
         if (left() >= 5) {
@@ -109,19 +106,23 @@ public:
         v = boolFallback();
     }
     MIREWOOD_INLINE void field(std::string& v) {
-        if (left() >= 3 && (_at[0] == kStringExt || _at[0] == kAtomExt)) {
-            const std::size_t n = uint16At(_at + 1);
-            if (3 + n <= left()) {
-                // Cleared and appended: the bytes never overlap the text, so the general replacement is not needed.
-                v.clear();
-                v.append(reinterpret_cast<const char*>(_at) + 3, n);
-                _at += 3 + n;
-                return;
-            }
-        } else if (left() >= 1 && _at[0] == kNilExt) {
+        const std::size_t n = left();
+        if (n >= 1 && _at[0] == kNilExt) {
             v.clear();
             ++_at;
             return;
+        }
+        if (n >= 3 && (_at[0] == kStringExt || _at[0] == kAtomExt)) {
+            const std::size_t length = uint16At(_at + 1);
+            if (3 + length <= n) {
+                // The cursor moves first: the text's bytes are written after, and could be any object's.
+                const char* text = reinterpret_cast<const char*>(_at) + 3;
+                _at += 3 + length;
+                // Cleared and appended: the bytes never overlap the text, so the general replacement is not needed.
+                v.clear();
+                v.append(text, length);
+                return;
+            }
         }
         stringFallback(v);
     }
@@ -151,21 +152,32 @@ public:
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(n), list.end());
     }
 
+    /// A record that holds no records, read as by record(): its fields nest nothing, so no level is counted for
+    /// them, only checked.
+    template <auto Read = nullptr, class R>
+    MIREWOOD_INLINE void leafRecord(R& r) {
+        if (recordHead<R>()) {
+            nestedFields<Read>(r, _depth + 1);
+        } else {
+            r.resetFields();
+        }
+    }
+
     /// The fields of r, the read position standing just after its record name. Records nest at most kMaxTermDepth
     /// deep; a body that goes deeper is damaged and the rest of it is skipped, so that every later field reads as
     /// empty.
     template <auto Read = nullptr, class R>
     MIREWOOD_INLINE void fields(R& r) {
         ++_depth;
-        nestedFields<Read>(r);
+        nestedFields<Read>(r, _depth);
         --_depth;
     }
 
 private:
-    /// The fields of r one level down, _depth counting that level.
+    /// The fields of r at that level of nesting.
     template <auto Read, class R>
-    MIREWOOD_INLINE void nestedFields(R& r) {
-        if (_depth > kMaxTermDepth) {
+    MIREWOOD_INLINE void nestedFields(R& r, int depth) {
+        if (depth > kMaxTermDepth) {
             _at = _end;
             r.resetFields();
         } else if constexpr (std::is_null_pointer_v<decltype(Read)>) {
@@ -213,7 +225,7 @@ private:
             // A record read into keeps its place; its fields are all written, or reset when it is not a record.
             R& r = read < had ? list[read] : list.emplace_back();
             if (recordHead<R>()) {
-                nestedFields<Read>(r);
+                nestedFields<Read>(r, _depth);
             } else {
                 r.resetFields();
             }
@@ -224,37 +236,66 @@ private:
     }
 
     std::size_t left() const { return static_cast<std::size_t>(_end - _at); }
-    /// The most bytes that a field of a run takes in a quick form: a 32-bit integer, and the atom false.
+    /// The most and the fewest bytes that a field of a run takes in a quick form: a 32-bit integer and a small
+    /// one; the atom false and the short UTF-8 atom true.
     template <class T>
     static constexpr std::size_t kMostBytes = std::is_same_v<T, bool> ? 8 : 5;
+    template <class T>
+    static constexpr std::size_t kFewestBytes = std::is_same_v<T, bool> ? 6 : 2;
 
-    /// An integer of the two kinds the server writes, whose five bytes the caller knows are there.
-    MIREWOOD_INLINE static bool quick(const unsigned char*& at, int& v) {
-        if (at[0] == kSmallIntegerExt) [[likely]] {
-            v = at[1];
-            at += 2;
+    /// Reads the run's fields from the one that stands at + Offset: the fields before it took Offset bytes if each
+    /// was in its shortest form, and at has moved by what they took beyond that. So a field in its shortest form
+    /// (a small integer, above all) is read at a fixed place and moves nothing. Read is how many fields were read
+    /// before; the count of all read is returned, and the cursor moved past them.
+    template <std::size_t Offset, int Read, class Field, class... Rest>
+    MIREWOOD_INLINE int runFrom(const unsigned char*& at, Field& v, Rest&... rest) {
+        if (!quick(at, at + Offset, v)) {
+            _at = at + Offset;
+            return Read;
+        }
+        if constexpr (sizeof...(Rest) == 0) {
+            _at = at + Offset + kFewestBytes<Field>;
+            return Read + 1;
+        } else {
+            return runFrom<Offset + kFewestBytes<Field>, Read + 1>(at, rest...);
+        }
+    }
+
+    /// An integer of the two kinds the server writes at p, whose five bytes the caller knows are there; at moves by
+    /// what it takes beyond the two bytes of a small one.
+    MIREWOOD_INLINE static bool quick(const unsigned char*& at, const unsigned char* p, int& v) {
+        if (p[0] == kSmallIntegerExt) [[likely]] {
+            v = p[1];
             return true;
         }
-        if (at[0] == kIntegerExt) {
-            v = int32At(at + 1);
-            at += 5;
+        if (p[0] == kIntegerExt) {
+            v = int32At(p + 1);
+            at += 3;
             return true;
         }
         return false;
     }
-    /// true or false as an atom, in the 2-byte length form (7 and 8 bytes) or the short UTF-8 form (6 and 7
-    /// bytes), whose eight bytes the caller knows are there. The bytes are compared as one word each.
-    MIREWOOD_INLINE static bool quick(const unsigned char*& at, bool& v) {
+    /// An integer of the two kinds the server writes, whose five bytes the caller knows are there.
+    MIREWOOD_INLINE static bool quick(const unsigned char*& at, int& v) {
+        const unsigned char* from = at;
+        if (!quick(at, from, v)) return false;
+        at += 2;
+        return true;
+    }
+    /// true or false as an atom at p, in the 2-byte length form (7 and 8 bytes) or the short UTF-8 form (6 and 7
+    /// bytes), whose eight bytes the caller knows are there; at moves by what it takes beyond six bytes. The bytes
+    /// are compared as one word each.
+    MIREWOOD_INLINE static bool quick(const unsigned char*& at, const unsigned char* p, bool& v) {
         std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
+        std::memcpy(&word, p, sizeof word);
         if ((word & term_words::firstBytes(7)) == term_words::kTrueAtom) {
             v = true;
-            at += 7;
+            at += 1;
             return true;
         }
         if (word == term_words::kFalseAtom) {
             v = false;
-            at += 8;
+            at += 2;
             return true;
         }
         return quickUtf8Bool(at, v, word);
@@ -262,12 +303,11 @@ private:
     static bool quickUtf8Bool(const unsigned char*& at, bool& v, std::uint64_t word) {
         if ((word & term_words::firstBytes(6)) == term_words::kTrueUtf8Atom) {
             v = true;
-            at += 6;
             return true;
         }
         if ((word & term_words::firstBytes(7)) == term_words::kFalseUtf8Atom) {
             v = false;
-            at += 7;
+            at += 1;
             return true;
         }
         return false;
