@@ -324,7 +324,13 @@ def inline_reader(name):
     return "read_" + name
 
 
-def read_statements(fields, classes_by_name, this=""):
+SMALL_READERS_NOTE = """\
+// The readers of the small records that this area's classes hold or define, inlined where they are read. Each
+// reads one run of int and bool fields, of kMostBytes bytes at most; read<false> when the caller has found them there.
+"""
+
+
+def read_statements(fields, classes_by_name, this="", checked=""):
     """The reads of the fields in order, each field named with `this` before it. A run of two or more int and bool
     fields is read by one check that its bytes are there and then each field straight from them; from the first
     that is not in a quick form on, by the usual readers. A small record is read by its inline reader; a record that
@@ -337,7 +343,7 @@ def read_statements(fields, classes_by_name, this=""):
             run += 1
         if run >= 2:
             names = [this + g.name for g in fields[i:i + run]]
-            out.append("    switch (c.fixed(%s)) {\n" % ", ".join(names))
+            out.append("    switch (c.fixed%s(%s)) {\n" % (checked, ", ".join(names)))
             for k, name in enumerate(names):
                 out.append("        case %d:\n" % k)
                 out.append("            c.field(%s);\n" % name)
@@ -372,11 +378,17 @@ def emit_source(area, classes, classes_by_name):
                    {c.name for c in classes if is_small(c)})
     if small:
         out.append("namespace {\n\n")
-        out.append("// The readers of the small records that this area's classes hold or define, inlined where they are read.\n")
+        out.append(SMALL_READERS_NOTE)
         for name in small:
-            out.append("MIREWOOD_INLINE void %s(TermCursor& c, %s& r) {\n" % (inline_reader(name), name))
-            out.extend(read_statements(classes_by_name[name].fields, classes_by_name, "r."))
-            out.append("}\n")
+            fields = classes_by_name[name].fields
+            out.append("struct %s {\n" % inline_reader(name))
+            out.append("    static constexpr std::size_t kMostBytes = TermCursor::kRunBytes<%s>;\n" %
+                       ", ".join(f.type for f in fields))
+            out.append("    template <bool Checked = true>\n")
+            out.append("    MIREWOOD_INLINE static void read(TermCursor& c, %s& r) {\n" % name)
+            body = "".join(read_statements(fields, classes_by_name, "r.", "<Checked>"))
+            out.extend("    " + line + "\n" for line in body.splitlines())
+            out.append("    }\n};\n")
         out.append("\n}  // namespace\n")
     for c in classes:
         method = c.name[2:-4] if len(c.name) > 6 else ""
@@ -396,7 +408,7 @@ def emit_source(area, classes, classes_by_name):
                 out.append("    v.field(%d, %s);\n" % (f.pos, f.name))
         out.append("}\n")
         if is_small(c):
-            out.append("void %s::read(TermCursor& c) {\n    %s(c, *this);\n}\n" % (c.name, inline_reader(c.name)))
+            out.append("void %s::read(TermCursor& c) {\n    %s::read(c, *this);\n}\n" % (c.name, inline_reader(c.name)))
         else:
             out.append("void %s::read(TermCursor& c) {\n" % c.name)
             out.extend(read_statements(c.fields, classes_by_name))

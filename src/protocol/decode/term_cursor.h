@@ -68,13 +68,24 @@ public:
         if (left() >= 5 && quick(_at, v)) return;
         v = intFallback();
     }
-    /// A run of int and bool fields: when the bytes of all of them written in full are there (kMostBytes each),
-    /// each is read straight from them up to the first of another form than the quick ones (a small or 32-bit
-    /// integer; true or false as an atom). How many were read; the caller reads the rest with field(), which is
-    /// what field() would have read for all of them.
+    /// The most bytes that a field of a run takes in a quick form (a 32-bit integer; the atom false), and the
+    /// fewest (a small integer; the short UTF-8 atom true); the most that a run of such fields takes.
+    template <class T>
+    static constexpr std::size_t kMostBytes = std::is_same_v<T, bool> ? 8 : 5;
+    template <class T>
+    static constexpr std::size_t kFewestBytes = std::is_same_v<T, bool> ? 6 : 2;
     template <class... Fields>
+    static constexpr std::size_t kRunBytes = (kMostBytes<Fields> + ...);
+
+    /// A run of int and bool fields: when the bytes of all of them written in full are there (kRunBytes; not
+    /// checked again when the caller knows it, Checked false), each is read straight from them up to the first of
+    /// another form than the quick ones (a small or 32-bit integer; true or false as an atom). How many were read;
+    /// the caller reads the rest with field(), which is what field() would have read for all of them.
+    template <bool Checked = true, class... Fields>
     MIREWOOD_INLINE int fixed(Fields&... v) {
-        if (left() < (kMostBytes<Fields> + ...)) return 0;
+        if constexpr (Checked) {
+            if (left() < kRunBytes<Fields...>) return 0;
+        }
         // The run is read through a pointer of its own, so that it stays in a register between the fields.
         const unsigned char* at = _at;
         return runFrom<0, 0>(at, v...);
@@ -130,34 +141,45 @@ public:
     void field(std::vector<bool>& v);
     void field(std::vector<std::string>& v);
 
+    /// What reads a record's fields where no other reader is given: the record's own read().
+    struct OwnReader {
+        template <class R>
+        static void read(TermCursor& c, R& r) {
+            r.read(c);
+        }
+    };
+
     /// A record term: its head, then its fields; the empty list and an atom leave the record with its defaults.
-    /// Read, when given, reads the fields in place of the record's own reader: a small record's reader, generated
-    /// where the record is held so that it inlines there.
-    template <auto Read = nullptr, class R>
+    /// Reader reads the fields: the record's own read(), or a small record's reader, generated where the record is
+    /// held so that it inlines there. A small record's reader (one run of int and bool fields) tells the most bytes
+    /// they take, kMostBytes, and reads them without checking again when the head found them there (read<false>).
+    template <class Reader = OwnReader, class R>
     MIREWOOD_INLINE void record(R& r) {
-        if (recordHead<R>()) {
-            fields<Read>(r);
+        if (const Head head = recordHead<R, Reader>(); head != Head::kNone) {
+            ++_depth;
+            nestedFields<Reader>(r, _depth, head);
+            --_depth;
         } else {
             r.resetFields();
         }
     }
 
     /// A tuple or list of record terms, which replace what the list held. The records already in the list are read
-    /// into again, so that a message decoded anew keeps the storage of its lists, texts and records. Read as for
+    /// into again, so that a message decoded anew keeps the storage of its lists, texts and records. Reader as for
     /// record().
-    template <auto Read = nullptr, class R>
+    template <class Reader = OwnReader, class R>
     void records(std::vector<R>& list) {
         std::size_t n = 0;
-        readRecords<Read>(list, n);
+        readRecords<Reader>(list, n);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(n), list.end());
     }
 
     /// A record that holds no records, read as by record(): its fields nest nothing, so no level is counted for
     /// them, only checked.
-    template <auto Read = nullptr, class R>
+    template <class Reader = OwnReader, class R>
     MIREWOOD_INLINE void leafRecord(R& r) {
-        if (recordHead<R>()) {
-            nestedFields<Read>(r, _depth + 1);
+        if (const Head head = recordHead<R, Reader>(); head != Head::kNone) {
+            nestedFields<Reader>(r, _depth + 1, head);
         } else {
             r.resetFields();
         }
@@ -166,29 +188,44 @@ public:
     /// The fields of r, the read position standing just after its record name. Records nest at most kMaxTermDepth
     /// deep; a body that goes deeper is damaged and the rest of it is skipped, so that every later field reads as
     /// empty.
-    template <auto Read = nullptr, class R>
-    MIREWOOD_INLINE void fields(R& r) {
+    template <class R>
+    void fields(R& r) {
         ++_depth;
-        nestedFields<Read>(r, _depth);
+        nestedFields<OwnReader>(r, _depth, Head::kRecord);
         --_depth;
     }
 
 private:
+    /// What a record's head was: none (not a record), a record, or a record whose small reader's bytes are there.
+    enum class Head { kNone, kRecord, kRecordAndRun };
+    template <class Reader>
+    static constexpr std::size_t kReaderBytes = [] {
+        if constexpr (requires { Reader::kMostBytes; }) {
+            return Reader::kMostBytes;
+        } else {
+            return std::size_t{0};
+        }
+    }();
+
     /// The fields of r at that level of nesting.
-    template <auto Read, class R>
-    MIREWOOD_INLINE void nestedFields(R& r, int depth) {
+    template <class Reader, class R>
+    MIREWOOD_INLINE void nestedFields(R& r, int depth, Head head) {
         if (depth > kMaxTermDepth) {
             _at = _end;
             r.resetFields();
-        } else if constexpr (std::is_null_pointer_v<decltype(Read)>) {
-            r.read(*this);
+        } else if constexpr (kReaderBytes<Reader> > 0) {
+            if (head == Head::kRecordAndRun) {
+                Reader::template read<false>(*this, r);
+            } else {
+                Reader::read(*this, r);
+            }
         } else {
-            Read(*this, r);
+            Reader::read(*this, r);
         }
     }
 
     /// Reads the elements into the list from its start; n: how many were read.
-    template <auto Read, class R>
+    template <class Reader, class R>
     void readRecords(std::vector<R>& list, std::size_t& n) {
         int tag = 0;
         std::int64_t count = 0;
@@ -224,8 +261,8 @@ private:
         for (; static_cast<std::int64_t>(read) < most && left() > 0; ++read) {
             // A record read into keeps its place; its fields are all written, or reset when it is not a record.
             R& r = read < had ? list[read] : list.emplace_back();
-            if (recordHead<R>()) {
-                nestedFields<Read>(r, _depth);
+            if (const Head head = recordHead<R, Reader>(); head != Head::kNone) {
+                nestedFields<Reader>(r, _depth, head);
             } else {
                 r.resetFields();
             }
@@ -236,13 +273,6 @@ private:
     }
 
     std::size_t left() const { return static_cast<std::size_t>(_end - _at); }
-    /// The most and the fewest bytes that a field of a run takes in a quick form: a 32-bit integer and a small
-    /// one; the atom false and the short UTF-8 atom true.
-    template <class T>
-    static constexpr std::size_t kMostBytes = std::is_same_v<T, bool> ? 8 : 5;
-    template <class T>
-    static constexpr std::size_t kFewestBytes = std::is_same_v<T, bool> ? 6 : 2;
-
     /// Reads the run's fields from the one that stands at + Offset: the fields before it took Offset bytes if each
     /// was in its shortest form, and at has moved by what they took beyond that. So a field in its shortest form
     /// (a small integer, above all) is read at a fixed place and moves nothing. Read is how many fields were read
@@ -320,22 +350,31 @@ private:
 
     /// The head of a record term of class R: its tuple, then its name's atom. The head as R's writers make it (a
     /// 2-byte length of R's name) is known by one comparison of its bytes; any other is read as by recordHead().
-    template <class R>
-    MIREWOOD_INLINE bool recordHead() {
+    /// Where Reader tells the most bytes of the fields, one check finds the head and the fields' bytes there.
+    template <class R, class Reader>
+    MIREWOOD_INLINE Head recordHead() {
         constexpr std::size_t n = std::char_traits<char>::length(R::kName);
         static_assert(n >= 3 && n <= 255, "the word below spans the name's first three bytes");
+        constexpr std::size_t run = kReaderBytes<Reader>;
+        if (left() >= 5 + n + run) {
+            if (!quickHead<n>()) return recordHead() ? Head::kRecord : Head::kNone;
+            return run > 0 ? Head::kRecordAndRun : Head::kRecord;
+        }
+        if (run > 0 && left() >= 5 + n && quickHead<n>()) return Head::kRecord;
+        return recordHead() ? Head::kRecord : Head::kNone;
+    }
+    /// Moves past a head with a name of n letters in the 2-byte length form, whose bytes the caller knows are
+    /// there; false for any other.
+    template <std::size_t n>
+    MIREWOOD_INLINE bool quickHead() {
         // Tag, arity (any), atom tag and the name's length.
         constexpr std::uint64_t mask = term_words::firstBytes(5) & ~term_words::byteIn(1, 0xff);
         constexpr std::uint64_t head = term_words::wordOf({kSmallTupleExt, 0, kAtomExt, 0, static_cast<int>(n)});
-        if (left() >= 5 + n) {
-            std::uint64_t word;
-            std::memcpy(&word, _at, sizeof word);
-            if ((word & mask) == head) {
-                _at += 5 + n;
-                return true;
-            }
-        }
-        return recordHead();
+        std::uint64_t word;
+        std::memcpy(&word, _at, sizeof word);
+        if ((word & mask) != head) return false;
+        _at += 5 + n;
+        return true;
     }
     MIREWOOD_INLINE bool recordHead() {
         // The name's atom, skipped without being compared: Erlang writes it with a 2-byte length before release
