@@ -170,7 +170,11 @@ public:
     template <class Reader = OwnReader, class R>
     void records(std::vector<R>& list) {
         std::size_t n = 0;
-        readRecords<Reader>(list, n);
+        if constexpr (kReaderBytes < Reader >> 0) {
+            listElements<Reader>(list, n);  // a small record's list inlines where it is held
+        } else {
+            readRecords<Reader>(list, n);
+        }
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(n), list.end());
     }
 
@@ -227,6 +231,10 @@ private:
     /// Reads the elements into the list from its start; n: how many were read.
     template <class Reader, class R>
     void readRecords(std::vector<R>& list, std::size_t& n) {
+        listElements<Reader>(list, n);
+    }
+    template <class Reader, class R>
+    MIREWOOD_INLINE void listElements(std::vector<R>& list, std::size_t& n) {
         int tag = 0;
         std::int64_t count = 0;
         if (left() >= 5 && _at[0] == kListExt) {
