@@ -18,7 +18,8 @@
 // by the class's own reader, so that fields inline and no call goes through a visitor. The kinds the server writes
 // (small and 32-bit integers, texts, atoms, record tuples, lists of records) are taken straight from the bytes with
 // one check that the whole field is there; anything else, and any field cut short, goes to the general readers of
-// terms from the same place, so both give the same values and consume the same bytes. Buffers that are not
+// terms from the same place, so both give the same values and consume the same bytes. A run of int and bool fields
+// is checked once for all of them, and a small record (of such fields only) once with its head. Buffers that are not
 // big-endian are read by the general field reader throughout.
 
 // The quick paths go into every class's reader.
@@ -170,7 +171,7 @@ public:
     template <class Reader = OwnReader, class R>
     void records(std::vector<R>& list) {
         std::size_t n = 0;
-        if constexpr (kReaderBytes < Reader >> 0) {
+        if constexpr (0 < kReaderBytes<Reader>) {
             listElements<Reader>(list, n);  // a small record's list inlines where it is held
         } else {
             readRecords<Reader>(list, n);
@@ -217,7 +218,7 @@ private:
         if (depth > kMaxTermDepth) {
             _at = _end;
             r.resetFields();
-        } else if constexpr (kReaderBytes<Reader> > 0) {
+        } else if constexpr (0 < kReaderBytes<Reader>) {
             if (head == Head::kRecordAndRun) {
                 Reader::template read<false>(*this, r);
             } else {
