@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/byte_array.h"
 #include "protocol/class_table.h"
 #include "protocol/decode/body_reader.h"
 #include "protocol/encode/body_writer.h"
 #include "protocol/messages/map_fight/p_map_role.h"
+#include "protocol/messages/shared_records/p_actor_buf.h"
 #include "protocol/support/field_filler.h"
 
 namespace {
@@ -85,6 +87,54 @@ TEST(TermCursor, EveryClassReadsAsTheGeneralReaderDoesOnWholeAndDamagedBodies) {
         }
     }
     EXPECT_GT(compared, 10000);
+}
+
+// A buff's 16 integers and 3 bools are one run of fields read with one bounds check. Each bool in turn written in
+// every form that a writer might use, the others as the atom true, with bytes after the record so that the run's
+// check holds, and cut short after every byte: the run reads as the general reader does and stops where it does.
+TEST(TermCursor, ABoolInARunReadsAsTheGeneralReaderDoesInEveryForm) {
+    using namespace std::string_literals;
+    const proto::ClassInfo* info = proto::findClass("p_actor_buf");
+    ASSERT_NE(info, nullptr);
+    g_class = info;
+    // A tag and length, then the text.
+    const auto term = [](const std::string& head, const std::string& text) { return head + text; };
+    const std::string trueAtom = term("\x64\x00\x04"s, "true");
+    const std::vector<std::string> forms = {
+        trueAtom,
+        term("\x64\x00\x05"s, "false"),
+        term("\x77\x04"s, "true"),
+        term("\x77\x05"s, "false"),
+        term("\x76\x00\x04"s, "true"),  // a long UTF-8 atom
+        term("\x6b\x00\x04"s, "true"),  // a string
+        term("\x64\x00\x04"s, "TRUE"),
+        term("\x64\x00\x05"s, "maybe"),
+        term("\x64\x00\x03"s, "tru"),
+        term("\x77\x03"s, "tru"),
+        "\x64\x00\x00"s,  // an empty atom
+        "\x61\x01"s,      // the integer 1
+        "\x6a"s,          // the empty list
+    };
+    std::string head = "\x83\x68\x14\x64\x00\x0bp_actor_buf"s;
+    for (int i = 0; i < 16; ++i) head += "\x62\x00\x01\x00"s + static_cast<char>(i);
+    const std::string after(120, '\x61');
+    int compared = 0;
+    for (int which = 0; which < 3; ++which) {
+        for (const std::string& form : forms) {
+            std::string whole = head;
+            for (int b = 0; b < 3; ++b) whole += b == which ? form : trueAtom;
+            whole += after;
+            for (std::size_t size = head.size(); size <= whole.size(); ++size) {
+                const std::string bytes = whole.substr(0, size);
+                const Read general = readWith(*info, bytes, false);
+                const Read generated = readWith(*info, bytes, true);
+                ASSERT_EQ(generated.fields, general.fields) << "bool " << which << ", cut at " << size;
+                ASSERT_EQ(generated.stop, general.stop) << "bool " << which << ", cut at " << size;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 4000);
 }
 
 // A buffer of the other byte order is read by the general reader: what it reads is the same either way.

@@ -311,18 +311,39 @@ def emit_header(area, classes):
     return "".join(out)
 
 
-def read_statements(fields):
-    """The reads of the fields in order. A run of two or more int fields is read by one check that its bytes are there
-    and then each integer straight from them; from the first that is not a plain integer on, by the usual readers."""
+FIXED = ("int", "bool")  # fields of a size known from their quick forms, read in runs with one bounds check
+
+
+def is_small(c):
+    """A record of int and bool fields only: its reader is generated again in every area source that holds it, so
+    that it inlines into its holder's reader and into the loop of a list of it."""
+    return c.kind == "Record" and bool(c.fields) and all(not f.is_list and f.type in FIXED for f in c.fields)
+
+
+def inline_reader(name):
+    return "read_" + name
+
+
+SMALL_READERS_NOTE = """\
+// The readers of the small records that this area's classes hold or define, inlined where they are read. Each
+// reads one run of int and bool fields, of kMostBytes bytes at most; read<false> when the caller has found them there.
+"""
+
+
+def read_statements(fields, classes_by_name, this="", checked=""):
+    """The reads of the fields in order, each field named with `this` before it. A run of two or more int and bool
+    fields is read by one check that its bytes are there and then each field straight from them; from the first
+    that is not in a quick form on, by the usual readers. A small record is read by its inline reader; a record that
+    holds no records as a leaf."""
     out, i = [], 0
     while i < len(fields):
         f = fields[i]
         run = 0
-        while i + run < len(fields) and fields[i + run].type == "int":
+        while i + run < len(fields) and not fields[i + run].is_list and fields[i + run].type in FIXED:
             run += 1
         if run >= 2:
-            names = [g.name for g in fields[i:i + run]]
-            out.append("    switch (c.integers(%s)) {\n" % ", ".join(names))
+            names = [this + g.name for g in fields[i:i + run]]
+            out.append("    switch (c.fixed%s(%s)) {\n" % (checked, ", ".join(names)))
             for k, name in enumerate(names):
                 out.append("        case %d:\n" % k)
                 out.append("            c.field(%s);\n" % name)
@@ -330,12 +351,15 @@ def read_statements(fields):
             out.append("        default:\n            break;\n    }\n")
             i += run
             continue
+        reader = "<%s>" % inline_reader(f.element) if f.is_record and is_small(classes_by_name[f.element]) else ""
         if f.is_record and f.is_list:
-            out.append("    c.records(%s);\n" % f.name)
+            out.append("    c.records%s(%s%s);\n" % (reader, this, f.name))
         elif f.is_record:
-            out.append("    c.record(%s);\n" % f.name)
+            # A record that holds no records needs no level of nesting counted for its fields.
+            leaf = not classes_by_name[f.element].referenced()
+            out.append("    c.%s%s(%s%s);\n" % ("leafRecord" if leaf else "record", reader, this, f.name))
         else:
-            out.append("    c.field(%s);\n" % f.name)
+            out.append("    c.field(%s%s);\n" % (this, f.name))
         i += 1
     return out
 
@@ -350,6 +374,22 @@ def emit_source(area, classes, classes_by_name):
         out.append('#include "%s"\n' % class_header(classes_by_name[name]))
     out.append("\n")
     out.append("namespace proto {\n")
+    small = sorted({d for c in classes for d in c.referenced() if is_small(classes_by_name[d])} |
+                   {c.name for c in classes if is_small(c)})
+    if small:
+        out.append("namespace {\n\n")
+        out.append(SMALL_READERS_NOTE)
+        for name in small:
+            fields = classes_by_name[name].fields
+            out.append("struct %s {\n" % inline_reader(name))
+            out.append("    static constexpr std::size_t kMostBytes = TermCursor::kRunBytes<%s>;\n" %
+                       ", ".join(f.type for f in fields))
+            out.append("    template <bool Checked = true>\n")
+            out.append("    MIREWOOD_INLINE static void read(TermCursor& c, %s& r) {\n" % name)
+            body = "".join(read_statements(fields, classes_by_name, "r.", "<Checked>"))
+            out.extend("    " + line + "\n" for line in body.splitlines())
+            out.append("    }\n};\n")
+        out.append("\n}  // namespace\n")
     for c in classes:
         method = c.name[2:-4] if len(c.name) > 6 else ""
         out.append("\nMIREWOOD_PROTOCOL_CLASS(%s, \"%s\")\n" % (c.name, method))
@@ -367,9 +407,12 @@ def emit_source(area, classes, classes_by_name):
             else:
                 out.append("    v.field(%d, %s);\n" % (f.pos, f.name))
         out.append("}\n")
-        out.append("void %s::read(TermCursor& c) {\n" % c.name)
-        out.extend(read_statements(c.fields))
-        out.append("}\n")
+        if is_small(c):
+            out.append("void %s::read(TermCursor& c) {\n    %s::read(c, *this);\n}\n" % (c.name, inline_reader(c.name)))
+        else:
+            out.append("void %s::read(TermCursor& c) {\n" % c.name)
+            out.extend(read_statements(c.fields, classes_by_name))
+            out.append("}\n")
         out.append("void %s::resetFields() {\n" % c.name)
         for f in c.fields:
             out.append("    %s\n" % reset_statement(f))
