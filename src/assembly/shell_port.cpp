@@ -32,8 +32,9 @@
 #include "protocol/messages/shared_records/p_pos.h"
 #include "protocol/messages/team_ranking/m_team_invite_toc.h"
 #include "ui/layer_manager.h"
+#include "ui/notices.h"
 #include "ui/sound_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace assembly {
 

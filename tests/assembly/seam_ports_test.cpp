@@ -11,6 +11,7 @@
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/social/mail/mail_cache.h"
 #include "hud/panels/hud_world.h"
+#include "hud/panels/map_frame.h"
 #include "hud/panels/world_map.h"
 #include "support/driver.h"
 #include "ui/layer_manager.h"

@@ -35,9 +35,10 @@
 #include "server/handlers/mission_rows.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
+#include "ui/notices.h"
 #include "ui/text_field.h"
 #include "ui/text_format.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace mirewood_test {
 namespace {

@@ -5,6 +5,8 @@
 
 #include "data/map_trap_tables.h"
 #include "data/npc_tables.h"
+#include "hud/panels/map_change_splash.h"
+#include "hud/panels/map_frame.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/director.h"

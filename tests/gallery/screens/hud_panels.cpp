@@ -16,6 +16,7 @@
 #include "hud/panels/hooking_panel.h"
 #include "hud/panels/loop_task.h"
 #include "hud/panels/main_menu.h"
+#include "hud/panels/map_change_splash.h"
 #include "hud/panels/new_func_tips.h"
 #include "hud/panels/npc_dialog.h"
 #include "hud/panels/settings_panel.h"
