@@ -15,7 +15,7 @@
 #include "features/items/details_open.h"
 #include "features/items/details_rules.h"
 #include "game/navigation.h"
-#include "hud/frame/relive_panels.h"
+#include "hud/frame/relive_open.h"
 #include "hud/panels/update_notice.h"
 #include "hud/widgets/shortcut_cache.h"
 #include "platform/engine/files/file_utils.h"
