@@ -12,7 +12,6 @@
 #include "platform/engine/director.h"
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/files/file_utils.h"
-#include "protocol/messages/shared_records.h"
 #include "ui/font_manager.h"
 #include "ui/list.h"
 #include "ui/ui_environment.h"
