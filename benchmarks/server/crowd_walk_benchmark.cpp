@@ -27,7 +27,9 @@
 
 #include "load_client.h"
 #include "platform/engine/files/file_utils.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/m_move_walk_path_toc.h"
+#include "protocol/messages/map_fight/m_move_walk_path_tos.h"
+#include "protocol/messages/map_fight/m_move_walk_tos.h"
 #include "server/core/local_server.h"
 #include "server/core/world.h"
 

@@ -20,8 +20,12 @@
 #include "net/frame.h"
 #include "net/message_factory.h"
 #include "protocol/encode/body_writer.h"
-#include "protocol/messages/login_system.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/login_system/m_auth_key_tos.h"
+#include "protocol/messages/login_system/m_login_create_role_toc.h"
+#include "protocol/messages/login_system/m_login_create_role_tos.h"
+#include "protocol/messages/login_system/m_login_role_tos.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/m_map_enter_tos.h"
 
 namespace load_benchmark {
 

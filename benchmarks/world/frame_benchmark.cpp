@@ -28,7 +28,6 @@
 #include "platform/engine/renderer.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scheduler.h"
-#include "protocol/messages/map_fight.h"
 #include "world/core/world.h"
 #include "world/units/object_manager.h"
 

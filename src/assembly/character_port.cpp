@@ -2,9 +2,9 @@
 
 #include "app/core/xjni.h"
 #include "app/shell/game.h"
-#include "features/character/role/change_head.h"
+#include "features/character/role/change_head_open.h"
 #include "foundation/text_conversion.h"
-#include "hud/panels/help_panel.h"
+#include "hud/panels/help_open.h"
 #include "hud/widgets/shortcut_cache.h"
 #include "protocol/messages/login_system/m_system_reward_server_level_toc.h"
 #include "protocol/messages/login_system/p_shortcut.h"
@@ -71,10 +71,7 @@ void CharacterPort::openHelp(int page) {
 }
 
 void CharacterPort::openServerLevelHelp() {
-    if (auto* help = XHelp::create()) {
-        help->send_system_reward_server_level();
-        help->show();
-    }
+    ::openServerLevelHelp();
 }
 
 int CharacterPort::ownStatus() const {
@@ -105,7 +102,7 @@ void CharacterPort::walkToMeditate(int map, int x, int y) {
 }
 
 void photoPicked(const std::string& path) {
-    character::XChangeHeadLayer::photoPicked(path);
+    character::changeHeadPhotoPicked(path);
 }
 
 }  // namespace assembly

@@ -8,7 +8,6 @@
 #include "hud/frame/top_layer.h"
 #include "hud/panels/help_open.h"
 #include "hud/tutorial/lock_layer.h"
-#include "protocol/messages/login_system.h"
 #include "protocol/messages/login_system/m_shortcut_init_toc.h"
 #include "protocol/messages/login_system/m_system_reward_server_level_toc.h"
 #include "protocol/messages/login_system/p_sys_config.h"

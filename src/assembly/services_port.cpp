@@ -10,7 +10,6 @@
 #include "protocol/messages/growth/m_skill_category_learn_toc.h"
 #include "protocol/messages/growth/m_skill_getskills_toc.h"
 #include "protocol/messages/growth/p_role_skill.h"
-#include "protocol/messages/shared_records.h"
 #include "ui/language_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/text_format.h"

@@ -15,7 +15,7 @@
 #include "features/items/details_open.h"
 #include "features/items/details_rules.h"
 #include "game/navigation.h"
-#include "hud/frame/relive_panels.h"
+#include "hud/frame/relive_open.h"
 #include "hud/panels/update_notice.h"
 #include "hud/widgets/shortcut_cache.h"
 #include "platform/engine/files/file_utils.h"
@@ -32,8 +32,9 @@
 #include "protocol/messages/shared_records/p_pos.h"
 #include "protocol/messages/team_ranking/m_team_invite_toc.h"
 #include "ui/layer_manager.h"
+#include "ui/notices.h"
 #include "ui/sound_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 
 namespace assembly {
 

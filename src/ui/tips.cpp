@@ -1,4 +1,5 @@
 #include "ui/tips.h"
+#include "ui/notices.h"
 
 #include <algorithm>
 

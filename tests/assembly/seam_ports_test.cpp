@@ -1,16 +1,19 @@
 // What the game answers where the lower layers ask through their seams: the dungeon's kill counters, the map
 // screen's frame that the own character keeps current, the potion lock, the fight letters that hold a sweep back
-// and the kind of the map that the missions read.
+// and the kind of the map that the missions read; the character port opens the server level's help.
 
 #include <gtest/gtest.h>
 
 #include "app/shell/game.h"
+#include "assembly/character_port.h"
 #include "assembly/dungeon_port.h"
 #include "assembly/hud_world_port.h"
 #include "assembly/world_port.h"
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/social/mail/mail_cache.h"
+#include "hud/panels/help_panel.h"
 #include "hud/panels/hud_world.h"
+#include "hud/panels/map_frame.h"
 #include "hud/panels/world_map.h"
 #include "support/driver.h"
 #include "ui/layer_manager.h"
@@ -86,6 +89,16 @@ TEST(SeamPorts, OnlyFightLettersWhoseGoodsWaitCountAgainstASweep) {
     EXPECT_EQ(port.fightMailCount(), 2);
     fight.clear();
     EXPECT_EQ(port.fightMailCount(), 0);
+}
+
+TEST(SeamPorts, TheCharacterPortOpensTheServerLevelHelp) {
+    mirewood_test::Driver driver;
+    assembly::CharacterPort port;
+    driver.show([&](engine::Scene&) { port.openServerLevelHelp(); });
+    auto* help = LayerManager::Instance()->getDialogByTag(XHelp::kTag);
+    ASSERT_NE(help, nullptr);
+    help->close();
+    driver.step(2);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/scene.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
 #include "world/core/world.h"
 #include "world/units/object_manager.h"
 

@@ -37,6 +37,7 @@
 #include "server/store/database.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
+#include "ui/notices.h"
 #include "ui/tips.h"
 #include "world/core/world.h"
 #include "world/units/monster.h"

@@ -71,8 +71,8 @@
 #include "ui/edit_box.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
+#include "ui/notices.h"
 #include "ui/rich_edit.h"
-#include "ui/tips.h"
 
 namespace mirewood_test {
 namespace {

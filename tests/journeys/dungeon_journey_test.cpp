@@ -35,7 +35,6 @@
 #include "protocol/messages/growth/m_title_info_toc.h"
 #include "protocol/messages/growth/m_xin_fa_fb_enter_toc.h"
 #include "protocol/messages/growth/m_xin_fa_fb_panel_toc.h"
-#include "protocol/messages/login_system.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_shortcut_init_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"

@@ -3,7 +3,8 @@
 // The two maps that the map-change runs go between, and the request that takes the own role through a jump point.
 
 #include "net/send.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/map_fight/m_map_change_map_tos.h"
+#include "protocol/messages/map_fight/m_move_walk_tos.h"
 #include "world/core/world.h"
 
 namespace mirewood_test {

@@ -15,7 +15,8 @@
 
 #include "protocol/class_table.h"
 #include "protocol/messages/field_visitor.h"
-#include "protocol/messages/login_system.h"
+#include "protocol/messages/login_system/m_system_heartbeat_toc.h"
+#include "protocol/messages/login_system/m_system_heartbeat_tos.h"
 #include "server/capture_session.h"
 #include "server/core/local_server.h"
 #include "server/handlers/item_store.h"

@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "protocol/messages/map_fight.h"
-#include "protocol/messages/role.h"
+#include "protocol/messages/map_fight/m_map_enter_tos.h"
 #include "protocol/messages/role/m_role2_state_toc.h"
 #include "protocol/messages/role/m_role2_state_tos.h"
-#include "protocol/messages/team_ranking.h"
 #include "protocol/messages/team_ranking/m_team_accept_toc.h"
 #include "protocol/messages/team_ranking/m_team_accept_tos.h"
 #include "protocol/messages/team_ranking/m_team_apply_toc.h"
 #include "protocol/messages/team_ranking/m_team_apply_tos.h"
+#include "protocol/messages/team_ranking/m_team_auto_list_toc.h"
 #include "protocol/messages/team_ranking/m_team_create_toc.h"
 #include "protocol/messages/team_ranking/m_team_create_tos.h"
 #include "protocol/messages/team_ranking/m_team_goal_toc.h"

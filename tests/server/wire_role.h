@@ -6,8 +6,12 @@
 #include <string>
 
 #include "protocol/encode/body_writer.h"
-#include "protocol/messages/login_system.h"
-#include "protocol/messages/map_fight.h"
+#include "protocol/messages/login_system/m_auth_key_tos.h"
+#include "protocol/messages/login_system/m_login_create_role_toc.h"
+#include "protocol/messages/login_system/m_login_create_role_tos.h"
+#include "protocol/messages/login_system/m_login_role_tos.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "protocol/messages/map_fight/m_map_enter_tos.h"
 #include "server/capture_session.h"
 #include "server/core/local_server.h"
 #include "server/wire_client.h"

@@ -1,4 +1,5 @@
 #include "ui/animation_builders.h"
+#include "ui/notices.h"
 #include "ui/panel.h"
 #include "ui/rich_text.h"
 #include "ui/tips.h"

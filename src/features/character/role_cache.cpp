@@ -14,15 +14,12 @@
 #include "features/social/chat/chat_manager.h"
 #include "foundation/message_dispatcher.h"
 #include "foundation/saturating.h"
-#include "protocol/messages/login_system.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_tos.h"
 #include "protocol/messages/login_system/m_system_reward_tili_panel_tos.h"
-#include "protocol/messages/mission_welfare.h"
 #include "protocol/messages/mission_welfare/m_level_gift_info_tos.h"
 #include "protocol/messages/mission_welfare/m_qian_dao_info_tos.h"
-#include "protocol/messages/role.h"
 #include "protocol/messages/role/m_role2_attr_change_toc.h"
 #include "protocol/messages/role/m_role2_base_reload_toc.h"
 #include "protocol/messages/role/m_role2_levelup_toc.h"
@@ -30,7 +27,6 @@
 #include "protocol/messages/shared_records/p_goods.h"
 #include "protocol/messages/shared_records/p_role_attr.h"
 #include "protocol/messages/shared_records/p_role_base.h"
-#include "protocol/messages/shop.h"
 #include "protocol/messages/shop/m_shop_draw_info_tos.h"
 
 namespace {

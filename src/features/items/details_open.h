@@ -10,5 +10,7 @@ namespace items {
 void openItemDetails(const proto::p_goods& goods, int form);
 /// Opens the equipment pop-up, whatever the goods' kind says.
 void openEquipDetails(const proto::p_goods& goods, int form);
+/// Opens the pop-up of goods that are not equipment: the goods `id` of the type `typeId`, `amount` of them.
+void openGoodsDetails(int id, int typeId, int amount, int form);
 
 }  // namespace items

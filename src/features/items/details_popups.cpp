@@ -538,8 +538,12 @@ void openItemDetails(const proto::p_goods& goods, int form) {
         openEquipDetails(goods, form);
         return;
     }
+    openGoodsDetails(goods.m_id, goods.m_type_id, goods.m_amount, form);
+}
+
+void openGoodsDetails(int id, int typeId, int amount, int form) {
     if (auto* popup = XGeneralDetails::create()) {
-        popup->setup(goods.m_id, goods.m_type_id, goods.m_amount, form);
+        popup->setup(id, typeId, amount, form);
         popup->show();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/caches.h"
 #include "platform/engine/sprite_frame.h"
+#include "ui/notices.h"
 #include "ui/text_format.h"
 #include "ui/tips.h"
 

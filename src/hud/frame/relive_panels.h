@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hud/frame/relive_open.h"
 #include "protocol/messages/dungeon_arena/m_world_boss_fb_fight_info_toc.h"
 #include "protocol/messages/role/m_role2_relive_toc.h"
 #include "ui/panel.h"
@@ -22,9 +23,6 @@ class XLabel;
 
 /// What a revive request asks for.
 enum XReliveKind : int { XRelive_Spot = 1, XRelive_Home = 3, XRelive_WorldBossEnd = 6 };
-
-/// Who made the kill.
-enum XKillerKind : int { XKiller_Role = 1, XKiller_Monster = 2 };
 
 class XReliveLayer : public XPanel {
 public:
@@ -93,6 +91,3 @@ private:
     int _seconds = 0;
     XLabel* _label = nullptr;
 };
-
-/// Opens the panel of a death kind (3 world boss, 4 escort, 2 and 5 none, others the ordinary one) with its killer.
-void showRelivePanel(int deathKind, int killerId, int killerKind, const std::string& killerName);

@@ -30,7 +30,6 @@
 #include "protocol/messages/map_fight/p_map_server_npc.h"
 #include "protocol/messages/map_fight/p_map_stall.h"
 #include "protocol/messages/map_fight/p_map_trap.h"
-#include "protocol/messages/shared_records.h"
 #include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "protocol/messages/shared_records/p_map_pet.h"
 #include "protocol/messages/shared_records/p_map_ybc.h"

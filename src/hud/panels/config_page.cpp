@@ -7,7 +7,6 @@
 #include "hud/panels/config_rules.h"
 #include "hud/panels/hud_world.h"
 #include "hud/panels/value_slider.h"
-#include "protocol/messages/shared_records.h"
 #include "ui/font_manager.h"
 #include "ui/sound_manager.h"
 

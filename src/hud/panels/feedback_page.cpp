@@ -5,7 +5,6 @@
 #include "features/character/role_cache.h"
 #include "hud/panels/hud_world.h"
 #include "platform/engine/http/http_client.h"
-#include "protocol/messages/shared_records.h"
 #include "ui/rich_edit.h"
 #include "ui/tips.h"
 

@@ -7,7 +7,6 @@
 #include "hud/panels/hud_sheets.h"
 #include "hud/panels/hud_world.h"
 #include "hud/panels/panel_rows.h"
-#include "protocol/messages/shared_records.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"

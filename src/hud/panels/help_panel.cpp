@@ -17,6 +17,13 @@ void openHelpPanel(int helpId) {
     }
 }
 
+void openServerLevelHelp() {
+    if (auto* help = XHelp::create()) {
+        help->send_system_reward_server_level();
+        help->show();
+    }
+}
+
 XHelp::XHelp() {
     setTag(kTag);
     listen(&XHelp::recv_system_reward_server_level);

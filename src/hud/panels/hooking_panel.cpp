@@ -10,7 +10,6 @@
 #include "hud/panels/hud_world.h"
 #include "hud/panels/main_menu.h"
 #include "platform/engine/event_dispatcher.h"
-#include "protocol/messages/growth.h"
 #include "protocol/messages/growth/m_skill_category_learn_toc.h"
 #include "protocol/messages/growth/m_skill_getskills_toc.h"
 #include "protocol/messages/growth/p_role_skill.h"

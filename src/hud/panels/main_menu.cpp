@@ -17,7 +17,6 @@
 #include "protocol/messages/growth/m_skill_category_learn_toc.h"
 #include "protocol/messages/growth/m_skill_getskills_toc.h"
 #include "protocol/messages/growth/p_role_skill.h"
-#include "protocol/messages/shared_records.h"
 #include "ui/toast.h"
 
 namespace {

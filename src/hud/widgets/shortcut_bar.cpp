@@ -12,6 +12,7 @@
 #include "hud/panels/hooking_panel.h"
 #include "hud/panels/hud_sheets.h"
 #include "hud/panels/hud_world.h"
+#include "hud/widgets/skill_tips.h"
 #include "platform/engine/action.h"
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/progress_timer.h"

@@ -4,12 +4,13 @@
 #include <set>
 
 #include "hud/widgets/shortcut_cache.h"
-#include "protocol/messages/login_system/m_shortcut_init_toc.h"
 #include "ui/layer.h"
-#include "ui/panel.h"
 
 namespace engine {
 class ProgressTimer;
+}
+namespace proto {
+class m_shortcut_init_toc;
 }
 
 // The skill bar in the HUD's bottom-right corner: nine slots shown three at a time on a wheel of up to three groups,
@@ -45,14 +46,6 @@ private:
     bool _grey = false;
     float _lastPercent = 0;
     engine::Vec2 _start{-1, -1};
-};
-
-/// The skill hint's picture, shown for a while when a monster of the skill tutorial comes into sight.
-class XSkillTipsLayer : public XPanel {
-public:
-    static constexpr PanelTag kTag = 54097;
-    XSkillTipsLayer();
-    bool init() override;
 };
 
 class XShortcutLayer : public XLayer {

@@ -4,7 +4,7 @@
 
 #include "features/character/growth/level_up_rules.h"
 #include "features/character/growth/meridian_rules.h"
-#include "features/character/growth/needle_info.h"
+#include "features/character/growth/needle_attrs.h"
 #include "features/character/sample_needles.h"
 #include "platform/engine/files/file_utils.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "features/commerce/shop/charge_reward.h"
-#include "features/commerce/shop/draw_page.h"
+#include "features/commerce/shop/draw_rules.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "data/item_table.h"
-#include "features/items/bag_screen.h"
+#include "features/items/info_side.h"
 #include "features/items/ui_host.h"
 #include "features/support/model_fixture.h"
 #include "items_fixture.h"

@@ -8,7 +8,7 @@
 #include "features/items/sample_bag.h"
 #include "features/social/friends/send_flower.h"
 #include "foundation/message_dispatcher.h"
-#include "protocol/messages/items.h"
+#include "protocol/messages/items/m_goods_update_toc.h"
 #include "support/driver.h"
 #include "ui/layer_manager.h"
 #include "ui/text_format.h"

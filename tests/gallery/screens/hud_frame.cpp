@@ -9,7 +9,7 @@
 #include "gallery/screens/hud_sample.h"
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
-#include "hud/frame/relive_panels.h"
+#include "hud/frame/relive_open.h"
 #include "hud/frame/top_layer.h"
 #include "hud/widgets/shortcut_bar.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"

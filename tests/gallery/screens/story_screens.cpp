@@ -10,7 +10,7 @@
 #include "hud/story/story_layer.h"
 #include "hud/tutorial/guide_panels.h"
 #include "hud/tutorial/lock_layer.h"
-#include "hud/widgets/shortcut_bar.h"
+#include "hud/widgets/skill_tips.h"
 #include "platform/engine/caches.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "ui/layer.h"

@@ -12,6 +12,7 @@
 #include "ui/layer.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
+#include "ui/notices.h"
 #include "ui/panel.h"
 #include "ui/tab_button.h"
 #include "ui/text_field.h"

@@ -10,11 +10,11 @@
 #include "ui/edit_box.h"
 #include "ui/label.h"
 #include "ui/layer.h"
+#include "ui/notices.h"
 #include "ui/panel.h"
 #include "ui/rich_edit.h"
 #include "ui/rich_text.h"
 #include "ui/text_field.h"
-#include "ui/tips.h"
 
 namespace {
 

@@ -18,8 +18,9 @@
 #include "protocol/messages/login_system/m_system_config_change_tos.h"
 #include "protocol/messages/login_system/p_sys_config.h"
 #include "ui/animation_builders.h"
+#include "ui/notices.h"
 #include "ui/sound_manager.h"
-#include "ui/tips.h"
+#include "ui/toast.h"
 #include "ui/utf8_text.h"
 #include "ui/word_filter.h"
 

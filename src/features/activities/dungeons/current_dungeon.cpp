@@ -6,10 +6,8 @@
 #include "data/dungeon_tables.h"
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
-#include "protocol/messages/dungeon_arena.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_panel_tos.h"
-#include "protocol/messages/growth.h"
 #include "protocol/messages/growth/m_title_info_toc.h"
 
 namespace {

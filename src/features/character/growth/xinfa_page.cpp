@@ -5,10 +5,10 @@
 
 #include "data/item_table.h"
 #include "data/xinfa_help_notice_tables.h"
-#include "features/character/growth/needle_info.h"
+#include "features/character/growth/needle_attrs.h"
 #include "features/character/growth/needle_store.h"
 #include "features/items/bag_cache.h"
-#include "features/items/details_popups.h"
+#include "features/items/details_open.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/items/item_widgets.h"
@@ -230,10 +230,7 @@ void XXinFaAttr::onButtonXiulian() {
 void XXinFaAttr::onBagItemSelect() {
     const auto& goods = _cost->goods();
     if (goods.m_type_id == 0) return;
-    auto* popup = items::XGeneralDetails::create();
-    if (!popup) return;
-    popup->setup(goods.m_id, goods.m_type_id, goods.m_amount, kDetailsForm);
-    popup->show();
+    items::openGoodsDetails(goods.m_id, goods.m_type_id, goods.m_amount, kDetailsForm);
 }
 
 // ---- The page --------------------------------------------------------------------------------------------------

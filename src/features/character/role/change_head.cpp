@@ -40,6 +40,10 @@ void openChangeHead() {
     if (auto* dialog = XChangeHeadLayer::create()) dialog->show();
 }
 
+void changeHeadPhotoPicked(const std::string& path) {
+    XChangeHeadLayer::photoPicked(path);
+}
+
 XChangeHeadLayer* XChangeHeadLayer::create() {
     return createScreen<XChangeHeadLayer>();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "features/commerce/shop/draw_events.h"
+#include "features/commerce/shop/draw_rules.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "protocol/messages/shop/m_shop_draw_get_toc.h"
 #include "protocol/messages/shop/m_shop_draw_info_toc.h"
@@ -22,27 +22,6 @@ class XAniButton;
 // the result the player may draw again.
 
 namespace commerce {
-
-enum XDrawKind : int { kDrawFree = 1, kDrawSingle = 2, kDrawTen = 3 };
-/// The animations a draw plays on a sprite: the box opening, and the looping box points.
-enum TypeDraw : int { kDrawBoxOpening = 0, kDrawBoxPoint = 1 };
-
-/// The time to the next free draw, counted down from one remaining time so that its three parts always agree.
-class DrawCountdown {
-public:
-    void start(int seconds);
-    /// Lowers the remaining time by the frame's seconds; false once it has run out.
-    bool advance(float dt);
-    bool running() const { return _millis > 0; }
-    /// "%02d:%02d:%02d" of the hours, minutes and seconds left.
-    std::string text() const;
-
-private:
-    std::int64_t _millis = 0;
-};
-
-/// Whether gold and bound gold together pay a draw of that price; free draws need nothing.
-bool drawAffordable(int kind, int price);
 
 class XShenBingPage : public XLayer {
 public:
@@ -123,8 +102,5 @@ private:
     XButton* _tens = nullptr;
     XButton* _back = nullptr;
 };
-
-/// Where card `index` of ten lands: five to a row.
-engine::Vec2 drawCardPlace(int index);
 
 }  // namespace commerce

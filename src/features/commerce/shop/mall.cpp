@@ -10,7 +10,6 @@
 #include "features/items/item_widgets.h"
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
-#include "protocol/messages/login_system.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_system_reward_silver_exchange_toc.h"
 #include "protocol/messages/login_system/m_system_reward_silver_panel_toc.h"

@@ -11,7 +11,6 @@
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
-#include "protocol/messages/shop.h"
 #include "protocol/messages/shop/m_promotion_buy_toc.h"
 #include "protocol/messages/shop/m_promotion_info_toc.h"
 #include "protocol/messages/shop/m_shenmi_shop_add_toc.h"
