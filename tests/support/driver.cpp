@@ -146,6 +146,9 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
     auto& d = director();
     if (!d.hasWindow()) {
         if (!d.init(windowConfig())) ADD_FAILURE() << "no offscreen window with a GL ES 2 context";
+        // Pinned as soon as they are loaded: a test that closes the director itself (the toolkit's tests that run
+        // without a window do, after each) would otherwise unload them before the program ends.
+        pinGraphicsLibraries();
     }
     d.setAnimationInterval(kFrameSeconds);
     d.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);

@@ -1,10 +1,15 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <link.h>
+
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "foundation/time_utils.h"
 #include "platform/engine/caches.h"
+#include "platform/engine/director.h"
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/ime.h"
 #include "platform/engine/sprite.h"
@@ -248,6 +253,33 @@ TEST(Driver, LaunchesAnApplicationAndDrivesItsFirstScene) {
     ASSERT_TRUE(driver.launch(application));
     EXPECT_TRUE(driver.tapPicture("data/loginui/create1.png"));
     EXPECT_EQ(application.presses, 1);
+}
+
+/// The shared libraries mapped into the program now.
+std::vector<std::string> loadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+// What the graphics libraries keep to the end is exempt from the leak checks by their names, which the checker
+// knows only while they are mapped; a test that closes the director itself must not unload them.
+TEST(Driver, TheGraphicsLibrariesStayLoadedAfterTheDirectorCloses) {
+    const auto isEgl = [](const std::string& name) { return name.find("libEGL") != std::string::npos; };
+    {
+        Driver driver;
+        const auto loaded = loadedLibraries();
+        ASSERT_TRUE(std::any_of(loaded.begin(), loaded.end(), isEgl)) << "the window loads no EGL";
+    }
+    engine::Director::getInstance()->shutdown();
+    const auto loaded = loadedLibraries();
+    EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(), isEgl));
 }
 
 }  // namespace
