@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -182,16 +183,15 @@ TEST_P(Gallery, ClosedInMidTouch) {
 }
 
 /// The screens whose checks run: all, or only the one that MIREWOOD_GALLERY_SCREEN names, so that one screen's checks
-/// can run through ctest's batches. A name that no screen has stands as a screen that fails, naming it.
+/// can run through ctest's batches. A name that no screen has stops the program, naming it.
 std::vector<GalleryScreen> screensToCheck() {
     auto screens = galleryScreens();
     const char* only = std::getenv("MIREWOOD_GALLERY_SCREEN");
     if (!only || !*only) return screens;
     std::erase_if(screens, [&](const GalleryScreen& screen) { return screen.name != only; });
     if (screens.empty()) {
-        screens.push_back({"no_such_screen", [name = std::string(only)](Driver&, engine::Scene&) {
-                               ADD_FAILURE() << "MIREWOOD_GALLERY_SCREEN names no screen of the gallery: " << name;
-                           }});
+        std::fprintf(stderr, "gallery: MIREWOOD_GALLERY_SCREEN names no screen: %s\n", only);
+        std::abort();
     }
     return screens;
 }

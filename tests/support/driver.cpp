@@ -168,8 +168,11 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
 Driver::~Driver() {
     auto& d = director();
     d.getEventDispatcher().cancelAllTouches();
-    // The dialog stack outlives scenes; its panels go with the driver's last scene.
+    // The dialog stack outlives scenes; its panels go with the driver's last scene. Where a scene without the stack
+    // took the last one's place, the stack lost its parent with the panels still on it: they go too, or the next
+    // test's first scene would show them.
     LayerManager::Instance()->attachScene(nullptr);
+    LayerManager::Instance()->removeAllChildren(true);
     LayerManager::Instance()->removeFromParent(true);
     if (d.getRunningScene()) {
         d.replaceScene(engine::Scene::create());

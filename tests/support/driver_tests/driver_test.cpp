@@ -15,6 +15,8 @@
 #include "platform/engine/sprite.h"
 #include "support/driver.h"
 #include "ui/layer.h"
+#include "ui/layer_manager.h"
+#include "ui/panel.h"
 #include "ui/sound_manager.h"
 #include "ui/text_format.h"
 
@@ -253,6 +255,25 @@ TEST(Driver, LaunchesAnApplicationAndDrivesItsFirstScene) {
     ASSERT_TRUE(driver.launch(application));
     EXPECT_TRUE(driver.tapPicture("data/loginui/create1.png"));
     EXPECT_EQ(application.presses, 1);
+}
+
+// A test that ends on a scene without the dialog stack (a screen closed by replacing its scene) leaves nothing of
+// its panels to the next test's scenes.
+TEST(Driver, APanelOfAnEarlierTestDoesNotShowOnTheNextTestsScene) {
+    {
+        Driver driver;
+        driver.show([](engine::Scene&) {
+            auto* panel = engine::makeInit<XPanel>();
+            panel->setContentSize({400, 200});
+            panel->addLabel("Left behind", {50, 50});
+            LayerManager::Instance()->open(panel);
+        });
+        ASSERT_NE(driver.findText("Left behind"), nullptr);
+        driver.run(engine::Scene::create());
+    }
+    Driver driver;
+    driver.show([](engine::Scene&) {});
+    EXPECT_EQ(driver.findText("Left behind"), nullptr);
 }
 
 /// The shared libraries mapped into the program now.
