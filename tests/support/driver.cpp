@@ -36,6 +36,18 @@
 
 namespace mirewood_test {
 
+std::vector<std::string> loadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
 namespace {
 
 const char* kindName(engine::AssetKind kind) {
@@ -59,15 +71,7 @@ const char* kindName(engine::AssetKind kind) {
 /// memory is theirs, and the suppressions that name them would not apply.
 void pinGraphicsLibraries() {
     static const std::regex graphics(R"((libSDL2|libEGL|libGLES|libGLX|libGL\.|libglapi|libgallium|libdrm|_dri\.so))");
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    for (const auto& name : names) {
+    for (const auto& name : loadedLibraries()) {
         if (std::regex_search(name, graphics)) ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     }
 }

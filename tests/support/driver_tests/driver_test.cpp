@@ -1,8 +1,6 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <link.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -274,19 +272,6 @@ TEST(Driver, APanelOfAnEarlierTestDoesNotShowOnTheNextTestsScene) {
     Driver driver;
     driver.show([](engine::Scene&) {});
     EXPECT_EQ(driver.findText("Left behind"), nullptr);
-}
-
-/// The shared libraries mapped into the program now.
-std::vector<std::string> loadedLibraries() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    return names;
 }
 
 // What the graphics libraries keep to the end is exempt from the leak checks by their names, which the checker
