@@ -91,12 +91,13 @@ endfunction()
 set(MIREWOOD_LEAK_OPTIONS
     "suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.txt:print_suppressions=0:use_tls=0")
 
-# mirewood_tests(name [THREADS] [LABEL label] [FOLDERS ...] [LIBRARIES ...] [PRECOMPILE header...])
+# mirewood_tests(name [THREADS] [LABEL label] [BATCHED filter] [FOLDERS ...] [LIBRARIES ...] [PRECOMPILE header...])
 #
-# A GoogleTest program of the sources below FOLDERS; ctest runs each of its tests in a process of its own. THREADS
+# A GoogleTest program of the sources below FOLDERS; ctest runs each of its tests in a process of its own, but for
+# those that the gtest filter BATCHED matches, which its folder runs in batches of its own. THREADS
 # labels it "threads" and has it run under the thread sanitizer too. PRECOMPILE: see mirewood_precompile.
 function(mirewood_tests name)
-    cmake_parse_arguments(ARG "THREADS" "LABEL" "FOLDERS;LIBRARIES;PRECOMPILE" ${ARGN})
+    cmake_parse_arguments(ARG "THREADS" "LABEL;BATCHED" "FOLDERS;LIBRARIES;PRECOMPILE" ${ARGN})
     mirewood_find_sources(sources ${ARG_FOLDERS})
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -121,7 +122,11 @@ function(mirewood_tests name)
         set(processors 2)
         set(cost 800)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    set(filter "*")
+    if(ARG_BATCHED)
+        set(filter "-${ARG_BATCHED}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER ${filter}
         PROPERTIES LABELS ${label} PROCESSORS ${processors} COST ${cost} ENVIRONMENT "LSAN_OPTIONS=${MIREWOOD_LEAK_OPTIONS}")
 endfunction()
 

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
 
 #include "app/shell/game_application.h"
+#include "app/shell/login/login_layer.h"
+#include "assembly/logout_clearers.h"
+#include "features/missions/mission_cache.h"
 #include "gallery/label_layout.h"
+#include "hud/widgets/shortcut_cache.h"
 #include "platform/engine/director.h"
 #include "platform/engine/sprite.h"
 #include "support/driver.h"
@@ -64,7 +69,21 @@ void layOutLikeTheGame() {
 
 namespace {
 
-class Gallery : public ::testing::TestWithParam<GalleryScreen> {};
+/// The screens' checks run many to a process: what an earlier screen's sample data left in the game's caches is
+/// forgotten first, as a log-out forgets it (the role, the team, the units, the chat and the rest of the log-out's
+/// list), with the missions and the shortcut layout, which a new login's lists replace. Left there, they showed on
+/// screens that fill none of their own: the mission list behind the loading screen of the HUD.
+void forgetEarlierScreens() {
+    assembly::addLogoutClearers();
+    XLogin::clearCache();
+    XMissionCache::Instance()->clear();
+    XShortcutCache::Instance()->clear();
+}
+
+class Gallery : public ::testing::TestWithParam<GalleryScreen> {
+protected:
+    void SetUp() override { forgetEarlierScreens(); }
+};
 
 /// Puts the screen up as the game would in a window of the driver's size, and lets it settle.
 void putUp(Driver& driver, const GalleryScreen& screen) {
@@ -174,7 +193,21 @@ TEST_P(Gallery, ClosedInMidTouch) {
     EXPECT_EQ(driver.heldTouches(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Gallery, ::testing::ValuesIn(galleryScreens()),
+/// The screens whose checks run: all, or only the one that MIREWOOD_GALLERY_SCREEN names, so that one screen's checks
+/// can run through ctest's batches. A name that no screen has stops the program, naming it.
+std::vector<GalleryScreen> screensToCheck() {
+    auto screens = galleryScreens();
+    const char* only = std::getenv("MIREWOOD_GALLERY_SCREEN");
+    if (!only || !*only) return screens;
+    std::erase_if(screens, [&](const GalleryScreen& screen) { return screen.name != only; });
+    if (screens.empty()) {
+        std::fprintf(stderr, "gallery: MIREWOOD_GALLERY_SCREEN names no screen: %s\n", only);
+        std::abort();
+    }
+    return screens;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Gallery, ::testing::ValuesIn(screensToCheck()),
                          [](const ::testing::TestParamInfo<GalleryScreen>& info) { return info.param.name; });
 
 }  // namespace

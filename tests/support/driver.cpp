@@ -36,6 +36,18 @@
 
 namespace mirewood_test {
 
+std::vector<std::string> loadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
 namespace {
 
 const char* kindName(engine::AssetKind kind) {
@@ -59,15 +71,7 @@ const char* kindName(engine::AssetKind kind) {
 /// memory is theirs, and the suppressions that name them would not apply.
 void pinGraphicsLibraries() {
     static const std::regex graphics(R"((libSDL2|libEGL|libGLES|libGLX|libGL\.|libglapi|libgallium|libdrm|_dri\.so))");
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    for (const auto& name : names) {
+    for (const auto& name : loadedLibraries()) {
         if (std::regex_search(name, graphics)) ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     }
 }
@@ -146,6 +150,9 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
     auto& d = director();
     if (!d.hasWindow()) {
         if (!d.init(windowConfig())) ADD_FAILURE() << "no offscreen window with a GL ES 2 context";
+        // Pinned as soon as they are loaded: a test that closes the director itself (the toolkit's tests that run
+        // without a window do, after each) would otherwise unload them before the program ends.
+        pinGraphicsLibraries();
     }
     d.setAnimationInterval(kFrameSeconds);
     d.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
@@ -165,8 +172,11 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
 Driver::~Driver() {
     auto& d = director();
     d.getEventDispatcher().cancelAllTouches();
-    // The dialog stack outlives scenes; its panels go with the driver's last scene.
+    // The dialog stack outlives scenes; its panels go with the driver's last scene. Where a scene without the stack
+    // took the last one's place, the stack lost its parent with the panels still on it: they go too, or the next
+    // test's first scene would show them.
     LayerManager::Instance()->attachScene(nullptr);
+    LayerManager::Instance()->removeAllChildren(true);
     LayerManager::Instance()->removeFromParent(true);
     if (d.getRunningScene()) {
         d.replaceScene(engine::Scene::create());

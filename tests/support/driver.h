@@ -40,6 +40,9 @@ struct DriverOptions {
 /// Builds a screen into a fresh scene.
 using SceneBuilder = std::function<void(engine::Scene& scene)>;
 
+/// The file names of the shared libraries mapped into the program now.
+std::vector<std::string> loadedLibraries();
+
 class Driver {
 public:
     explicit Driver(DriverOptions options = {});

@@ -1,15 +1,20 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "foundation/time_utils.h"
 #include "platform/engine/caches.h"
+#include "platform/engine/director.h"
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/ime.h"
 #include "platform/engine/sprite.h"
 #include "support/driver.h"
 #include "ui/layer.h"
+#include "ui/layer_manager.h"
+#include "ui/panel.h"
 #include "ui/sound_manager.h"
 #include "ui/text_format.h"
 
@@ -248,6 +253,39 @@ TEST(Driver, LaunchesAnApplicationAndDrivesItsFirstScene) {
     ASSERT_TRUE(driver.launch(application));
     EXPECT_TRUE(driver.tapPicture("data/loginui/create1.png"));
     EXPECT_EQ(application.presses, 1);
+}
+
+// A test that ends on a scene without the dialog stack (a screen closed by replacing its scene) leaves nothing of
+// its panels to the next test's scenes.
+TEST(Driver, APanelOfAnEarlierTestDoesNotShowOnTheNextTestsScene) {
+    {
+        Driver driver;
+        driver.show([](engine::Scene&) {
+            auto* panel = engine::makeInit<XPanel>();
+            panel->setContentSize({400, 200});
+            panel->addLabel("Left behind", {50, 50});
+            LayerManager::Instance()->open(panel);
+        });
+        ASSERT_NE(driver.findText("Left behind"), nullptr);
+        driver.run(engine::Scene::create());
+    }
+    Driver driver;
+    driver.show([](engine::Scene&) {});
+    EXPECT_EQ(driver.findText("Left behind"), nullptr);
+}
+
+// What the graphics libraries keep to the end is exempt from the leak checks by their names, which the checker
+// knows only while they are mapped; a test that closes the director itself must not unload them.
+TEST(Driver, TheGraphicsLibrariesStayLoadedAfterTheDirectorCloses) {
+    const auto isEgl = [](const std::string& name) { return name.find("libEGL") != std::string::npos; };
+    {
+        Driver driver;
+        const auto loaded = loadedLibraries();
+        ASSERT_TRUE(std::any_of(loaded.begin(), loaded.end(), isEgl)) << "the window loads no EGL";
+    }
+    engine::Director::getInstance()->shutdown();
+    const auto loaded = loadedLibraries();
+    EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(), isEgl));
 }
 
 }  // namespace
