@@ -78,7 +78,8 @@ void Client::ondisconnect() {
 
 void Client::takeArrivals() {
     // Only where the frame's pump drained too: a hold of the drain lasts until the next frame's pump.
-    if (_pumpDrained && m_connected && m_drainEnabled && !m_disconnected) proto::g_factory_recv(nullptr, true);
+    if (_pumpDrained && !_oneMessagePerFrame && m_connected && m_drainEnabled && !m_disconnected)
+        proto::g_factory_recv(nullptr, true);
 }
 
 void Client::update(float dt) {
@@ -102,7 +103,11 @@ void Client::update(float dt) {
         m_drainEnabled = true;
         return;
     }
-    proto::g_factory_recv(nullptr, true);
+    if (_oneMessagePerFrame) {
+        proto::g_factory_recv_first(1);
+    } else {
+        proto::g_factory_recv(nullptr, true);
+    }
     _pumpDrained = true;
     if (m_heartbeatOn) {
         m_heartbeatTime = m_heartbeatTime + dt;

@@ -36,6 +36,9 @@ public:
     /// Takes the link down: flags and timers back to idle, the receive queue, the unfinished frame and the send
     /// queue dropped.
     void resetConnect();
+    /// A mode for tests: each frame's pump hands the game at most one received message and nothing is taken
+    /// between frames, as when every frame of the server comes in a read of its own. Off by default.
+    void setOneMessagePerFrame(bool on) { _oneMessagePerFrame = on; }
 
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_drainEnabled{true};
@@ -60,4 +63,5 @@ protected:
 private:
     std::shared_ptr<net::LinkHost> _host;
     bool _pumpDrained = false;  // the last pump handed the messages over (main thread only)
+    bool _oneMessagePerFrame = false;
 };

@@ -3,6 +3,7 @@
 #include "protocol/messages/mission_welfare/m_mission_listener_toc.h"
 #include "protocol/messages/role/m_role2_attr_change_toc.h"
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -41,9 +42,15 @@ void g_factory_recv(nudol::Message* message, bool drain) {
         g_ResvMsgs.emplace_back(message);
         return;
     }
+    g_factory_recv_first(g_ResvMsgs.size());
+}
+
+void g_factory_recv_first(std::size_t most) {
+    std::lock_guard lock(g_RecvMsgLock);
     g_Task = nullptr;
     // The size is read again at every step: a handler that resets the link ends the loop.
-    for (std::size_t i = 0; i < g_ResvMsgs.size(); ++i) {
+    std::size_t i = 0;
+    for (; i < g_ResvMsgs.size() && i < most; ++i) {
         boost::intrusive_ptr<nudol::Message> m = g_ResvMsgs[i];
         // Only the last mission listener of a batch counts, and it comes after every other message.
         if (m->getClassName() == kMissionListener) {
@@ -57,7 +64,9 @@ void g_factory_recv(nudol::Message* message, bool drain) {
         g_dispatch_msg(task.get());
         g_Task = nullptr;
     }
-    g_ResvMsgs.clear();
+    // Nothing is queued during the batch (the network thread waits for the lock), so the head is the batch.
+    g_ResvMsgs.erase(g_ResvMsgs.begin(),
+                     g_ResvMsgs.begin() + static_cast<std::ptrdiff_t>(std::min(i, g_ResvMsgs.size())));
 }
 
 void g_dispatch_msg(nudol::Message* message) {

@@ -36,6 +36,8 @@ extern boost::intrusive_ptr<nudol::Message> g_Task;
 
 /// drain false: appends the message. drain true: dispatches the whole queue; the message argument is ignored.
 void g_factory_recv(nudol::Message* message, bool drain);
+/// Dispatches at most `most` messages from the head of the queue, as one batch; the rest stay queued, in order.
+void g_factory_recv_first(std::size_t most);
 void g_dispatch_msg(nudol::Message* message);
 void g_clear_allmsg();
 

@@ -106,7 +106,9 @@ TEST(DropListJourney, AKillsGoodsArePickedFromTheHudsListIntoTheBag) {
     ASSERT_TRUE(driver.waitFor([&] { return items::XBagCache::Instance()->GetGoodsAmountByTypeId(typeId) > held; },
                                kReplyFrames, "the goods in the bag"));
     EXPECT_TRUE(driver.waitFor([&] { return !cell->isVisible(); }, kReplyFrames, "the cell hidden"));
-    EXPECT_EQ(ObjectManager::Instance()->getDropThing(dropId), nullptr);
+    // The map's notice that the drop is gone follows the pick's reply, possibly in a later read.
+    EXPECT_TRUE(driver.waitFor([&] { return ObjectManager::Instance()->getDropThing(dropId) == nullptr; }, kReplyFrames,
+                               "the drop gone from the map"));
 }
 
 }  // namespace

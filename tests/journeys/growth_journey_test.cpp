@@ -124,7 +124,10 @@ TEST(GrowthJourney, ANeedleIsInsertedALevelIsFedAndAnArtIsTrained) {
     ASSERT_TRUE(driver.waitFor([&] { return needles->GetInfoData(target.m_jinzhen_id).m_level > 1; }, kReplyFrames,
                                "the level-up"));
     EXPECT_LT(needles->_needles.size(), 8u);
-    EXPECT_EQ(levelUp->needle().m_level, needles->GetInfoData(target.m_jinzhen_id).m_level);
+    // The panel reads the new level at the level-up's reply, which follows the needle's update, possibly a read later.
+    EXPECT_TRUE(
+        driver.waitFor([&] { return levelUp->needle().m_level == needles->GetInfoData(target.m_jinzhen_id).m_level; },
+                       kReplyFrames, "the panel at the new level"));
     levelUp->close();
 
     // The mental-art page trains its first art once.

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "app/core/login_info.h"
 #include "app/core/res_update.h"
@@ -37,6 +39,13 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 constexpr const char* kSamplePort = "http://127.0.0.1:8080";
+
+// MIREWOOD_ONE_FRAME_PER_STEP=1 hands the game one received message a frame, as if each came in a read of its own:
+// a journey or a screen that needs two messages of one read fails under it.
+bool oneMessagePerFrame() {
+    const char* value = std::getenv("MIREWOOD_ONE_FRAME_PER_STEP");
+    return value && std::string_view(value) == "1";
+}
 
 }  // namespace
 
@@ -73,11 +82,13 @@ JourneyFixture::JourneyFixture() {
     const std::int64_t shift = CurrentTimeMillis() / 1000 - static_cast<std::int64_t>(std::time(nullptr));
     _server->world().setClock([shift] { return static_cast<std::int64_t>(std::time(nullptr)) + shift; });
     _assembly = std::make_unique<assembly::GameAssembly>();
+    Client::Instance()->setOneMessagePerFrame(oneMessagePerFrame());
     engine::FileUtils::Instance()->setResourceRoot(MIREWOOD_APP_DIR);
 }
 
 JourneyFixture::~JourneyFixture() {
     Client::Instance()->resetConnect();
+    Client::Instance()->setOneMessagePerFrame(false);
     _driver.reset();
     _assembly.reset();
     _server->stop();

@@ -23,6 +23,7 @@
 #include "ui/edit_box.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
+#include "ui/subscription.h"
 #include "ui/text_node.h"
 
 namespace mirewood_test {
@@ -80,6 +81,11 @@ TEST(PhoneJourney, APhoneIsBoundWithTheSmsCodeContactsAreInvitedAndTheRewardClai
     ASSERT_TRUE(driver.waitFor([] { return invitePage()->bookPanel()->isVisible(); }, kReplyFrames, "the binding"));
     EXPECT_EQ(phone::phoneState()._localPhoneNum, kNumber);
 
+    // Each answer about the phone's state rebuilds the reward rows, also an answer to another page's question.
+    int answers = 0;
+    XSubscriptions counted;
+    counted.on<proto::m_phone_info_toc>([&answers](const proto::m_phone_info_toc&) { ++answers; });
+
     // The address book of the desktop; two contacts invited by SMS.
     invitePage()->resetAddressBook();
     ASSERT_TRUE(invitePage()->contactPanel()->isVisible());
@@ -105,6 +111,10 @@ TEST(PhoneJourney, APhoneIsBoundWithTheSmsCodeContactsAreInvitedAndTheRewardClai
     ASSERT_NE(rewards, nullptr);
     ASSERT_TRUE(driver.waitFor([&] { return rewards->row(0) && rewards->row(0)->state() == phone::kRewardClaimable; },
                                kReplyFrames, "a claimable reward"));
+    // The rows that the address book's answer built go at the page's own answer, which may come frames later: a tap
+    // waits for the rows that stay.
+    ASSERT_TRUE(
+        driver.waitFor([&] { return answers >= 2; }, kReplyFrames, "the answers to the address book and the page"));
     EXPECT_EQ(rewards->row(0)->id(), 101);
     driver.tap(*rewards->row(0)->claimButton());
     ASSERT_TRUE(driver.waitFor([&] { return bag->GetBagGoodNumByTypeId(20010002) == before + 5; }, kReplyFrames,

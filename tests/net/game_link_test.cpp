@@ -54,6 +54,7 @@ protected:
         link().m_disconnected = false;
         link().m_connectFailed = false;
         link().m_drainEnabled = true;
+        link().setOneMessagePerFrame(false);
         link().setHost(nullptr);
         proto::clearRecvHandlers();
         proto::setMessageMaker(nullptr);
@@ -216,6 +217,35 @@ TEST_F(GameLinkTest, AHeldBackDrainWaitsExactlyOnePumpAndArrivalsBetweenFramesAr
     link().m_drainEnabled = false;
     link().takeArrivals();
     EXPECT_EQ(seen, 2);
+}
+
+TEST_F(GameLinkTest, OneMessagePerFrameHandsTheFramesOfOneReadOverFrameByFrameInOrder) {
+    connect();
+    link().setOneMessagePerFrame(true);
+    std::vector<int> seen;
+    proto::registerRecvHandler("m_test_thing_toc",
+                               [&](nudol::Message* m) { seen.push_back(static_cast<TestMessage*>(m)->number); });
+    std::string three;
+    for (int n : {1, 2, 3}) three += net::encodeFrame(0, 0, 0, bodyOf(TestMessage("m_test_thing_toc", n)));
+    peer.write(three);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+        {
+            std::lock_guard lock(proto::g_RecvMsgLock);
+            if (proto::g_ResvMsgs.size() == 3) break;
+        }
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::yield();
+    }
+    link().update(0);
+    EXPECT_EQ(seen, std::vector<int>{1});
+    link().takeArrivals();  // nothing between frames
+    EXPECT_EQ(seen, std::vector<int>{1});
+    link().update(0);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    link().setOneMessagePerFrame(false);
+    link().update(0);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(SendPath, NumbersFramesFrom1To112AndCompressesLargeBodies) {
