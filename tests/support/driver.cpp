@@ -159,6 +159,8 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
 
     setLocalTimeOffset(_options.utcOffsetSeconds);
     setClock(_options.startMillis);
+    // The clock starts again where the last test's started: its last click is no one's to follow.
+    XButton::forgetLastClick();
     std::srand(_options.seed);
 }
 
