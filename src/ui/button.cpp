@@ -15,16 +15,20 @@ bool movedTooFar(engine::Vec2 a, engine::Vec2 b) {
     return std::fabs(a.x - b.x) > 20 || std::fabs(a.y - b.y) > 20;
 }
 
-/// Where and when (milliseconds of the wall clock) the last click of any button ended.
+/// Where and when (milliseconds of the wall clock) the last click of any button ended, and which button it was (only
+/// compared, never followed).
 struct LastClick {
     bool known = false;
     std::int64_t millis = 0;
     engine::Vec2 place;
+    const XButton* button = nullptr;
 };
 LastClick g_lastClick;
 
-bool isSecondTap(engine::Vec2 place) {
+bool isSecondTap(const XButton& button, engine::Vec2 place) {
     if (!g_lastClick.known) return false;
+    // A button without a click guard takes every tap of its own, as fast as they come (a stepper's plus).
+    if (g_lastClick.button == &button && button._clickInterval <= 0) return false;
     const std::int64_t since = CurrentTimeMillis() - g_lastClick.millis;
     // A clock set back is no double tap.
     return since >= 0 && since < XButton::kDoubleTapMillis &&
@@ -209,8 +213,10 @@ void XButton::forgetLastClick() {
 
 bool XButton::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!acceptsTouch(touch, true)) return false;
-    // Taken, so that nothing behind the button gets it either.
-    _secondTap = isSecondTap(touch->getLocation());
+    // Only the tap right after a click can be its second. A second one is taken, so that nothing behind the button
+    // gets it either.
+    _secondTap = isSecondTap(*this, touch->getLocation());
+    forgetLastClick();
     if (_secondTap) return true;
     _began = touch->getLocation();
     setState(XButtonState::Pressed);
@@ -231,7 +237,7 @@ void XButton::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
         _began = {-1, -1};
         return;
     }
-    g_lastClick = {true, CurrentTimeMillis(), touch->getLocation()};
+    g_lastClick = {true, CurrentTimeMillis(), touch->getLocation(), this};
     if (_callback) _callback(this);
     XSoundManager::playEffect(kClickSound, false);
 }

@@ -13,10 +13,10 @@
 // double clicks in whole seconds, a blinking marker, a click sound), its variants, and the check box.
 //
 // Every button also lets the second tap of a double tap go by: a tap that begins at the spot of the last click,
-// shortly after it, is taken and dropped, whichever button now lies there. A click often opens a screen, shows a
-// reply or moves on to the next step with another button on the same spot (a close button over the icon that
-// opened its screen, Create where Leave was, the next mission's button where the last one was handed in), and a
-// double tap must not press that one too.
+// shortly after it, is taken and dropped, whichever button now lies there (only a button without a click guard takes
+// quick taps of its own, as a stepper's plus must). A click often opens a screen, shows a reply or moves on to the
+// next step with another button on the same spot (a close button over the icon that opened its screen, Create where
+// Leave was, the next mission's button where the last one was handed in), and a double tap must not press that one.
 
 enum class XButtonState : int { Normal = 0, Pressed = 1, Disabled = 2 };
 enum class XTextureResType : int { Image = 0, Frame = 1 };
@@ -66,7 +66,7 @@ public:
     /// How long after a click, and how near its spot, a tap that begins is taken for the second of a double tap.
     static constexpr std::int64_t kDoubleTapMillis = 400;
     static constexpr float kDoubleTapReach = 40;
-    /// Forgets the last click, so that the next tap is nobody's second (a new scene of a test).
+    /// Forgets the last click, so that the next tap is nobody's second (a tap on a tab, a new scene of a test).
     static void forgetLastClick();
 
     Callback _callback;

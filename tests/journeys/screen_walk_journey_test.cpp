@@ -206,6 +206,39 @@ TEST_F(ScreenWalk, EveryButtonOfTheHudOpensItsScreen) {
     expectPictureOpens("data_uiframe_mainui_stall1.png");
 }
 
+TEST_F(ScreenWalk, ADoubleTapOnAButtonOfTheHudLeavesWhatASingleTapOpens) {
+    // What a way in leaves after the answer's time: the panels on the stack, else the kinds of the new layers and
+    // what else it started.
+    const auto outcome = [&](const char* picture, int taps) {
+        const Scene before = sceneNow(journey);
+        std::string left;
+        auto* button = driver.findPicture(picture);
+        if (button == nullptr) {
+            ADD_FAILURE() << picture << " is not shown";
+            return left;
+        }
+        const engine::Vec2 at = Driver::centreOf(*button);
+        for (int i = 0; i < taps; ++i) driver.tap(at);
+        driver.step(kAnswerFrames);
+        for (const auto& panel : LayerManager::Instance()->panels()) left += typeid(*panel).name() + std::string(" ");
+        if (left.empty()) {
+            std::set<std::string> kinds;
+            for (const auto* layer : sceneNow(journey).layers) {
+                if (before.layers.count(layer) == 0) kinds.insert(typeid(*layer).name());
+            }
+            for (const auto& kind : kinds) left += kind + " ";
+            left += whatOpened(journey, before).starts_with("a layer") ? std::string() : whatOpened(journey, before);
+        }
+        settle();
+        return left;
+    };
+    // The mail's close button lies over the mail icon: the second tap of a double tap closed the mailbox at once.
+    for (const char* picture : kHudButtons) {
+        const std::string once = outcome(picture, 1);
+        EXPECT_EQ(outcome(picture, 2), once) << picture;
+    }
+}
+
 TEST_F(ScreenWalk, EveryEntryOfTheMainMenuOpensItsScreen) {
     const auto openMenu = [&] {
         engine::Vec2 head;

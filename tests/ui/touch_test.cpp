@@ -114,13 +114,17 @@ TEST_F(ControlTest, TheSecondTapOfADoubleTapPressesNothingThatTheFirstPutOnItsSp
     setCurrentTimeMillis(1'000'001'900);
     tap({250, 225});
     EXPECT_EQ(creates, 1);  // a tap of its own
+    setCurrentTimeMillis(1'000'002'900);
+    tap({450, 225});
+    tap({250, 225});  // at once, but a tap elsewhere came between: no double tap
+    EXPECT_EQ(creates, 2);
 
     // The same button across a second boundary: the whole-second guard alone let both through.
-    setCurrentTimeMillis(1'000'003'950);
+    setCurrentTimeMillis(1'000'004'950);
     tap({450, 225});
-    setCurrentTimeMillis(1'000'004'100);
+    setCurrentTimeMillis(1'000'005'100);
     tap({450, 225});
-    EXPECT_EQ(others, 2);
+    EXPECT_EQ(others, 3);
 }
 
 TEST_F(ControlTest, ButtonThatClosesItsScreenIsNotUsedAfterFree) {
