@@ -64,7 +64,7 @@ public:
     void ccxTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     /// How long after a click, and how near its spot, a tap that begins is taken for the second of a double tap.
-    static constexpr std::int64_t kDoubleTapMillis = 400;
+    static constexpr std::int64_t kDoubleTapMillis = 300;
     static constexpr float kDoubleTapReach = 40;
     /// Forgets the last click, so that the next tap is nobody's second (a tap on a tab, a new scene of a test).
     static void forgetLastClick();
