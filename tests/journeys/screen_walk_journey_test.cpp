@@ -209,7 +209,7 @@ TEST_F(ScreenWalk, EveryButtonOfTheHudOpensItsScreen) {
 TEST_F(ScreenWalk, ADoubleTapOnAButtonOfTheHudLeavesWhatASingleTapOpens) {
     // What a way in leaves after the answer's time: the panels on the stack, else the kinds of the new layers and
     // what else it started.
-    const auto outcome = [&](const char* picture, int taps) {
+    const auto outcome = [&](const char* picture, bool twice) {
         const Scene before = sceneNow(journey);
         std::string left;
         auto* button = driver.findPicture(picture);
@@ -218,7 +218,11 @@ TEST_F(ScreenWalk, ADoubleTapOnAButtonOfTheHudLeavesWhatASingleTapOpens) {
             return left;
         }
         const engine::Vec2 at = Driver::centreOf(*button);
-        for (int i = 0; i < taps; ++i) driver.tap(at);
+        if (twice) {
+            driver.doubleTap(at);
+        } else {
+            driver.tap(at);
+        }
         driver.step(kAnswerFrames);
         for (const auto& panel : LayerManager::Instance()->panels()) left += typeid(*panel).name() + std::string(" ");
         if (left.empty()) {
@@ -234,8 +238,8 @@ TEST_F(ScreenWalk, ADoubleTapOnAButtonOfTheHudLeavesWhatASingleTapOpens) {
     };
     // The mail's close button lies over the mail icon: the second tap of a double tap closed the mailbox at once.
     for (const char* picture : kHudButtons) {
-        const std::string once = outcome(picture, 1);
-        EXPECT_EQ(outcome(picture, 2), once) << picture;
+        const std::string once = outcome(picture, false);
+        EXPECT_EQ(outcome(picture, true), once) << picture;
     }
 }
 

@@ -266,13 +266,12 @@ TEST_F(WelfareScreens, ADoubleTapSignsOnceOrMakesUpOneDayAndNeverPaysForTheSecon
     dispatch(signedToday);
     ASSERT_TRUE(page->addSignButton()->isVisible());
     ASSERT_EQ(mirewood_test::Driver::centreOf(*page->addSignButton()), at);
-    driver.tap(at);
+    driver.quickTap(at);
     EXPECT_EQ(services.count("m_qian_dao_bu_qian_tos"), 0);
 
     // Make Up itself, tapped twice across a second boundary, where the button's guard of whole seconds lets both by.
     driver.setClock((driver.clock() / 1000 + 2) * 1000 + 948);
-    driver.tap(at);
-    driver.tap(at);
+    driver.doubleTap(at);
     EXPECT_EQ(services.count("m_qian_dao_bu_qian_tos"), 1);
     driver.step(24);
     driver.tap(at);  // a tap of its own

@@ -143,7 +143,7 @@ TEST_F(TeamScreensTest, ADoubleTapOnLeaveLeavesAndMakesNoTeamWithCreateThatTookI
     CMessageDispatcher::Instance()->dispatchMsg(proto::m_team_leave_toc::kName, &left);
     ASSERT_TRUE(page->createButton()->isVisible());
     ASSERT_TRUE(page->createButton()->getGlobalBoundingBox().containsPoint(at));
-    driver.tap(at);
+    driver.quickTap(at);
     EXPECT_EQ(services.sent, std::vector<std::string>{"m_team_leave_tos"});
     driver.step(24);
     driver.tap(at);  // a tap of its own

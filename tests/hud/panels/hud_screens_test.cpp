@@ -212,7 +212,7 @@ TEST_F(HudScreens, ADoubleTapOnAHandInLeavesTheNextMissionsTalkWhereItBegins) {
     auto* next = driver.findPicture("data/npc/jixu1.png");
     ASSERT_NE(next, nullptr);
     ASSERT_EQ(mirewood_test::Driver::centreOf(*next), at);
-    driver.tap(at);
+    driver.quickTap(at);
     EXPECT_NE(driver.findPicture("data/npc/jixu1.png"), nullptr);  // still on the first of its two lines
     EXPECT_EQ(driver.findPicture("data/npc/linqu1.png"), nullptr);
     EXPECT_EQ(services.missionDone.size(), 1u);
