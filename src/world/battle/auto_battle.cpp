@@ -70,6 +70,8 @@ constexpr int kStatusEscortBlocked = 8;
 constexpr std::array<int, 5> kSkillRefusedStatuses{11, 14, 20, 21, 22};
 /// After a refusal the target is struck from no farther than the school's combo skill reaches.
 constexpr int kCloseInReach = 2;
+/// How long a monster refused from beside it is left alone: it may come free, or the server see it nearer.
+constexpr std::int64_t kLeaveAloneMs = 5000;
 /// The two other countries of each country.
 constexpr std::array<std::array<int, 2>, 4> kEnemyCountries{{{0, 0}, {2, 3}, {1, 3}, {1, 2}}};
 
@@ -135,7 +137,7 @@ XAutoBattle::UnitKey XAutoBattle::keyOf(const XGSprite& unit) {
 }
 
 XGSprite* XAutoBattle::otherThanGivenUp(XGSprite* found) const {
-    if (!found || keyOf(*found) != _givenUp) return found;
+    if (!found || keyOf(*found) != _givenUp || nowMs() - _givenUpAt >= kLeaveAloneMs) return found;
     XGSprite* other = SceneUnitSearcher::searchOtherEmeny(found);
     return other && mayAutoAttack(*other) ? other : nullptr;
 }
@@ -149,6 +151,7 @@ void XAutoBattle::attackRefused(MyCharacter& c) {
     }
     _closeIn = {};
     _givenUp = _attacked;
+    _givenUpAt = nowMs();
     MyCharacter::setTarget(otherThanGivenUp(target));
 }
 

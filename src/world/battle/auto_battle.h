@@ -37,8 +37,8 @@ public:
     void send_map_change_map(MyCharacter& c, int x, int y, int targetMap) override;
     void clearRoute(MyCharacter& c) override;
     /// The server refused the last attack sent (out of its reach, or not to be fought): the first refusal walks right
-    /// up to the target before the next attack, a second one from there leaves it for another foe, so that the same
-    /// refused attack is not sent again and again.
+    /// up to the target before the next attack, a second one from there leaves it for another foe a while, so that the
+    /// same refused attack is not sent again and again.
     void attackRefused(MyCharacter& c);
 
     /// The map of a record's per-country list for a walk (-1 the own country's, 0 this map or an enemy's, else
@@ -73,6 +73,7 @@ private:
     UnitKey _attacked;                  // the target of the last attack sent
     UnitKey _closeIn;                   // refused once: walked right up to
     UnitKey _givenUp;                   // refused from right beside it as well
+    std::int64_t _givenUpAt = 0;        // when: it is left alone for a while
     std::function<std::int64_t()> _millis;
     std::function<long()> _random;
 };

@@ -143,6 +143,12 @@ TEST_F(AutoBattleTest, ARefusedAttackWalksRightUpToItsTargetAndARefusalFromBesid
     battle->autoAtacck(*own(), 0);
     ASSERT_NE(MyCharacter::target(), nullptr);
     EXPECT_EQ(MyCharacter::target()->id(), 2000002);
+    // Left alone for a while only: it may come free.
+    MyCharacter::setTarget(nullptr);
+    now += 5000;
+    battle->autoAtacck(*own(), 0);
+    ASSERT_NE(MyCharacter::target(), nullptr);
+    EXPECT_EQ(MyCharacter::target()->id(), 2000001);
 }
 
 TEST_F(AutoBattleTest, ATeleportCloseByIsRefused) {
