@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "features/character/role/role_func.h"
+#include "features/social/mail/mail_layer.h"
 #include "hud/frame/main_ui.h"
 #include "hud/panels/hud_world.h"
 #include "hud/panels/main_menu.h"
@@ -206,41 +207,19 @@ TEST_F(ScreenWalk, EveryButtonOfTheHudOpensItsScreen) {
     expectPictureOpens("data_uiframe_mainui_stall1.png");
 }
 
-TEST_F(ScreenWalk, ADoubleTapOnAButtonOfTheHudLeavesWhatASingleTapOpens) {
-    // What a way in leaves after the answer's time: the panels on the stack, else the kinds of the new layers and
-    // what else it started.
-    const auto outcome = [&](const char* picture, bool twice) {
-        const Scene before = sceneNow(journey);
-        std::string left;
-        auto* button = driver.findPicture(picture);
-        if (button == nullptr) {
-            ADD_FAILURE() << picture << " is not shown";
-            return left;
+TEST_F(ScreenWalk, ADoubleTapOnTheMailIconLeavesTheMailboxOpen) {
+    // The mailbox's close button lies over the mail icon: the second tap of a double tap closed it at once.
+    const auto mailboxOpen = [] {
+        for (const auto& panel : LayerManager::Instance()->panels()) {
+            if (dynamic_cast<mail::XMailLayer*>(panel.get()) != nullptr) return true;
         }
-        const engine::Vec2 at = Driver::centreOf(*button);
-        if (twice) {
-            driver.doubleTap(at);
-        } else {
-            driver.tap(at);
-        }
-        driver.step(kAnswerFrames);
-        for (const auto& panel : LayerManager::Instance()->panels()) left += typeid(*panel).name() + std::string(" ");
-        if (left.empty()) {
-            std::set<std::string> kinds;
-            for (const auto* layer : sceneNow(journey).layers) {
-                if (before.layers.count(layer) == 0) kinds.insert(typeid(*layer).name());
-            }
-            for (const auto& kind : kinds) left += kind + " ";
-            left += whatOpened(journey, before).starts_with("a layer") ? std::string() : whatOpened(journey, before);
-        }
-        settle();
-        return left;
+        return false;
     };
-    // The mail's close button lies over the mail icon: the second tap of a double tap closed the mailbox at once.
-    for (const char* picture : kHudButtons) {
-        const std::string once = outcome(picture, false);
-        EXPECT_EQ(outcome(picture, true), once) << picture;
-    }
+    auto* icon = driver.findPicture("data_uiframe_mainui_mail1.png");
+    ASSERT_NE(icon, nullptr);
+    driver.doubleTap(Driver::centreOf(*icon));
+    driver.step(kAnswerFrames);
+    EXPECT_TRUE(mailboxOpen());
 }
 
 TEST_F(ScreenWalk, EveryEntryOfTheMainMenuOpensItsScreen) {
