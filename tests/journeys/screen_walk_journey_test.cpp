@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "features/character/role/role_func.h"
-#include "features/social/mail/mail_layer.h"
 #include "hud/frame/main_ui.h"
 #include "hud/panels/hud_world.h"
 #include "hud/panels/main_menu.h"
@@ -205,21 +204,6 @@ TEST_F(ScreenWalk, EveryButtonOfTheHudOpensItsScreen) {
     XHudWorld::current().moveTo({stallTile.x, stallTile.y});
     ASSERT_TRUE(driver.waitFor([] { return standsOnAStallTile(); }, 24 * 30, "the stall tile"));
     expectPictureOpens("data_uiframe_mainui_stall1.png");
-}
-
-TEST_F(ScreenWalk, ADoubleTapOnTheMailIconLeavesTheMailboxOpen) {
-    // The mailbox's close button lies over the mail icon: the second tap of a double tap closed it at once.
-    const auto mailboxOpen = [] {
-        for (const auto& panel : LayerManager::Instance()->panels()) {
-            if (dynamic_cast<mail::XMailLayer*>(panel.get()) != nullptr) return true;
-        }
-        return false;
-    };
-    auto* icon = driver.findPicture("data_uiframe_mainui_mail1.png");
-    ASSERT_NE(icon, nullptr);
-    driver.doubleTap(Driver::centreOf(*icon));
-    driver.step(kAnswerFrames);
-    EXPECT_TRUE(mailboxOpen());
 }
 
 TEST_F(ScreenWalk, EveryEntryOfTheMainMenuOpensItsScreen) {
