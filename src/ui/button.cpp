@@ -15,6 +15,27 @@ bool movedTooFar(engine::Vec2 a, engine::Vec2 b) {
     return std::fabs(a.x - b.x) > 20 || std::fabs(a.y - b.y) > 20;
 }
 
+/// Where and when (milliseconds of the wall clock) the last click of any button ended, and which button it was (only
+/// compared, never followed).
+struct LastClick {
+    bool known = false;
+    std::int64_t millis = 0;
+    engine::Vec2 place;
+    const XButton* button = nullptr;
+};
+LastClick g_lastClick;
+
+bool isSecondTap(const XButton& button, engine::Vec2 place) {
+    if (!g_lastClick.known) return false;
+    // A button without a click guard takes every tap of its own, as fast as they come (a stepper's plus).
+    if (g_lastClick.button == &button && button._clickInterval <= 0) return false;
+    const std::int64_t since = CurrentTimeMillis() - g_lastClick.millis;
+    // A clock set back is no double tap.
+    return since >= 0 && since < XButton::kDoubleTapMillis &&
+           std::fabs(place.x - g_lastClick.place.x) <= XButton::kDoubleTapReach &&
+           std::fabs(place.y - g_lastClick.place.y) <= XButton::kDoubleTapReach;
+}
+
 }  // namespace
 
 XButton* XButton::create() {
@@ -186,8 +207,17 @@ bool XButton::acceptsTouch(engine::Touch* touch, bool clip) {
            (!clip || isClippingParentContainsPoint(p)) && (!_touchFilter || _touchFilter(this));
 }
 
+void XButton::forgetLastClick() {
+    g_lastClick = {};
+}
+
 bool XButton::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!acceptsTouch(touch, true)) return false;
+    // Only the tap right after a click can be its second. A second one is taken, so that nothing behind the button
+    // gets it either.
+    _secondTap = isSecondTap(*this, touch->getLocation());
+    forgetLastClick();
+    if (_secondTap) return true;
     _began = touch->getLocation();
     setState(XButtonState::Pressed);
     return true;
@@ -195,6 +225,10 @@ bool XButton::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void XButton::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
     engine::Ptr<XButton> hold(this);  // the callback may close the screen that holds this button
+    if (_secondTap) {
+        _secondTap = false;
+        return;
+    }
     setState(XButtonState::Normal);
     const std::int64_t now = nowSeconds();
     if (now - _lastClick < _clickInterval) return;
@@ -203,6 +237,7 @@ void XButton::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
         _began = {-1, -1};
         return;
     }
+    g_lastClick = {true, CurrentTimeMillis(), touch->getLocation(), this};
     if (_callback) _callback(this);
     XSoundManager::playEffect(kClickSound, false);
 }
@@ -274,6 +309,7 @@ bool XRunButton::init() {
 
 bool XRunButton::ccxTouchBegan(engine::Touch* touch, engine::Event* event) {
     if (!XButton::ccxTouchBegan(touch, event)) return false;
+    if (_secondTap) return true;
     _held = true;
     schedule(
         [this](float) {

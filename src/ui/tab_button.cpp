@@ -22,6 +22,7 @@ void XTabButton::setFocus() {
 
 bool XTabButton::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!acceptsTouch(touch, false)) return false;
+    forgetLastClick();  // a tap of its own between a click and the next
     _began = touch->getLocation();
     _saved = getState();
     setState(XButtonState::Pressed);

@@ -23,6 +23,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/texture.h"
 #include "support/problems.h"
+#include "ui/button.h"
 #include "ui/language_manager.h"
 #include "ui/layer.h"
 #include "ui/layer_manager.h"
@@ -166,6 +167,8 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
 
     setLocalTimeOffset(_options.utcOffsetSeconds);
     setClock(_options.startMillis);
+    // The clock starts again where the last test's started: its last click is no one's to follow.
+    XButton::forgetLastClick();
     std::srand(_options.seed);
 }
 
@@ -307,10 +310,27 @@ void Driver::tap(const engine::Node& node) {
 }
 
 void Driver::tap(engine::Vec2 point) {
+    if (_lastTap) {
+        const auto [place, at] = *_lastTap;
+        const bool near = std::fabs(point.x - place.x) <= XButton::kDoubleTapReach &&
+                          std::fabs(point.y - place.y) <= XButton::kDoubleTapReach;
+        // A clock set back waits for nothing.
+        while (near && clock() >= at && clock() - at < XButton::kDoubleTapMillis) step();
+    }
+    quickTap(point);
+}
+
+void Driver::quickTap(engine::Vec2 point) {
     touchDown(point);
     step();
     touchUp(point);
+    _lastTap = {point, clock()};
     step();
+}
+
+void Driver::doubleTap(engine::Vec2 point) {
+    quickTap(point);
+    quickTap(point);
 }
 
 void Driver::tapWindowPixel(engine::Vec2 pixel) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/application.h"
@@ -91,8 +92,14 @@ public:
     bool tapText(std::string_view text);
     /// Taps the centre of the node.
     void tap(const engine::Node& node);
-    /// Finger down, a frame, finger up, a frame: at a point in design coordinates (y up).
+    /// Finger down, a frame, finger up, a frame: at a point in design coordinates (y up). A tap on the spot of the
+    /// last one first waits out the time of a double tap, as a player's next tap there does; the buttons take a
+    /// quicker one for the second tap of a double tap and drop it.
     void tap(engine::Vec2 point);
+    /// The same tap at once, even right after one on the same spot: the second tap of a double tap.
+    void quickTap(engine::Vec2 point);
+    /// Two taps on the point, the second at once.
+    void doubleTap(engine::Vec2 point);
     /// Finger down at `from`, moves in `moves` even steps of a frame each to `to`, finger up.
     void drag(engine::Vec2 from, engine::Vec2 to, int moves = 8);
     /// Taps at a pixel of the window (y down), which the director turns into design coordinates as it does a click.
@@ -127,6 +134,8 @@ private:
     std::int64_t _clockBase = 0;
     std::int64_t _framesSinceClock = 0;
     std::int64_t _frames = 0;
+    /// Where and when (the clock) the finger of the last tap went up.
+    std::optional<std::pair<engine::Vec2, std::int64_t>> _lastTap;
 };
 
 }  // namespace mirewood_test

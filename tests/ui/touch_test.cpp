@@ -84,6 +84,50 @@ TEST_F(ControlTest, FrontControlSwallowsAndButtonsClickOnceASecond) {
     EXPECT_EQ(behind->began, 2);
 }
 
+TEST_F(ControlTest, TheSecondTapOfADoubleTapPressesNothingThatTheFirstPutOnItsSpot) {
+    auto* behind = Probe::make({0, 0, 960, 640});
+    scene->addChild(behind);
+    auto* layer = XLayer::create();
+    scene->addChild(layer, 1);
+    int leaves = 0, creates = 0, others = 0;
+    XButton* create = nullptr;
+    // Leave gives way to Create on the same spot, as a reply would show it.
+    XButton* leave = layer->addButton({"data/test/b1.png"}, {200, 200}, [&] {
+        ++leaves;
+        layer->getChildByTag(1)->setVisible(false);
+        create->setVisible(true);
+    });
+    leave->setTag(1);
+    create = layer->addButton({"data/test/b1.png"}, {200, 200}, [&] { ++creates; });
+    create->setVisible(false);
+    XButton* other = layer->addButton({"data/test/b1.png"}, {400, 200}, [&] { ++others; });
+    (void)other;
+
+    setCurrentTimeMillis(1'000'000'900);
+    tap({250, 225});
+    setCurrentTimeMillis(1'000'001'050);  // a double tap, across a second boundary
+    tap({270, 240});
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(creates, 0);
+    EXPECT_EQ(behind->began, 0);  // taken, not passed on to what lies behind
+    tap({450, 225});              // as soon, but somewhere else
+    EXPECT_EQ(others, 1);
+    setCurrentTimeMillis(1'000'001'900);
+    tap({250, 225});
+    EXPECT_EQ(creates, 1);  // a tap of its own
+    setCurrentTimeMillis(1'000'002'900);
+    tap({450, 225});
+    tap({250, 225});  // at once, but a tap elsewhere came between: no double tap
+    EXPECT_EQ(creates, 2);
+
+    // The same button across a second boundary: the whole-second guard alone let both through.
+    setCurrentTimeMillis(1'000'004'950);
+    tap({450, 225});
+    setCurrentTimeMillis(1'000'005'100);
+    tap({450, 225});
+    EXPECT_EQ(others, 3);
+}
+
 TEST_F(ControlTest, ButtonThatClosesItsScreenIsNotUsedAfterFree) {
     auto* layer = XLayer::create();
     scene->addChild(layer);

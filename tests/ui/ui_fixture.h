@@ -27,6 +27,7 @@ protected:
         for (const auto& [name, size] : pictures()) picture(name, size.first, size.second);
         engine::Director::getInstance()->initWithoutWindow({960, 640});
         setCurrentTimeMillis(1'000'000'000);
+        XButton::forgetLastClick();
         scene = XBaseScene::create();
         engine::Director::getInstance()->runWithScene(scene);
         frame();

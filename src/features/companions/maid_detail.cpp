@@ -18,6 +18,7 @@
 #include "features/items/source_panels.h"
 #include "features/items/ui_host.h"
 #include "features/services/game_services.h"
+#include "features/services/refusals.h"
 #include "platform/engine/progress_timer.h"
 #include "protocol/messages/maid_pet/m_nvpu_chengzhang_toc.h"
 #include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
@@ -192,6 +193,8 @@ XMaidAttrLayer::XMaidAttrLayer() {
     setTag(kTag);
     listen(&XMaidAttrLayer::recv_m_nvpu_shenjiao_toc);
     listen(&XMaidAttrLayer::recv_m_nvpu_unload_toc);
+    // A refused interaction gives the button back as the maid's times and rest allow.
+    listen(features::refusalOf(proto::m_nvpu_shenjiao_toc::kName), [this](void*) { reset(); });
 }
 
 XMaidAttrLayer::~XMaidAttrLayer() {

@@ -12,6 +12,7 @@
 #include "features/items/item_widgets.h"
 #include "features/items/source_panels.h"
 #include "features/services/game_services.h"
+#include "features/services/refusals.h"
 #include "features/social/friends/friend_cache.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
@@ -368,6 +369,7 @@ XMaidOtherAttrLayer::XMaidOtherAttrLayer() {
     setTag(kTag);
     items::XBagCache::_showNewItemTips = false;
     listen(&XMaidOtherAttrLayer::recv_m_nvpu_friend_shenjiao_toc);
+    listen(features::refusalOf(proto::m_nvpu_friend_shenjiao_toc::kName), [this](void*) { reset(); });
 }
 
 XMaidOtherAttrLayer::~XMaidOtherAttrLayer() {

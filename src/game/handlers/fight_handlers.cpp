@@ -44,8 +44,9 @@ constexpr int kDeathEscort = 4;
 namespace proto {
 
 void g_recv_m_fight_attack_toc(m_fight_attack_toc* m) {
-    if (m->m_succ) return game::world().recvFightAttack(*m);
-    if (m->m_reason != "undefined") game::toast(m->m_reason);
+    // A refusal goes to the world as well: the automatic battle must not send the same attack again.
+    if (!m->m_succ && m->m_reason != "undefined") game::toast(m->m_reason);
+    game::world().recvFightAttack(*m);
 }
 
 void g_recv_m_role2_dead_toc(m_role2_dead_toc* m) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "features/services/refusals.h"
 #include "game/handlers/handler_frame.h"
 #include "net/receive_queue.h"
 
@@ -17,7 +18,7 @@ enum class HandlerShape { ConditionalBroadcast, PlainBroadcast, ToastOnFailure, 
 
 class HandlerTable {
 public:
-    /// Flag true: broadcast; flag false: toast the reason.
+    /// Flag true: broadcast; flag false: toast the reason and announce the refusal (features::refusalOf).
     template <class... M>
     void conditionalBroadcast() {
         (add<M>(HandlerShape::ConditionalBroadcast,
@@ -26,6 +27,7 @@ public:
                         broadcast(m);
                     } else {
                         toast(m->m_reason);
+                        CMessageDispatcher::Instance()->dispatchMsg(features::refusalOf(M::kName).c_str(), m);
                     }
                 }),
          ...);

@@ -1,5 +1,6 @@
 #include "world/battle/auto_battle.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ctime>
@@ -67,6 +68,10 @@ constexpr int kTransferReach = 4;
 constexpr int kArenaMap = XM_JJC;
 constexpr int kStatusEscortBlocked = 8;
 constexpr std::array<int, 5> kSkillRefusedStatuses{11, 14, 20, 21, 22};
+/// After a refusal the target is struck from no farther than the school's combo skill reaches.
+constexpr int kCloseInReach = 2;
+/// How long a monster refused from beside it is left alone: it may come free, or the server see it nearer.
+constexpr std::int64_t kLeaveAloneMs = 5000;
 /// The two other countries of each country.
 constexpr std::array<std::array<int, 2>, 4> kEnemyCountries{{{0, 0}, {2, 3}, {1, 3}, {1, 2}}};
 
@@ -124,6 +129,30 @@ XAutoBattle* XAutoBattle::Instance() {
 void XAutoBattle::reset() {
     _lastLoop = 0;
     _lastFindMonster = 0;
+    _attacked = _closeIn = _givenUp = {};
+}
+
+XAutoBattle::UnitKey XAutoBattle::keyOf(const XGSprite& unit) {
+    return {static_cast<int>(unit.kind()), unit.id()};
+}
+
+XGSprite* XAutoBattle::otherThanGivenUp(XGSprite* found) const {
+    if (!found || keyOf(*found) != _givenUp || nowMs() - _givenUpAt >= kLeaveAloneMs) return found;
+    XGSprite* other = SceneUnitSearcher::searchOtherEmeny(found);
+    return other && mayAutoAttack(*other) ? other : nullptr;
+}
+
+void XAutoBattle::attackRefused(MyCharacter& c) {
+    XGSprite* target = MyCharacter::target();
+    if (!target || target == &c || keyOf(*target) != _attacked) return;
+    if (_closeIn != _attacked) {
+        _closeIn = _attacked;
+        return;
+    }
+    _closeIn = {};
+    _givenUp = _attacked;
+    _givenUpAt = nowMs();
+    MyCharacter::setTarget(otherThanGivenUp(target));
 }
 
 std::int64_t XAutoBattle::nowMs() const {
@@ -152,7 +181,7 @@ void XAutoBattle::autoAtacck(MyCharacter& c, float) {
     XGSprite* target = MyCharacter::target();
     if (target && !mayAutoAttack(*target)) target = nullptr;
     if (!target) {
-        target = SceneUnitSearcher::searchMonster(c.tile(), MyCharacter::_lockMonsterTypeID);
+        target = otherThanGivenUp(SceneUnitSearcher::searchMonster(c.tile(), MyCharacter::_lockMonsterTypeID));
         if (!target) {
             const std::int64_t seconds = now / 1000;
             if ((XWorld::Instance()->_isInstance || worldSettings().findMonster) &&
@@ -192,8 +221,10 @@ void XAutoBattle::beginAttack(MyCharacter& c, XGSprite* target, int skillId, boo
     const data::XSkillTreeData* skill = data::XSkillTreeXml::Instance()->skillTreeData(skillId);
     if (!skill) return;
     if (skill->effect_type == 1) target = &c;
-    if (SceneUnitSearcher::checkDistance(c.tile(), target->tile()) > skill->distance) {
-        c.moveTo(target->tile(), std::max(skill->distance - 1, 0), [this, skillId] {
+    // A target the server found out of reach is walked right up to.
+    const int reach = keyOf(*target) == _closeIn ? std::min(skill->distance, kCloseInReach) : skill->distance;
+    if (SceneUnitSearcher::checkDistance(c.tile(), target->tile()) > reach) {
+        c.moveTo(target->tile(), std::max(reach - 1, 0), [this, skillId] {
             MyCharacter* me = own();
             if (me && MyCharacter::target()) useSkill(*me, skillId, MyCharacter::target(), {0, 0}, false);
         });
@@ -227,6 +258,9 @@ void XAutoBattle::useSkill(MyCharacter& c, int skillId, XGSprite* target, XPoint
     c.attack(dir, point, toAction(skill->action_type), skill->id, target->id(), 0);
     if (!skill->sound_effect.empty()) XSoundManager::playEffect(skill->sound_effect);
     FightCase::Instance()->send_fight_attack(use, 1, target->actorType(), dir, target->id(), target->tile());
+    _attacked = keyOf(*target);
+    // Once another is struck, a monster left alone may be tried again (it may have come free, or closer).
+    if (_attacked != _givenUp) _givenUp = {};
 }
 
 void XAutoBattle::changeTarget(MyCharacter&) {

@@ -36,6 +36,10 @@ public:
     void transfer(MyCharacter& c, int map, int x, int y, int kind) override;
     void send_map_change_map(MyCharacter& c, int x, int y, int targetMap) override;
     void clearRoute(MyCharacter& c) override;
+    /// The server refused the last attack sent (out of its reach, or not to be fought): the first refusal walks right
+    /// up to the target before the next attack, a second one from there leaves it for another foe a while, so that the
+    /// same refused attack is not sent again and again.
+    void attackRefused(MyCharacter& c);
 
     /// The map of a record's per-country list for a walk (-1 the own country's, 0 this map or an enemy's, else
     /// that map); 0 when there is nowhere to go.
@@ -54,8 +58,22 @@ private:
     /// Walks to the final way point across maps.
     void routeTo(MyCharacter& c, const XWayPoint& final);
 
+    /// A unit by its kind and id: ids of different kinds may meet.
+    struct UnitKey {
+        int kind = -1;
+        int id = 0;
+        bool operator==(const UnitKey&) const = default;
+    };
+    static UnitKey keyOf(const XGSprite& unit);
+    /// The next foe instead of one left alone; null when there is none.
+    XGSprite* otherThanGivenUp(XGSprite* found) const;
+
     std::int64_t _lastLoop = 0;
     std::int64_t _lastFindMonster = 0;  // seconds
+    UnitKey _attacked;                  // the target of the last attack sent
+    UnitKey _closeIn;                   // refused once: walked right up to
+    UnitKey _givenUp;                   // refused from right beside it as well
+    std::int64_t _givenUpAt = 0;        // when: it is left alone for a while
     std::function<std::int64_t()> _millis;
     std::function<long()> _random;
 };

@@ -30,6 +30,7 @@
 #include "protocol/messages/shared_records/p_pos.h"
 #include "protocol/messages/shared_records/p_role.h"
 #include "ui/sound_manager.h"
+#include "world/battle/auto_battle.h"
 #include "world/core/world.h"
 #include "world/core/world_hud.h"
 #include "world/units/combat_effect.h"
@@ -131,7 +132,13 @@ std::vector<XRole*> FightCase::getDest(proto::m_fight_attack_toc* m) const {
 }
 
 void FightCase::recv_fight_attack(proto::m_fight_attack_toc* m) {
-    if (!m || worldHud().storyMode()) return;
+    if (!m) return;
+    // A refusal answers only its sender: the own character's last attack.
+    if (!m->m_succ) {
+        if (MyCharacter* c = own()) XAutoBattle::Instance()->attackRefused(*c);
+        return;
+    }
+    if (worldHud().storyMode()) return;
     XWorld* world = XWorld::Instance();
     const bool attackerIsOwn = isOwnRole(m->m_src_id, m->m_src_type);
     if (m->m_is_confirm) {

@@ -296,6 +296,7 @@ TEST_F(LoginScreens, AFailedLoginOrGameKeyTellsThePlayerWhy) {
         EXPECT_TRUE(replied(c.shown));
         EXPECT_TRUE(login->accountPanel()->isVisible());
         LayerManager::Instance()->closePanel(XTipsLayer::kTag);
+        driver.step(12);  // the next try is a tap of its own, not the second of a double tap
     }
 
     // Logged in, a game-key service that does not answer is told, and enter can be pressed again.

@@ -250,6 +250,34 @@ TEST_F(WelfareScreens, ASignThatReachesThreeDaysOpensTheFirstGroupWithItsClaimAn
     EXPECT_FALSE(page->claimable(0));
 }
 
+TEST_F(WelfareScreens, ADoubleTapSignsOnceOrMakesUpOneDayAndNeverPaysForTheSecondTap) {
+    open([] { nav::openActivity(kActivitySignIn); });
+    auto* page = dynamic_cast<XSigned*>(top<XActivity>(XActivity::kTag)->page());
+    ASSERT_NE(page, nullptr);
+    auto info = welfare_sample::signInInfo({1}, {}, false);
+    dispatch(info);
+    const engine::Vec2 at = mirewood_test::Driver::centreOf(*page->signButton());
+
+    // Sign, and its reply puts Make Up on the same spot before the second tap lands.
+    driver.tap(at);
+    ASSERT_EQ(services.count("m_qian_dao_qian_dao_tos"), 1);
+    proto::m_qian_dao_qian_dao_toc signedToday;
+    signedToday.m_day = 14;
+    dispatch(signedToday);
+    ASSERT_TRUE(page->addSignButton()->isVisible());
+    ASSERT_EQ(mirewood_test::Driver::centreOf(*page->addSignButton()), at);
+    driver.quickTap(at);
+    EXPECT_EQ(services.count("m_qian_dao_bu_qian_tos"), 0);
+
+    // Make Up itself, tapped twice across a second boundary, where the button's guard of whole seconds lets both by.
+    driver.setClock((driver.clock() / 1000 + 2) * 1000 + 948);
+    driver.doubleTap(at);
+    EXPECT_EQ(services.count("m_qian_dao_bu_qian_tos"), 1);
+    driver.step(24);
+    driver.tap(at);  // a tap of its own
+    EXPECT_EQ(services.count("m_qian_dao_bu_qian_tos"), 2);
+}
+
 TEST_F(WelfareScreens, TheMakeUpPriceShowsItsCoinInsideItsPlateAndTheGroupButtonsKeepAboveTheFrame) {
     open([] { nav::openActivity(kActivitySignIn); });
     auto* page = dynamic_cast<XSigned*>(top<XActivity>(XActivity::kTag)->page());

@@ -14,6 +14,8 @@
 #include "features/items/ui_host.h"
 #include "features/support/model_fixture.h"
 #include "foundation/message_dispatcher.h"
+#include "game/handlers/handler_table.h"
+#include "net/receive_queue.h"
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/progress_timer.h"
 #include "protocol/messages/family_country/m_family_info_toc.h"
@@ -173,7 +175,17 @@ TEST_F(MeditationTest, CollectingDisablesTheButtonAndTheNextStepEarnsTheRewardBa
     page->onButtonGet();
     ASSERT_EQ(services.sentOf<proto::m_zazen_get_reward_tos>().size(), 1u);
     EXPECT_EQ(services.sentOf<proto::m_zazen_get_reward_tos>()[0].m_get_type, 1);
-    EXPECT_FALSE(page->rewardButton()->isEnabled()) << "until the reply; a refusal never comes back";
+    EXPECT_FALSE(page->rewardButton()->isEnabled()) << "until the reply";
+    // The server's refusal, through the receive handlers, gives the button back for another try.
+    game::registerHandlers();
+    boost::intrusive_ptr<proto::m_zazen_get_reward_toc> refusal(new proto::m_zazen_get_reward_toc);
+    refusal->m_succ = false;
+    refusal->m_reason = "You are not sitting.";
+    proto::g_dispatch_msg(refusal.get());
+    proto::clearRecvHandlers();
+    EXPECT_TRUE(page->rewardButton()->isEnabled());
+    page->onButtonGet();
+    ASSERT_EQ(services.sentOf<proto::m_zazen_get_reward_tos>().size(), 2u);
     proto::m_zazen_get_reward_toc reply;
     CMessageDispatcher::Instance()->dispatchMsg(proto::m_zazen_get_reward_toc::kName, &reply);
     EXPECT_TRUE(page->rewardButton()->isEnabled());

@@ -239,6 +239,7 @@ TEST_F(MaidScreensTest, TheOneKeyFillLaysSixUnitsAndTheFeedCountsThemPerGoods) {
     for (int k = 0; k < XMaidGrowupPage::kCells; ++k) filled += page->cell(k)->goods().m_id > 0 ? 1 : 0;
     EXPECT_EQ(filled, 6);
     EXPECT_EQ(page->silver()->getString(), items::itemsHost().formatSilver(6 * 3 * 10));
+    driver.step(12);  // Grow stands where One Key stood: a tap at once would be a double tap
     driver.tap(*page->growButton());
     const auto feeds = services.sentOf<proto::m_nvpu_chengzhang_tos>();
     ASSERT_EQ(feeds.size(), 1u);

@@ -129,6 +129,27 @@ TEST_F(TeamScreensTest, WithoutATeamOnlyCreateAndQuickTeamShowAndAGoalIsOnlyStor
     EXPECT_FALSE(page->goalList()->isVisible());
 }
 
+TEST_F(TeamScreensTest, ADoubleTapOnLeaveLeavesAndMakesNoTeamWithCreateThatTookItsPlace) {
+    inTeam(2);
+    auto* page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->leaveButton()->isVisible());
+    const engine::Vec2 at = mirewood_test::Driver::centreOf(*page->leaveButton());
+    driver.tap(at);
+    ASSERT_EQ(services.sent, std::vector<std::string>{"m_team_leave_tos"});
+    // The reply is in before the second tap: Create stands where Leave stood.
+    XRoleCache::Instance()->_role.m_base.m_team_id = 0;
+    proto::m_team_leave_toc left;
+    CMessageDispatcher::Instance()->dispatchMsg(proto::m_team_leave_toc::kName, &left);
+    ASSERT_TRUE(page->createButton()->isVisible());
+    ASSERT_TRUE(page->createButton()->getGlobalBoundingBox().containsPoint(at));
+    driver.quickTap(at);
+    EXPECT_EQ(services.sent, std::vector<std::string>{"m_team_leave_tos"});
+    driver.step(24);
+    driver.tap(at);  // a tap of its own
+    EXPECT_EQ(services.sent.back(), "m_team_create_tos");
+}
+
 TEST_F(TeamScreensTest, AMemberSeesItsMatesOnlyAndCannotPickTheGoal) {
     inTeam(2);
     auto* page = open();

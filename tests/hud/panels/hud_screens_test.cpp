@@ -199,6 +199,27 @@ TEST_F(HudScreens, AMissionOfOneLineIsHandedInByOnePressEvenAfterTheNpcIsGone) {
     EXPECT_EQ(LayerManager::Instance()->getDialogByTag(XNPCTaskLayer::kTag), nullptr);
 }
 
+TEST_F(HudScreens, ADoubleTapOnAHandInLeavesTheNextMissionsTalkWhereItBegins) {
+    const auto* smith = data::XNpcXml::Instance()->getNpcBase(1010102);
+    ASSERT_NE(smith, nullptr);
+    driver.show([&](engine::Scene&) { openNpcDialog(*smith, {{1001, record(1001, 3, 2)}}, {}); });
+    auto* handIn = driver.findPicture("data/npc/tijiao1.png");
+    ASSERT_NE(handIn, nullptr);
+    const engine::Vec2 at = mirewood_test::Driver::centreOf(*handIn);
+    driver.tap(at);
+    ASSERT_EQ(services.missionDone.size(), 1u);
+    // The smith has the next mission at once: its dialog opens with its button on the same spot.
+    openNpcDialog(*smith, {{1002, record(1002, 1, 0)}}, {});
+    driver.step();
+    auto* next = driver.findPicture("data/npc/jixu1.png");
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(mirewood_test::Driver::centreOf(*next), at);
+    driver.quickTap(at);
+    EXPECT_NE(driver.findPicture("data/npc/jixu1.png"), nullptr);  // still on the first of its two lines
+    EXPECT_EQ(driver.findPicture("data/npc/linqu1.png"), nullptr);
+    EXPECT_EQ(services.missionDone.size(), 1u);
+}
+
 // Off until it follows the sample mission line's talk: with the first mission's three lines the Continue button
 // doesn't move on under the driver's tap.
 TEST_F(HudScreens, LinesShowContinueThenAcceptAndWalkingAwayCloses) {
@@ -450,6 +471,7 @@ TEST_F(HudScreens, NewFunctionCardsComeOneAtATimeAndEachOnce) {
     ASSERT_NE(card, nullptr) << "the waiting card follows";
     EXPECT_EQ(card->shownId(), 998);
     EXPECT_EQ(cards(), 1);
+    driver.step(12);  // the next card stands where the last was closed: a tap at once would be a double tap
     driver.tapPicture("data/dungeon/jhll/exit1.png");
     EXPECT_EQ(layers->getDialogByTag(XNewFuncTips::kTag), nullptr);
 }

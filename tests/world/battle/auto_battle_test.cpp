@@ -3,11 +3,13 @@
 #include "protocol/messages/growth/m_skill_category_learn_toc.h"
 #include "protocol/messages/growth/m_skill_getskills_toc.h"
 #include "protocol/messages/growth/p_role_skill.h"
+#include "protocol/messages/map_fight/m_fight_attack_toc.h"
 #include "protocol/messages/map_fight/m_fight_attack_tos.h"
 #include "protocol/messages/map_fight/m_map_change_map_tos.h"
 #include "protocol/messages/map_fight/m_map_transfer_tos.h"
 #include "protocol/messages/map_fight/p_map_monster.h"
 #include "protocol/messages/role/m_role2_find_monster_tos.h"
+#include "world/battle/fight_case.h"
 #include "world/battle/scene_unit_searcher.h"
 #include "world_fixture.h"
 
@@ -95,6 +97,58 @@ TEST_F(AutoBattleTest, WithinReachTheComboSkillOfTheSchoolIsSentAndTheDelayHolds
     now += 100;
     battle->beginAttack(*own(), ObjectManager::Instance()->getMonster(2000001), 0, false);
     EXPECT_TRUE(recorder.sent.empty());  // within the skill delay
+}
+
+TEST_F(AutoBattleTest, ARefusedAttackWalksRightUpToItsTargetAndARefusalFromBesideItTurnsToAnotherFoe) {
+    boost::intrusive_ptr<proto::m_skill_getskills_toc> skills(new proto::m_skill_getskills_toc);
+    proto::p_role_skill thunder;
+    thunder.m_skill_id = 3104;  // reaches five tiles; the server strikes from no farther than four
+    thunder.m_level = 1;
+    skills->m_skills.push_back(thunder);
+    XSkillCache::Instance()->recv_skill_getskills(skills);
+    enterField({monsterRecord(2000001, 5001, 45, 20), monsterRecord(2000002, 5001, 33, 20)});
+    own()->setHook(true);
+    XGSprite* far = ObjectManager::Instance()->getMonster(2000001);
+    MyCharacter::setTarget(far);
+    proto::m_fight_attack_toc refusal;
+    refusal.m_succ = false;
+    refusal.m_reason = "Too far away.";
+    const auto attackAgain = [&] {
+        recorder.clear();
+        own()->setAction(A_STAND);
+        XSkillCache::Instance()->updata(10.0f);
+        now += 1000;
+        battle->beginAttack(*own(), far, 3104, false);
+    };
+
+    attackAgain();
+    ASSERT_EQ(recorder.sent, std::vector<std::string>{"m_fight_attack_tos"});
+    FightCase::Instance()->recv_fight_attack(&refusal);
+    attackAgain();
+    EXPECT_FALSE(recorder.sentAny("m_fight_attack_tos"));  // not sent again from where it was refused
+    ASSERT_FALSE(own()->getRunPath().empty());
+    EXPECT_EQ(MyCharacter::checkDistance(own()->getRunPath().back(), {45, 20}), 1);
+
+    // Beside it the server still refuses (it fights someone else): the battle turns to the other monster and does
+    // not come back to this one.
+    own()->setTilePos(44, 20);
+    attackAgain();
+    ASSERT_EQ(recorder.sent, std::vector<std::string>{"m_fight_attack_tos"});
+    FightCase::Instance()->recv_fight_attack(&refusal);
+    ASSERT_NE(MyCharacter::target(), nullptr);
+    EXPECT_EQ(MyCharacter::target()->id(), 2000002);
+    MyCharacter::setTarget(nullptr);
+    own()->autoFightActive = true;
+    now += 1000;
+    battle->autoAtacck(*own(), 0);
+    ASSERT_NE(MyCharacter::target(), nullptr);
+    EXPECT_EQ(MyCharacter::target()->id(), 2000002);
+    // Left alone for a while only: it may come free.
+    MyCharacter::setTarget(nullptr);
+    now += 5000;
+    battle->autoAtacck(*own(), 0);
+    ASSERT_NE(MyCharacter::target(), nullptr);
+    EXPECT_EQ(MyCharacter::target()->id(), 2000001);
 }
 
 TEST_F(AutoBattleTest, ATeleportCloseByIsRefused) {

@@ -13,6 +13,7 @@
 #include "features/family/family/family_cache.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_host.h"
+#include "features/services/refusals.h"
 #include "platform/engine/progress_timer.h"
 #include "protocol/messages/family_country/m_family_info_toc.h"
 #include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
@@ -66,6 +67,7 @@ XXiuLian::XXiuLian() {
     listen(&XXiuLian::recv_zazen_info);
     listen(&XXiuLian::recv_zazen_get_reward);
     listen(&XXiuLian::recv_zazen_stop);
+    listen(features::refusalOf(proto::m_zazen_get_reward_toc::kName), [this](void*) { _get->setEnable(true); });
     proto::m_zazen_info_tos request;
     items::itemsHost().send(request);
     // The reward's goods fly in on collection; the bag's own tips would repeat them.
@@ -187,7 +189,7 @@ void XXiuLian::recv_zazen_stop(const proto::m_zazen_stop_toc& /*reply*/) {}
 
 void XXiuLian::onButtonGet() {
     if (_reward.exp <= 0) return items::itemsHost().toast({kNothingToCollect.value, {}});
-    // A refusal never reaches the page: the button stays disabled until the page is built again.
+    // Held back until the reply, or its refusal, comes.
     _get->setEnable(false);
     proto::m_zazen_get_reward_tos request;
     request.m_get_type = 1;

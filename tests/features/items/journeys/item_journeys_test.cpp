@@ -261,6 +261,7 @@ TEST_F(ItemJourney, AStaffIsLevelledRaisedInQualityAndWashedWithALock) {
     ASSERT_NE(wash, nullptr);
     ASSERT_TRUE(driver.tapPicture("data/equipboost/wash/xilian1.png"));
     ASSERT_TRUE(awaitReply("m_equip_xilian_toc"));
+    driver.step(12);  // Keep stands where Wash stood: a tap at once would be the second of a double tap
     ASSERT_TRUE(driver.tapPicture("data/equipboost/wash/baoliu1.png"));
     ASSERT_TRUE(awaitReply("m_equip_xilian_save_toc"));
     ASSERT_EQ(bagGoods(kFineStaff).m_wash_attrs.size(), 2u);
@@ -271,6 +272,7 @@ TEST_F(ItemJourney, AStaffIsLevelledRaisedInQualityAndWashedWithALock) {
     driver.step(static_cast<int>(1 / mirewood_test::kFrameSeconds));  // a button takes one click a second
     ASSERT_TRUE(driver.tapPicture("data/equipboost/wash/xilian1.png"));
     ASSERT_TRUE(awaitReply("m_equip_xilian_toc"));
+    driver.step(12);
     ASSERT_TRUE(driver.tapPicture("data/equipboost/wash/baoliu1.png"));
     ASSERT_TRUE(awaitReply("m_equip_xilian_save_toc"));
     const auto kept = held().find(staff.m_id)->m_wash_attrs;
