@@ -76,10 +76,12 @@ public:
         _link.sendBody(out.toString());
     }
     /// The next message of the class that the test wants (any, without a test); the others on the way are dropped.
+    /// The server's thread answers in its turn: on a machine loaded far past its cores a reply took over 5 s, so the
+    /// wait is long; a reply that never comes still fails the test.
     template <class M>
     M next(const std::function<bool(const M&)>& wanted = {}) {
         for (;;) {
-            const auto body = _link.nextBody();
+            const auto body = _link.nextBody(std::chrono::seconds(30));
             if (body.empty()) {
                 ADD_FAILURE() << "no " << M::kName;
                 return M{};
