@@ -94,7 +94,8 @@ constexpr const char* kTransparent = "data/commonui/touming.png";
 constexpr const char* kInfoMark = "data/commonui/info.png";
 /// The most bytes of markup the chat strip lays out: a line of the strip with its colour marks, and room to spare.
 constexpr std::size_t kChatLineBytes = 512;
-constexpr PanelTag kWorldMapTag = 10010;
+// The new item's put-on offer, which story mode closes.
+constexpr PanelTag kPutOnOfferTag = 10010;
 
 constexpr int kStallStateA = 5;
 constexpr int kStallStateB = 9;
@@ -523,7 +524,7 @@ void XMainUI::setStoryMode(bool on) {
         world->setSceneScale(XGame::_sceneUserSetScale);
         world->clearMoveWayPoints();
         if (own != nullptr) own->clearMoving();
-        LayerManager::Instance()->closePanel(kWorldMapTag);
+        LayerManager::Instance()->closePanel(kPutOnOfferTag);
         hideWidgets();
     } else {
         XGame::_sceneUserSetScale = XGame::_sceneScaleTemp;
