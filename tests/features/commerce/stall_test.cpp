@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,8 @@ TEST(StallRules, ReferencePricesComeFromTheTableAndStayInsideIt) {
     goods.m_sub_quality = 0;  // entry 8: the fourth value of the second list
     EXPECT_EQ(stallReferencePrice(goods, item), 203);
     goods.m_sub_quality = 40;  // held to the table's last entry
+    EXPECT_EQ(stallReferencePrice(goods, item), 504);
+    goods.m_sub_quality = std::numeric_limits<int>::max();
     EXPECT_EQ(stallReferencePrice(goods, item), 504);
     goods.m_quality = 0;
     goods.m_type = 105;
