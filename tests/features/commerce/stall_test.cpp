@@ -305,6 +305,23 @@ TEST_F(StallScreensTest, AFarStallIsWalkedToUnlessTheRoleKeepsItsOwn) {
     EXPECT_EQ(services.toasts.back(), "11000601");
 }
 
+// A server's list of a hundred thousand entries shows what a stall holds, on the own stall and on another's.
+TEST_F(StallScreensTest, AStallListOfAHundredThousandEntriesShowsItsTwenty) {
+    auto* stall = openOwn(5);
+    ASSERT_NE(stall, nullptr);
+    deliver(update(100000));
+    EXPECT_EQ(stall->selling()->countLabel()->getString(), "20/20");
+    nav::openOtherStall(101, "Bo's Bargains");
+    auto* browser =
+        dynamic_cast<XStallOtherViewLayer*>(LayerManager::Instance()->getDialogByTag(XStallOtherViewLayer::kTag));
+    ASSERT_NE(browser, nullptr);
+    proto::m_role_stall_guangtan_toc goods;
+    goods.m_goods = update(100000).m_goods;
+    deliver(goods);
+    EXPECT_EQ(browser->countLabel()->getString(), "20/20");
+    EXPECT_EQ(browser->selected().m_entry_id, 1);
+}
+
 TEST_F(StallScreensTest, TheBrowserSelectsTheFirstGoodsAndThePurchasePaysInGoldAlone) {
     driver.show([](engine::Scene&) {});
     commerce_sample::fillSampleRole(items);
