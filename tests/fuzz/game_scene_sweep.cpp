@@ -5,12 +5,13 @@
 // each such screen opened after the message, sent plain values of all it reads and then the message once more while
 // it is open, so that the screens' own reading of the numbers is reached too; there a long list of the message's
 // records holds 100,000 entries, each with a first number of its own, so that a screen that builds a row an entry is
-// seen to. Nothing may crash, overflow or stall: the sanitizers end the run at the first fault, and a message whose
-// handler and frame take more processor time than the limit (MIREWOOD_SWEEP_SECONDS, 10 by default; processor time, so
-// that a loaded machine does not count) is named and fails the sweep. A name on the command line sweeps only the
-// messages (and the screens) whose names hold it; `--from NAME` starts at that message; `--shard K/N` sweeps every N-th
-// message from the K-th (0 to N - 1), so that N processes share the catalogue; MIREWOOD_SWEEP_VERBOSE names each
-// message with the seconds its sweep took.
+// seen to (the screens that list rows are sent only their long lists: the first pass has had the other extremes).
+// Nothing may crash, overflow or stall: the sanitizers end the run at the first fault, and a message whose handler and
+// frame take more processor time than the limit (MIREWOOD_SWEEP_SECONDS, 10 by default; processor time, so that a
+// loaded machine does not count) is named and fails the sweep. A name on the command line sweeps only the messages (and
+// the screens) whose names hold it; `--from NAME` starts at that message; `--shard K/N` sweeps every N-th message from
+// the K-th (0 to N - 1), so that N processes share the catalogue; MIREWOOD_SWEEP_VERBOSE names each message with the
+// seconds its sweep took.
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +66,8 @@ public:
     /// The fields visited, and the variants the target field has (0 once past all of them).
     int fields() const { return _field; }
     int variants() const { return _variants; }
+    /// Whether the target field is a list, whose variant 1 is the long one.
+    bool targetIsList() const { return _targetList; }
 
     void field(int, int& v) override {
         v = 1;
@@ -84,20 +87,20 @@ public:
     }
     void field(int, std::vector<int>& v) override {
         v = {1};
-        if (!hit(2 + std::size(kInts))) return;
+        if (!hitList(2 + std::size(kInts))) return;
         if (_variant == 0) v.clear();
         if (_variant == 1) v.assign(kLongList, 1);
         if (_variant >= 2) v = {kInts[_variant - 2]};
     }
     void field(int, std::vector<bool>& v) override {
         v = {true};
-        if (!hit(2)) return;
+        if (!hitList(2)) return;
         if (_variant == 0) v.clear();
         if (_variant == 1) v.assign(kLongList, true);
     }
     void field(int, std::vector<std::string>& v) override {
         v = {"a"};
-        if (!hit(2 + std::size(kTexts))) return;
+        if (!hitList(2 + std::size(kTexts))) return;
         if (_variant == 0) v.clear();
         if (_variant == 1) v.assign(kLongList, "a");
         if (_variant >= 2) v = {kTexts[_variant - 2]};
@@ -109,7 +112,7 @@ public:
     }
     void records(int, proto::RecordListRef r) override {
         if (_depth >= kDeepest) return;
-        const bool mine = hit(2);
+        const bool mine = hitList(2);
         if (mine && _variant == 0) return;
         record(0, r.append(r.list));
         if (!mine || _variant != 1) return;
@@ -162,12 +165,18 @@ private:
         if (target) _variants = static_cast<int>(variants);
         return target;
     }
+    bool hitList(std::size_t variants) {
+        const bool target = hit(variants);
+        _targetList = _targetList || target;
+        return target;
+    }
 
     int _target;
     int _variant;
     std::size_t _longRecords;
     int _field = 0;
     int _variants = 0;
+    bool _targetList = false;
     int _depth = 0;
 };
 
@@ -177,6 +186,8 @@ struct Screen {
     std::string name;
     std::function<void()> open;
     std::vector<std::string> messages;
+    /// Only the long lists, for a screen that lists rows: the catalogue's pass has swept the other extremes.
+    bool longListsOnly = false;
 };
 
 const std::vector<std::string> kFamilyMessages = {"m_family_info_toc", "m_family_apply_info_toc",
@@ -227,7 +238,10 @@ std::vector<Screen> screens() {
         {"bag", [] { nav::openBag(); }, {"m_bag_update_toc", "m_goods_update_toc"}},
         {"depot", [] { nav::openDepot(); }, {"m_depot_info_toc"}},
     };
-    list.insert(list.end(), lists.begin(), lists.end());
+    for (auto screen : lists) {
+        screen.longListsOnly = true;
+        list.push_back(std::move(screen));
+    }
     // The pages that name posts, careers and countries by the numbers of the family record.
     list.push_back({"family info", [] { nav::openFamily(family::kPageInfo, 0); }, kFamilyMessages});
     for (const int page : {family::kPageMembers, family::kPageApplies}) {
@@ -318,6 +332,7 @@ int main(int argc, char** argv) {
                 info->visit(*message, filler);
                 variants = filler.variants();
                 if (variants == 0) break;
+                if (screen != nullptr && screen->longListsOnly && !(filler.targetIsList() && variant == 1)) continue;
                 const std::clock_t start = std::clock();
                 proto::g_dispatch_msg(message.get());
                 game_scene::Game::step(frames);
