@@ -3,9 +3,9 @@
 // UTF-8, ".." and absolute paths. The other fields hold plain values (1, "a", lists of one), so that the extreme
 // reaches the code behind the checks a handler makes first. The messages that screens read are then swept again with
 // each such screen opened after the message, sent plain values of all it reads and then the message once more while
-// it is open, so that the screens' own reading of the numbers is reached too; there a long list of the message's
-// records holds 100,000 entries, each with a first number of its own, so that a screen that builds a row an entry is
-// seen to (the screens that list rows are sent only their long lists: the first pass has had the other extremes).
+// it is open, so that the screens' own reading of the numbers is reached too. The screens that list rows are sent
+// only their long lists (the first pass has had the other extremes), a list of the message's records 100,000 entries
+// long, each with a first number of its own, so that a screen that builds a row an entry is seen to.
 // Nothing may crash, overflow or stall: the sanitizers end the run at the first fault, and a message whose handler and
 // frame take more processor time than the limit (MIREWOOD_SWEEP_SECONDS, 10 by default; processor time, so that a
 // loaded machine does not count) is named and fails the sweep. A name on the command line sweeps only the messages (and
@@ -46,7 +46,7 @@ namespace {
 constexpr int kIntMin = std::numeric_limits<int>::min();
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr std::size_t kLongList = 100000;
-// A long list of records in the catalogue's sweep; with a screen open, as long as the plain lists.
+// A long list of records in the catalogue's sweep; on a screen that lists rows, as long as the plain lists.
 constexpr std::size_t kLongRecordList = 5000;
 constexpr std::size_t kLongScreenList = kLongList;
 constexpr int kDeepest = 4;
@@ -117,7 +117,7 @@ public:
         record(0, r.append(r.list));
         if (!mine || _variant != 1) return;
         // The first element is filled; the copies come out plain, as a long list from the server would.
-        // With a screen open, a list of the message itself (the rows a screen shows) is as long as the plain lists,
+        // On a screen that lists rows, a list of the message itself (its rows) is as long as the plain lists,
         // and each copy takes a number of its own in its first int (mostly its id), so that a cache keyed by it keeps
         // every row rather than one; a list inside a record stays at the catalogue's length.
         const bool rows = _longRecords == kLongScreenList && _depth == 0;
@@ -328,7 +328,8 @@ int main(int argc, char** argv) {
             int variants = 0;
             for (int variant = 0; variant == 0 || variant < variants; ++variant) {
                 const boost::intrusive_ptr<nudol::Message> message(proto::g_factory_create(name));
-                EdgeFiller filler(target, variant, screen != nullptr ? kLongScreenList : kLongRecordList);
+                EdgeFiller filler(target, variant,
+                                  screen != nullptr && screen->longListsOnly ? kLongScreenList : kLongRecordList);
                 info->visit(*message, filler);
                 variants = filler.variants();
                 if (variants == 0) break;
