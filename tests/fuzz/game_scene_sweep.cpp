@@ -3,13 +3,15 @@
 // UTF-8, ".." and absolute paths. The other fields hold plain values (1, "a", lists of one), so that the extreme
 // reaches the code behind the checks a handler makes first. The messages that screens read are then swept again with
 // each such screen opened after the message, sent plain values of all it reads and then the message once more while
-// it is open, so that the screens' own reading of the numbers is reached too. Nothing may crash, overflow or stall: the
-// sanitizers end the run at the first fault, and a message whose handler and frame take more processor time than the
-// limit (MIREWOOD_SWEEP_SECONDS, 10 by default; processor time, so that a loaded machine does not count) is named and
-// fails the sweep. A name on the command line sweeps only the messages (and the screens) whose names hold it;
-// `--from NAME` starts at that message; `--shard K/N` sweeps every N-th message from
-// the K-th (0 to N - 1), so that N processes share the catalogue; MIREWOOD_SWEEP_VERBOSE names each message with
-// the seconds its sweep took.
+// it is open, so that the screens' own reading of the numbers is reached too. The screens that list rows are sent
+// only their long lists (the first pass has had the other extremes), a list of the message's records 100,000 entries
+// long, each with a first number of its own, so that a screen that builds a row an entry is seen to.
+// Nothing may crash, overflow or stall: the sanitizers end the run at the first fault, and a message whose handler and
+// frame take more processor time than the limit (MIREWOOD_SWEEP_SECONDS, 10 by default; processor time, so that a
+// loaded machine does not count) is named and fails the sweep. A name on the command line sweeps only the messages (and
+// the screens) whose names hold it; `--from NAME` starts at that message; `--shard K/N` sweeps every N-th message from
+// the K-th (0 to N - 1), so that N processes share the catalogue; MIREWOOD_SWEEP_VERBOSE names each message with the
+// seconds its sweep took.
 
 #include <algorithm>
 #include <chrono>
@@ -25,9 +27,12 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include "features/activities/dungeons/dungeon_hub.h"
 #include "features/activities/welfare/welfare_rules.h"
+#include "features/commerce/shop/shop_open.h"
 #include "features/family/family/family_members.h"
 #include "features/family/family/family_rules.h"
+#include "features/social/mail/mail_cache.h"
 #include "fuzz/game_scene.h"
 #include "game/navigation.h"
 #include "hud/frame/relive_panels.h"
@@ -41,7 +46,9 @@ namespace {
 constexpr int kIntMin = std::numeric_limits<int>::min();
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr std::size_t kLongList = 100000;
+// A long list of records in the catalogue's sweep; on a screen that lists rows, as long as the plain lists.
 constexpr std::size_t kLongRecordList = 5000;
+constexpr std::size_t kLongScreenList = kLongList;
 constexpr int kDeepest = 4;
 
 const int kInts[] = {kIntMax, kIntMin, 0, -1};
@@ -53,11 +60,14 @@ const std::string kTexts[] = {std::string(), std::string(65536, 'w'), "\xff\xfe\
 /// and the first element of each list included), which takes its extreme numbered `variant`. Counts the fields.
 class EdgeFiller final : public proto::FieldVisitor {
 public:
-    EdgeFiller(int target, int variant) : _target(target), _variant(variant) {}
+    EdgeFiller(int target, int variant, std::size_t longRecords = kLongRecordList)
+        : _target(target), _variant(variant), _longRecords(longRecords) {}
 
     /// The fields visited, and the variants the target field has (0 once past all of them).
     int fields() const { return _field; }
     int variants() const { return _variants; }
+    /// Whether the target field is a list, whose variant 1 is the long one.
+    bool targetIsList() const { return _targetList; }
 
     void field(int, int& v) override {
         v = 1;
@@ -77,20 +87,20 @@ public:
     }
     void field(int, std::vector<int>& v) override {
         v = {1};
-        if (!hit(2 + std::size(kInts))) return;
+        if (!hitList(2 + std::size(kInts))) return;
         if (_variant == 0) v.clear();
         if (_variant == 1) v.assign(kLongList, 1);
         if (_variant >= 2) v = {kInts[_variant - 2]};
     }
     void field(int, std::vector<bool>& v) override {
         v = {true};
-        if (!hit(2)) return;
+        if (!hitList(2)) return;
         if (_variant == 0) v.clear();
         if (_variant == 1) v.assign(kLongList, true);
     }
     void field(int, std::vector<std::string>& v) override {
         v = {"a"};
-        if (!hit(2 + std::size(kTexts))) return;
+        if (!hitList(2 + std::size(kTexts))) return;
         if (_variant == 0) v.clear();
         if (_variant == 1) v.assign(kLongList, "a");
         if (_variant >= 2) v = {kTexts[_variant - 2]};
@@ -102,14 +112,19 @@ public:
     }
     void records(int, proto::RecordListRef r) override {
         if (_depth >= kDeepest) return;
-        const bool mine = hit(2);
+        const bool mine = hitList(2);
         if (mine && _variant == 0) return;
         record(0, r.append(r.list));
         if (!mine || _variant != 1) return;
         // The first element is filled; the copies come out plain, as a long list from the server would.
-        r.reserve(r.list, kLongRecordList);
-        PlainFiller plain;
-        for (std::size_t i = 1; i < kLongRecordList; ++i) {
+        // On a screen that lists rows, a list of the message itself (its rows) is as long as the plain lists,
+        // and each copy takes a number of its own in its first int (mostly its id), so that a cache keyed by it keeps
+        // every row rather than one; a list inside a record stays at the catalogue's length.
+        const bool rows = _longRecords == kLongScreenList && _depth == 0;
+        const std::size_t count = rows ? _longRecords : kLongRecordList;
+        r.reserve(r.list, count);
+        for (std::size_t i = 1; i < count; ++i) {
+            PlainFiller plain(rows ? static_cast<int>(i) + 1 : 1);
             auto element = r.append(r.list);
             element.visit(element.object, plain);
         }
@@ -119,7 +134,12 @@ private:
     // The plain values of the copies in a long list of records.
     class PlainFiller final : public proto::FieldVisitor {
     public:
-        void field(int, int& v) override { v = 1; }
+        explicit PlainFiller(int first = 1) : _first(first) {}
+
+        void field(int, int& v) override {
+            v = _first;
+            _first = 1;
+        }
         void field(int, bool& v) override { v = true; }
         void field(int, double& v) override { v = 1; }
         void field(int, std::string& v) override { v = "a"; }
@@ -135,6 +155,7 @@ private:
         }
 
     private:
+        int _first;
         int _depth = 0;
     };
 
@@ -144,11 +165,18 @@ private:
         if (target) _variants = static_cast<int>(variants);
         return target;
     }
+    bool hitList(std::size_t variants) {
+        const bool target = hit(variants);
+        _targetList = _targetList || target;
+        return target;
+    }
 
     int _target;
     int _variant;
+    std::size_t _longRecords;
     int _field = 0;
     int _variants = 0;
+    bool _targetList = false;
     int _depth = 0;
 };
 
@@ -158,6 +186,8 @@ struct Screen {
     std::string name;
     std::function<void()> open;
     std::vector<std::string> messages;
+    /// Only the long lists, for a screen that lists rows: the catalogue's pass has swept the other extremes.
+    bool longListsOnly = false;
 };
 
 const std::vector<std::string> kFamilyMessages = {"m_family_info_toc", "m_family_apply_info_toc",
@@ -187,6 +217,31 @@ std::vector<Screen> screens() {
           "m_jingji_cur_reward_toc"}},
         {"relive", [] { showRelivePanel(1, 1, 1, "a"); }, {"m_login_role_toc"}},
     };
+    // The screens that list what the server sends, a row or a cell each, with lists of 100,000 entries.
+    const std::vector<Screen> lists = {
+        {"mail box", [] { nav::openMail(kMailSystem); }, {"m_letter_get_toc"}},
+        {"friends", [] { nav::openFriends(); }, {"m_friend_list_toc", "m_chat_in_pairs_toc"}},
+        {"rankings", [] { nav::openRank(); }, {"m_ranking_get_rank_toc"}},
+        {"mall", [] { nav::openShop(commerce::kPageMall); }, {"m_shop_all_goods_toc"}},
+        {"mystery shop", [] { nav::openMysteryShop(); }, {"m_shop_all_goods_toc"}},
+        {"own stall",
+         [] { nav::openOwnStall(); },
+         {"m_role_stall_request_toc", "m_role_stall_update_toc", "m_role_stall_history_toc"}},
+        {"a stall's goods", [] { nav::openOtherStall(1, "a"); }, {"m_role_stall_guangtan_toc"}},
+        {"team", [] { nav::openTeam(); }, {"m_team_query_toc", "m_team_auto_list_toc", "m_team_apply_toc"}},
+        {"chat", [] { nav::openChat(); }, {"m_chat_in_channel_toc"}},
+        {"family records", [] { nav::openFamily(family::kPageRecords, 0); }, {"m_family_event_list_toc"}},
+        {"family shop", [] { nav::openFamily(family::kPageShop, 0); }, {"m_shop_all_goods_toc"}},
+        {"world boss", [] { nav::openDungeonHub(activities::kPageWorldBoss); }, {"m_ranking_get_rank_toc"}},
+        {"drops", [] { nav::openDropList(); }, {"m_map_dropthing_enter_toc"}},
+        {"titles", [] { nav::openTitles(); }, {"m_title_info_toc"}},
+        {"bag", [] { nav::openBag(); }, {"m_bag_update_toc", "m_goods_update_toc"}},
+        {"depot", [] { nav::openDepot(); }, {"m_depot_info_toc"}},
+    };
+    for (auto screen : lists) {
+        screen.longListsOnly = true;
+        list.push_back(std::move(screen));
+    }
     // The pages that name posts, careers and countries by the numbers of the family record.
     list.push_back({"family info", [] { nav::openFamily(family::kPageInfo, 0); }, kFamilyMessages});
     for (const int page : {family::kPageMembers, family::kPageApplies}) {
@@ -273,10 +328,12 @@ int main(int argc, char** argv) {
             int variants = 0;
             for (int variant = 0; variant == 0 || variant < variants; ++variant) {
                 const boost::intrusive_ptr<nudol::Message> message(proto::g_factory_create(name));
-                EdgeFiller filler(target, variant);
+                EdgeFiller filler(target, variant,
+                                  screen != nullptr && screen->longListsOnly ? kLongScreenList : kLongRecordList);
                 info->visit(*message, filler);
                 variants = filler.variants();
                 if (variants == 0) break;
+                if (screen != nullptr && screen->longListsOnly && !(filler.targetIsList() && variant == 1)) continue;
                 const std::clock_t start = std::clock();
                 proto::g_dispatch_msg(message.get());
                 game_scene::Game::step(frames);

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include <boost/intrusive_ptr.hpp>
+
 #include "data/social_tables.h"
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/character/growth/needle_store.h"
@@ -31,6 +33,7 @@
 #include "protocol/messages/login_system/m_system_heartbeat_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_toc.h"
 #include "protocol/messages/map_fight/m_map_change_pos_toc.h"
+#include "protocol/messages/map_fight/m_map_dropthing_enter_toc.h"
 #include "protocol/messages/map_fight/m_map_dropthing_pick_toc.h"
 #include "protocol/messages/map_fight/m_map_enter_toc.h"
 #include "protocol/messages/map_fight/m_map_slice_enter_toc.h"
@@ -330,6 +333,19 @@ TEST_F(Handlers, TheOwnCharacterGoesOnlyToPlacesOnTheMap) {
         deliver(relive);
         EXPECT_EQ(world.own->tile, std::make_pair(12, 30)) << x << " " << y;
     }
+}
+
+TEST_F(Handlers, AMillionDropsInOneMessageAreCutBeforeTheyAreShuffled) {
+    inGame();
+    const boost::intrusive_ptr<proto::m_map_dropthing_enter_toc> drops(new proto::m_map_dropthing_enter_toc);
+    drops->m_dropthings.resize(1000000);
+    for (std::size_t i = 0; i < drops->m_dropthings.size(); ++i) {
+        drops->m_dropthings[i].m_drop_id = static_cast<int>(i) + 1;
+    }
+    proto::g_dispatch_msg(drops.get());
+    // The message itself is cut, before the handler copies and shuffles what it creates.
+    EXPECT_EQ(drops->m_dropthings.size(), game::kMaxObjectsPerMessage);
+    EXPECT_EQ(world.created, static_cast<int>(game::kMaxObjectsPerMessage));
 }
 
 TEST_F(Handlers, MapEntryOfAnotherPlayerOnlyCreatesIt) {

@@ -11,6 +11,7 @@
 #include "features/items/item_host.h"
 #include "features/items/item_widgets.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "game/navigation.h"
 #include "platform/engine/action.h"
 #include "protocol/messages/maid_pet/m_nvpu_jinhua_toc.h"
@@ -145,7 +146,7 @@ void XMaidLevelupPage::reset() {
     _silver->setTextColor(items::XBagCache::Instance()->silver() < level->costsilver
                               ? engine::Color4B(engine::Color3B::RED)
                               : engine::Color4B(engine::Color3B::WHITE));
-    const auto* next = data::XMaidLevelXml::Instance()->getData(owned->m_level + 1);
+    const auto* next = data::XMaidLevelXml::Instance()->getData(sat::add(owned->m_level, 1));
     const bool highest = next == nullptr;
     _costGroup->setVisible(!highest);
     _top->setVisible(highest);

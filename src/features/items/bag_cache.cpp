@@ -168,6 +168,9 @@ void XBagCache::SetBagData(const proto::m_login_role_toc& reply) {
 }
 
 void XBagCache::UpdateBagData(std::vector<proto::p_goods>& changed, std::vector<int> deleted) {
+    // No more goods change at once than a bag has cells: a longer list is cut before each is looked up, toasted and
+    // told in the chat (and the screens that hear the message see the same cut).
+    if (changed.size() > kMostBagCells) changed.resize(kMostBagCells);
     auto& host = itemsHost();
     std::vector<proto::p_goods> gained;
     for (const auto& g : changed) {

@@ -21,7 +21,7 @@ int detailStarCount(const proto::p_goods& goods, const data::XItemData* item) {
 }
 
 int boostStarCount(const proto::p_goods& goods, const data::XItemData* item) {
-    return goods.m_quality + (item && item->is_qualityup ? 1 : 0);
+    return sat::add(goods.m_quality, item && item->is_qualityup ? 1 : 0);
 }
 
 int subQualitySteps(int quality, int subQuality) {

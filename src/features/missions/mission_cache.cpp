@@ -1,7 +1,6 @@
 #include "features/missions/mission_cache.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "data/buff_collect_pet_tables.h"
 #include "data/country_tables.h"
@@ -13,6 +12,7 @@
 #include "data/npc_tables.h"
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/mission_welfare/m_mission_do_toc.h"
 #include "protocol/messages/mission_welfare/m_mission_do_tos.h"
 #include "protocol/messages/mission_welfare/m_mission_list_toc.h"
@@ -302,8 +302,7 @@ int XMissionCache::mainMissionID() const {
     for (const auto& record : _list->m_missions) {
         if (record.m_type != XMT_Main) continue;
         // The id before the lowest int would leave the int range: it stays as it is.
-        const bool below = roleLevel() < record.m_min_level && record.m_id > std::numeric_limits<int>::min();
-        id = below ? record.m_id - 1 : record.m_id;
+        id = roleLevel() < record.m_min_level ? sat::sub(record.m_id, 1) : record.m_id;
     }
     return id;
 }

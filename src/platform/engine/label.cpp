@@ -33,10 +33,11 @@ Label::Label() : _laid(std::make_unique<Laid>()) {
 
 namespace {
 
-/// The running labels whose picture is to be made again, in the order they changed.
+/// The running labels whose picture is to be made again, in the order they changed. Never destroyed: a label
+/// that a static holds may end after the other statics at the program's exit, and it still takes itself off.
 std::vector<Label*>& changedLabels() {
-    static std::vector<Label*> labels;
-    return labels;
+    static auto* labels = new std::vector<Label*>;
+    return *labels;
 }
 
 enum class Drawn { Yes, Hidden, Maybe };

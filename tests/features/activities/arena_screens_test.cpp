@@ -543,6 +543,9 @@ TEST_F(ArenaScreens, TheArenaPageChallengesBuysOrWaitsAndAddsTheBoughtCount) {
     proto::p_jingji_enemy enemy;
     enemy.m_role_id = 44;
     enemy.m_rank = 3;
+    info.m_enemies.assign(100000, enemy);
+    dispatch(info);
+    EXPECT_EQ(page->list()->size(), 20) << "a server's list of thousands shows a few opponents";
     info.m_enemies = {enemy};
     dispatch(info);
     EXPECT_EQ(page->info(4)->getString(), "1100026433%");

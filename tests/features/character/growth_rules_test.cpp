@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "features/character/growth/level_up_rules.h"
 #include "features/character/growth/meridian_rules.h"
 #include "features/character/growth/needle_attrs.h"
@@ -151,6 +153,11 @@ TEST_F(GrowthRules, LevelProgressAndFillSegments) {
     EXPECT_EQ(growth::levelProgress(third).progress, 50);
     EXPECT_EQ(growth::levelProgress(third).span, 300);
     EXPECT_EQ(growth::levelProgress(jade(1, 10, 4300)).span, 0);
+    // The server's least int stays the least progress.
+    auto far = jade(1, 3, std::numeric_limits<int>::min());
+    far.m_next_exp = std::numeric_limits<int>::min();
+    EXPECT_EQ(growth::levelProgress(far).progress, std::numeric_limits<int>::min());
+    EXPECT_EQ(growth::levelProgress(far).span, std::numeric_limits<int>::min());
     const auto segments = growth::fillSegments(first, third);
     ASSERT_EQ(segments.size(), 3u);
     EXPECT_EQ(segments[0].start, 50);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,8 @@ TEST(StallRules, ReferencePricesComeFromTheTableAndStayInsideIt) {
     goods.m_sub_quality = 0;  // entry 8: the fourth value of the second list
     EXPECT_EQ(stallReferencePrice(goods, item), 203);
     goods.m_sub_quality = 40;  // held to the table's last entry
+    EXPECT_EQ(stallReferencePrice(goods, item), 504);
+    goods.m_sub_quality = std::numeric_limits<int>::max();
     EXPECT_EQ(stallReferencePrice(goods, item), 504);
     goods.m_quality = 0;
     goods.m_type = 105;
@@ -300,6 +303,23 @@ TEST_F(StallScreensTest, AFarStallIsWalkedToUnlessTheRoleKeepsItsOwn) {
     list->onListItemSelected(1);
     EXPECT_EQ(host.walks.size(), 1u);
     EXPECT_EQ(services.toasts.back(), "11000601");
+}
+
+// A server's list of a hundred thousand entries shows what a stall holds, on the own stall and on another's.
+TEST_F(StallScreensTest, AStallListOfAHundredThousandEntriesShowsItsTwenty) {
+    auto* stall = openOwn(5);
+    ASSERT_NE(stall, nullptr);
+    deliver(update(100000));
+    EXPECT_EQ(stall->selling()->countLabel()->getString(), "20/20");
+    nav::openOtherStall(101, "Bo's Bargains");
+    auto* browser =
+        dynamic_cast<XStallOtherViewLayer*>(LayerManager::Instance()->getDialogByTag(XStallOtherViewLayer::kTag));
+    ASSERT_NE(browser, nullptr);
+    proto::m_role_stall_guangtan_toc goods;
+    goods.m_goods = update(100000).m_goods;
+    deliver(goods);
+    EXPECT_EQ(browser->countLabel()->getString(), "20/20");
+    EXPECT_EQ(browser->selected().m_entry_id, 1);
 }
 
 TEST_F(StallScreensTest, TheBrowserSelectsTheFirstGoodsAndThePurchasePaysInGoldAlone) {

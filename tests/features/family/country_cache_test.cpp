@@ -83,6 +83,15 @@ TEST_F(CountryCacheTest, OfficersOnTheMapGetTheirFollowers) {
     EXPECT_EQ(cache().getJobString(1), "T2147483647");
 }
 
+TEST_F(CountryCacheTest, AListOfAHundredThousandCountriesKeepsAFew) {
+    proto::m_faction_info_toc info;
+    info.m_factions.assign(100000, country(1, {officer(20, 1)}));
+    world.calls.clear();
+    cache().recv_faction_info(shared(info));
+    EXPECT_EQ(cache().record()->m_factions.size(), 8u);
+    EXPECT_EQ(world.calls.size(), 16u);  // a job and followers for the officer of each country kept
+}
+
 TEST_F(CountryCacheTest, CabinetChangesMoveFollowersOfOfficersWhoComeAndGo) {
     change(2, {officer(30, 1), officer(kOwnId, 4)});
     EXPECT_TRUE(world.calls.empty());

@@ -77,6 +77,16 @@ TEST_F(BagCacheTest, GoodsUpdateDiffsAmountsWithToastsChatAndGains) {
     EXPECT_EQ(bag.GetBagGoodInfo(3).m_amount, 1);
 }
 
+TEST_F(BagCacheTest, AnUpdateOfAHundredThousandNewGoodsTakesWhatABagCanHold) {
+    std::vector<proto::p_goods> changed;
+    for (int id = 1; id <= 100000; ++id) changed.push_back(goods(id, 102, 300, 1));
+    bag.UpdateBagData(changed, {});
+    EXPECT_EQ(changed.size(), 1000u);
+    EXPECT_EQ(host.chat.size(), 1000u);
+    EXPECT_EQ(bag.GetBagGoodInfo(1000).m_id, 1000);
+    EXPECT_EQ(bag.GetBagGoodInfo(1001).m_id, 0);
+}
+
 TEST_F(BagCacheTest, NewEquipmentPromptsOnlyWhenStrongerThanEveryOtherOfItsSlot) {
     auto weak = goods(1, 1, 100, 1, 2);
     weak.m_base_attrs = {attr(5, 100)};  // power 25

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/skill_tree_suit_tables.h"
 #include "features/items/bag_rules.h"
 #include "features/items/details_rules.h"
@@ -145,6 +147,8 @@ TEST_F(ScreenRulesTest, DetailsStarsMarksPowerAndForms) {
     EXPECT_EQ(detailStarCount(goods(1, 1, 101, 1, 3), rising), 4);
     EXPECT_EQ(boostStarCount(goods(1, 1, 101, 1, 3), rising), 4);
     EXPECT_EQ(boostStarCount(goods(1, 1, 100, 1, 3), plain), 3);
+    EXPECT_EQ(boostStarCount(goods(1, 1, 101, 1, std::numeric_limits<int>::max()), rising),
+              std::numeric_limits<int>::max());
     rows("equip_boost_qualityup.xml",
          R"(<qualityup quality="3" sub_quality="4"/><qualityup quality="3" sub_quality="7"/>)");
     EXPECT_EQ(subQualityPlus(goods(1, 1, 101, 1, 3, 5)), 0);  // one above the first: no mark

@@ -76,6 +76,9 @@ TEST(ChatRules, LongLinesAreCutBetweenCharacters) {
     EXPECT_LE(UTF2GBK(row).size(), 1023u);
     EXPECT_EQ(utf8::cutBytes(row, row.size()).size(), row.size());
     EXPECT_EQ(row.substr(row.size() - 3), "江");
+    // A header that alone runs past the row, as a server's 64 KiB name makes it, is cut as well.
+    const std::string name = "<font color=0xff>" + std::string(65536, 'n') + "</font>";
+    EXPECT_EQ(chat::fitRowText(name, "hi"), name.substr(0, 1023));
     EXPECT_EQ(chat::splitBars("a||b|"), (std::vector<std::string>{"a", "", "b", ""}));
 }
 

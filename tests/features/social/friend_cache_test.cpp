@@ -122,6 +122,14 @@ TEST_F(FriendCacheTest, AHistoryIsEvictedOnlyForANewPeer) {
     EXPECT_EQ(cache()._histories.back().roleId, 500);
 }
 
+TEST_F(FriendCacheTest, AFloodOfLinesFromOnePeerKeepsItsLastHundred) {
+    for (int line = 0; line < 1000; ++line) message(60, kOwnId, std::to_string(line));
+    const auto& lines = cache().getHistory(60)->messages;
+    ASSERT_EQ(lines.size(), XFriendCache::kMaxHistoryLines);
+    EXPECT_EQ(lines.front()->m_content, "900");
+    EXPECT_EQ(lines.back()->m_content, "999");
+}
+
 TEST_F(FriendCacheTest, AcceptBlackAndDeleteEditTheEntries) {
     message(60, kOwnId);
     message(70, kOwnId);

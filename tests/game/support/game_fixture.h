@@ -71,6 +71,7 @@ public:
     int mapType() const override { return mapKind; }
     void createMonster(const proto::p_map_monster&, bool) override { ++created; }
     void createCharacter(const proto::p_map_role&) override { ++created; }
+    void createDropThing(const proto::p_map_dropthing&) override { ++created; }
     void runEvent(const std::string& link) override { events.push_back(link); }
 
     std::unique_ptr<FakeRole> own;

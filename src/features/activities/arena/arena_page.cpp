@@ -34,6 +34,8 @@ namespace {
 
 constexpr const char* kTickKey = "arena_cool_down";
 constexpr int kHelpId = 17;
+/// The most opponents the page lists (the server offers a few): a longer list is cut before a card is made for each.
+constexpr std::size_t kMostOpponents = 20;
 constexpr int kNameText = 17000032;
 constexpr int kTitleText = 11000315;
 constexpr int kTitleNames = 11000400;
@@ -215,7 +217,7 @@ void XHSLJPage::recv_jingji_info(const proto::m_jingji_info_toc& reply) {
     _ownRank = self.m_rank;
     _power->setString(std::to_string(ownPower()));
     _list->reset();
-    for (const auto& enemy : _held->m_enemies) {
+    for (const auto& enemy : sat::firstOf(_held->m_enemies, kMostOpponents)) {
         auto* card = XHSLJItem::create();
         card->setData(enemy, _ownRank);
         _list->addItem(card);

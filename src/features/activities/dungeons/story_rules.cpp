@@ -5,6 +5,7 @@
 #include "data/table_context.h"
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/character/role_cache.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
 #include "protocol/messages/dungeon_arena/p_role_jh_gq_info.h"
 #include "protocol/messages/growth/m_title_info_toc.h"
@@ -63,8 +64,8 @@ XResetOffer noAttempts(const data::XDungeonData& dungeon, int attempts) {
     const int allowed = dungeon.max_resetcount + (vip != nullptr ? vip->add_jhll_recount : 0);
     if (entry->m_reset_num >= allowed) return {.what = XNoAttempts::ResetsUsed};
     return {.what = XNoAttempts::OfferReset,
-            .gold = dungeon.resetcount_gold * (entry->m_reset_num + 1),
-            .resetsLeft = allowed - entry->m_reset_num};
+            .gold = sat::mul(dungeon.resetcount_gold, sat::add(entry->m_reset_num, 1)),
+            .resetsLeft = sat::sub(allowed, entry->m_reset_num)};
 }
 
 }  // namespace activities

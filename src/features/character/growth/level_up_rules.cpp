@@ -5,6 +5,7 @@
 
 #include "data/country_tables.h"
 #include "data/meridian_tables.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/shared_records/p_jinzhen_info.h"
 
 namespace growth {
@@ -91,7 +92,7 @@ LevelProgress levelProgress(const proto::p_jinzhen_info& needle) {
     if (needle.m_level <= 1) return {needle.m_exp, needle.m_next_exp};
     if (needle.m_level >= cap) return {0, 0};
     const int done = needExp(needle.m_type_id, needle.m_level - 1);
-    return {needle.m_exp - done, needle.m_next_exp - done};
+    return {sat::sub(needle.m_exp, done), sat::sub(needle.m_next_exp, done)};
 }
 
 std::vector<FillSegment> fillSegments(const proto::p_jinzhen_info& before, const proto::p_jinzhen_info& after) {

@@ -8,6 +8,7 @@
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
 #include "features/items/source_panels.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_load_tos.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_unload_toc.h"
@@ -129,9 +130,9 @@ void XJinZhenDetails::onButtonWearAndDrop() {
     if (store->IsGroups(_needle.m_jinzhen_id)) return send_jingmai_jinzhen_unload(_needle.m_jinzhen_id);
     bool freeCell = false;
     for (const auto& cell : store->_grids) {
-        const auto index = static_cast<std::size_t>(cell.m_grid_pos - 1);
-        if (cell.m_grid_pos < 1 || index >= store->_gridOpen.size()) continue;
-        if (store->_gridOpen[index] != 0 && cell.m_jinzhen_id == 0) {
+        const int index = sat::indexIn(cell.m_grid_pos, store->_gridOpen.size(), 1);
+        if (index < 0) continue;
+        if (store->_gridOpen[static_cast<std::size_t>(index)] != 0 && cell.m_jinzhen_id == 0) {
             store->_targetPos = cell.m_grid_pos;
             freeCell = true;
             break;

@@ -13,6 +13,7 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_widgets.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/role/m_role2_attr_change_toc.h"
 #include "protocol/messages/role/m_role2_base_reload_toc.h"
 #include "protocol/messages/role/m_role2_levelup_toc.h"
@@ -174,7 +175,8 @@ void XStallSellingLayer::recv_m_role_stall_update_toc(const proto::m_role_stall_
     _selection.clear();
     _list->reset();
     _count = 0;
-    for (const auto& info : reply.m_goods) {
+    // The own stall holds at most its 20 entries too.
+    for (const auto& info : sat::firstOf(reply.m_goods, static_cast<std::size_t>(kStallMaxGoods))) {
         auto* row = XStallSellingItemLayer::create();
         if (row == nullptr) continue;
         row->setData(info);

@@ -13,6 +13,7 @@
 #include "features/items/item_rules.h"
 #include "features/items/item_widgets.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/role/m_role_stall_buy_toc.h"
 #include "protocol/messages/role/m_role_stall_buy_tos.h"
 #include "protocol/messages/role/m_role_stall_finish_toc.h"
@@ -223,7 +224,9 @@ void XStallOtherViewLayer::send_m_role_stall_guangtan_tos(int roleId, const std:
     _title->setString(stallName);
 }
 
-void XStallOtherViewLayer::fill(const std::vector<proto::p_stall_goods_info>& goods) {
+void XStallOtherViewLayer::fill(const std::vector<proto::p_stall_goods_info>& all) {
+    // A stall holds at most its 20 entries; a longer list from the server is cut there before rows are made.
+    const auto goods = sat::firstOf(all, static_cast<std::size_t>(kStallMaxGoods));
     _list->reset();
     for (const auto& info : goods) {
         auto* row = XStallSellingItemLayer::create();

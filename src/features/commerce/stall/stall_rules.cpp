@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/item_table.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "ui/text_format.h"
 
@@ -32,7 +33,7 @@ int stallReferencePrice(const proto::p_goods& goods, const data::XItemData& item
     if (!isEquipment(goods.m_type)) return table[q][0];
     int base = table[q][0];
     if (goods.m_quality >= 3) {
-        const int entry = std::clamp(kHighQualityBase + goods.m_sub_quality, 0, kTableSide * kTableSide - 1);
+        const int entry = std::clamp(sat::add(kHighQualityBase, goods.m_sub_quality), 0, kTableSide * kTableSide - 1);
         base = table[entry / kTableSide][entry % kTableSide];
     }
     const long long price = static_cast<long long>(base) * (1 + static_cast<long long>(goods.m_extra_attrs.size()));

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kTextKingBase = 11005309;
 constexpr int kTextJobBase = 11005311;
+/// The most countries kept: the game has three; a longer list from the server is cut, so that its officers can't
+/// set jobs and followers on the map a hundred thousand times.
+constexpr std::size_t kMostCountries = 8;
 
 XCountryWorld g_noWorld;
 
@@ -43,6 +46,7 @@ XCountryWorld& XCountryCache::world() const {
 void XCountryCache::recv_faction_info(const boost::intrusive_ptr<proto::m_faction_info_toc>& message) {
     if (!message) return;
     _record = message;
+    if (_record->m_factions.size() > kMostCountries) _record->m_factions.resize(kMostCountries);
     auto& map = world();
     const std::int32_t own = map.ownCharacterId();
     const auto others = map.otherCharacterIds();

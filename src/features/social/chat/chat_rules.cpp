@@ -104,7 +104,8 @@ std::string privateVoiceText(const std::string& url, int lengthMs, const std::st
 std::string fitRowText(const std::string& header, const std::string& text, std::size_t limit) {
     const std::string head = UTF2GBK(header);
     const std::string body = UTF2GBK(text);
-    if (head.size() >= limit) return header;
+    // A header that fills the row alone (a name far longer than any role's) is cut too, between characters.
+    if (head.size() >= limit) return std::string(utf8::cutBytes(header, limit));
     const std::size_t room = limit - head.size();
     std::size_t end = 0;
     while (end < body.size()) {

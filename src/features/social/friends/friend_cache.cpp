@@ -138,6 +138,8 @@ void XFriendCache::recv_chat_in_pairs(const boost::intrusive_ptr<proto::m_chat_i
 
     if (!echo) addStranger(sender.m_role_id, sender.m_head, sender.m_role_name, sender.m_category);
     if (auto* history = getHistory(peer)) {
+        // The oldest line goes once the history is full, so that a flood of lines can't stall the private chat.
+        if (history->messages.size() >= kMaxHistoryLines) history->messages.erase(history->messages.begin());
         history->messages.push_back(message);
         if (!echo) history->unread = 1;
     } else {

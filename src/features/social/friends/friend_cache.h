@@ -43,6 +43,8 @@ public:
 class XFriendCache {
 public:
     static constexpr std::size_t kMaxHistories = 100;
+    /// The most lines a peer's history keeps, as the chat channels do: the private chat shows a row for each.
+    static constexpr std::size_t kMaxHistoryLines = 100;
 
     static XFriendCache* Instance();
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <boost/intrusive_ptr.hpp>
 
 #include "engine_test.h"
 #include "platform/engine/director.h"
@@ -210,6 +213,32 @@ TEST_F(LabelTest, BitmapFontsLayOutFromTheirCharTable) {
     const Image shot = capture();
     EXPECT_EQ(at(shot, 14, 40).b, 255);  // the first "1" of the top line
     EXPECT_EQ(at(shot, 14, 40).r, 0);
+}
+
+// A label that a static holds ends at the program's exit, after the statics made later than it: one that still
+// waits to make its picture takes itself off the list of changed labels all the same.
+TEST(LabelDeathTest, ALabelThatAStaticHoldsEndsCleanlyAtTheProgramsExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static boost::intrusive_ptr<Label> held;  // made before any label has changed
+            auto* director = Director::getInstance();
+            if (!director->hasWindow()) {
+                WindowConfig config;
+                config.headless = true;
+                if (!director->init(config)) std::exit(2);
+            }
+            auto* scene = Scene::create();
+            director->runWithScene(scene);
+            held = Label::createWithSystemFont("kept", "", 14);
+            held->setVisible(false);
+            scene->addChild(held.get());
+            held->setString("changed while hidden");  // waits on the list until it shows
+            director->stepFrame(1.0f / 24);
+            held->removeFromParent();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
