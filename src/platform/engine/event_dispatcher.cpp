@@ -12,50 +12,82 @@ namespace engine {
 EventDispatcher::EventDispatcher() = default;
 EventDispatcher::~EventDispatcher() = default;
 
+void EventDispatcher::add(EventListener* listener) {
+    // A listener forgotten and added again before its old place was dropped takes a new place at the end.
+    if (listener->_listed) dropForgotten(true);
+    listener->_registered = true;
+    listener->_listed = true;
+    listener->_order = ++_order;
+    _listeners.emplace_back(listener);
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node || listener->_registered) return;
     listener->_node = node;
     listener->_fixedPriority = 0;
-    listener->_registered = true;
-    listener->_order = ++_order;
     node->markHasListeners();
-    _listeners.emplace_back(listener);
+    _byNode[node].push_back(listener);
+    add(listener);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
     if (!listener || listener->_registered || priority == 0) return;
     listener->_node = nullptr;
     listener->_fixedPriority = priority;
-    listener->_registered = true;
-    listener->_order = ++_order;
-    _listeners.emplace_back(listener);
+    add(listener);
+}
+
+void EventDispatcher::forget(EventListener* listener) {
+    listener->_registered = false;
+    listener->_node = nullptr;
+    ++_forgotten;
+}
+
+void EventDispatcher::dropForgotten(bool now) {
+    // In one pass once they are many, so that removing n listeners one by one is not n walks over the list.
+    if (_forgotten == 0 || (!now && (_forgotten < 64 || _forgotten * 2 < _listeners.size()))) return;
+    std::erase_if(_listeners, [](const Ptr<EventListener>& l) {
+        if (l->_registered) return false;
+        l->_listed = false;
+        return true;
+    });
+    _forgotten = 0;
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener) return;
-    auto it = std::find(_listeners.begin(), _listeners.end(), Ptr<EventListener>(listener));
-    if (it == _listeners.end()) return;
-    listener->_registered = false;
-    listener->_node = nullptr;
-    _listeners.erase(it);
+    if (!listener || !listener->_registered || !listener->_listed) return;
+    if (listener->_node) {
+        if (auto it = _byNode.find(listener->_node); it != _byNode.end()) {
+            std::erase(it->second, listener);
+            if (it->second.empty()) _byNode.erase(it);
+        } else {
+            return;  // a scene-graph listener of another dispatcher
+        }
+    } else if (std::find(_listeners.begin(), _listeners.end(), Ptr<EventListener>(listener)) == _listeners.end()) {
+        return;
+    }
+    forget(listener);
+    dropForgotten(false);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
-    for (auto& listener : _listeners) {
-        if (listener->_node == node) {
-            listener->_registered = false;
-            listener->_node = nullptr;
-        }
-    }
-    std::erase_if(_listeners, [](const Ptr<EventListener>& l) { return !l->_registered; });
+    auto it = _byNode.find(node);
+    if (it == _byNode.end()) return;
+    const auto listeners = std::move(it->second);
+    _byNode.erase(it);
+    for (auto* listener : listeners) forget(listener);
+    dropForgotten(false);
 }
 
 void EventDispatcher::removeAllEventListeners() {
     for (auto& listener : _listeners) {
         listener->_registered = false;
+        listener->_listed = false;
         listener->_node = nullptr;
     }
     _listeners.clear();
+    _byNode.clear();
+    _forgotten = 0;
     _touches.clear();
 }
 
@@ -83,7 +115,7 @@ std::vector<Ptr<EventListener>> EventDispatcher::orderedTouchListeners() {
     std::vector<EventListener*> before, after, graph;
     std::unordered_map<Node*, std::vector<EventListener*>> byNode;
     for (auto& listener : _listeners) {
-        if (!dynamic_cast<EventListenerTouchOneByOne*>(listener.get())) continue;
+        if (!listener->_registered || !dynamic_cast<EventListenerTouchOneByOne*>(listener.get())) continue;
         if (listener->_node) {
             byNode[listener->_node].push_back(listener.get());
         } else if (listener->_fixedPriority < 0) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/object.h"
@@ -54,6 +55,7 @@ protected:
     int _fixedPriority = 0;
     bool _enabled = true;
     bool _registered = false;
+    bool _listed = false;  // still in its dispatcher's list, registered or waiting to be dropped from it
     std::uint64_t _order = 0;
 };
 
@@ -121,8 +123,16 @@ private:
         std::vector<Ptr<EventListenerTouchOneByOne>> claimants;
     };
     std::vector<Ptr<EventListener>> orderedTouchListeners();
+    void add(EventListener* listener);
+    /// Unregisters the listener; it leaves the list later, in one pass with the others that left.
+    void forget(EventListener* listener);
+    void dropForgotten(bool now);
 
     std::vector<Ptr<EventListener>> _listeners;
+    /// The scene-graph listeners of each node: a screen of a thousand cells that closes forgets each cell's
+    /// listeners without a walk over every listener of the game.
+    std::unordered_map<Node*, std::vector<EventListener*>> _byNode;
+    std::size_t _forgotten = 0;
     std::vector<Held> _touches;
     std::uint64_t _order = 0;
     bool _enabled = true;

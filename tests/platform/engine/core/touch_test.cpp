@@ -80,6 +80,33 @@ TEST_F(TouchTest, ListenersOfNodesOutsideTheSceneAndOfRemovedNodesHearNothing) {
     EXPECT_EQ(log, (std::vector<std::string>{"inside began"}));
 }
 
+TEST_F(TouchTest, ListenersLeavingInTheirThousandsLeaveTheOthersListeningInTheirOrder) {
+    // A screen of many cells closing: each cell's listener leaves with it, and a listener removed and added again
+    // hears once, after those that stayed.
+    std::vector<std::string> log;
+    std::vector<Node*> cells;
+    for (int i = 0; i < 1000; ++i) {
+        auto* cell = Node::create();
+        scene->addChild(cell);
+        listen(cell, {&log, "cell" + std::to_string(i), false}, false);
+        cells.push_back(cell);
+    }
+    auto* kept = Node::create();
+    scene->addChild(kept, -1);
+    auto* again = listen(kept, {&log, "kept", false}, false);
+    step();
+    for (int i = 0; i < 1000; ++i) {
+        if (i != 10 && i != 500) cells[i]->removeFromParent();
+    }
+    auto& dispatcher = Director::getInstance()->getEventDispatcher();
+    Ptr<EventListener> held(again);
+    dispatcher.removeEventListener(again);
+    dispatcher.addEventListenerWithSceneGraphPriority(again, kept);
+    dispatcher.dispatchTouch(TouchPhase::Began, 0, {1, 1});
+    dispatcher.dispatchTouch(TouchPhase::Ended, 0, {1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"cell500 began", "cell10 began", "kept began"}));
+}
+
 TEST_F(TouchTest, TheMouseIsAFingerInDesignCoordinates) {
     std::vector<Vec2> seen;
     auto* node = Node::create();
