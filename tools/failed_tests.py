@@ -10,12 +10,12 @@ import re
 import sys
 
 FAILURE = re.compile(r"(Failure|FAILED|ERROR: |WARNING: ThreadSanitizer|runtime error|gave up waiting|Expected|Which is|"
-                     r"Value of|Actual|SUMMARY: )")
+                     r"Value of|Actual|SUMMARY: |^sweep: | took [0-9.]+ s)")
 
 
 def sections(text):
     """(name, output, ended) for each test of the log."""
-    for block in re.split(r"\n-{58}\n(?=\d+/\d+ Testing: )", text):
+    for block in re.split(r"\n(?=\d+/\d+ Testing: )", text):
         head = re.match(r"(\d+/\d+ )?Testing: (\S+)", block.strip())
         if not head:
             continue

@@ -8,6 +8,7 @@
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/items/m_bag_expand_toc.h"
 #include "protocol/messages/items/m_bag_update_toc.h"
 #include "protocol/messages/items/m_depot_extened_toc.h"
@@ -28,6 +29,9 @@ namespace {
 
 constexpr TextId kStored{11000397};
 constexpr engine::Size kCell{100, 125};
+// The most cells each list builds: far more than a depot or a bag holds, while a server's list of 100,000 goods
+// built a cell for each, every cell laying the list out again.
+constexpr std::size_t kMostShownCells = 400;
 
 }  // namespace
 
@@ -92,7 +96,7 @@ void XWareHouseLayer::setChild(int page, int lists) {
     const std::uint64_t options = page == 1 ? kCellLevel | kCellQualityAnimation : std::uint64_t{kCellAmount};
     const auto fill = [&](CCXList* list, const std::vector<proto::p_goods>& goods, bool depot) {
         list->reset();
-        for (const auto& g : goods) {
+        for (const auto& g : sat::firstOf(goods, kMostShownCells)) {
             auto* cell = XBagItem2::create(100, 120);
             cell->setGoodsData(g, options);
             cell->setTarget([this, depot](XBagItem2* touched) {
