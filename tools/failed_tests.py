@@ -26,7 +26,7 @@ def sections(text):
 def main():
     text = open(sys.argv[1], errors="replace").read()
     for name, output in sections(text):
-        if "Test Passed." in output:
+        if "Test Failed." not in output:
             continue
         lines = output.splitlines()
         picked = [line for line in lines if FAILURE.search(line)][:40]

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/saturating.h"
 #include "protocol/messages/items/m_depot_extened_toc.h"
 #include "protocol/messages/items/m_depot_info_toc.h"
 #include "protocol/messages/items/m_depot_out_toc.h"
@@ -10,13 +11,22 @@
 
 namespace items {
 
+namespace {
+
+// The most goods the depot keeps: far more than its cells, while a server's list of 100,000 goods was copied whole
+// at each look at a page.
+constexpr std::size_t kMostDepotGoods = 400;
+
+}  // namespace
+
 XWareHouseCache* XWareHouseCache::Instance() {
     static XWareHouseCache cache;
     return &cache;
 }
 
 void XWareHouseCache::setData(const proto::m_depot_info_toc& reply) {
-    _goods = reply.m_goods;
+    const auto kept = sat::firstOf(reply.m_goods, kMostDepotGoods);
+    _goods.assign(kept.begin(), kept.end());
     _baseCells = reply.m_base_grid;
     _extensionValue = reply.m_extension;
     _extraCells = reply.m_extra_grid;
@@ -28,19 +38,19 @@ void XWareHouseCache::setExtension(const proto::m_depot_extened_toc& reply) {
 }
 
 void XWareHouseCache::applyStore(const proto::m_depot_store_toc& reply) {
-    for (const auto& stored : reply.m_goods) {
+    for (const auto& stored : sat::firstOf(reply.m_goods, kMostDepotGoods)) {
         const auto found =
             std::find_if(_goods.begin(), _goods.end(), [&](const auto& g) { return g.m_id == stored.m_id; });
         if (found != _goods.end()) {
             *found = stored;
-        } else {
+        } else if (_goods.size() < kMostDepotGoods) {
             _goods.push_back(stored);
         }
     }
 }
 
 void XWareHouseCache::applyOut(const proto::m_depot_out_toc& reply) {
-    for (const auto& taken : reply.m_goods) {
+    for (const auto& taken : sat::firstOf(reply.m_goods, kMostDepotGoods)) {
         const auto found =
             std::find_if(_goods.begin(), _goods.end(), [&](const auto& g) { return g.m_id == taken.m_id; });
         if (found != _goods.end()) _goods.erase(found);

@@ -121,6 +121,20 @@ TEST_F(ScreenRulesTest, DepotKeepsOneRecordAnIdAndSortsItsGoodsPage) {
     EXPECT_EQ(idsOf(depot.goods()), (std::vector<int>{3, 1, 4}));
 }
 
+TEST_F(ScreenRulesTest, TheDepotKeepsAHundredThousandGoodsOfAServerToItsFirstFourHundred) {
+    auto& depot = *XWareHouseCache::Instance();
+    proto::m_depot_info_toc info;
+    for (int id = 1; id <= 100000; ++id) info.m_goods.push_back(goods(id, 120, 200));
+    depot.setData(info);
+    ASSERT_EQ(depot.goods().size(), 400u);
+    EXPECT_EQ(depot.goods().back().m_id, 400);
+    proto::m_depot_store_toc stored;
+    stored.m_goods = {goods(400, 120, 200, 7), goods(100001, 120, 200)};
+    depot.applyStore(stored);
+    EXPECT_EQ(depot.goods().size(), 400u);
+    EXPECT_EQ(depot.goods().back().m_amount, 7);
+}
+
 TEST_F(ScreenRulesTest, InfoPanelActions) {
     config(R"(<OpenUI><equipboost level="12"/></OpenUI>)");
     host.level = 11;
