@@ -13,6 +13,7 @@
 
 #include "features/activities/rankings/rank_rows.h"
 #include "features/family/family/family_members.h"
+#include "features/items/item_cells.h"
 #include "gallery/gallery.h"
 #include "gallery/label_layout.h"
 #include "hud/widgets/role_head.h"
@@ -225,6 +226,18 @@ const std::vector<LayoutCase> kCases = {
          const auto plates = picturesStartingWith(root, "data/bag/imgname.png");
          keepApart(picturesStartingWith(root, "data/roleboost/jingmai/growup1.png"), plates);
          for (const auto* plate : plates) EXPECT_EQ(textsOnOrOff(root, *plate), 1);
+     }},
+    {"TheRefinedNeedlesNameKeepsOffItsCell", "growth_needle_level_up",
+     [](engine::Node& root) {
+         const auto names = findNodes(root, {.text = "Iron Pin"});
+         ASSERT_FALSE(names.empty());
+         const auto cells = nodesOf<items::XBagItem>(root);
+         ASSERT_FALSE(cells.empty());
+         for (const auto* name : names) {
+             for (const auto* cell : cells)
+                 EXPECT_FALSE(meet(windowBox(*name), windowBox(*cell)))
+                     << where(windowBox(*name)) << " under " << where(windowBox(*cell));
+         }
      }},
     {"TheMentalArtsTotalsKeepOffTheArtsOfTheRing", "growth_mental_arts",
      [](engine::Node& root) {
