@@ -76,6 +76,29 @@ void fitRowToColumns(const std::vector<XTextNode*>& texts, const std::vector<flo
     }
 }
 
+void fitLineToWidth(const std::vector<XTextNode*>& texts, float left, float right, float smallest) {
+    const auto width = [&] {
+        float sum = 0;
+        for (const auto* text : texts) sum += text->getContentSize().width;
+        return sum;
+    };
+    const auto largest = [&] {
+        float size = 0;
+        for (const auto* text : texts) size = std::max(size, text->getFontSize());
+        return size;
+    };
+    while (width() > right - left && largest() > smallest) {
+        for (auto* text : texts) {
+            if (text->getFontSize() > smallest) text->setFontSize(text->getFontSize() - 1);
+        }
+    }
+    float x = left;
+    for (auto* text : texts) {
+        text->setPositionX(x);
+        x += text->getContentSize().width;
+    }
+}
+
 void XTextNode::setFontSize(float size) {
     _fontSize = size;
     relayout();

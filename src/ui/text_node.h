@@ -57,3 +57,8 @@ protected:
 /// two digits). The texts and their centres are in order, from left to right.
 void fitRowToColumns(const std::vector<XTextNode*>& texts, const std::vector<float>& centres, float left, float right,
                      float gap, float smallest);
+
+/// A line of texts laid one after another from `left` (in their parent's space): sets them all smaller together, as
+/// `shrinkToWidth` does, until the line ends by `right` or they are at `smallest`, and lays them one after another
+/// again.
+void fitLineToWidth(const std::vector<XTextNode*>& texts, float left, float right, float smallest);

@@ -1,6 +1,7 @@
 // The layouts that players found wrong, held on the gallery's screens with their sample data: pictures that lay
-// over each other, a figure off its bar, a button off its card, goods hidden under their veil, member rows whose
-// texts touch their frame. ctest runs these in the 960 x 640 window and again in 1280 x 720.
+// over each other, texts under a button, a badge, an icon or a plate, a figure off its bar, a button off its card,
+// goods hidden under their veil, member rows whose texts touch their frame. ctest runs these in the 960 x 640 window
+// and again in 1280 x 720.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "features/activities/rankings/rank_rows.h"
 #include "features/family/family/family_members.h"
+#include "features/items/item_cells.h"
 #include "gallery/gallery.h"
 #include "gallery/label_layout.h"
 #include "hud/widgets/role_head.h"
@@ -47,6 +49,59 @@ bool meet(const engine::Rect& a, const engine::Rect& b) {
 bool within(const engine::Rect& inner, const engine::Rect& outer) {
     return inner.getMinX() >= outer.getMinX() - 1 && inner.getMaxX() <= outer.getMaxX() + 1 &&
            inner.getMinY() >= outer.getMinY() - 1 && inner.getMaxY() <= outer.getMaxY() + 1;
+}
+
+/// The pictures that show whose file `picks` chooses.
+std::vector<engine::Node*> picturesWhere(engine::Node& root, const std::function<bool(const std::string&)>& picks) {
+    std::vector<engine::Node*> found;
+    forEachNode(root, [&](engine::Node& node) {
+        const auto file = pictureFileOf(node);
+        if (file && isShown(node) && node.getContentSize().width > 0 && picks(*file)) found.push_back(&node);
+    });
+    return found;
+}
+
+std::vector<engine::Node*> picturesStartingWith(engine::Node& root, const std::string& prefix) {
+    return picturesWhere(root, [&](const std::string& file) { return file.rfind(prefix, 0) == 0; });
+}
+
+/// No picture of the one list lies over one of the other, and each list has at least one.
+void keepApart(const std::vector<engine::Node*>& these, const std::vector<engine::Node*>& those) {
+    EXPECT_FALSE(these.empty());
+    EXPECT_FALSE(those.empty());
+    for (const auto* a : these) {
+        for (const auto* b : those)
+            EXPECT_FALSE(meet(windowBox(*a), windowBox(*b)))
+                << where(windowBox(*a)) << " over " << where(windowBox(*b));
+    }
+}
+
+const engine::Node* buttonOf(const engine::Node& node) {
+    for (const engine::Node* n = node.getParent(); n; n = n->getParent())
+        if (dynamic_cast<const XButton*>(n)) return n;
+    return nullptr;
+}
+
+/// Every text that shows lies either wholly on the picture (its caption) or off it; the texts of the picture's own
+/// button are its own. Returns how many texts lie on it.
+int textsOnOrOff(engine::Node& root, const engine::Node& picture) {
+    const auto box = windowBox(picture);
+    const auto* button = buttonOf(picture);
+    int on = 0;
+    forEachNode(root, [&](engine::Node& node) {
+        const auto text = textOf(node);
+        if (!text || text->empty() || !isShown(node) || node.getContentSize().width <= 0) return;
+        // The engine's label inside a text node is that node's text.
+        if (dynamic_cast<const XTextNode*>(node.getParent())) return;
+        if (button && buttonOf(node) == button) return;
+        const auto textBox = windowBox(node);
+        if (within(textBox, box)) {
+            ++on;
+        } else {
+            EXPECT_FALSE(meet(textBox, box)) << *text << " " << where(textBox) << " under " << where(box);
+        }
+    });
+    return on;
 }
 
 XRoleheadLayer& roleHead(engine::Node& root) {
@@ -153,6 +208,77 @@ const std::vector<LayoutCase> kCases = {
              EXPECT_FALSE(meet(windowBox(node), board)) << where(windowBox(node)) << " under " << where(board);
          });
          EXPECT_EQ(portraits, 1);
+     }},
+    {"TheResourceCheckPortraitKeepsOffTheTipsBoardAndTheNamePlate", "shell_res_check",
+     [](engine::Node& root) {
+         const auto portraits = picturesStartingWith(root, "data/uiframe/bust/");
+         keepApart(portraits, picturesStartingWith(root, "update.png"));
+         keepApart(portraits, picturesStartingWith(root, "namebg.png"));
+     }},
+    {"TheStallsNamePlateHoldsTheNameAndKeepsOffTheFigures", "commerce_stall_browser",
+     [](engine::Node& root) {
+         const auto plates = picturesStartingWith(root, "data/bag/imgname.png");
+         ASSERT_EQ(plates.size(), 1u);
+         EXPECT_EQ(textsOnOrOff(root, *plates[0]), 1);
+     }},
+    {"TheNeedlesGrowthButtonKeepsOffItsNamePlate", "growth_needle_bag",
+     [](engine::Node& root) {
+         const auto plates = picturesStartingWith(root, "data/bag/imgname.png");
+         keepApart(picturesStartingWith(root, "data/roleboost/jingmai/growup1.png"), plates);
+         for (const auto* plate : plates) EXPECT_EQ(textsOnOrOff(root, *plate), 1);
+     }},
+    {"TheRefinedNeedlesNameKeepsOffItsCell", "growth_needle_level_up",
+     [](engine::Node& root) {
+         const auto names = findNodes(root, {.text = "Iron Pin"});
+         ASSERT_FALSE(names.empty());
+         const auto cells = nodesOf<items::XBagItem>(root);
+         ASSERT_FALSE(cells.empty());
+         for (const auto* name : names) {
+             for (const auto* cell : cells)
+                 EXPECT_FALSE(meet(windowBox(*name), windowBox(*cell)))
+                     << where(windowBox(*name)) << " under " << where(windowBox(*cell));
+         }
+     }},
+    {"TheMentalArtsTotalsKeepOffTheArtsOfTheRing", "growth_mental_arts",
+     [](engine::Node& root) {
+         const auto arts = picturesWhere(root, [](const std::string& file) {
+             return file.rfind("data/roleboost/xinfa/xinfa", 0) == 0 && file != "data/roleboost/xinfa/xinfa.png";
+         });
+         ASSERT_EQ(arts.size(), 8u);
+         for (const auto* art : arts) EXPECT_EQ(textsOnOrOff(root, *art), 0);
+     }},
+    {"TheTeamsGoalKeepsOffItsApplyButton", "team_quick_team",
+     [](engine::Node& root) {
+         const auto buttons = picturesStartingWith(root, "data/team/fastteam/29.png");
+         ASSERT_EQ(buttons.size(), 3u);
+         for (const auto* button : buttons) EXPECT_EQ(textsOnOrOff(root, *button), 0);
+     }},
+    {"ThePieceRowsTextsKeepOffTheirBadge", "items_fragments_split",
+     [](engine::Node& root) {
+         const auto badges = picturesStartingWith(root, "data/piece/spr");
+         ASSERT_FALSE(badges.empty());
+         for (const auto* badge : badges) EXPECT_EQ(textsOnOrOff(root, *badge), 0);
+     }},
+    {"TheTargetFrameKeepsOffTheIconRowAndHoldsItsTexts", "hud_playing_target",
+     [](engine::Node& root) {
+         const auto frames = findNodes(root, {.picture = "data_uiframe_mainui_target.png"});
+         ASSERT_EQ(frames.size(), 1u);
+         std::vector<engine::Node*> icons;
+         for (const char* icon : {"map", "mail", "charge", "daily", "guide", "activy", "tomorrow", "shared"}) {
+             for (auto* node : findNodes(root, {.picture = "data_uiframe_mainui_" + std::string(icon) + "1.png"}))
+                 icons.push_back(node);
+         }
+         ASSERT_GE(icons.size(), 5u) << "a full first row";
+         keepApart(frames, icons);
+         const auto frame = windowBox(*frames[0]);
+         const auto target = roleHead(root).bars().back();
+         for (const engine::Node* part :
+              {static_cast<const engine::Node*>(target.bar), static_cast<const engine::Node*>(target.figure)})
+             EXPECT_TRUE(within(windowBox(*part), frame)) << where(windowBox(*part)) << " off " << where(frame);
+         const auto names = findNodes(root, {.text = "Mu Qingshan"});
+         ASSERT_FALSE(names.empty());
+         for (auto* name : names)
+             EXPECT_TRUE(within(windowBox(*name), frame)) << where(windowBox(*name)) << " off " << where(frame);
      }},
     {"RankingTextsKeepOffEachOther", "rank_arena",
      [](engine::Node& root) {

@@ -444,7 +444,8 @@ void XInfoLayer::showNeedlePage() {
     if (!_page) return;
     addChild(_page, 2);
     _growth = XButton::create();
-    _growth->setup(engine::Vec2{310, 415}, "data/roleboost/jingmai/growup1.png", "data/roleboost/jingmai/growup2.png",
+    // Below the page's name plate, whose lower edge stands at y 464 (at 415 the button's top lay over the plate).
+    _growth->setup(engine::Vec2{310, 404}, "data/roleboost/jingmai/growup1.png", "data/roleboost/jingmai/growup2.png",
                    "");
     _growth->_callback = [this](engine::Node*) {
         onButtonJinzhenGrowup();

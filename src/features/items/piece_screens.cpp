@@ -22,6 +22,7 @@
 #include "protocol/messages/items/m_pieces_split_tos.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "ui/text_format.h"
+#include "ui/text_node.h"
 
 namespace items {
 
@@ -38,6 +39,7 @@ constexpr int kQualityNames = 11000480;
 constexpr TextId kBagFull{11002100};
 const engine::Rect kListArea{{8, 12}, {439, 490}};
 constexpr engine::Size kRow{439, 116};
+constexpr float kBadgeX = 300;
 
 CCXList* rowList(XLayer* page) {
     auto* list = page->addList(kListArea, kRow, 1, {0, 10});
@@ -57,6 +59,11 @@ std::vector<Row*> rowsOf(CCXList* list) {
         if (auto* row = dynamic_cast<Row*>(list->getItem(i))) rows.push_back(row);
     }
     return rows;
+}
+
+/// The second line of a row ends short of the badge at its right.
+void fitBesideBadge(const std::vector<XTextNode*>& line) {
+    fitLineToWidth(line, 120, kBadgeX - 6, 14);
 }
 
 void openDetails(const proto::p_goods& goods) {
@@ -82,7 +89,7 @@ bool XPieceItem::init() {
     addChild(_cell, 2);
     _texts = engine::Node::create();
     addChild(_texts, 3);
-    _badge = addPicture("data/piece/sprcompair.png", {300, 18}, 4);
+    _badge = addPicture("data/piece/sprcompair.png", {kBadgeX, 18}, 4);
     _badge->setVisible(false);
     return true;
 }
@@ -131,7 +138,8 @@ void XPieceItem::setResolveInfo(const proto::p_goods& goods, bool inBag) {
     if (const auto* entry = data::XPieceResolveXml::Instance()->getPieceResolveData(
             {goods.m_type_id, goods.m_quality, goods.m_sub_quality})) {
         auto* caption = addText(_texts, textOf(kGives), {120, 25});
-        addText(_texts, std::to_string(entry->resolve_num), {120 + caption->getContentSize().width, 25});
+        auto* value = addText(_texts, std::to_string(entry->resolve_num), {120 + caption->getContentSize().width, 25});
+        fitBesideBadge({caption, value});
         setBadge(inBag ? "data/piece/sprresolve.png" : "data/piece/sprusing.png", inBag);
     }
 }
@@ -148,7 +156,8 @@ void XPieceItem::setSplitInfo(const proto::p_goods& goods, bool inBag) {
     for (const auto& group : entry->split_goods) total += group.amount;
     auto* caption =
         addText(_texts, formatText(kSplitsInto, textOf(textIdAt(kQualityNames, goods.m_quality))), {120, 25});
-    addText(_texts, std::to_string(total), {120 + caption->getContentSize().width, 25});
+    auto* value = addText(_texts, std::to_string(total), {120 + caption->getContentSize().width, 25});
+    fitBesideBadge({caption, value});
     setBadge(inBag ? "data/piece/sprsplit.png" : "data/piece/sprusing.png", inBag);
 }
 

@@ -1,5 +1,6 @@
 #include "hud/widgets/role_head.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/buff_collect_pet_tables.h"
@@ -12,8 +13,10 @@
 #include "hud/panels/hud_sheets.h"
 #include "hud/panels/hud_world.h"
 #include "hud/panels/main_menu_open.h"
+#include "hud/widgets/icon_bar_rules.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
+#include "platform/engine/director.h"
 #include "platform/engine/label.h"
 #include "platform/engine/progress_timer.h"
 #include "protocol/messages/growth/m_skill_category_learn_toc.h"
@@ -36,6 +39,8 @@ constexpr TextId kPkFamily{11001042};
 constexpr TextId kPkBattle{11001041};
 constexpr int kFamilyMapKind = 10;
 constexpr float kRingStep = 0.01f;
+constexpr float kTargetHeadSide = 70;
+constexpr float kTargetNameSize = 20;
 constexpr const char* kPowerGlowSheet = "plist/uieffect/zhandouli_0.plist";
 
 engine::Sprite* frameSprite(const std::string& name, engine::Vec2 at, engine::Vec2 anchor = {0, 0}) {
@@ -58,11 +63,22 @@ engine::ProgressTimer* barOf(const std::string& frame, engine::Vec2 at) {
 
 /// The bar's track: its own picture, dark, along the whole length, so that the bar's length shows when it is not
 /// full and the figure drawn on it stays on the bar.
-void addTrack(engine::Node* parent, const std::string& frame, engine::Vec2 at, int z) {
+engine::Sprite* addTrack(engine::Node* parent, const std::string& frame, engine::Vec2 at, int z) {
     auto* track = frameSprite(frame, at);
     track->setColor({40, 40, 40});
     track->setOpacity(170);
     parent->addChild(track, z);
+    return track;
+}
+
+/// Where the icon bar's grid begins in the window: its far column, less half an icon.
+float iconGridLeft() {
+    const auto window = engine::Director::getInstance()->getWinSize();
+    const float s = uiEnvironment().uiScale;
+    constexpr int kFarColumn = 4;  // the last slot of the first row
+    const auto column = iconSlotPoint(kFarColumn, window.width, window.height, s);
+    const auto* icon = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("data_uiframe_mainui_map1.png");
+    return column.x - (icon ? icon->getOriginalSize().width * s / 2 : 0);
 }
 
 /// The middle of a bar, where its figure is drawn.
@@ -215,15 +231,16 @@ void XRoleheadLayer::addPowerGlow() {
 void XRoleheadLayer::buildTarget() {
     _target = engine::Node::create();
     addChild(_target, 1);
-    _target->addChild(frameSprite("data_uiframe_mainui_target.png", {340, 90}));
+    _targetFrame = frameSprite("data_uiframe_mainui_target.png", {340, 90});
+    _target->addChild(_targetFrame);
     _targetHead = engine::Sprite::create();
     _targetHead->setAnchorPoint({0, 0});
     _targetHead->setPosition({356, 95});
     _target->addChild(_targetHead, 1);
     _targetLevelText = smallText(_target, {363, 161}, 15);
-    _targetName = smallText(_target, {468, 152}, 20);
+    _targetName = smallText(_target, {468, 152}, kTargetNameSize);
     _targetHp = barOf("data_uiframe_mainui_thp.png", {433, 125});
-    addTrack(_target, "data_uiframe_mainui_thp.png", _targetHp->getPosition(), 1);
+    _targetTrack = addTrack(_target, "data_uiframe_mainui_thp.png", _targetHp->getPosition(), 1);
     _target->addChild(_targetHp, 2);
     _targetHpText = smallText(_target, middleOf(_targetHp), 13);
     _targetTouch = XButton::create();
@@ -321,12 +338,40 @@ void XRoleheadLayer::showTarget(const XHudTarget& target) {
     _targetNameShown = target.name;
     const std::int64_t hp = npc ? 100 : std::max<std::int64_t>(target.hp, 0);
     const std::int64_t maxHp = npc ? 100 : target.maxHp;
-    showHead(_targetHead, target.head, 70);
+    showHead(_targetHead, target.head, kTargetHeadSide);
     _targetHp->setPercentage(static_cast<float>(barPercent(hp, maxHp)));
     _targetHpText->setString(formatText("%d/%d", hp, maxHp));
-    _targetName->setString(target.name);
+    if (!_targetFitted) fitTargetBeforeIcons();
+    if (_targetName->getString() != target.name) {
+        _targetName->setString(target.name);
+        _targetName->setFontSize(kTargetNameSize);
+        _targetName->shrinkToWidth(_targetNameRoom, 12);
+    }
     _targetLevelText->setString(formatText("%d", npc ? 99 : target.level));
     SetTargetVisible(true);
+}
+
+void XRoleheadLayer::fitTargetBeforeIcons() {
+    _targetFitted = true;
+    // In a narrow window the far column of the icon row stands over the end of the target's frame: the frame and
+    // its HP bar are shortened to end before it, and the name keeps within what is left.
+    constexpr float kGap = 4;
+    const float right = convertToNodeSpace({iconGridLeft(), 0}).x - kGap;
+    const float left = _targetFrame->getPositionX();
+    const float frameWidth = _targetFrame->getContentSize().width;
+    if (frameWidth > 0 && left + frameWidth > right) _targetFrame->setScaleX(std::max(right - left, 0.0f) / frameWidth);
+    const float frameRight = left + _targetFrame->getContentSize().width * _targetFrame->getScaleX();
+    const float barLeft = _targetHp->getPositionX();
+    const float barWidth = _targetHp->getContentSize().width;
+    if (barWidth > 0 && barLeft + barWidth > frameRight - 2 * kGap) {
+        const float scale = std::max(frameRight - 2 * kGap - barLeft, 0.0f) / barWidth;
+        _targetHp->setScaleX(scale);
+        _targetTrack->setScaleX(scale);
+        _targetHpText->setPositionX(barLeft + barWidth * scale / 2);
+    }
+    const float nameX = _targetName->getPositionX();
+    _targetNameRoom =
+        2 * std::min(nameX - (_targetHead->getPositionX() + kTargetHeadSide), frameRight - 2 * kGap - nameX);
 }
 
 void XRoleheadLayer::SetTargetVisible(bool visible) {

@@ -70,6 +70,7 @@ private:
     void prossAction(float dt);
     void showBar(engine::ProgressTimer* bar, XTextNode* text, std::int64_t value, std::int64_t max);
     void showTarget(const struct XHudTarget& target);
+    void fitTargetBeforeIcons();
 
     // The target shown now, for its menu.
     int _targetKind = 0;
@@ -105,6 +106,10 @@ private:
     XButton* _pkMode = nullptr;
 
     engine::Node* _target = nullptr;
+    engine::Sprite* _targetFrame = nullptr;
+    engine::Sprite* _targetTrack = nullptr;
+    bool _targetFitted = false;
+    float _targetNameRoom = 0;
     XButton* _targetTouch = nullptr;
     engine::Sprite* _targetHead = nullptr;
     XTextNode* _targetLevelText = nullptr;

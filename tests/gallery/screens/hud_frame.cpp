@@ -1,5 +1,6 @@
-// The game scene's HUD: its loading screen, the HUD in play with its widgets, a team, missions and skills, a dungeon
-// alarm with the fight-start count, the battle-power counter, and the three revive panels.
+// The game scene's HUD: its loading screen, the HUD in play with its widgets, a team, missions and skills, the HUD in
+// play with another player as its target, a dungeon alarm with the fight-start count, the battle-power counter, and
+// the three revive panels.
 
 #include "app/core/app_config.h"
 #include "data/game_config.h"
@@ -69,6 +70,24 @@ void relive(int kind, int killerKind, const char* killer) {
             hud->setChatLine("[World] Lin Qing: Anyone for the boar hunt?");
         },
     .settleFrames = 104,
+});
+
+// Another player's role as the target, as in a duel in the ring, beside a full first row of icons.
+[[maybe_unused]] const bool target = registerScreen({
+    .name = "hud_playing_target",
+    .build =
+        [](Driver&, engine::Scene& scene) {
+            hud_sample::holdMissions();
+            playingHud(scene);
+            hud_sample::world().currentTarget = {.kind = 1,
+                                                 .name = "Mu Qingshan",
+                                                 .level = 30,
+                                                 .hp = 3360,
+                                                 .maxHp = 3360,
+                                                 .head = "data/uiframe/head/3.png",
+                                                 .roleId = 77};
+        },
+    .settleFrames = 30,
 });
 
 [[maybe_unused]] const bool alarm = registerScreen({

@@ -1,5 +1,6 @@
 #include "app/shell/update/res_checker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 #include "app/shell/game.h"
 #include "app/shell/update/update_host.h"
 #include "platform/engine/action.h"
+#include "platform/engine/caches.h"
 #include "platform/engine/director.h"
 #include "platform/engine/progress_timer.h"
 #include "platform/engine/scene.h"
@@ -29,6 +31,20 @@ engine::ProgressTimer* makeBar(const std::string& fill) {
     bar->setBarChangeRate({1, 0});
     bar->setPercentage(100);
     return bar;
+}
+
+float pictureWidth(const char* file) {
+    const auto* texture = engine::TextureCache::getInstance()->addImage(file);
+    return texture ? texture->getContentSize().width : 0;
+}
+
+/// Where the portrait of that width stands: at 500 of the stretched width, or right of the tips' board where the
+/// board reaches further, and then as far off the board as the room before the name plate allows.
+float portraitLeft(float sx, float width) {
+    const float boardRight = 80 * sx + pictureWidth("update.png");
+    const float plateLeft = 910 * sx - pictureWidth("namebg.png") / 2;
+    const float gap = std::clamp((plateLeft - boardRight - width) / 2, 0.0f, 8.0f);
+    return std::max(500 * sx, boardRight + gap);
 }
 
 std::string packVersion(const XResourceXml& description, int count) {
@@ -86,9 +102,9 @@ void XResChecker::begin() {
         if (bust >= 0)
             portrait->setTexture(fmt::format("data/uiframe/bust/{}.png", XAppConfigXml::Instance()->_bustIds[bust]));
         portrait->setAnchorPoint({0, 0});
-        portrait->setPosition({500 * sx, 80 * sy});
+        portrait->setPosition({portraitLeft(sx, portrait->getContentSize().width), 80 * sy});
         portrait->setVisible(false);
-        addChild(portrait, -1);  // behind the tips' board, which covers its left edge
+        addChild(portrait, -1);
     }
     addPicture("namebg.png", centre(910 * sx, 450 * sy), 2);
     for (auto*& name : _name) {
@@ -145,6 +161,7 @@ void XResChecker::showBust(int set, int index) {
     const auto* config = XAppConfigXml::Instance();
     if (index < 0) return;
     _bust[set]->setTexture(fmt::format("data/uiframe/bust/{}.png", config->_bustIds[index]));
+    _bust[set]->setPositionX(portraitLeft(_stretchX, _bust[set]->getContentSize().width));
     const auto bust = config->bust(static_cast<std::size_t>(index));
     _name[set]->setString(bust ? bust->name : std::string());
 }

@@ -139,7 +139,8 @@ bool XJingMaiLevelup::init() {
     addPicture("data/roleboost/jingmai/uplevel/di.png", {62, 351});
     _name = addLabel("", centre(185, 489));
     _main = items::XBagItem::create(100, 100);
-    _main->setPosition({133, 382});
+    // 10 lower than 382, where its top lay over the needle's name above it.
+    _main->setPosition({133, 372});
     _main->setTarget([](items::XBagItem*) { return true; });
     addChild(_main, 2);
     addLabel(kLevelCaption, {295, 480});

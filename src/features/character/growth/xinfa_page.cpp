@@ -45,12 +45,13 @@ struct TotalLine {
     TextId caption;
     float y;
 };
-// In the order of the totals: attack, defence, attack_ex, defence_ex, HP.
-constexpr std::array<TotalLine, 5> kTotalLines{{{TextId{11000099}, 320},
-                                                {TextId{11000100}, 286},
-                                                {TextId{11000102}, 252},
-                                                {TextId{11000103}, 218},
-                                                {TextId{11000101}, 184}}};
+// In the order of the totals: attack, defence, attack_ex, defence_ex, HP. They stand 10 higher than 320 to 184, where
+// the HP line lay under the art at the foot of the ring.
+constexpr std::array<TotalLine, 5> kTotalLines{{{TextId{11000099}, 330},
+                                                {TextId{11000100}, 296},
+                                                {TextId{11000102}, 262},
+                                                {TextId{11000103}, 228},
+                                                {TextId{11000101}, 194}}};
 
 TextId captionOf(int code) {
     switch (code) {

@@ -30,6 +30,7 @@
 #include "ui/sound_manager.h"
 #include "ui/text_field.h"
 #include "ui/text_format.h"
+#include "ui/text_node.h"
 
 namespace commerce {
 
@@ -283,7 +284,8 @@ void XStallOtherViewLayer::showDetails() {
     plate->setAnchorPoint({0, 0});
     plate->setPosition({633, 496});
     _details->addChild(plate, 1);
-    items::addText(_details, item->name, {645, 505}, 22)->setLocalZOrder(2);
+    auto* name = items::addText(_details, item->name, {645, 505}, 22);
+    name->setLocalZOrder(2);
     if (goods.m_type < 1 || goods.m_type > 99) {
         items::addText(_details, formatText(kOnSale, _selected.m_amount), {650, 440}, 22);
         header(_details, {625, 378}, {495, 363}, kEffect);
@@ -293,6 +295,12 @@ void XStallOtherViewLayer::showDetails() {
         _more->setVisible(false);
         return;
     }
+    // The texts at x 810 leave the plate less room than its picture is long: it ends short of them, and the name
+    // keeps within it.
+    constexpr float kPlateRight = 802;
+    if (const float width = plate->getContentSize().width; width > kPlateRight - 633)
+        plate->setScaleX((kPlateRight - 633) / width);
+    name->shrinkToWidth(kPlateRight - 8 - 645, 14);
     items::addStars(_details, items::boostStarCount(goods, item), {483, 490}, {0, -35});
     items::addSubQualityMark(_details, items::subQualityPlus(goods), {690, 450});
     items::addText(_details, formatText(kWeight, goods.m_weight), {810, 500}, 22);

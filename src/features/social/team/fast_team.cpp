@@ -22,6 +22,9 @@ constexpr TextId kClass{12000060};
 constexpr TextId kLevel{11002201};
 constexpr int kApply = 1;
 constexpr float kHeadSide = 90;
+constexpr float kGoalX = 362;
+constexpr float kGoalSize = 20;
+constexpr float kApplyX = 425;
 
 }  // namespace
 
@@ -56,9 +59,10 @@ bool XTeamListItem::init() {
     _name = label({120, 75}, engine::Color3B::YELLOW);
     _career = label({120, 45}, engine::Color3B::WHITE);
     _level = label({120, 15}, engine::Color3B::WHITE);
-    _goal = label(centre(362, 80), engine::Color3B::WHITE, 20);
-    _members = label(centre(362, 30), engine::Color3B::WHITE);
-    addButton({"data/team/fastteam/29.png", "data/team/fastteam/30.png", ""}, {425, 32}, &XTeamListItem::onButtonApply);
+    _goal = label(centre(kGoalX, 80), engine::Color3B::WHITE, kGoalSize);
+    _members = label(centre(kGoalX, 30), engine::Color3B::WHITE);
+    addButton({"data/team/fastteam/29.png", "data/team/fastteam/30.png", ""}, {kApplyX, 32},
+              &XTeamListItem::onButtonApply);
     return true;
 }
 
@@ -76,6 +80,9 @@ void XTeamListItem::setInfo(proto::p_team_nearby team) {
     _level->setString(formatText(kLevel, team.m_leader_level));
     const auto* goal = data::XTeamMubiaoXml::Instance()->getData(team.m_goal_id);
     _goal->setString(goal == nullptr ? std::string() : goal->name);
+    // A long goal is set smaller to end short of the apply button, as wide on either side of its column's centre.
+    _goal->setFontSize(kGoalSize);
+    _goal->shrinkToWidth(2 * (kApplyX - 6 - kGoalX), 14);
     _members->setString(std::to_string(team.m_member_count) + "/" + std::to_string(team.m_member_max));
 }
 
