@@ -40,7 +40,7 @@ TEST_F(WidgetTest, ListLaysOutAGridAndReportsTaps) {
     EXPECT_EQ(taps, std::vector<int>{1});
 }
 
-TEST_F(WidgetTest, FillingAListPlacesEachRowOnceMoreWhereItShows) {
+TEST_F(WidgetTest, AThousandRowsAreLaidOutOnceAndShowWhereTheyEnd) {
     auto* layer = XLayer::create();
     scene->addChild(layer);
     struct Case {
