@@ -120,6 +120,7 @@ void XListScrollBar::attach(XControl* list, XControl* container) {
 void XListScrollBar::update(float) {
     engine::Node* list = getParent();
     if (!list || !_container) return;
+    if (auto* owner = dynamic_cast<CCXList*>(list)) owner->settleLayout();
     setContentSize({getContentSize().width, list->getContentSize().height});
     const float H = getContentSize().height, Wb = getContentSize().width;
     const float th = _thumb->getContentSize().height;
@@ -186,35 +187,53 @@ void CCXList::addItem(engine::Node* node) {
     });
     _items.emplace_back(item);
     _container->addChild(item);
-    resetList();
+    // Until the layout settles, the new row lies where it will show: below the others, measured from the top edge
+    // of the container as it stands (a horizontal list's height never changes).
+    const float h = _itemSize.height, sy = _itemSpacing.height;
+    placeRow(_items.size() - 1, _horizontal ? _columns * (h + sy) - sy : _container->getContentSize().height);
+    _layoutStale = true;
 }
 
 void CCXList::resetList() {
+    layOut();
+}
+
+void CCXList::settleLayout() const {
+    if (_layoutStale) layOut();
+}
+
+void CCXList::layOut() const {
+    _layoutStale = false;
     if (!_container) return;
     const int n = static_cast<int>(_items.size());
     const int C = _columns;
     const float w = _itemSize.width, h = _itemSize.height, sx = _itemSpacing.width, sy = _itemSpacing.height;
     const int G = gridLines(n, C);
+    float ch = 0;
     if (!_horizontal) {
         const float cw = C * (w + sx) - sx;
-        const float ch = std::max(0.0f, G * (h + sy) - sy);
+        ch = std::max(0.0f, G * (h + sy) - sy);
         _container->setContentSize({cw, ch});
         _container->setPosition({0, getContentSize().height - ch});
-        for (int i = 0; i < n; ++i) {
-            const int r = i / C, c = i % C;
-            _items[static_cast<std::size_t>(i)]->setPosition({(w + sx) * c, ch - (h + sy) * r - h});
-        }
     } else {
         const float cw = G * (w + sx) - sx;
-        const float ch = C * (h + sy) - sy;
+        ch = C * (h + sy) - sy;
         _container->setContentSize({cw, ch});
         _container->setAnchorPoint({0, 0});
         _container->setPosition({0, 0});
-        for (int i = 0; i < n; ++i) {
-            const int g = i / C, k = i % C;
-            _items[static_cast<std::size_t>(i)]->setPosition({(w + sx) * g, ch - (h + sy) * k - h});
-        }
     }
+    for (std::size_t i = 0; i < _items.size(); ++i) placeRow(i, ch);
+}
+
+void CCXList::placeRow(std::size_t index, float containerHeight) const {
+    const int i = static_cast<int>(index), C = _columns;
+    const float w = _itemSize.width, h = _itemSize.height, sx = _itemSpacing.width, sy = _itemSpacing.height;
+    // A vertical list fills its grid lines left to right, a horizontal one its columns top to bottom.
+    const int line = i / C, slot = i % C;
+    const engine::Vec2 place = !_horizontal ? engine::Vec2{(w + sx) * slot, containerHeight - (h + sy) * line - h}
+                                            : engine::Vec2{(w + sx) * line, containerHeight - (h + sy) * slot - h};
+    _items[index]->setPosition(place);
+    ++_rowsPlaced;
 }
 
 void CCXList::reset() {
@@ -238,6 +257,7 @@ void CCXList::setScrollBarVisible(bool visible) {
 }
 
 XListItem* CCXList::row(int index) const {
+    settleLayout();
     return index >= 0 && index < size() ? _items[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
@@ -288,6 +308,7 @@ void CCXList::topItem(engine::Node* content) {
 }
 
 void CCXList::setListPos(engine::Node* content) {
+    settleLayout();
     const int n = size();
     for (int i = 0; i < n; ++i) {
         if (_items[static_cast<std::size_t>(i)]->content() != content) continue;
@@ -307,19 +328,23 @@ void CCXList::setListPos(engine::Node* content) {
 }
 
 void CCXList::gotoTop() {
+    settleLayout();
     _container->setPosition({0, getContentSize().height - _container->getContentSize().height});
 }
 
 void CCXList::gotoBottom() {
+    settleLayout();
     const float H = getContentSize().height, ch = _container->getContentSize().height;
     _container->setPositionY(ch > H ? 0 : H - ch);
 }
 
 engine::Vec2 CCXList::getContainerPos() const {
+    settleLayout();
     return _container->getPosition();
 }
 
 void CCXList::setContainerPos(engine::Vec2 p) {
+    settleLayout();
     const float H = getContentSize().height, ch = _container->getContentSize().height;
     p.y = ch > H ? std::clamp(p.y, H - ch, 0.0f) : H - ch;
     _container->setPosition(p);
@@ -350,6 +375,7 @@ void CCXList::dispatchTouch(TTouchEvent phase, engine::Touch* touch, engine::Eve
 bool CCXList::ccxTouchBegan(engine::Touch* touch, engine::Event* event) {
     if (!isVisible() || !isAncestorsVisible(this) || !isPointInContentArea(touch->getLocation())) return false;
     if (!_container) return false;
+    settleLayout();
     _container->stopAllActions();
     _autoMove = false;
     _touchTarget = nullptr;
@@ -359,6 +385,7 @@ bool CCXList::ccxTouchBegan(engine::Touch* touch, engine::Event* event) {
 
 void CCXList::ccxTouchMoved(engine::Touch* touch, engine::Event* event) {
     engine::Ptr<CCXList> hold(this);
+    settleLayout();
     if (!_enableScroll) {
         dispatchTouch(TTouchMoved, touch, event);
         return;
@@ -390,6 +417,7 @@ void CCXList::moveList(engine::Vec2 delta) {
 
 void CCXList::ccxTouchEnded(engine::Touch* touch, engine::Event* event) {
     engine::Ptr<CCXList> hold(this);
+    settleLayout();
     modifyItemPosition();
     if (_moved) {
         _moved = false;
@@ -460,11 +488,17 @@ bool CCXList::outOfRange() const {
 }
 
 void CCXList::scheduleAutoMove(float) {
+    settleLayout();  // rows added in the last frame are laid out once in this one
     if (!_autoMove || !_container) return;
     if (outOfRange()) {
         _autoMove = false;
         modifyItemPosition();
     }
+}
+
+void CCXList::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {
+    settleLayout();
+    XControl::visit(renderer, parentTransform);
 }
 
 // --- XChoiceList ------------------------------------------------------------------------------------------------

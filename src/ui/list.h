@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@
 // The scrolling list and grid of nearly every screen: rows wrap ordinary nodes, lie in a grid inside a clipped
 // container and can be dragged; a release snaps the content back into range and a flick glides it on. A tap on a
 // row reports its content node and index.
+//
+// Adding a row places it at once, relative to the container's top edge, where it will show; the rest of the layout
+// (the container's size and the rows' places within it, which all move when the grid gains a line) is done once, at
+// the next frame or at the first read of a row, the container or the scroll position, so that filling a list of n
+// rows costs n placements rather than n * n.
 
 enum TTouchEvent { TTouchBegan = 0, TTouchMoved = 1, TTouchEnded = 2 };
 
@@ -76,6 +82,10 @@ public:
     void setup(const engine::Rect& rect, int columns, const engine::Size& itemSize, float spacingX, float spacingY);
     void addItem(engine::Node* node);
     void resetList();
+    /// Lays the rows out when rows were added since the last layout.
+    void settleLayout() const;
+    /// Rows placed since the list was made: the work its layouts have done.
+    std::size_t rowsPlaced() const { return _rowsPlaced; }
     void reset();
     void setItemSize(const engine::Size& size);
     void setItemBg(const std::string& normal, const std::string& selected) {
@@ -98,15 +108,21 @@ public:
     void setContainerPos(engine::Vec2 p);
     void setAutoMv() { _autoMove = true; }
     XListItem* row(int index) const;
-    CCXListContainer* container() const { return _container; }
+    CCXListContainer* container() const {
+        settleLayout();
+        return _container;
+    }
 
     bool ccxTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void ccxTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void ccxTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
 
     bool _horizontal = false;
 
 protected:
+    void layOut() const;
+    void placeRow(std::size_t index, float containerHeight) const;
     void dispatchTouch(TTouchEvent phase, engine::Touch* touch, engine::Event* event);
     void moveList(engine::Vec2 delta);
     void modifyItemPosition();
@@ -131,6 +147,8 @@ protected:
     engine::Size _itemSpacing;
     bool _enableScroll = true;
     std::vector<engine::Ptr<XListItem>> _items;
+    mutable bool _layoutStale = false;
+    mutable std::size_t _rowsPlaced = 0;
 };
 
 /// A list of which one row is chosen at a time: the chosen row keeps its selected background and `onChoose(index)`

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <utility>
+
 #include "platform/engine/ime.h"
 #include "ui/drop_down_menu.h"
 #include "ui/edit_box.h"
@@ -35,6 +38,41 @@ TEST_F(WidgetTest, ListLaysOutAGridAndReportsTaps) {
     tap({250, 370});
     drag({250, 370}, {271, 370});  // 21 points of travel cancel the tap
     EXPECT_EQ(taps, std::vector<int>{1});
+}
+
+TEST_F(WidgetTest, AThousandRowsAreLaidOutOnceAndShowWhereTheyEnd) {
+    auto* layer = XLayer::create();
+    scene->addChild(layer);
+    struct Case {
+        int columns;
+        bool horizontal;
+        engine::Size container;  // for 1,000 cells of 90 x 40 with gaps of 10 and 5
+        engine::Vec2 last;
+    };
+    for (const Case& c : {Case{1, false, {90, 44995}, {0, 0}}, Case{3, false, {290, 15025}, {0, 0}},
+                          Case{2, true, {49990, 85}, {49900, 0}}}) {
+        SCOPED_TRACE(c.columns);
+        CCXList* list = layer->addList({0, 0, 300, 200}, {90, 40}, c.columns, {10, 5});
+        list->_horizontal = c.horizontal;
+        list->addItem(cell({90, 40}));
+        frame();
+        const std::size_t placed = list->rowsPlaced();
+        std::vector<std::pair<engine::Node*, engine::Vec2>> shown;  // each cell and its place on screen when added
+        for (int i = 1; i < 1000; ++i) {
+            auto* added = cell({90, 40});
+            list->addItem(added);
+            shown.emplace_back(added, added->convertToWorldSpace({0, 0}));
+        }
+        frame();
+        // Once when added and once when the frame settles the layout; laying all out again per row was 500,000.
+        EXPECT_LE(list->rowsPlaced() - placed, 2000u);
+        EXPECT_EQ(list->container()->getContentSize(), c.container);
+        EXPECT_EQ(list->row(999)->getPosition(), c.last);
+        const auto moved = std::count_if(shown.begin(), shown.end(), [](const auto& cellAndPlace) {
+            return cellAndPlace.first->convertToWorldSpace({0, 0}) != cellAndPlace.second;
+        });
+        EXPECT_EQ(moved, 0) << "cells that showed elsewhere before the layout settled";
+    }
 }
 
 TEST_F(WidgetTest, ListDragSnapsBackAndGlides) {
