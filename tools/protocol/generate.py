@@ -382,7 +382,7 @@ def emit_source(area, classes, classes_by_name):
         for name in small:
             fields = classes_by_name[name].fields
             out.append("struct %s {\n" % inline_reader(name))
-            out.append("    static constexpr std::size_t kMostBytes = TermCursor::kRunBytes<%s>;\n" %
+            out.append("    [[maybe_unused]] static constexpr std::size_t kMostBytes = TermCursor::kRunBytes<%s>;\n" %
                        ", ".join(f.type for f in fields))
             out.append("    template <bool Checked = true>\n")
             out.append("    MIREWOOD_INLINE static void read(TermCursor& c, %s& r) {\n" % name)
