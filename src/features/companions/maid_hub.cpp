@@ -10,6 +10,7 @@
 #include "features/companions/maid_overview.h"
 #include "features/companions/maid_rules.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "protocol/messages/maid_pet/m_nvpu_akey_shenjiao_tos.h"
@@ -341,3 +342,18 @@ void XMaidLayer::onButtonClickYanLiuXiang() {
 }
 
 }  // namespace companions
+
+namespace nav {
+
+void openMaids() {
+    if (auto* hub = companions::XMaidLayer::create()) hub->push();
+}
+
+void openMaidFormation() {
+    if (auto* hub = companions::XMaidLayer::create()) {
+        hub->push();
+        hub->onButtonFight();
+    }
+}
+
+}  // namespace nav

@@ -621,3 +621,11 @@ void XBagSellLayer::OnButtonClickSell() {
 }
 
 }  // namespace items
+
+namespace nav {
+
+void openBag() {
+    if (auto* bag = items::XBagLayer::create()) bag->push();
+}
+
+}  // namespace nav
