@@ -13,6 +13,7 @@
 #include "game/navigation.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
+#include "platform/engine/renderer.h"
 #include "protocol/messages/maid_pet/m_nvpu_akey_shenjiao_tos.h"
 #include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
 #include "protocol/messages/maid_pet/m_nvpu_info_tos.h"

@@ -21,6 +21,7 @@
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
 #include "game/navigation.h"
+#include "platform/engine/renderer.h"
 #include "protocol/messages/dungeon_arena/m_biaoche_accept_toc.h"
 #include "protocol/messages/dungeon_arena/m_biaoche_accept_tos.h"
 #include "protocol/messages/dungeon_arena/m_biaoche_get_reward_toc.h"
