@@ -3,8 +3,9 @@
 
     tools/header_reach.py [--build build/release] [--top 10] [HEADER...]
 
-With no header, prints the headers (of src/ and generated) that the most objects depend on; with headers (as src/ui/panel.h or ui/panel.h),
-prints how many objects each one rebuilds and how many headers of src/ include it, directly and through others.
+With no header, prints the headers (of src/ and generated) that the most objects depend on; with headers (as
+src/ui/panel.h or ui/panel.h), prints how many objects each one rebuilds and how many headers of src/ include it,
+directly and through others.
 Only the objects that the tree has built count, so build the targets whose figures are wanted first.
 """
 
@@ -77,7 +78,8 @@ def main():
     for header in args.headers:
         header = header if header.startswith(("src/", "generated/")) else f"src/{header}"
         direct, through = includers(header)
-        print(f"{len(reach.get(header, ())):5}  {header}  (included by {direct} headers, {through} with those through others)")
+        count = len(reach.get(header, ()))
+        print(f"{count:5}  {header}  (included by {direct} headers, {through} with those through others)")
 
 
 if __name__ == "__main__":
