@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/messages/field_visitor.h"
 #include "protocol/messages/login_system/m_auth_key_tos.h"
 #include "protocol/messages/login_system/p_sys_config.h"
 #include "protocol/messages/map_fight/m_map_enter_toc.h"

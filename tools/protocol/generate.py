@@ -227,7 +227,6 @@ HEADER_TOP = """\
 #include <vector>
 
 #include "foundation/message.h"
-#include "protocol/messages/field_visitor.h"
 """
 
 
@@ -265,6 +264,9 @@ def emit_class_header(c, classes_by_name, cycles):
     for header in held:
         out.append('#include "%s"\n' % header)
     out.append("\nnamespace proto {\n\n")
+    # The visitor and the cursor are taken by reference: only the area's source, which reads and visits the
+    # fields, includes their headers.
+    out.append("class FieldVisitor;\n")
     out.append("class TermCursor;\n")
     for name in sorted(cycles[c.name] - {c.name}):
         out.append("class %s;\n" % name)

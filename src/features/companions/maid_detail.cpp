@@ -19,6 +19,7 @@
 #include "features/items/ui_host.h"
 #include "features/services/game_services.h"
 #include "features/services/refusals.h"
+#include "game/navigation.h"
 #include "platform/engine/progress_timer.h"
 #include "protocol/messages/maid_pet/m_nvpu_chengzhang_toc.h"
 #include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
@@ -450,3 +451,15 @@ void XMaidAttrLayer::onButtonClick5() {
 }
 
 }  // namespace companions
+
+namespace nav {
+
+void openMaidAttributes(int maidId, int childPage) {
+    XMaidCache::Instance()->_currentMaidId = maidId;
+    if (auto* detail = companions::XMaidAttrLayer::create()) {
+        detail->setChild(childPage);
+        detail->push();
+    }
+}
+
+}  // namespace nav

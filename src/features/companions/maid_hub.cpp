@@ -10,8 +10,10 @@
 #include "features/companions/maid_overview.h"
 #include "features/companions/maid_rules.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
+#include "platform/engine/renderer.h"
 #include "protocol/messages/maid_pet/m_nvpu_akey_shenjiao_tos.h"
 #include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
 #include "protocol/messages/maid_pet/m_nvpu_info_tos.h"
@@ -341,3 +343,18 @@ void XMaidLayer::onButtonClickYanLiuXiang() {
 }
 
 }  // namespace companions
+
+namespace nav {
+
+void openMaids() {
+    if (auto* hub = companions::XMaidLayer::create()) hub->push();
+}
+
+void openMaidFormation() {
+    if (auto* hub = companions::XMaidLayer::create()) {
+        hub->push();
+        hub->onButtonFight();
+    }
+}
+
+}  // namespace nav

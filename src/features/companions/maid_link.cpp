@@ -10,6 +10,7 @@
 #include "features/items/item_widgets.h"
 #include "features/items/ui_host.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/chat_friend_mail/m_chat_get_nvpu_toc.h"
 #include "protocol/messages/chat_friend_mail/m_chat_get_nvpu_tos.h"
 #include "protocol/messages/shared_records/p_nvpu_info.h"
@@ -134,3 +135,14 @@ void XMaidInfoLink::AttribBtnEnable() {
 }
 
 }  // namespace companions
+
+namespace nav {
+
+void showMaidLink(int maidId) {
+    if (auto* card = companions::XMaidInfoLink::create()) {
+        card->send_chat_get_nvpu(maidId);
+        card->show();
+    }
+}
+
+}  // namespace nav

@@ -14,8 +14,10 @@
 #include "features/services/game_services.h"
 #include "features/services/refusals.h"
 #include "features/social/friends/friend_cache.h"
+#include "game/navigation.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
+#include "platform/engine/renderer.h"
 #include "protocol/messages/maid_pet/m_nvpu_friend_shenjiao_toc.h"
 #include "protocol/messages/maid_pet/m_nvpu_friend_shenjiao_tos.h"
 #include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
@@ -494,3 +496,15 @@ void XMaidOtherAttrLayer::AttribBtnEnable() {
 }
 
 }  // namespace companions
+
+namespace nav {
+
+void openOtherMaids(int roleId, const std::string& name) {
+    if (roleId == 0) return;
+    if (auto* list = companions::XMaidOtherLayer::create()) {
+        list->send_m_nvpu_query_tos(roleId, name);
+        list->push();
+    }
+}
+
+}  // namespace nav

@@ -9,6 +9,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/progress_timer.h"
+#include "platform/engine/renderer.h"
 #include "ui/font_manager.h"
 #include "ui/layer_manager.h"
 #include "ui/panel.h"

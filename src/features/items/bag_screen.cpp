@@ -622,3 +622,11 @@ void XBagSellLayer::OnButtonClickSell() {
 }
 
 }  // namespace items
+
+namespace nav {
+
+void openBag() {
+    if (auto* bag = items::XBagLayer::create()) bag->push();
+}
+
+}  // namespace nav

@@ -9,6 +9,7 @@
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
 #include "foundation/saturating.h"
+#include "game/navigation.h"
 #include "protocol/messages/items/m_bag_expand_toc.h"
 #include "protocol/messages/items/m_bag_update_toc.h"
 #include "protocol/messages/items/m_depot_extened_toc.h"
@@ -156,3 +157,11 @@ void XWareHouseLayer::onListItemSelected(XBagItem2* cell, bool depot) {
 }
 
 }  // namespace items
+
+namespace nav {
+
+void openDepot() {
+    if (auto* depot = items::XWareHouseLayer::create()) depot->push();
+}
+
+}  // namespace nav

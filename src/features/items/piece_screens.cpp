@@ -8,6 +8,7 @@
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
+#include "game/navigation.h"
 #include "protocol/messages/items/m_bag_expand_toc.h"
 #include "protocol/messages/items/m_bag_update_toc.h"
 #include "protocol/messages/items/m_equip_load_toc.h"
@@ -537,3 +538,14 @@ void XPieceSplit::send_pieces_split(int goodsId) {
 }
 
 }  // namespace items
+
+namespace nav {
+
+void openPiece(int childPage) {
+    if (auto* piece = items::XPiece::create()) {
+        piece->setChild(childPage);
+        piece->push();
+    }
+}
+
+}  // namespace nav

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/engine/node.h"
-#include "platform/engine/renderer.h"
 #include "platform/engine/sprite_frame.h"
 
 // A sprite draws a rectangle of a texture: a whole picture, a named frame of a sheet, a sub-rectangle, or nothing
@@ -11,6 +10,9 @@
 // frame gives an empty sprite and is reported once.
 
 namespace engine {
+
+class Renderer;
+struct V2F_C4B_T2F;
 
 class Sprite : public Node {
 public:

@@ -7,6 +7,7 @@
 
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
+#include "platform/engine/renderer.h"
 #include "platform/engine/sprite.h"
 #include "protocol/messages/map_fight/p_map_collect.h"
 #include "protocol/messages/shared_records/p_map_dropthing.h"

@@ -9,6 +9,7 @@
 #include "features/character/role_cache.h"
 #include "features/commerce/shop/currency_shop.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/dungeon_arena/m_world_boss_fb_enter_toc.h"
 #include "protocol/messages/dungeon_arena/m_world_boss_fb_enter_tos.h"
 #include "protocol/messages/dungeon_arena/m_world_boss_fb_panel_toc.h"
@@ -174,3 +175,11 @@ bool XFYZQShopLayer::init() {
 }
 
 }  // namespace activities
+
+namespace nav {
+
+void openWorldBossShop() {
+    if (auto* shop = activities::XFYZQShopLayer::create()) shop->push();
+}
+
+}  // namespace nav

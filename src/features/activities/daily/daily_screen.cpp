@@ -15,6 +15,7 @@
 #include "features/items/item_host.h"
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
+#include "game/navigation.h"
 #include "platform/engine/progress_timer.h"
 #include "protocol/messages/mission_welfare/m_huo_yue_task_panel_toc.h"
 #include "protocol/messages/mission_welfare/m_huo_yue_task_panel_tos.h"
@@ -236,3 +237,11 @@ void XDaily::onListItemSelected(engine::Node* row, int) {
 }
 
 }  // namespace activities
+
+namespace nav {
+
+void openDaily() {
+    if (auto* daily = activities::XDaily::create()) daily->push();
+}
+
+}  // namespace nav

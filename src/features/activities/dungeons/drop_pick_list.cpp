@@ -5,6 +5,7 @@
 #include "features/activities/dungeons/drop_pick_rules.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/map_fight/m_map_dropthing_pick_toc.h"
 #include "protocol/messages/map_fight/m_map_dropthing_pick_tos.h"
 #include "protocol/messages/map_fight/m_map_dropthing_quit_toc.h"
@@ -89,3 +90,12 @@ void XDiGongDropDownLayer::recv_map_dropthing_quit(const proto::m_map_dropthing_
 }
 
 }  // namespace activities
+
+namespace nav {
+
+void openDropList() {
+    // A dialog over the HUD rather than a page in place of it: the fight goes on beside the list.
+    if (auto* list = activities::XDiGongDropDownLayer::create()) list->show();
+}
+
+}  // namespace nav

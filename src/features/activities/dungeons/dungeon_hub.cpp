@@ -6,6 +6,7 @@
 #include "features/activities/dungeons/adventure_list.h"
 #include "features/character/role_cache.h"
 #include "features/missions/mission_cache.h"
+#include "game/navigation.h"
 #include "protocol/messages/growth/m_jin_zhen_fb_enter_toc.h"
 #include "protocol/messages/growth/m_jin_zhen_fb_panel_toc.h"
 #include "protocol/messages/growth/m_xin_fa_fb_enter_toc.h"
@@ -130,3 +131,14 @@ void XDungeon::setChild(int page) {
 }
 
 }  // namespace activities
+
+namespace nav {
+
+void openDungeonHub(int page) {
+    auto* hub = activities::XDungeon::create();
+    if (hub == nullptr) return;
+    hub->setPage(page);
+    hub->push();
+}
+
+}  // namespace nav

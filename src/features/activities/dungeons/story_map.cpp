@@ -17,6 +17,7 @@
 #include "features/items/item_host.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_get_chapter_reward_toc.h"
@@ -702,3 +703,17 @@ bool XJHLLHardTips::init() {
 }
 
 }  // namespace activities
+
+namespace nav {
+
+void openStoryDungeonChapters() {
+    if (auto* map = activities::XJHLL::create()) map->push();
+}
+
+void openStoryDungeonChapter(int chapter) {
+    auto* fb = XFBData::Instance();
+    fb->_chosenChapter = fb->isChapterOpen(chapter) ? chapter : fb->getLastOpenChapter();
+    openStoryDungeonChapters();
+}
+
+}  // namespace nav

@@ -401,3 +401,14 @@ void XJHLLInfo::recv_jh_fb_sao_dang(const proto::m_jh_fb_sao_dang_toc& reply) {
 }
 
 }  // namespace activities
+
+namespace nav {
+
+void openStoryDungeonInfo(int id) {
+    auto* info = activities::XJHLLInfo::create();
+    if (info == nullptr) return;
+    info->setGoodsInfo(id, 0);
+    info->push();
+}
+
+}  // namespace nav

@@ -7,6 +7,7 @@
 #include "features/character/role_cache.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/shared_records/p_map_dropthing.h"
 #include "ui/rich_edit.h"
 
@@ -114,3 +115,11 @@ void XDiGong::onButtonHelp() {
 }
 
 }  // namespace activities
+
+namespace nav {
+
+void openUnderPalace() {
+    if (auto* palace = activities::XDiGong::create()) palace->show();
+}
+
+}  // namespace nav

@@ -8,6 +8,9 @@
 #include "data/npc_tables.h"
 #include "data/pk_family_tables.h"
 #include "data/table_context.h"
+#include "features/activities/arena/arena_page.h"
+#include "features/activities/boss/boss_page.h"
+#include "features/activities/dungeons/dungeon_hub.h"
 #include "features/activities/escort/escort_rules.h"
 #include "features/activities/reward_effects.h"
 #include "features/activities/welfare/welfare_host.h"
@@ -17,6 +20,8 @@
 #include "features/items/item_host.h"
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
+#include "game/navigation.h"
+#include "platform/engine/renderer.h"
 #include "protocol/messages/dungeon_arena/m_biaoche_accept_toc.h"
 #include "protocol/messages/dungeon_arena/m_biaoche_accept_tos.h"
 #include "protocol/messages/dungeon_arena/m_biaoche_get_reward_toc.h"
@@ -31,6 +36,7 @@
 #include "protocol/messages/dungeon_arena/m_biaoche_refresh_color_tos.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "ui/font_manager.h"
+#include "ui/layer_manager.h"
 #include "ui/text_format.h"
 #include "ui/tips.h"
 
@@ -479,3 +485,37 @@ void XYaBiao::recv_biaoche_get_reward(const proto::m_biaoche_get_reward_toc& rep
 }
 
 }  // namespace activities
+
+namespace {
+
+constexpr int kAccept = 1000;
+constexpr int kGoToCart = 1001;
+
+// The dungeon hub builds its arena and world-boss pages through these.
+[[maybe_unused]] const bool pagesMade = [] {
+    activities::XDungeon::setPageMaker(activities::kPageArena, [] { return activities::XHSLJPage::create(); });
+    activities::XDungeon::setPageMaker(activities::kPageWorldBoss, [] { return activities::XFYZQPage::create(); });
+    return true;
+}();
+
+}  // namespace
+
+namespace nav {
+
+void openEscort() {
+    if (auto* escort = activities::XYaBiao::create()) escort->push();
+}
+
+void openEscortFromNpc(int action) {
+    auto* escort =
+        dynamic_cast<activities::XYaBiao*>(LayerManager::Instance()->getDialogByTag(activities::XYaBiao::kTag));
+    if (escort == nullptr) {
+        escort = activities::XYaBiao::create();
+        if (escort == nullptr) return;
+        escort->push();
+    }
+    if (action == kAccept) escort->send_biaoche_accept();
+    if (action == kGoToCart) escort->send_biaoche_goto();
+}
+
+}  // namespace nav

@@ -3,6 +3,7 @@
 #include "features/activities/rankings/cheats_page.h"
 #include "features/activities/rankings/rank_pages.h"
 #include "features/activities/rankings/weapon_list_page.h"
+#include "game/navigation.h"
 #include "ui/language_manager.h"
 
 namespace activities {
@@ -203,3 +204,14 @@ void XRankLayer::onListItemSelectedPage(XRankPage page) {
 }
 
 }  // namespace activities
+
+namespace nav {
+
+void openRank(int page) {
+    auto* rank = activities::XRankLayer::create();
+    if (rank == nullptr) return;
+    if (page != 0) rank->onListItemSelectedPage(static_cast<activities::XRankPage>(page));
+    rank->push();
+}
+
+}  // namespace nav

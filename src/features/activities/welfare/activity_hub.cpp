@@ -11,6 +11,7 @@
 #include "features/character/role_cache.h"
 #include "features/missions/mission_cache.h"
 #include "features/social/phone/friend_push.h"
+#include "game/navigation.h"
 #include "platform/engine/action.h"
 #include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
@@ -205,3 +206,15 @@ void XActivity::recv_phone_info(const proto::m_phone_info_toc&) {
 }
 
 }  // namespace activities
+
+namespace nav {
+
+void openActivity(int type) {
+    auto* hub = activities::XActivity::create();
+    if (hub == nullptr) return;
+    hub->push();
+    // The HUD's icon shows the first entry; the links ask for their page.
+    if (type >= 0) hub->selectPageByType(static_cast<activities::XActivityItemType>(type));
+}
+
+}  // namespace nav

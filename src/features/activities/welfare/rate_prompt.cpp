@@ -3,6 +3,7 @@
 #include "data/game_config.h"
 #include "features/activities/welfare/welfare_host.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/mission_welfare/m_zaxiang_game_appraise_tos.h"
 
 namespace activities {
@@ -44,3 +45,11 @@ void XRate::send_zaxiang_game_appraise() {
 }
 
 }  // namespace activities
+
+namespace nav {
+
+void openRate() {
+    if (auto* rate = activities::XRate::create()) rate->push();
+}
+
+}  // namespace nav

@@ -5,6 +5,7 @@
 #include "features/character/role_cache.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/mission_welfare/m_zaxiang_weixin_fenxiang_toc.h"
 #include "protocol/messages/mission_welfare/m_zaxiang_weixin_fenxiang_tos.h"
 #include "protocol/messages/mission_welfare/m_zaxiang_weixin_reward_toc.h"
@@ -87,3 +88,11 @@ void XSharedReward::recv_zaxiang_weixin_reward(const proto::m_zaxiang_weixin_rew
 }
 
 }  // namespace activities
+
+namespace nav {
+
+void openSharedReward() {
+    if (auto* reward = activities::XSharedReward::create()) reward->push();
+}
+
+}  // namespace nav

@@ -7,6 +7,7 @@
 #include "features/character/role_cache.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/growth/m_vip_get_reward_toc.h"
 #include "protocol/messages/growth/m_vip_get_reward_tos.h"
 
@@ -106,3 +107,11 @@ void XTomorrowReward::recv_vip_get_reward(const proto::m_vip_get_reward_toc&) {
 }
 
 }  // namespace activities
+
+namespace nav {
+
+void openTomorrowReward() {
+    if (auto* reward = activities::XTomorrowReward::create()) reward->push();
+}
+
+}  // namespace nav

@@ -10,6 +10,7 @@
 #include "features/services/game_services.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
+#include "platform/engine/renderer.h"
 #include "platform/engine/texture.h"
 #include "protocol/messages/growth/m_shizhuang_endtime_toc.h"
 #include "protocol/messages/growth/m_shizhuang_load_toc.h"

@@ -6,6 +6,7 @@
 #include "features/character/growth/xinfa_page.h"
 #include "features/character/role_cache.h"
 #include "features/missions/mission_cache.h"
+#include "game/navigation.h"
 #include "protocol/messages/growth/m_jingmai_attr_info_toc.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_level_up_toc.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
@@ -96,3 +97,14 @@ void XRoleBoost::setChild(int page) {
 }
 
 }  // namespace growth
+
+namespace nav {
+
+void openRoleBoost(int page) {
+    if (auto* panel = growth::XRoleBoost::create()) {
+        panel->setPage(page);
+        panel->push();
+    }
+}
+
+}  // namespace nav

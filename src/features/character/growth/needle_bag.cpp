@@ -6,6 +6,7 @@
 #include "features/items/bag_screen.h"
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
+#include "game/navigation.h"
 #include "platform/engine/label.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_load_toc.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_load_tos.h"
@@ -211,3 +212,11 @@ void openNeedleBagPanel() {
 }
 
 }  // namespace growth
+
+namespace nav {
+
+void openNeedleBag() {
+    growth::openNeedleBagPanel();
+}
+
+}  // namespace nav

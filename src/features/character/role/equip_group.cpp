@@ -9,6 +9,7 @@
 #include "features/character/role_cache.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
+#include "game/navigation.h"
 #include "protocol/messages/role/m_role2_attr_change_toc.h"
 #include "protocol/messages/role/m_role2_base_reload_toc.h"
 #include "protocol/messages/role/m_role2_levelup_toc.h"
@@ -155,3 +156,15 @@ void XRoleEquipGroupItem::SetSuitItem(const std::vector<proto::p_goods>& worn, i
 }
 
 }  // namespace character
+
+namespace nav {
+
+void openRoleEquipGroup() {
+    openRoleScreen();
+    if (auto* suits = character::XRoleEquipGroup::create()) {
+        suits->setData();
+        suits->show();
+    }
+}
+
+}  // namespace nav

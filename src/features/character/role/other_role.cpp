@@ -8,6 +8,7 @@
 #include "features/items/details_popups.h"
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "platform/engine/label.h"
 #include "protocol/messages/role/m_role2_getroleattr_toc.h"
 #include "protocol/messages/role/m_role2_getroleattr_tos.h"
@@ -152,3 +153,14 @@ void XOtherRoleLayer::onBagItemSelect(items::XBagItem* cell) {
 }
 
 }  // namespace character
+
+namespace nav {
+
+void openOtherRole(int roleId) {
+    if (auto* other = character::XOtherRoleLayer::create()) {
+        other->send_role2_getroleattr(roleId);
+        other->push();
+    }
+}
+
+}  // namespace nav

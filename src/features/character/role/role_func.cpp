@@ -181,3 +181,45 @@ void XRoleHeadMenu::addButtonFollow() {
 void XRoleHeadMenu::addButtonTeam(std::int32_t roleId) {
     addButton(kButtonTeam, [this, roleId] { team(roleId); });
 }
+
+namespace nav {
+
+namespace {
+constexpr int kRelationFriend = 1;
+constexpr int kRelationEnemy = 2;
+}  // namespace
+
+void openTargetMenu(int roleId, const std::string& name, int head, int career, float x, float y) {
+    auto* menu = XRoleHeadMenu::create();
+    if (menu == nullptr) return;
+    const auto* known = XFriendCache::Instance()->getFriend(roleId);
+    const int relation = known ? known->m_relation : 0;
+    if (relation == kRelationFriend) {
+        menu->addButtonFlower(roleId, name, head);
+        menu->addButtonMaid(roleId, name);
+        menu->addButtonView(roleId);
+        menu->addButtonTeam(roleId);
+        menu->addButtonChat(roleId, head, name, career);
+        menu->addButtonBlack(name);
+        menu->addButtonDelete(roleId, name);
+        menu->addButtonFollow();
+    } else if (relation == kRelationEnemy) {
+        menu->addButtonView(roleId);
+        menu->addButtonChat(roleId, head, name, career);
+        menu->addButtonDelete(roleId, name);
+        menu->addButtonFollow();
+    } else {
+        menu->addButtonFlower(roleId, name, head);
+        menu->addButtonAdd(name);
+        menu->addButtonView(roleId);
+        menu->addButtonTeam(roleId);
+        menu->addButtonChat(roleId, head, name, career);
+        menu->addButtonBlack(name);
+        menu->addButtonFollow();
+    }
+    menu->_showPos = {x, y - menu->getMenuButtonHeight()};
+    menu->_touchClose = true;
+    menu->show();
+}
+
+}  // namespace nav

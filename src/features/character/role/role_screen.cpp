@@ -12,6 +12,7 @@
 #include "features/items/item_cells.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/items/m_bag_expand_toc.h"
 #include "protocol/messages/items/m_bag_update_toc.h"
 #include "protocol/messages/items/m_equip_akey_replace_toc.h"
@@ -357,3 +358,11 @@ void XRoleEquipPage::refill() {
 }
 
 }  // namespace character
+
+namespace nav {
+
+void openRoleScreen() {
+    if (auto* role = character::XRoleLayer::create()) role->push();
+}
+
+}  // namespace nav

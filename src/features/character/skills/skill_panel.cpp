@@ -13,6 +13,7 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/growth/m_skill_category_learn_toc.h"
 #include "protocol/messages/growth/m_skill_category_learn_tos.h"
 #include "protocol/messages/growth/m_skill_getskills_toc.h"
@@ -461,3 +462,11 @@ void XSkillInfo::event_equip_skill(int slot) {
 }
 
 }  // namespace character
+
+namespace nav {
+
+void openSkills() {
+    if (auto* skills = character::XSkill::create()) skills->push();
+}
+
+}  // namespace nav

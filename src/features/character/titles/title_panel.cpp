@@ -5,6 +5,7 @@
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/character/character_world.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/growth/m_title_change_toc.h"
 #include "protocol/messages/growth/m_title_info_toc.h"
 #include "protocol/messages/growth/m_title_info_tos.h"
@@ -394,3 +395,11 @@ void XTitleLayer::onButtonLock() {
 }
 
 }  // namespace character
+
+namespace nav {
+
+void openTitles() {
+    if (auto* titles = character::XTitle::create()) titles->push();
+}
+
+}  // namespace nav

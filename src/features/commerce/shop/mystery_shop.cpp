@@ -11,6 +11,7 @@
 #include "features/items/item_cells.h"
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
+#include "game/navigation.h"
 #include "protocol/messages/shop/m_promotion_buy_toc.h"
 #include "protocol/messages/shop/m_promotion_info_toc.h"
 #include "protocol/messages/shop/m_shenmi_shop_add_toc.h"
@@ -268,3 +269,11 @@ void XShopShenmiLayer::recv_shop_buy(const proto::m_shop_buy_toc& reply) {
 }
 
 }  // namespace commerce
+
+namespace nav {
+
+void openMysteryShop() {
+    if (auto* shop = commerce::XShopShenmiLayer::create()) shop->show();
+}
+
+}  // namespace nav

@@ -8,6 +8,7 @@
 #include "features/commerce/shop/draw_page.h"
 #include "features/commerce/shop/mall.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/growth/m_vip_get_gold_toc.h"
 #include "protocol/messages/growth/m_vip_get_reward_toc.h"
 #include "protocol/messages/growth/m_vip_pay_count_toc.h"
@@ -165,3 +166,11 @@ void openShopAt(int page, bool replace) {
 }
 
 }  // namespace commerce
+
+namespace nav {
+
+void openShop(int page) {
+    commerce::openShopAt(page, false);
+}
+
+}  // namespace nav

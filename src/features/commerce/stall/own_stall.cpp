@@ -14,6 +14,7 @@
 #include "features/items/item_widgets.h"
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
+#include "game/navigation.h"
 #include "protocol/messages/role/m_role2_attr_change_toc.h"
 #include "protocol/messages/role/m_role2_base_reload_toc.h"
 #include "protocol/messages/role/m_role2_levelup_toc.h"
@@ -381,3 +382,16 @@ void XStallParentLayer::update(float dt) {
 }
 
 }  // namespace commerce
+
+namespace nav {
+
+void openOwnStall() {
+    if (auto* stall = commerce::XStallParentLayer::create()) stall->push();
+}
+
+void openOwnStallPanel() {
+    if (LayerManager::Instance()->getDialogByTag(commerce::XStallParentLayer::kTag) != nullptr) return;
+    openOwnStall();
+}
+
+}  // namespace nav

@@ -14,6 +14,7 @@
 #include "features/items/item_widgets.h"
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
+#include "game/navigation.h"
 #include "protocol/messages/role/m_role_stall_buy_toc.h"
 #include "protocol/messages/role/m_role_stall_buy_tos.h"
 #include "protocol/messages/role/m_role_stall_finish_toc.h"
@@ -413,3 +414,22 @@ void XStallBuyLayer::onButtonBuy() {
 }
 
 }  // namespace commerce
+
+namespace nav {
+
+void openStallList() {
+    if (auto* list = commerce::XStallOtherLayer::create()) list->show();
+}
+
+void openOtherStall(int ownerId, const std::string& stallName) {
+    auto* browser = dynamic_cast<commerce::XStallOtherViewLayer*>(
+        LayerManager::Instance()->getDialogByTag(commerce::XStallOtherViewLayer::kTag));
+    if (browser == nullptr) {
+        browser = commerce::XStallOtherViewLayer::create();
+        if (browser == nullptr) return;
+        browser->show();
+    }
+    browser->send_m_role_stall_guangtan_tos(ownerId, stallName);
+}
+
+}  // namespace nav

@@ -11,6 +11,7 @@
 #include "features/family/country/country_host.h"
 #include "features/family/country/country_rules.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/family_country/m_faction_cabinet_change_toc.h"
 #include "protocol/messages/family_country/m_faction_help_tos.h"
 #include "protocol/messages/family_country/m_faction_info_toc.h"
@@ -355,3 +356,14 @@ void XCountryInfoItem::choose(bool chosen) {
 }
 
 }  // namespace country
+
+namespace nav {
+
+void openCountry(int page, int subIndex) {
+    if (auto* panel = country::XCountry::create()) {
+        panel->setPage(page, subIndex);
+        panel->push();
+    }
+}
+
+}  // namespace nav

@@ -4,6 +4,7 @@
 #include "features/character/role_cache.h"
 #include "features/family/country/country_rules.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "platform/engine/renderer.h"
 #include "protocol/messages/family_country/m_faction_family_change_tos.h"
 #include "protocol/messages/family_country/m_faction_select_tos.h"
@@ -138,3 +139,14 @@ void XCountrySelect::choose(int faction) {
 }
 
 }  // namespace country
+
+namespace nav {
+
+void openCountrySelect(int type) {
+    if (auto* select = country::XCountrySelect::create()) {
+        select->setType(type);
+        select->push();
+    }
+}
+
+}  // namespace nav

@@ -6,6 +6,7 @@
 #include "features/family/country/country_host.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "platform/engine/label.h"
 #include "protocol/messages/role/m_role2_attr_change_toc.h"
 #include "protocol/messages/role/m_role2_base_reload_toc.h"
@@ -107,3 +108,11 @@ void XPkMode::onButtonHelp() {
 }
 
 }  // namespace country
+
+namespace nav {
+
+void openPkMode() {
+    if (auto* mode = country::XPkMode::create()) mode->show();
+}
+
+}  // namespace nav

@@ -9,11 +9,13 @@
 #include "features/family/family/family_cache.h"
 #include "features/family/family/family_members.h"
 #include "features/family/family/family_notice.h"
+#include "features/family/family/family_shop.h"
 #include "features/family/family/family_welfare.h"
 #include "features/family/family/family_widgets.h"
 #include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
 #include "foundation/saturating.h"
+#include "game/navigation.h"
 #include "platform/engine/director.h"
 #include "platform/engine/progress_timer.h"
 #include "protocol/messages/family_country/m_family_info_toc.h"
@@ -379,3 +381,23 @@ void XFamilyInfo::onButtonClickBuild() {
 }
 
 }  // namespace family
+
+namespace nav {
+
+void openFamily(int childPage, int subIndex) {
+    if (childPage == family::kPageShop) {
+        if (auto* shop = family::XFamilyShop::create()) {
+            shop->SetFamilyShopType(family::kFamilyShopType);
+            shop->push();
+        }
+        return;
+    }
+    // A family just founded leaves the list behind it: the panel takes its place.
+    if (auto* list = LayerManager::Instance()->getDialogByTag(family::kTagList)) list->close();
+    auto* hub = family::XFamily::create();
+    if (!hub) return;
+    if (childPage != 0) hub->setChild(childPage, subIndex);
+    hub->push();
+}
+
+}  // namespace nav

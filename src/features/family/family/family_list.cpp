@@ -333,3 +333,11 @@ void XFamilyCreateLayer::recv_family_create(const proto::m_family_create_toc&) {
 }
 
 }  // namespace family
+
+namespace nav {
+
+void openFamilyList() {
+    if (auto* list = family::XFamilyListLayer::create()) list->push();
+}
+
+}  // namespace nav

@@ -7,6 +7,7 @@
 #include "features/items/boost/wash_page.h"
 #include "features/items/item_host.h"
 #include "features/items/item_rules.h"
+#include "game/navigation.h"
 #include "platform/engine/action.h"
 #include "platform/engine/sprite.h"
 #include "protocol/messages/shared_records/p_goods.h"
@@ -163,3 +164,14 @@ void openEquipBoost(const proto::p_goods& goods) {
 }
 
 }  // namespace items
+
+namespace nav {
+
+void openEquipBoost(int page) {
+    if (auto* boost = items::XEquipBoost::create()) {
+        boost->setPage(page);
+        boost->push();
+    }
+}
+
+}  // namespace nav

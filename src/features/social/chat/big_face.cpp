@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "data/social_tables.h"
+#include "game/navigation.h"
 #include "platform/engine/layout_file.h"
 
 namespace {
@@ -68,3 +69,14 @@ void XBigFace::pick(const std::string& name) {
     if (_callback) _callback(faceMarkup(name));
     close();
 }
+
+namespace nav {
+
+void openBigFace(std::function<void(const std::string&)> onPick) {
+    auto* picker = XBigFace::create();
+    if (!picker) return;
+    picker->setCallback(std::move(onPick));
+    picker->push();
+}
+
+}  // namespace nav

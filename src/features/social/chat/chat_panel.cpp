@@ -6,6 +6,7 @@
 #include "features/social/chat/chat_rows.h"
 #include "features/social/chat/chat_widget.h"
 #include "features/social/chat/voice_recorder.h"
+#include "game/navigation.h"
 #include "platform/voice/yv_platform.h"
 #include "platform/voice/yv_tool_manager.h"
 #include "protocol/messages/chat_friend_mail/m_chat_in_channel_toc.h"
@@ -312,3 +313,22 @@ void XChatFullLayer::ccxTouchEnded(engine::Touch* touch, engine::Event* event) {
     }
     XPanel::ccxTouchEnded(touch, event);
 }
+
+namespace nav {
+
+void openChat() {
+    if (LayerManager::Instance()->getDialogByTag(XChatFullLayer::kTag) != nullptr) return;
+    if (auto* panel = XChatFullLayer::create()) panel->show();
+}
+
+// A country chat event blinks the role head's country button; its tap opens the chat on the country's tab.
+void openCountryChat() {
+    XChatManager::Instance()->_currentChannel = kChatFaction;
+    if (auto* open = dynamic_cast<XChatFullLayer*>(LayerManager::Instance()->getDialogByTag(XChatFullLayer::kTag))) {
+        open->changeChannel(kChatFaction);
+        return;
+    }
+    openChat();
+}
+
+}  // namespace nav

@@ -1,6 +1,7 @@
 #include "features/social/chat/loudspeaker.h"
 
 #include "features/services/game_services.h"
+#include "game/navigation.h"
 #include "protocol/messages/login_system/m_broadcast_laba_tos.h"
 #include "ui/font_manager.h"
 #include "ui/rich_edit.h"
@@ -48,3 +49,16 @@ void XSendLabaLayer::OnButtonClickSend() {
     features::sendMessage(message);
     close();
 }
+
+namespace nav {
+
+void openLoudspeaker(int goodsId) {
+    auto* dialog = XSendLabaLayer::create();
+    if (!dialog) return;
+    dialog->setLabaID(goodsId);
+    // At the top of the screen.
+    dialog->_showPos = {-1, 640 - dialog->getContentSize().height};
+    dialog->show();
+}
+
+}  // namespace nav

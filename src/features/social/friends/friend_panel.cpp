@@ -17,6 +17,7 @@
 #include "features/social/friends/add_friend.h"
 #include "features/social/friends/friend_cache.h"
 #include "features/social/social_tags.h"
+#include "game/navigation.h"
 #include "platform/engine/action.h"
 #include "platform/voice/yv_platform.h"
 #include "platform/voice/yv_tool_manager.h"
@@ -34,6 +35,7 @@
 #include "protocol/messages/team_ranking/m_flower_send_toc.h"
 #include "ui/edit_box.h"
 #include "ui/font_manager.h"
+#include "ui/layer_manager.h"
 #include "ui/list.h"
 #include "ui/rich_edit.h"
 #include "ui/text_format.h"
@@ -650,3 +652,20 @@ void XFriend::ccxTouchEnded(engine::Touch* touch, engine::Event* event) {
     }
     XPanel::ccxTouchEnded(touch, event);
 }
+
+namespace nav {
+
+void openFriends() {
+    if (LayerManager::Instance()->getDialogByTag(social::kTagFriendPanel) != nullptr) return;
+    if (auto* panel = XFriend::create()) panel->show();
+}
+
+void openFriendChat(int roleId) {
+    LayerManager::Instance()->closePanel(social::kTagFriendPanel);
+    auto* panel = XFriend::create();
+    if (!panel) return;
+    panel->setup(roleId);
+    panel->show();
+}
+
+}  // namespace nav

@@ -228,3 +228,14 @@ void XSendFlower::recv_flower_send(const proto::m_flower_send_toc& reply) {
     _charmLabel->setString(formatText(TextId{kTextCharm}, _charm));
     showOwned(kind->type);
 }
+
+namespace nav {
+
+void openSendFlower(int roleId, const std::string& name, int head) {
+    auto* dialog = XSendFlower::create();
+    if (!dialog) return;
+    dialog->setup(roleId, name, head);
+    dialog->show();
+}
+
+}  // namespace nav

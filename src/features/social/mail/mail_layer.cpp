@@ -13,6 +13,7 @@
 #include "features/social/mail/mail_cache.h"
 #include "features/social/mail/mail_rules.h"
 #include "features/social/mail/onekey_result.h"
+#include "game/navigation.h"
 #include "protocol/messages/chat_friend_mail/m_friend_accept_toc.h"
 #include "protocol/messages/chat_friend_mail/m_friend_accept_tos.h"
 #include "protocol/messages/chat_friend_mail/m_friend_refuse_toc.h"
@@ -454,3 +455,15 @@ void XMailLayer::recv_letter_get(const proto::m_letter_get_toc& /*reply*/) {
 }
 
 }  // namespace mail
+
+namespace nav {
+
+void openMail(int page) {
+    if (LayerManager::Instance()->getDialogByTag(mail::XMailLayer::kTag) != nullptr) return;
+    auto* panel = mail::XMailLayer::create();
+    if (panel == nullptr) return;
+    panel->push();
+    panel->setChild(page);
+}
+
+}  // namespace nav

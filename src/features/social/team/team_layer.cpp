@@ -418,3 +418,11 @@ void XTeamLayer::recv_team_apply(const proto::m_team_apply_toc& /*reply*/) {
 }
 
 }  // namespace team
+
+namespace nav {
+
+void openTeam() {
+    if (auto* panel = team::XTeamLayer::create()) panel->push();
+}
+
+}  // namespace nav
