@@ -1,8 +1,12 @@
 // The game scene's HUD: its loading screen, the HUD in play with its widgets, a team, missions and skills, a dungeon
 // alarm with the fight-start count, the battle-power counter, and the three revive panels.
 
+#include <algorithm>
+
 #include "app/core/app_config.h"
+#include "app/shell/game_application.h"
 #include "data/game_config.h"
+#include "data/map_trap_tables.h"
 #include "features/character/role_cache.h"
 #include "features/social/team/team_cache.h"
 #include "gallery/gallery.h"
@@ -12,9 +16,13 @@
 #include "hud/frame/relive_open.h"
 #include "hud/frame/top_layer.h"
 #include "hud/widgets/shortcut_bar.h"
+#include "platform/engine/director.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
 #include "protocol/messages/team_ranking/m_team_invite_toc.h"
+#include "world/core/world.h"
+#include "world/units/object_manager.h"
 
 namespace {
 
@@ -39,6 +47,42 @@ void sampleTeam() {
         members[static_cast<std::size_t>(i)].m_role_id = 10 + i;
         members[static_cast<std::size_t>(i)].m_category = i + 1;
     }
+}
+
+/// Mossbrook entered as the map-entry reply enters it: the map, its NPCs and the own role on the birth tile.
+void enterVillage() {
+    constexpr int kVillage = 10101;
+    auto* world = XWorld::Instance();
+    world->_mapId = kVillage;
+    world->_mapType = data::XMapXml::Instance()->getMapData(kVillage)->type;
+    std::vector<proto::p_active_jump_point> jumps;
+    world->loadMapByID(kVillage, jumps);
+    world->_mapReady = true;
+    boost::intrusive_ptr<proto::m_map_enter_toc> message(new proto::m_map_enter_toc);
+    const auto& role = XRoleCache::Instance()->_role;
+    auto& own = message->m_role;
+    own.m_role_id = role.m_base.m_role_id;
+    own.m_role_name = role.m_base.m_role_name;
+    own.m_faction_id = role.m_base.m_faction_id;
+    own.m_level = role.m_attr.m_level;
+    own.m_hp = role.m_base.m_hp;
+    own.m_max_hp = role.m_base.m_max_hp;
+    own.m_move_speed = 352;
+    own.m_skin.m_category = role.m_attr.m_category;
+    own.m_pos.m_tx = 18;
+    own.m_pos.m_ty = 11;
+    own.m_pos.m_dir = 4;
+    // The scene's scale of a launch in this window with the settings of a new player, as the map entry applies it.
+    const auto frame = engine::Director::getInstance()->getFrameSize();
+    const auto metrics = GameApplication::metricsFor(frame.width, frame.height);
+    const float percent = static_cast<float>(data::XGameConfigXml::Instance()->device.scale_pct);
+    const float scale = std::max(metrics.sceneScale * percent / 100, metrics.sceneScaleMinLimit);
+    world->camera().setUserScale(scale);
+    world->setSceneScale(scale);
+    auto* units = ObjectManager::Instance();
+    units->setMapEnterMessage(message);
+    units->createMyCharacter();
+    units->createNpcs();
 }
 
 void relive(int kind, int killerKind, const char* killer) {
@@ -67,6 +111,16 @@ void relive(int kind, int killerKind, const char* killer) {
             auto* hud = playingHud(scene);
             hud->_shortcutLayer->refreshGroups();  // as the layout that arrives after the HUD was made does
             hud->setChatLine("[World] Lin Qing: Anyone for the boar hunt?");
+        },
+    .settleFrames = 104,
+});
+
+[[maybe_unused]] const bool village = registerScreen({
+    .name = "hud_village",
+    .build =
+        [](Driver&, engine::Scene& scene) {
+            playingHud(scene);
+            enterVillage();
         },
     .settleFrames = 104,
 });
