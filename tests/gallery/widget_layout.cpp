@@ -94,6 +94,30 @@ void textStaysOnPlate(engine::Node& root, const std::string& plate, const std::s
     EXPECT_EQ(found, 1);
 }
 
+/// The own role's name plate, over its head, keeps off the HUD's top icons and below their top row.
+void ownPlateKeepsOffTheTopIcons(engine::Node& root) {
+    auto* own = ObjectManager::Instance()->getMyCharacter();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->nameLabel(), nullptr);
+    const auto plate = windowBox(*own->nameLabel());
+    std::vector<engine::Rect> icons;
+    for (auto* bar : nodesOf<XIconLinksLayer>(root)) {
+        forEachNode(*bar, [&](engine::Node& node) {
+            if (dynamic_cast<XButton*>(&node) && isShown(node)) icons.push_back(windowBox(node));
+        });
+    }
+    ASSERT_GE(icons.size(), 5u);
+    float top = 0;
+    for (const auto& icon : icons) top = std::max(top, icon.getMaxY());
+    // The top row's lower edge; window y grows upwards. A second row, below it at the right, may stand level with
+    // the plate.
+    float topRow = top;
+    for (const auto& icon : icons)
+        if (icon.getMaxY() > top - 40) topRow = std::min(topRow, icon.getMinY());
+    EXPECT_LE(plate.getMaxY(), topRow) << where(plate) << " up among the icons, whose top row ends at " << topRow;
+    for (const auto& icon : icons) EXPECT_FALSE(meet(plate, icon)) << where(plate) << " under " << where(icon);
+}
+
 struct LayoutCase {
     std::string name;
     /// The gallery screen it is held on.
@@ -348,22 +372,8 @@ const std::vector<LayoutCase> kCases = {
          for (const auto* tab : tabs)
              EXPECT_GE(close.getMinX() - windowBox(*tab).getMaxX(), 8) << where(windowBox(*tab)) << " " << where(close);
      }},
-    {"TheOwnNamePlateKeepsOffTheHudsTopIcons", "hud_village",
-     [](engine::Node& root) {
-         auto* own = ObjectManager::Instance()->getMyCharacter();
-         ASSERT_NE(own, nullptr);
-         ASSERT_NE(own->nameLabel(), nullptr);
-         const auto plate = windowBox(*own->nameLabel());
-         int icons = 0;
-         for (auto* bar : nodesOf<XIconLinksLayer>(root)) {
-             forEachNode(*bar, [&](engine::Node& node) {
-                 if (!dynamic_cast<XButton*>(&node) || !isShown(node)) return;
-                 ++icons;
-                 EXPECT_FALSE(meet(plate, windowBox(node))) << where(plate) << " under " << where(windowBox(node));
-             });
-         }
-         EXPECT_GE(icons, 5);
-     }},
+    {"TheOwnNamePlateKeepsOffTheHudsTopIcons", "hud_village", ownPlateKeepsOffTheTopIcons},
+    {"TheOwnNamePlateKeepsOffTheHudsTopIconsAtTheMapsTopEdge", "hud_village_north_edge", ownPlateKeepsOffTheTopIcons},
 };
 
 class GalleryLayout : public ::testing::TestWithParam<LayoutCase> {};

@@ -49,8 +49,8 @@ void sampleTeam() {
     }
 }
 
-/// Mossbrook entered as the map-entry reply enters it: the map, its NPCs and the own role on the birth tile.
-void enterVillage() {
+/// Mossbrook entered as the map-entry reply enters it: the map, its NPCs and the own role on a tile.
+void enterVillage(int x, int y) {
     constexpr int kVillage = 10101;
     auto* world = XWorld::Instance();
     world->_mapId = kVillage;
@@ -69,8 +69,8 @@ void enterVillage() {
     own.m_max_hp = role.m_base.m_max_hp;
     own.m_move_speed = 352;
     own.m_skin.m_category = role.m_attr.m_category;
-    own.m_pos.m_tx = 18;
-    own.m_pos.m_ty = 11;
+    own.m_pos.m_tx = x;
+    own.m_pos.m_ty = y;
     own.m_pos.m_dir = 4;
     // The scene's scale of a launch in this window with the settings of a new player, as the map entry applies it.
     const auto frame = engine::Director::getInstance()->getFrameSize();
@@ -115,12 +115,23 @@ void relive(int kind, int killerKind, const char* killer) {
     .settleFrames = 104,
 });
 
+// On the birth tile, and on the village's northmost row, where the view stops at the map's top edge.
 [[maybe_unused]] const bool village = registerScreen({
     .name = "hud_village",
     .build =
         [](Driver&, engine::Scene& scene) {
             playingHud(scene);
-            enterVillage();
+            enterVillage(18, 11);
+        },
+    .settleFrames = 104,
+});
+
+[[maybe_unused]] const bool villageNorth = registerScreen({
+    .name = "hud_village_north_edge",
+    .build =
+        [](Driver&, engine::Scene& scene) {
+            playingHud(scene);
+            enterVillage(6, 1);
         },
     .settleFrames = 104,
 });
