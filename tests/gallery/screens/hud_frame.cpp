@@ -115,26 +115,20 @@ void relive(int kind, int killerKind, const char* killer) {
     .settleFrames = 104,
 });
 
-// On the birth tile, and on the village's northmost row, where the view stops at the map's top edge.
-[[maybe_unused]] const bool village = registerScreen({
-    .name = "hud_village",
-    .build =
-        [](Driver&, engine::Scene& scene) {
-            playingHud(scene);
-            enterVillage(18, 11);
-        },
-    .settleFrames = 104,
-});
+/// The HUD in play over Mossbrook, the own role on a tile of it.
+bool villageScreen(const char* name, int x, int y) {
+    return registerScreen({.name = name,
+                           .build =
+                               [x, y](Driver&, engine::Scene& scene) {
+                                   playingHud(scene);
+                                   enterVillage(x, y);
+                               },
+                           .settleFrames = 104});
+}
 
-[[maybe_unused]] const bool villageNorth = registerScreen({
-    .name = "hud_village_north_edge",
-    .build =
-        [](Driver&, engine::Scene& scene) {
-            playingHud(scene);
-            enterVillage(6, 1);
-        },
-    .settleFrames = 104,
-});
+// On the birth tile, and on the village's northmost row, where the view stops at the map's top edge.
+[[maybe_unused]] const bool village = villageScreen("hud_village", 18, 11);
+[[maybe_unused]] const bool villageNorth = villageScreen("hud_village_north_edge", 6, 1);
 
 [[maybe_unused]] const bool alarm = registerScreen({
     .name = "hud_dungeon_alarm",
