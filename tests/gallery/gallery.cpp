@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "app/shell/game_application.h"
 #include "app/shell/login/login_layer.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/sprite.h"
 #include "support/driver.h"
 #include "ui/panel.h"
+#include "world/core/world.h"
 
 #ifndef MIREWOOD_GALLERY_DIR
 #error "MIREWOOD_GALLERY_DIR names the gallery's folder"
@@ -85,8 +87,24 @@ protected:
     void SetUp() override { forgetEarlierScreens(); }
 };
 
+/// A map that an earlier screen entered is left, with the camera's scale and place: every HUD puts the world's ground
+/// behind it.
+void leaveEnteredMap() {
+    auto* world = XWorld::Instance();
+    if (world->_mapId == 0) return;
+    std::vector<proto::p_active_jump_point> none;
+    world->loadMapByID(0, none);
+    world->_mapId = 0;
+    world->_mapType = XM_UNDEFINE;
+    world->_mapReady = false;
+    world->camera().setUserScale(1);
+    world->setSceneScale(1);
+    world->rootNode()->setPosition({0, 0});
+}
+
 /// Puts the screen up as the game would in a window of the driver's size, and lets it settle.
 void putUp(Driver& driver, const GalleryScreen& screen) {
+    leaveEnteredMap();
     layOutLikeTheGame();
     driver.show([&](engine::Scene& scene) { screen.build(driver, scene); });
     driver.step(screen.settleFrames);

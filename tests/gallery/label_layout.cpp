@@ -11,6 +11,7 @@
 #include "ui/clip_node.h"
 #include "ui/control.h"
 #include "ui/panel.h"
+#include "world/core/world.h"
 
 namespace mirewood_test {
 
@@ -104,9 +105,11 @@ std::vector<std::string> labelLayoutProblems(engine::Node& root, engine::Size sc
     std::vector<Shown> labels;
     std::vector<DrawnPanel> panels;
     std::size_t order = 0;
+    // The names over the map's units move with the camera, off the screen's edge and under the HUD.
+    const engine::Node* map = XWorld::Instance()->rootNode();
     forEachNode(root, [&](engine::Node& node) {
         ++order;
-        if (!isShown(node)) return;
+        if (!isShown(node) || isAncestor(map, &node)) return;
         if (auto* panel = dynamic_cast<XPanel*>(&node); panel && panel->getContentSize().width > 0)
             panels.push_back({panel, panelArea(*panel), order});
         const auto text = textOf(node);

@@ -16,12 +16,17 @@
 #include "features/items/item_cells.h"
 #include "gallery/gallery.h"
 #include "gallery/label_layout.h"
+#include "hud/widgets/icon_links.h"
 #include "hud/widgets/role_head.h"
 #include "platform/engine/progress_timer.h"
+#include "platform/engine/sprite.h"
 #include "support/driver.h"
 #include "support/node_finder.h"
 #include "ui/button.h"
+#include "ui/list.h"
+#include "ui/tab_button.h"
 #include "ui/text_node.h"
+#include "world/units/object_manager.h"
 
 namespace mirewood_test {
 namespace {
@@ -108,6 +113,63 @@ XRoleheadLayer& roleHead(engine::Node& root) {
     const auto heads = nodesOf<XRoleheadLayer>(root);
     EXPECT_EQ(heads.size(), 1u);
     return *heads.front();
+}
+
+/// The boost page's cost box (a stretched shared frame) ends left of the page's main button.
+void costBoxKeepsOffItsButton(engine::Node& root, const std::string& button) {
+    const auto boxes = findNodes(root, {.picture = "data/commonui/di3.png"});
+    ASSERT_EQ(boxes.size(), 1u);
+    int buttons = 0;
+    forEachNode(root, [&](engine::Node& node) {
+        const auto file = pictureFileOf(node);
+        // The button's pictures are the name and its state's digit: "levelup1.png" to "levelup3.png".
+        if (!isShown(node) || !file || file->size() != button.size() + 5 || file->rfind(button, 0) != 0) return;
+        ++buttons;
+        EXPECT_FALSE(meet(windowBox(*boxes[0]), windowBox(node)))
+            << where(windowBox(*boxes[0])) << " under " << *file << " " << where(windowBox(node));
+    });
+    EXPECT_EQ(buttons, 1);
+}
+
+/// The text lies on the plate, clear of its rounded ends.
+void textStaysOnPlate(engine::Node& root, const std::string& plate, const std::string& text) {
+    const auto plates = findNodes(root, {.picture = plate});
+    ASSERT_EQ(plates.size(), 1u);
+    const auto box = windowBox(*plates[0]);
+    const engine::Rect inner{box.getMinX() + 8, box.getMinY(), box.size.width - 16, box.size.height};
+    int found = 0;
+    for (const auto* label : nodesOf<XTextNode>(root)) {
+        if (label->getString() != text) continue;
+        const auto shown = windowBox(*label);
+        if (!box.containsPoint({shown.getMinX() + 1, shown.getMidY()})) continue;  // the same name elsewhere
+        ++found;
+        EXPECT_TRUE(within(shown, inner)) << where(shown) << " off " << where(inner);
+    }
+    EXPECT_EQ(found, 1);
+}
+
+/// The own role's name plate, over its head, keeps off the HUD's top icons and below their top row.
+void ownPlateKeepsOffTheTopIcons(engine::Node& root) {
+    auto* own = ObjectManager::Instance()->getMyCharacter();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->nameLabel(), nullptr);
+    const auto plate = windowBox(*own->nameLabel());
+    std::vector<engine::Rect> icons;
+    for (auto* bar : nodesOf<XIconLinksLayer>(root)) {
+        forEachNode(*bar, [&](engine::Node& node) {
+            if (dynamic_cast<XButton*>(&node) && isShown(node)) icons.push_back(windowBox(node));
+        });
+    }
+    ASSERT_GE(icons.size(), 5u);
+    float top = 0;
+    for (const auto& icon : icons) top = std::max(top, icon.getMaxY());
+    // The top row's lower edge; window y grows upwards. A second row, below it at the right, may stand level with
+    // the plate.
+    float topRow = top;
+    for (const auto& icon : icons)
+        if (icon.getMaxY() > top - 40) topRow = std::min(topRow, icon.getMinY());
+    EXPECT_LE(plate.getMaxY(), topRow) << where(plate) << " up among the icons, whose top row ends at " << topRow;
+    for (const auto& icon : icons) EXPECT_FALSE(meet(plate, icon)) << where(plate) << " under " << where(icon);
 }
 
 struct LayoutCase {
@@ -362,6 +424,81 @@ const std::vector<LayoutCase> kCases = {
          }
          EXPECT_GE(texts, 5);
      }},
+    {"TheBossVictoryLightTurnsBehindTheScoreBoard", "arena_boss_result",
+     [](engine::Node& root) {
+         // In drawing order: the light, then the board, then the board's texts.
+         int light = -1, board = -1, damage = -1, order = 0;
+         forEachNode(root, [&](engine::Node& node) {
+             ++order;
+             if (!isShown(node)) return;
+             if (drawsPicture(node, "data/dungeon/fyzq/roll.png")) light = order;
+             if (drawsPicture(node, "data/dungeon/fyzq/attr_di.png")) board = order;
+             if (textOf(node) == "Damage") damage = order;
+         });
+         ASSERT_GT(light, 0);
+         ASSERT_GT(damage, 0);
+         EXPECT_LT(light, board);
+         EXPECT_LT(board, damage);
+     }},
+    {"TheQualityUpCostBoxEndsLeftOfRaise", "items_boost_quality_up",
+     [](engine::Node& root) { costBoxKeepsOffItsButton(root, "data/equipboost/qualityup/upquility"); }},
+    {"TheLevelUpCostBoxEndsLeftOfLevelUp", "items_boost_level_up",
+     [](engine::Node& root) { costBoxKeepsOffItsButton(root, "data/equipboost/levelup/levelup"); }},
+    {"TheSweepTokensNameStaysOnItsPlate", "dungeon_sweep_token",
+     [](engine::Node& root) { textStaysOnPlate(root, "data/commonui/namebg.png", "Sweep Token"); }},
+    {"TheStoryMapsPrizeTextKeepsOffClaim", "dungeon_story_map",
+     [](engine::Node& root) {
+         std::vector<engine::Rect> claims;
+         forEachNode(root, [&](engine::Node& node) {
+             const auto file = pictureFileOf(node);
+             if (isShown(node) && file && file->rfind("data/dungeon/jhll/geted", 0) == 0)
+                 claims.push_back(windowBox(node));
+         });
+         ASSERT_EQ(claims.size(), 1u);
+         // The texts of the claim button's row end short of it: nearer than 10 points, one reads as running under it.
+         const auto claim = claims[0];
+         int texts = 0;
+         for (const auto* label : nodesOf<XTextNode>(root)) {
+             const auto box = windowBox(*label);
+             if (label->getString().empty() || box.getMaxY() < claim.getMinY() || box.getMinY() > claim.getMaxY() ||
+                 box.getMinX() >= claim.getMinX())
+                 continue;
+             ++texts;
+             EXPECT_GE(claim.getMinX() - box.getMaxX(), 10)
+                 << label->getString() << " " << where(box) << " under " << where(claim);
+         }
+         EXPECT_GE(texts, 3);
+     }},
+    {"TheChatsGearCellsShowWholeInTheirList", "chat_insert_gear",
+     [](engine::Node& root) {
+         int cells = 0;
+         for (auto* list : nodesOf<CCXList>(root)) {
+             const auto area = windowBox(*list);
+             for (int i = 0; i < list->size(); ++i) {
+                 auto* cell = dynamic_cast<items::XBagItem*>(list->getItem(i));
+                 if (!cell) continue;
+                 ++cells;
+                 forEachNode(*cell, [&](engine::Node& node) {
+                     if (!isShown(node) || !dynamic_cast<engine::Sprite*>(&node)) return;
+                     EXPECT_TRUE(within(windowBox(node), area)) << where(windowBox(node)) << " past " << where(area);
+                 });
+             }
+         }
+         EXPECT_GE(cells, 6) << "the sample bag holds gear";
+     }},
+    {"TheInviteTabsKeepOffTheCloseButton", "phone_invite_rewards",
+     [](engine::Node& root) {
+         const auto closes = findNodes(root, {.picture = "data/commonui/close1.png"});
+         ASSERT_EQ(closes.size(), 1u);
+         const auto close = windowBox(*closes[0]);
+         const auto tabs = nodesOf<XTabButton>(root);
+         ASSERT_EQ(tabs.size(), 4u);
+         // Two pictures that touch read as one lying under the other.
+         for (const auto* tab : tabs)
+             EXPECT_GE(close.getMinX() - windowBox(*tab).getMaxX(), 8) << where(windowBox(*tab)) << " " << where(close);
+     }},
+    {"TheOwnNamePlateKeepsOffTheHudsTopIcons", "hud_village", ownPlateKeepsOffTheTopIcons},
+    {"TheOwnNamePlateKeepsOffTheHudsTopIconsAtTheMapsTopEdge", "hud_village_north_edge", ownPlateKeepsOffTheTopIcons},
 };
 
 class GalleryLayout : public ::testing::TestWithParam<LayoutCase> {};

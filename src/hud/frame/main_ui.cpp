@@ -86,6 +86,7 @@ constexpr TextId kStallLocked{11000557};
 constexpr TextId kNoHookInStall{11000229};
 /// The auto-battle aura's width over the sword button's.
 constexpr float kHookAuraScale = 1.5f;
+constexpr float kTopIconsBand = 110;
 
 constexpr const char* kPushModeEvent = "event_push_mode";
 constexpr const char* kHudScript = "script/mainui/mainui.lua";
@@ -205,6 +206,7 @@ XMainUI::~XMainUI() {
         XTimerTips::Instance()->DeAttachScene();
         if (XMarqueeTips::instance != nullptr) XMarqueeTips::instance->DeAttachScene();
         XGetGoodsEffectLayer::Instance()->DeAttachScene();
+        XWorld::Instance()->camera().setTopInset(0);
     }
     _ports.reset();
     if (auto* parent = getParent()) parent->removeChildByTag(kMarqueeTag);
@@ -240,6 +242,9 @@ bool XMainUI::init() {
         root->removeFromParent();
         addChild(root);
     }
+    // The role head and the top icons take the top 110 points: at the map's top edge the view stops that far beyond
+    // it, or the own role's name plate would lie among the icons.
+    XWorld::Instance()->camera().setTopInset(static_cast<int>(kTopIconsBand * s));
     if (auto* pad = DPad::Instance()->root()) {
         pad->removeFromParent();
         addChild(pad);

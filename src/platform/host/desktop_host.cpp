@@ -24,9 +24,9 @@ namespace {
 
 const std::vector<Contact>& sampleContacts() {
     static const std::vector<Contact> contacts = {
-        {"张伟", "13800138001"},
-        {"李娜", "13800138002"},
-        {"王芳", "13900139003"},
+        {"Rowan Vale", "13800138001"},
+        {"Ilsa Thorn", "13800138002"},
+        {"Bram Ashford", "13900139003"},
         {"Mara Holt", "15500155004"},
     };
     return contacts;

@@ -21,7 +21,7 @@ XPoint2D XCamera::fixPosition(XPoint2D p) const {
     XPoint2D f{static_cast<int>(static_cast<float>(p.x) * _userScale),
                static_cast<int>(static_cast<float>(p.y) * _userScale)};
     if (f.x < hw) f.x = hw;
-    if (f.y < hh) f.y = hh;
+    if (f.y < hh - _topInset) f.y = hh - _topInset;
     // On a map smaller than the screen the upper limits win.
     const int maxX = static_cast<int>(static_cast<float>(_mapWidth) * _userScale - static_cast<float>(hw));
     const int maxY = static_cast<int>(static_cast<float>(_mapHeight) * _userScale - static_cast<float>(hh));

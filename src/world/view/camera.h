@@ -23,6 +23,9 @@ public:
     /// The player's zoom of the scene; map points are multiplied by it.
     void setUserScale(float scale) { _userScale = scale; }
     float userScale() const { return _userScale; }
+    /// Screen points along the top that the HUD covers: at the map's top edge the view stops that much beyond it, so
+    /// that the own role and its name plate show below the HUD's top icons. 0 stops it at the edge.
+    void setTopInset(int points) { _topInset = points; }
     /// Draws the shake offsets; lrand48 unless a test sets another source of values in 0 .. 2^31 - 1.
     void setRandom(std::function<long()> random) { _random = std::move(random); }
 
@@ -58,5 +61,6 @@ private:
     int _screenWidth = 960;
     int _screenHeight = 640;
     float _userScale = 1.0f;
+    int _topInset = 0;
     std::function<long()> _random;
 };

@@ -2,8 +2,12 @@
 // play with another player as its target, a dungeon alarm with the fight-start count, the battle-power counter, and
 // the three revive panels.
 
+#include <algorithm>
+
 #include "app/core/app_config.h"
+#include "app/shell/game_application.h"
 #include "data/game_config.h"
+#include "data/map_trap_tables.h"
 #include "features/character/role_cache.h"
 #include "features/social/team/team_cache.h"
 #include "gallery/gallery.h"
@@ -13,9 +17,13 @@
 #include "hud/frame/relive_open.h"
 #include "hud/frame/top_layer.h"
 #include "hud/widgets/shortcut_bar.h"
+#include "platform/engine/director.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
 #include "protocol/messages/team_ranking/m_team_invite_toc.h"
+#include "world/core/world.h"
+#include "world/units/object_manager.h"
 
 namespace {
 
@@ -40,6 +48,42 @@ void sampleTeam() {
         members[static_cast<std::size_t>(i)].m_role_id = 10 + i;
         members[static_cast<std::size_t>(i)].m_category = i + 1;
     }
+}
+
+/// Mossbrook entered as the map-entry reply enters it: the map, its NPCs and the own role on a tile.
+void enterVillage(int x, int y) {
+    constexpr int kVillage = 10101;
+    auto* world = XWorld::Instance();
+    world->_mapId = kVillage;
+    world->_mapType = data::XMapXml::Instance()->getMapData(kVillage)->type;
+    std::vector<proto::p_active_jump_point> jumps;
+    world->loadMapByID(kVillage, jumps);
+    world->_mapReady = true;
+    boost::intrusive_ptr<proto::m_map_enter_toc> message(new proto::m_map_enter_toc);
+    const auto& role = XRoleCache::Instance()->_role;
+    auto& own = message->m_role;
+    own.m_role_id = role.m_base.m_role_id;
+    own.m_role_name = role.m_base.m_role_name;
+    own.m_faction_id = role.m_base.m_faction_id;
+    own.m_level = role.m_attr.m_level;
+    own.m_hp = role.m_base.m_hp;
+    own.m_max_hp = role.m_base.m_max_hp;
+    own.m_move_speed = 352;
+    own.m_skin.m_category = role.m_attr.m_category;
+    own.m_pos.m_tx = x;
+    own.m_pos.m_ty = y;
+    own.m_pos.m_dir = 4;
+    // The scene's scale of a launch in this window with the settings of a new player, as the map entry applies it.
+    const auto frame = engine::Director::getInstance()->getFrameSize();
+    const auto metrics = GameApplication::metricsFor(frame.width, frame.height);
+    const float percent = static_cast<float>(data::XGameConfigXml::Instance()->device.scale_pct);
+    const float scale = std::max(metrics.sceneScale * percent / 100, metrics.sceneScaleMinLimit);
+    world->camera().setUserScale(scale);
+    world->setSceneScale(scale);
+    auto* units = ObjectManager::Instance();
+    units->setMapEnterMessage(message);
+    units->createMyCharacter();
+    units->createNpcs();
 }
 
 void relive(int kind, int killerKind, const char* killer) {
@@ -89,6 +133,21 @@ void relive(int kind, int killerKind, const char* killer) {
         },
     .settleFrames = 30,
 });
+
+/// The HUD in play over Mossbrook, the own role on a tile of it.
+bool villageScreen(const char* name, int x, int y) {
+    return registerScreen({.name = name,
+                           .build =
+                               [x, y](Driver&, engine::Scene& scene) {
+                                   playingHud(scene);
+                                   enterVillage(x, y);
+                               },
+                           .settleFrames = 104});
+}
+
+// On the birth tile, and on the village's northmost row, where the view stops at the map's top edge.
+[[maybe_unused]] const bool village = villageScreen("hud_village", 18, 11);
+[[maybe_unused]] const bool villageNorth = villageScreen("hud_village_north_edge", 6, 1);
 
 [[maybe_unused]] const bool alarm = registerScreen({
     .name = "hud_dungeon_alarm",

@@ -80,7 +80,8 @@ TEST_F(DesktopHostTest, AnswersTheQueriesOfTheGame) {
     EXPECT_EQ(call("AppActivity", "jniIsPad", "()Z"), JavaValue(false));
 
     EXPECT_EQ(call("SMSUtil", "jniGetContactsCount", "()I"), JavaValue(4));
-    EXPECT_EQ(call("SMSUtil", "jniGetContactsName", "(I)Ljava/lang/String;", {0}), JavaValue(std::string("张伟")));
+    EXPECT_EQ(call("SMSUtil", "jniGetContactsName", "(I)Ljava/lang/String;", {0}),
+              JavaValue(std::string("Rowan Vale")));
     EXPECT_EQ(call("SMSUtil", "jniGetContactsNumber", "(I)Ljava/lang/String;", {3}),
               JavaValue(std::string("15500155004")));
     for (int outside : {-1, 4}) {

@@ -34,6 +34,17 @@ TEST_F(CameraTest, TheViewStopsAtTheMapEdges) {
     EXPECT_EQ(camera.focus(), (XPoint2D{1500, 1000}));
 }
 
+TEST_F(CameraTest, AtTheTopEdgeTheViewStopsBeyondItByTheHudsInset) {
+    camera.setTopInset(110);
+    camera.setCameraPosition({1500, 10});
+    EXPECT_EQ(camera.focus(), (XPoint2D{1500, 210}));
+    // Only the top edge: the others, and points inside the map, are as before.
+    camera.setCameraPosition({10, 1990});
+    EXPECT_EQ(camera.focus(), (XPoint2D{480, 1680}));
+    camera.setCameraPosition({1500, 1000});
+    EXPECT_EQ(camera.focus(), (XPoint2D{1500, 1000}));
+}
+
 TEST_F(CameraTest, ZoomScalesTheFocusAndOnASmallMapTheUpperLimitsWin) {
     camera.setUserScale(2.0f);
     camera.setCameraPosition({1000, 600});

@@ -32,8 +32,9 @@ bool XFYZQResultLayer::init() {
     addBackground("data/commonui/screenfull.png");
     addMaskLayer(kMaskColor);
     addButton({"data/dungeon/exit1.png", "data/dungeon/exit2.png"}, {390, 15}, &XFYZQResultLayer::onButtonClose);
-    addPicture("data/dungeon/fyzq/attr_di.png", {154, 125});
+    // The light turns behind the board: its rays reach down over the board's first row.
     _light = addPicture("data/dungeon/fyzq/roll.png", centre(480, 505));
+    addPicture("data/dungeon/fyzq/attr_di.png", {154, 125});
     _result = addPicture("data/dungeon/fyzq/success.png", centre(480, 505));
     _boss = addPicture("data/dungeon/fyzq/successboss1.png", centre(180, 370));
     const XLabelStyle caption{.size = 24};

@@ -50,6 +50,10 @@ constexpr int kMaidStronghold = 1;
 constexpr int kSilverItem = 91000001;
 constexpr float kFrame = 0.13f;
 constexpr float kArrowScale = 0.6f;
+// The prize text runs from x 585 towards the claim button at x 720 and ends 12 points short of it: closer, it reads
+// as running under the button.
+constexpr float kPrizeSize = 22;
+constexpr float kPrizeRoom = 123;
 
 std::string frameName(const std::string& name) {
     return "data_uiframe_dungeon_" + name + ".png";
@@ -58,6 +62,13 @@ std::string frameName(const std::string& name) {
 engine::Sprite* frameSprite(const std::string& frame) {
     auto* sprite = XSprite::createWithSpriteFrameName(frame);
     return sprite != nullptr ? sprite : XSprite::create();
+}
+
+/// The prize line: a longer text is set smaller rather than run under the claim button.
+void showPrize(XTextNode& label, const std::string& text) {
+    label.setFontSize(kPrizeSize);
+    label.setString(text);
+    label.shrinkToWidth(kPrizeRoom, 14);
 }
 
 engine::Action* forever(const std::string& animation, float delay) {
@@ -219,7 +230,7 @@ bool XJHLL::init() {
     addChild(prize, 5);
     // Its right edge against the amount's start, so that the coin does not cover the amount's first letter.
     addPicture("data/commonui/silver.png", XPlace({583, 485}, {1, 0}));
-    _silver = addLabel(std::string{}, {585, 485}, {.size = 22});
+    _silver = addLabel(std::string{}, {585, 485}, {.size = kPrizeSize});
     _taken = frameSprite("data_uiframe_dungeon_ylq.png");
     _taken->setAnchorPoint({0, 0});
     _taken->setPosition({720, 455});
@@ -361,7 +372,7 @@ void XJHLL::layoutChapterReward(const data::XDungeonChapterData& chapter) {
         _taken->setVisible(false);
         _reward->setVisible(false);
         _blocked->setVisible(true);
-        _silver->setString(items::itemsHost().formatSilver(silver));
+        showPrize(*_silver, items::itemsHost().formatSilver(silver));
         return;
     }
     _taken->setVisible(false);
@@ -369,11 +380,11 @@ void XJHLL::layoutChapterReward(const data::XDungeonChapterData& chapter) {
     _reward->setVisible(true);
     if (!chapter.isHardOpen(1)) {
         _reward->setEnable(false);
-        _silver->setString(textOf(kNotPassed));
+        showPrize(*_silver, textOf(kNotPassed));
         return;
     }
     _reward->setEnable(true);
-    _silver->setString(items::itemsHost().formatSilver(silver));
+    showPrize(*_silver, items::itemsHost().formatSilver(silver));
     const auto* progress = XFBData::Instance()->progress();
     if (progress != nullptr && contains(progress->m_got_chapter_reward_ids, chapter.chapter)) {
         _reward->setEnable(false);

@@ -38,6 +38,9 @@ constexpr TextId kResetOffer{11000055};
 constexpr int kCells = 6;
 constexpr int kFightMailPage = 3;
 constexpr float kAmountSize = 30;
+// The token dialog's name plate, from x 270, and the name's size on it.
+constexpr float kPlateWidth = 170;
+constexpr float kNameSize = 26;
 /// From the silver amount's start to the experience icon.
 constexpr float kSilverRoom = 220;
 
@@ -237,9 +240,9 @@ bool XJHLLShaoDangTips::init() {
     // The shared name plate is stretched over the name's line.
     if (auto* plate = addPicture("data/commonui/namebg.png", {270, 182})) {
         const engine::Size size = plate->getContentSize();
-        if (size.width > 0 && size.height > 0) plate->setScale(170 / size.width, 34 / size.height);
+        if (size.width > 0 && size.height > 0) plate->setScale(kPlateWidth / size.width, 34 / size.height);
     }
-    _name = addLabel(std::string{}, {285, 185}, {.size = 26});
+    _name = addLabel(std::string{}, {285, 185}, {.size = kNameSize});
     _cost = addLabel(std::string{}, {285, 130}, {.size = 24});
     _check = XCheckBox::create();
     _check->setup(engine::Vec2{50, 90}, "data/setting/check1.png", "data/setting/check2.png", "");
@@ -264,7 +267,10 @@ void XJHLLShaoDangTips::setItem(int dungeonId, bool guaranteed) {
     _token.m_amount = _owned;
     if (item != nullptr) {
         _token.m_quality = item->quality;
+        // A long name is set smaller to stay on its plate, clear of the plate's rounded end.
+        _name->setFontSize(kNameSize);
         _name->setString(item->name);
+        _name->shrinkToWidth(270 + kPlateWidth - 285 - 10, 16);
     }
     _cell->setGoodsData(_token, items::kCellAmount);
     _cost->setString(formatText("%s%d", textOf(kCost), 1));

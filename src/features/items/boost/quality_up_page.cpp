@@ -108,7 +108,10 @@ bool XEquipBoostQualityUpPage::init() {
         addChild(_slotCells[i], 2);
         _slotLabels[i] = addLabel("", centre(kSlotX[i], 113), {.size = 20, .anchor = {0.5f, 0.5f}});
     }
-    addPicture("data/commonui/di3.png", {375, 44});
+    // The cost box ends left of the Raise button, as on the level-up page: 260 points wide.
+    constexpr float kCostBoxWidth = 260;
+    auto* costBox = addPicture("data/commonui/di3.png", {375, 44});
+    costBox->setScaleX(kCostBoxWidth / costBox->getContentSize().width);
     addLabel(kSilverCaption, {390, 50}, {.size = 22});
     addPicture("data/commonui/silver.png", {440, 47});
     _cost = addLabel("0", {480, 50}, {.size = 22});

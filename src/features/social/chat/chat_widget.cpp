@@ -64,7 +64,9 @@ int missionKindText(int type, int group) {
 
 /// A cell of an item page that sends its goods to be linked and closes the insert panel.
 engine::Node* goodsCell(const proto::p_goods& goods, bool worn) {
-    auto* cell = items::XBagItem::create(80, 100);
+    // A whole item cell drawn at three quarters is 75 points square, inside the list's 80 x 100 slot; a cell laid out
+    // 80 wide kept the 100-point frame, whose left edge the list cut off.
+    auto* cell = items::XBagItem::create(100, 100);
     cell->setGoodsData(goods, worn ? items::kCellWorn : items::kCellAmount);
     cell->setScale(0.75f);
     const int id = goods.m_id;

@@ -12,6 +12,7 @@ namespace phone {
 namespace {
 
 constexpr engine::Vec2 kBadgeAt{102, 10};
+constexpr float kTabScale = 112.0f / 120;
 
 template <class T>
 XLayer* makePage() {
@@ -32,6 +33,8 @@ bool XFriendPush::init() {
                      {"data/activity/friendpush/invitedreward1.png", "data/activity/friendpush/invitedreward2.png"},
                      {"data/activity/friendpush/receivedreward1.png", "data/activity/friendpush/receivedreward2.png"}},
                     {10, 510}, {146, 0}, [this](int index) { setChild(index + 1); });
+    // The row of tabs 146 apart would end against the hub's close button: each tab is drawn 112 points wide.
+    for (int i = 0; i < _tabs->count(); ++i) _tabs->tab(i)->setScale(kTabScale);
     for (int i = 1; i < 4; ++i) _tabs->tab(i)->bindTips("data/commonui/info.png", kBadgeAt);
     showBadges();
     setChild(kPageInvite);
