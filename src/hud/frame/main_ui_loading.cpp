@@ -48,7 +48,6 @@
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/director.h"
-#include "platform/engine/files/file_utils.h"
 #include "platform/engine/label.h"
 #include "platform/engine/progress_timer.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_panel_toc.h"
@@ -76,6 +75,7 @@
 #include "ui/ui_environment.h"
 #include "world/core/world.h"
 #include "world/links/command_link.h"
+#include "world/units/npc.h"
 
 namespace {
 
@@ -93,16 +93,6 @@ void load() {
 template <class... Tables>
 void loadAll() {
     (load<Tables>(), ...);
-}
-
-void loadNpcSheets() {
-    auto* files = engine::FileUtils::Instance();
-    for (int n = 0;; ++n) {
-        const std::string plist = "plist/npc/npc_" + std::to_string(n) + ".plist";
-        if (!files->isFileExist(plist)) return;
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            plist, "plist/npc/npc_" + std::to_string(n) + ".pvr.ccz");
-    }
 }
 
 /// Seconds since midnight of "HH:MM:SS"; -1 for an empty or broken time.
@@ -174,7 +164,7 @@ void XMainUI::onLoadingGame(int step) {
     using namespace data;
     switch (step) {
         case 2:
-            if (first) loadNpcSheets();
+            if (first) XNpc::loadSheets();
             break;
         case 4:
             if (first) {

@@ -5,6 +5,7 @@
 #include "data/npc_tables.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
+#include "platform/engine/files/file_utils.h"
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/sprite_frame.h"
@@ -52,6 +53,15 @@ XNpc::XNpc() {
 }
 
 XNpc::~XNpc() = default;
+
+void XNpc::loadSheets() {
+    auto* files = engine::FileUtils::Instance();
+    for (int n = 0;; ++n) {
+        const std::string stem = "plist/npc/npc_" + std::to_string(n);
+        if (!files->isFileExist(stem + ".plist")) return;
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(stem + ".plist", stem + ".pvr.ccz");
+    }
+}
 
 void XNpc::reset(int npcId, int tileX, int tileY) {
     const auto* base = data::XNpcXml::Instance()->getNpcBase(npcId);

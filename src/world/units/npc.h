@@ -19,6 +19,10 @@ public:
     XNpc();
     ~XNpc() override;
 
+    /// The NPCs' sheets "plist/npc/npc_<n>.plist" with their textures, from 0 up to the first missing: loaded at
+    /// the game's first loading, and kept.
+    static void loadSheets();
+
     void reset(int npcId, int tileX, int tileY);
     bool canBeAttack() override { return false; }
     void showSelect(bool on) override;

@@ -23,6 +23,7 @@
 #include "protocol/messages/map_fight/m_map_enter_toc.h"
 #include "protocol/messages/team_ranking/m_team_invite_toc.h"
 #include "world/core/world.h"
+#include "world/units/npc.h"
 #include "world/units/object_manager.h"
 
 namespace {
@@ -83,6 +84,7 @@ void enterVillage(int x, int y) {
     auto* units = ObjectManager::Instance();
     units->setMapEnterMessage(message);
     units->createMyCharacter();
+    XNpc::loadSheets();  // as the game's first loading does
     units->createNpcs();
 }
 
