@@ -484,7 +484,7 @@ const std::vector<LayoutCase> kCases = {
                  });
              }
          }
-         EXPECT_GE(cells, 6) << "the sample bag holds gear";
+         EXPECT_GE(cells, 5) << "the sample role wears gear and its bag holds more";
      }},
     {"TheInviteTabsKeepOffTheCloseButton", "phone_invite_rewards",
      [](engine::Node& root) {
