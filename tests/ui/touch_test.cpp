@@ -181,37 +181,30 @@ TEST_F(ControlTest, AMenuThatClosesOnAnyTapOutlivesTheQuickTapsOfTheClickThatOpe
         menu->show();
     });
     frame();
-    setCurrentTimeMillis(1'000'000'100);
-    tap({250, 225});
-    frame();
+    // A tap at a time of the wall clock (milliseconds past 1'000'000'000), and the frame after it.
+    const auto tapAt = [&](std::int64_t millis, engine::Vec2 at) {
+        setCurrentTimeMillis(1'000'000'000 + millis);
+        tap(at);
+        frame();
+    };
+    tapAt(100, {250, 225});
     ASSERT_TRUE(menuOpen());
     // The second and third taps of a triple tap, on the entry and beside it: neither presses nor closes.
-    setCurrentTimeMillis(1'000'000'300);
-    tap({250, 195});
-    setCurrentTimeMillis(1'000'000'500);
-    tap({250, 230});
-    frame();
+    tapAt(300, {250, 195});
+    tapAt(500, {250, 230});
     EXPECT_TRUE(menuOpen());
     EXPECT_EQ(actions, 0);
     EXPECT_EQ(opened, 1);
     // A tap of its own beside the entry, on the button behind the menu, closes the menu; a quick one after it
     // doesn't open it again.
-    setCurrentTimeMillis(1'000'001'000);
-    tap({250, 230});
-    frame();
+    tapAt(1000, {250, 230});
     EXPECT_FALSE(menuOpen());
-    setCurrentTimeMillis(1'000'001'200);
-    tap({250, 230});
-    frame();
+    tapAt(1200, {250, 230});
     EXPECT_FALSE(menuOpen());
     EXPECT_EQ(opened, 1);
     // Opened again, a tap of its own on the entry runs it.
-    setCurrentTimeMillis(1'000'003'000);
-    tap({250, 225});
-    frame();
-    setCurrentTimeMillis(1'000'003'500);
-    tap({250, 195});
-    frame();
+    tapAt(3000, {250, 225});
+    tapAt(3500, {250, 195});
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(actions, 1);
     EXPECT_FALSE(menuOpen());
