@@ -15,27 +15,6 @@ bool movedTooFar(engine::Vec2 a, engine::Vec2 b) {
     return std::fabs(a.x - b.x) > 20 || std::fabs(a.y - b.y) > 20;
 }
 
-/// Where and when (milliseconds of the wall clock) the last click of any button ended, and which button it was (only
-/// compared, never followed).
-struct LastClick {
-    bool known = false;
-    std::int64_t millis = 0;
-    engine::Vec2 place;
-    const XButton* button = nullptr;
-};
-LastClick g_lastClick;
-
-bool isSecondTap(const XButton& button, engine::Vec2 place) {
-    if (!g_lastClick.known) return false;
-    // A button without a click guard takes every tap of its own, as fast as they come (a stepper's plus).
-    if (g_lastClick.button == &button && button._clickInterval <= 0) return false;
-    const std::int64_t since = CurrentTimeMillis() - g_lastClick.millis;
-    // A clock set back is no double tap.
-    return since >= 0 && since < XButton::kDoubleTapMillis &&
-           std::fabs(place.x - g_lastClick.place.x) <= XButton::kDoubleTapReach &&
-           std::fabs(place.y - g_lastClick.place.y) <= XButton::kDoubleTapReach;
-}
-
 }  // namespace
 
 XButton* XButton::create() {
@@ -208,16 +187,14 @@ bool XButton::acceptsTouch(engine::Touch* touch, bool clip) {
 }
 
 void XButton::forgetLastClick() {
-    g_lastClick = {};
+    XTapGuard::forget();
 }
 
 bool XButton::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!acceptsTouch(touch, true)) return false;
-    // Only the tap right after a click can be its second. A second one is taken, so that nothing behind the button
-    // gets it either.
-    _secondTap = isSecondTap(*this, touch->getLocation());
-    forgetLastClick();
-    if (_secondTap) return true;
+    // A quick tap after a click on its spot is taken, so that nothing behind the button gets it either. A button
+    // without a click guard takes every tap of its own, as fast as they come (a stepper's plus).
+    if (_tapGuard.began(touch->getLocation(), this, _clickInterval <= 0)) return true;
     _began = touch->getLocation();
     setState(XButtonState::Pressed);
     return true;
@@ -225,10 +202,7 @@ bool XButton::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void XButton::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
     engine::Ptr<XButton> hold(this);  // the callback may close the screen that holds this button
-    if (_secondTap) {
-        _secondTap = false;
-        return;
-    }
+    if (_tapGuard.ended(touch->getLocation())) return;
     setState(XButtonState::Normal);
     const std::int64_t now = nowSeconds();
     if (now - _lastClick < _clickInterval) return;
@@ -237,7 +211,7 @@ void XButton::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
         _began = {-1, -1};
         return;
     }
-    g_lastClick = {true, CurrentTimeMillis(), touch->getLocation(), this};
+    XTapGuard::clicked(touch->getLocation(), this);
     if (_callback) _callback(this);
     XSoundManager::playEffect(kClickSound, false);
 }
@@ -309,7 +283,7 @@ bool XRunButton::init() {
 
 bool XRunButton::ccxTouchBegan(engine::Touch* touch, engine::Event* event) {
     if (!XButton::ccxTouchBegan(touch, event)) return false;
-    if (_secondTap) return true;
+    if (_tapGuard.dropping()) return true;
     _held = true;
     schedule(
         [this](float) {

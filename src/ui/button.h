@@ -7,16 +7,15 @@
 #include "platform/engine/action.h"
 #include "platform/engine/sprite.h"
 #include "ui/control.h"
+#include "ui/tap_guard.h"
 #include "ui/text_node.h"
 
 // The push button of every screen (three state pictures, a caption, a click callback, a filter, a guard against
 // double clicks in whole seconds, a blinking marker, a click sound), its variants, and the check box.
 //
-// Every button also lets the second tap of a double tap go by: a tap that begins at the spot of the last click,
-// shortly after it, is taken and dropped, whichever button now lies there (only a button without a click guard takes
-// quick taps of its own, as a stepper's plus must). A click often opens a screen, shows a reply or moves on to the
-// next step with another button on the same spot (a close button over the icon that opened its screen, Create where
-// Leave was, the next mission's button where the last one was handed in), and a double tap must not press that one.
+// Every button also lets the quick taps that follow a click on its spot go by (ui/tap_guard.h), whichever button now
+// lies there (only a button without a click guard takes quick taps of its own, as a stepper's plus must): Create where
+// Leave was, the next mission's button where the last one was handed in, is not pressed by a double tap.
 
 enum class XButtonState : int { Normal = 0, Pressed = 1, Disabled = 2 };
 enum class XTextureResType : int { Image = 0, Frame = 1 };
@@ -64,8 +63,8 @@ public:
     void ccxTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     /// How long after a click, and how near its spot, a tap that begins is taken for the second of a double tap.
-    static constexpr std::int64_t kDoubleTapMillis = 300;
-    static constexpr float kDoubleTapReach = 40;
+    static constexpr std::int64_t kDoubleTapMillis = XTapGuard::kMillis;
+    static constexpr float kDoubleTapReach = XTapGuard::kReach;
     /// Forgets the last click, so that the next tap is nobody's second (a tap on a tab, a new scene of a test).
     static void forgetLastClick();
 
@@ -89,8 +88,8 @@ protected:
     engine::Sprite* _underline = nullptr;
     std::int64_t _lastClick = 0;
     engine::Sprite* _tips = nullptr;
-    /// The touch in hand is the second of a double tap: it ends without a click.
-    bool _secondTap = false;
+    /// Drops the quick taps after a click: such a touch ends without a click.
+    XTapGuard _tapGuard;
 };
 
 /// The centre of a dot on a button of that size: on its top edge, a little in from its right one, so the dot sits

@@ -16,6 +16,7 @@ bool XDropDownButton::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!(isVisible() && isAncestorsVisible(this) && _enabled && local.x >= 0 && local.y >= 0 && local.x <= s.width &&
           local.y <= s.height && isClippingParentContainsPoint(p) && (!_touchFilter || _touchFilter(this))))
         return false;
+    if (_tapGuard.began(p, this)) return true;
     _began = p;
     setState(XButtonState::Pressed);
     return true;
@@ -43,10 +44,7 @@ float XDropDownMenu::getMenuButtonHeight() const {
     return _entries.empty() ? 0 : static_cast<float>(_entries.size()) * _entries.front()->getContentSize().height;
 }
 
-bool XDropDownMenu::ccxTouchBegan(engine::Touch*, engine::Event*) {
+bool XDropDownMenu::ccxTouchBegan(engine::Touch* touch, engine::Event* event) {
+    XPanel::ccxTouchBegan(touch, event);  // the panel's own touch, outside its frame too
     return isVisible();
-}
-
-void XDropDownMenu::ccxTouchEnded(engine::Touch*, engine::Event*) {
-    if (_touchClose) close();
 }

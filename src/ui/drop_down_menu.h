@@ -26,7 +26,6 @@ public:
     float getMenuButtonHeight() const;
 
     bool ccxTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void ccxTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
 private:
     std::vector<engine::Ptr<XDropDownButton>> _entries;

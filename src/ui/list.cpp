@@ -66,6 +66,7 @@ bool XListItem::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!isVisible() || !isAncestorsVisible(this)) return false;
     _moveSum = {0, 0};
     if (!isPointInContentArea(touch->getLocation())) return false;
+    if (_tapGuard.began(touch->getLocation(), this)) return true;
     setState(1);
     return true;
 }
@@ -77,7 +78,11 @@ void XListItem::ccxTouchMoved(engine::Touch* touch, engine::Event*) {
 
 void XListItem::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
     engine::Ptr<XListItem> hold(this);  // the listener may empty the list that holds this row
-    if (isPointInContentArea(touch->getLocation()) && _state == 1) notifyListener();
+    if (_tapGuard.ended(touch->getLocation())) return;
+    if (isPointInContentArea(touch->getLocation()) && _state == 1) {
+        XTapGuard::clicked(touch->getLocation(), this);
+        notifyListener();
+    }
     setState(0);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/button.h"
 #include "ui/clip_node.h"
 #include "ui/control.h"
+#include "ui/tap_guard.h"
 
 // The scrolling list and grid of nearly every screen: rows wrap ordinary nodes, lie in a grid inside a clipped
 // container and can be dragged; a release snaps the content back into range and a flick glides it on. A tap on a
@@ -48,6 +49,7 @@ private:
     int _state = 0;
     int _index = 0;
     engine::Vec2 _moveSum;
+    XTapGuard _tapGuard;
 };
 
 class XListScrollBar : public XControl {

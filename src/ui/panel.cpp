@@ -43,8 +43,20 @@ void XPanel::conflict(ConflictWin kind) {
     LayerManager::Instance()->closeConflictWin(kind);
 }
 
-void XPanel::ccxTouchEnded(engine::Touch*, engine::Event*) {
-    if (_touchClose) close();
+bool XPanel::ccxTouchBegan(engine::Touch* touch, engine::Event* event) {
+    if (_touchClose) _closeTap.began(touch->getLocation(), this);
+    return XLayer::ccxTouchBegan(touch, event);
+}
+
+void XPanel::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (_closeTap.ended(touch->getLocation()) || !_touchClose) return;
+    closedByTap(touch->getLocation());
+}
+
+void XPanel::closedByTap(engine::Vec2 place) {
+    // What lies behind must not take the next quick tap on that spot either.
+    XTapGuard::clicked(place, this);
+    close();
 }
 
 void XPanel::addIcon(engine::Vec2 position, const std::string& file) {

@@ -4,6 +4,7 @@
 
 #include "ui/layer.h"
 #include "ui/panel_tag.h"
+#include "ui/tap_guard.h"
 
 // A screen or dialog on the dialog stack: opened with show, push or replace, closed with close, with the flags the
 // stack reads, a requested position in the 960 x 640 design area and the dressing builders (background, mask,
@@ -31,6 +32,8 @@ public:
     /// Rebuilds the content when the stack shows the page again.
     virtual void refresh() {}
 
+    /// A panel that closes on a touch anywhere (`_touchClose`) drops the quick taps after the click that opened it.
+    bool ccxTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void ccxTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     void addIcon(engine::Vec2 position, const std::string& file);
@@ -55,6 +58,13 @@ public:
     /// panel takes the keyboard from a field behind it when it opens.
     bool _keepsKeyboard = false;
     engine::Vec2 _showPos{0, 0};
+
+protected:
+    /// Closes the panel on a tap at the spot, which then counts as a click (ui/tap_guard.h).
+    void closedByTap(engine::Vec2 place);
+    /// The guard of a panel that closes on a touch beside or anywhere: a touch it drops neither closes the panel nor
+    /// presses what lies in it.
+    XTapGuard _closeTap;
 };
 
 /// The pictures of the close button of every panel.

@@ -333,6 +333,11 @@ void Driver::doubleTap(engine::Vec2 point) {
     quickTap(point);
 }
 
+void Driver::tripleTap(engine::Vec2 point) {
+    doubleTap(point);
+    quickTap(point);
+}
+
 void Driver::tapWindowPixel(engine::Vec2 pixel) {
     tap(director().convertToGL(pixel));
 }

@@ -100,6 +100,8 @@ public:
     void quickTap(engine::Vec2 point);
     /// Two taps on the point, the second at once.
     void doubleTap(engine::Vec2 point);
+    /// Three taps on the point, each at once after the last.
+    void tripleTap(engine::Vec2 point);
     /// Finger down at `from`, moves in `moves` even steps of a frame each to `to`, finger up.
     void drag(engine::Vec2 from, engine::Vec2 to, int moves = 8);
     /// Taps at a pixel of the window (y down), which the director turns into design coordinates as it does a click.

@@ -1,4 +1,6 @@
 #include "ui/animation_builders.h"
+#include "ui/drop_down_menu.h"
+#include "ui/list.h"
 #include "ui/notices.h"
 #include "ui/panel.h"
 #include "ui/rich_text.h"
@@ -126,6 +128,86 @@ TEST_F(ControlTest, TheSecondTapOfADoubleTapPressesNothingThatTheFirstPutOnItsSp
     setCurrentTimeMillis(1'000'005'100);
     tap({450, 225});
     EXPECT_EQ(others, 3);
+}
+
+TEST_F(ControlTest, AChainOfQuickTapsOnOneSpotCountsAsOne) {
+    auto* layer = XLayer::create();
+    scene->addChild(layer);
+    int clicks = 0, rows = 0, pluses = 0;
+    layer->addButton({"data/test/b1.png"}, {200, 200}, [&] { ++clicks; });
+    CCXList* list = layer->addList({500, 200, 300, 60}, {300, 60});
+    auto* row = engine::Node::create();
+    row->setContentSize({300, 60});
+    list->addItem(row);
+    list->setTarget([&](engine::Node*, int) { ++rows; });
+    XButton* plus = layer->addButton({"data/test/b1.png"}, {200, 400}, [&] { ++pluses; });
+    plus->_clickInterval = 0;  // a stepper's plus takes quick taps of its own
+    frame();
+    // Three taps 0.2 s apart on each: the third begins 0.4 s after the click, in the next wall-clock second.
+    std::int64_t at = 1'000'000'800;
+    for (const engine::Vec2 spot : {engine::Vec2{250, 225}, engine::Vec2{650, 230}, engine::Vec2{250, 425}}) {
+        for (int i = 0; i < 3; ++i, at += 200) {
+            setCurrentTimeMillis(at);
+            tap(spot);
+        }
+        at += 2000;
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(pluses, 3);
+    // Past the time of a double tap after the chain's last tap, a tap is one of its own.
+    setCurrentTimeMillis(at);
+    tap({250, 225});
+    tap({650, 230});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(rows, 2);
+}
+
+TEST_F(ControlTest, AMenuThatClosesOnAnyTapOutlivesTheQuickTapsOfTheClickThatOpenedIt) {
+    auto* layer = XLayer::create();
+    scene->addChild(layer);
+    int opened = 0, actions = 0;
+    const auto menuOpen = [] { return LayerManager::Instance()->getDialogByTag(XDropDownMenu::kTag) != nullptr; };
+    // The menu opens with its entry just under the spot of the button (200-300, 200-250) that opened it.
+    layer->addButton({"data/test/b1.png"}, {200, 200}, [&] {
+        ++opened;
+        auto* menu = XDropDownMenu::create();
+        auto* entry = XDropDownButton::create();
+        entry->setup(engine::Vec2{0, 0}, "data/test/row1.png", "", "");
+        entry->_callback = [&](engine::Node*) { return ++actions, true; };
+        menu->addMenuItem(entry);
+        menu->_showPos = {200, 150};
+        menu->_touchClose = true;
+        menu->show();
+    });
+    frame();
+    // A tap at a time of the wall clock (milliseconds past 1'000'000'000), and the frame after it.
+    const auto tapAt = [&](std::int64_t millis, engine::Vec2 at) {
+        setCurrentTimeMillis(1'000'000'000 + millis);
+        tap(at);
+        frame();
+    };
+    tapAt(100, {250, 225});
+    ASSERT_TRUE(menuOpen());
+    // The second and third taps of a triple tap, on the entry and beside it: neither presses nor closes.
+    tapAt(300, {250, 195});
+    tapAt(500, {250, 230});
+    EXPECT_TRUE(menuOpen());
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(opened, 1);
+    // A tap of its own beside the entry, on the button behind the menu, closes the menu; a quick one after it
+    // doesn't open it again.
+    tapAt(1000, {250, 230});
+    EXPECT_FALSE(menuOpen());
+    tapAt(1200, {250, 230});
+    EXPECT_FALSE(menuOpen());
+    EXPECT_EQ(opened, 1);
+    // Opened again, a tap of its own on the entry runs it.
+    tapAt(3000, {250, 225});
+    tapAt(3500, {250, 195});
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(actions, 1);
+    EXPECT_FALSE(menuOpen());
 }
 
 TEST_F(ControlTest, ButtonThatClosesItsScreenIsNotUsedAfterFree) {

@@ -577,18 +577,21 @@ bool XBagItem4::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     const auto size = getContentSize();
     if (local.x < 0 || local.y < _extra || local.x > size.width || local.y > size.height) return false;
     if (!isClippingParentContainsPoint(world)) return false;
+    if (_tapGuard.began(world, this)) return true;
     _start = world;
     if (_pressed) _pressed->setVisible(true);
     return true;
 }
 
 void XBagItem4::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (_pressed) _pressed->setVisible(false);
     const auto end = touch->getLocation();
+    if (_tapGuard.ended(end)) return;
+    if (_pressed) _pressed->setVisible(false);
     if (std::abs(end.x - _start.x) > kTapSlop || std::abs(end.y - _start.y) > kTapSlop) {
         _start = {-1, -1};
         return;
     }
+    XTapGuard::clicked(end, this);
     if (_callback) _callback(this);
 }
 

@@ -8,6 +8,7 @@
 #include "protocol/messages/shared_records/p_goods.h"
 #include "protocol/messages/shared_records/p_jinzhen_info.h"
 #include "ui/layer.h"
+#include "ui/tap_guard.h"
 
 namespace data {
 struct XItemData;
@@ -154,6 +155,7 @@ private:
     int _id = 0, _typeId = 0, _quality = 0, _subQuality = 0;
     float _extra = 0;
     engine::Vec2 _start{-1, -1};
+    XTapGuard _tapGuard;
     engine::Sprite* _frame = nullptr;
     engine::Sprite* _icon = nullptr;
     engine::Sprite* _star = nullptr;

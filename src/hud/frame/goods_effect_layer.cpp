@@ -151,8 +151,10 @@ void XGetGoodsEffectLayer::removeSelf() {
     _card = nullptr;
 }
 
-bool XGetGoodsEffectLayer::ccxTouchBegan(engine::Touch*, engine::Event*) {
+bool XGetGoodsEffectLayer::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     if (_card == nullptr) return false;
+    if (_tap.began(touch->getLocation(), this)) return true;
+    XTapGuard::clicked(touch->getLocation(), this);
     const float half = _card->getContentSize().width / 2;
     _card->runAction(
         engine::Sequence::create({engine::MoveTo::create(0.1f, {-half, 320}), engine::CallFunc::create([this] {

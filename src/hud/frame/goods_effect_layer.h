@@ -7,6 +7,7 @@
 #include "platform/engine/node.h"
 #include "platform/engine/sprite.h"
 #include "protocol/messages/shared_records/p_goods.h"
+#include "ui/tap_guard.h"
 
 // The fly-in of notable goods just gained: one card at a time over the game scene, each waiting for a tap. It
 // lives for the whole run and is hung on each game scene in turn.
@@ -34,6 +35,8 @@ private:
 
     std::deque<proto::p_goods> _queue;
     engine::Sprite* _card = nullptr;
+    /// A card that comes with the reply to a click is not sent off by the quick taps after that click.
+    XTapGuard _tap;
 };
 
 /// True when a goods of this quality and sub-quality flies in for an item with these thresholds; an item without

@@ -64,6 +64,9 @@ bool WorldTouchEvent::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
     // The HUD's plates, bars and trackers lie over the map without claiming touches of their own; a tap on one of
     // them stays on the HUD.
     if (worldHud().coversPoint(touch->getLocation())) return false;
+    // The ground under a button that went with its click takes the quick taps after it and drops them: the second
+    // tap of a double tap on the guide's Begin would walk away from the first mission's talk.
+    if (_tapGuard.began(touch->getLocation(), this, true)) return true;
     nav::closeHudAttributes();
     _moved = false;
     if (MyCharacter* own = ObjectManager::Instance()->getMyCharacter()) own->setFollow(false);
@@ -80,6 +83,7 @@ void WorldTouchEvent::ccxTouchMoved(engine::Touch* touch, engine::Event*) {
 void WorldTouchEvent::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
     if (touch->getId() != _touchId || worldHud().loadingProgress() < 100) return;
     _touchId = -1;
+    if (_tapGuard.ended(touch->getLocation())) return;
     if (ObjectManager::Instance()->getMyCharacter()) {
         if (_selectXSprite) {
             tapUnit(_selectXSprite);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/layer.h"
+#include "ui/tap_guard.h"
 
 class XGSprite;
 
@@ -29,4 +30,5 @@ private:
 
     int _touchId = -1;
     bool _moved = false;
+    XTapGuard _tapGuard;
 };

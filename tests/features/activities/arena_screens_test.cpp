@@ -568,6 +568,25 @@ TEST_F(ArenaScreens, TheArenaPageChallengesBuysOrWaitsAndAddsTheBoughtCount) {
     ASSERT_NE(top<XPanel>(81001), nullptr);  // place 51 earns nothing
 }
 
+TEST_F(ArenaScreens, ATripleTapOnAnOpponentsCardChallengesOnce) {
+    XHSLJPage* page = openArenaPage();
+    proto::m_jingji_info_toc info;
+    info.m_self.m_rank = 51;
+    info.m_self.m_left_times = 5;
+    proto::p_jingji_enemy enemy;
+    enemy.m_role_id = 44;
+    enemy.m_rank = 3;
+    info.m_enemies = {enemy};
+    dispatch(info);
+    ASSERT_EQ(page->list()->size(), 1);
+    const engine::Vec2 card = mirewood_test::Driver::centreOf(*page->list()->getItem(0));
+    driver.tripleTap(card);
+    EXPECT_EQ(services.count("m_jingji_fight_tos"), 1);
+    // A later tap of its own challenges again.
+    driver.tap(card);
+    EXPECT_EQ(services.count("m_jingji_fight_tos"), 2);
+}
+
 TEST_F(ArenaScreens, TheArenaPageTakesTheServersExtremeNumbers) {
     constexpr int kMax = std::numeric_limits<int>::max();
     constexpr int kMin = std::numeric_limits<int>::min();

@@ -171,6 +171,25 @@ TEST_F(FamilyScreensTest, OneKeyApplySkipsOtherCountriesAndFamiliesAppliedTo) {
     EXPECT_TRUE(services.sent.empty());
 }
 
+TEST_F(FamilyScreensTest, ApplyAndTheTalkWithTheHeadWaitForAFamilyToChoose) {
+    XFamilyListLayer* list = nullptr;
+    build([&] {
+        list = XFamilyListLayer::create();
+        list->push();
+    });
+    XRoleCache::Instance()->_role.m_base.m_family_id = 0;
+    const auto live = [&] { return std::pair{list->applyButton()->isEnabled(), list->chatButton()->isEnabled()}; };
+    EXPECT_EQ(live(), std::pair(false, false)) << "before the list comes";
+    proto::m_family_list_toc families;
+    deliver(families);
+    EXPECT_EQ(live(), std::pair(false, false)) << "with no family founded yet";
+    families.m_families = family_sample::sampleFamilies();
+    deliver(families);
+    EXPECT_TRUE(live().second) << "with the first family chosen";
+    deliver(proto::m_family_list_toc{});
+    EXPECT_EQ(live(), std::pair(false, false));
+}
+
 TEST_F(FamilyScreensTest, TheOpenListGivesWayToTheHubOnceAnApplicationMakesTheRoleAMember) {
     XFamilyListLayer* list = nullptr;
     build(

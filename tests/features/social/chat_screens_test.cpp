@@ -6,9 +6,11 @@
 
 #include "data/maid_tables.h"
 #include "data/mission_tables.h"
+#include "data/social_tables.h"
 #include "features/character/role_cache.h"
 #include "features/items/sample_bag.h"
 #include "features/missions/mission_cache.h"
+#include "features/social/chat/big_face.h"
 #include "features/social/chat/chat_manager.h"
 #include "features/social/chat/chat_panel.h"
 #include "features/social/chat/chat_widget.h"
@@ -131,6 +133,46 @@ TEST_F(ChatScreensTest, TheMissionPageListsTheMissionsUnderWayAndACellLightsWhil
     auto* card = XCWidgetMaidItem::create(999999, 1);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getChildrenCount(), 0u);
+}
+
+TEST_F(ChatScreensTest, TheBigFacePickerOutlivesTheQuickTapsOfTheClickThatOpenedIt) {
+    std::vector<std::string> picked;
+    const auto picker = [] {
+        return dynamic_cast<XBigFace*>(LayerManager::Instance()->getDialogByTag(XBigFace::kTag));
+    };
+    const auto open = [&] {
+        if (auto* faces = XBigFace::create()) {
+            faces->setCallback([&](const std::string& markup) { picked.push_back(markup); });
+            faces->push();
+        }
+    };
+    XLayer* hud = nullptr;
+    driver.show([&](engine::Scene& scene) {
+        data::XTalkFaceXml::Instance()->loadXml();
+        hud = XLayer::create();
+        scene.addChild(hud);
+        open();
+    });
+    driver.step(2);
+    ASSERT_NE(picker(), nullptr);
+    const auto* face = picker()->layout()->getChildByName("aniface01");
+    ASSERT_NE(face, nullptr);
+    const engine::Vec2 onFace = mirewood_test::Driver::centreOf(*face);
+    picker()->close();
+    driver.step();
+    // The HUD's button lies under a face, or beside the faces, where a tap closes the picker.
+    for (const engine::Vec2 spot : {onFace, engine::Vec2{30, 30}}) {
+        auto* button = hud->addButton({"data/commonui/close1.png"}, XPlace(spot, {0.5f, 0.5f}), open);
+        driver.step();
+        const std::size_t before = picked.size();
+        driver.tripleTap(spot);
+        EXPECT_NE(picker(), nullptr) << spot.x;
+        EXPECT_EQ(picked.size(), before) << spot.x;
+        driver.tap(spot);  // a tap of its own
+        EXPECT_EQ(picker(), nullptr) << spot.x;
+        button->removeFromParent();
+    }
+    EXPECT_EQ(picked.size(), 1u);
 }
 
 TEST_F(ChatScreensTest, APrivateLineOrVoiceWithNoOneChosenIsRefused) {

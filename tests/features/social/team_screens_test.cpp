@@ -150,6 +150,19 @@ TEST_F(TeamScreensTest, ADoubleTapOnLeaveLeavesAndMakesNoTeamWithCreateThatTookI
     EXPECT_EQ(services.sent.back(), "m_team_create_tos");
 }
 
+TEST_F(TeamScreensTest, TheGoalListOutlivesTheQuickTapsOfTheClickThatOpenedIt) {
+    inTeam(1);
+    auto* page = open();
+    ASSERT_NE(page, nullptr);
+    const engine::Vec2 at = mirewood_test::Driver::centreOf(*page->goalButton());
+    driver.tripleTap(at);
+    ASSERT_NE(page->goalList(), nullptr);
+    EXPECT_TRUE(page->goalList()->isVisible());
+    EXPECT_TRUE(services.goals.empty());
+    driver.tap({20, 20});  // a tap of its own outside the list closes it
+    EXPECT_FALSE(page->goalList()->isVisible());
+}
+
 TEST_F(TeamScreensTest, AMemberSeesItsMatesOnlyAndCannotPickTheGoal) {
     inTeam(2);
     auto* page = open();

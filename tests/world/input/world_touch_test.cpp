@@ -1,4 +1,6 @@
+#include "foundation/time_utils.h"
 #include "platform/engine/event_dispatcher.h"
+#include "ui/button.h"
 #include "world/input/world_touch_event.h"
 #include "world_fixture.h"
 
@@ -15,12 +17,16 @@ protected:
         WorldTouchEvent::Instance()->removeFromParent(false);
         WorldTest::TearDown();
     }
-    /// A tap on the screen point of a tile.
-    static void tapTile(int x, int y) {
+    /// The screen point of a tile.
+    static engine::Vec2 screenOf(int x, int y) {
         const XPoint2D p = XWorld::Instance()->tile2map(x, y);
         engine::Node* root = XWorld::Instance()->rootNode();
-        const engine::Vec2 screen = root->convertToWorldSpace(
+        return root->convertToWorldSpace(
             {static_cast<float>(p.x), static_cast<float>(XWorld::Instance()->map()->height() - p.y)});
+    }
+    /// A tap on the screen point of a tile.
+    static void tapTile(int x, int y) {
+        const engine::Vec2 screen = screenOf(x, y);
         auto& events = engine::Director::getInstance()->getEventDispatcher();
         events.dispatchTouch(engine::TouchPhase::Began, 1, screen);
         events.dispatchTouch(engine::TouchPhase::Ended, 1, screen);
@@ -44,6 +50,26 @@ TEST_F(WorldTouchTest, ATapOnTheGroundWalksThereAndForgetsTheRoute) {
     EXPECT_EQ(own()->getRunPath().back(), (XPoint2D{8, 22}));
     EXPECT_TRUE(XWorld::Instance()->moveWayPoints().empty());
     EXPECT_FALSE(own()->hook());
+}
+
+TEST_F(WorldTouchTest, TheSecondTapOfADoubleTapOnAButtonThatClosedDoesNotWalk) {
+    enterMap(10102, 3, 22);
+    setCurrentTimeMillis(1'000'000'000);
+    // A button over the tile that goes with its click, as the guide's Begin goes with its welcome.
+    auto* begin = XButton::create();
+    begin->setContentSize({80, 80});
+    begin->setPosition(screenOf(8, 22) - engine::Vec2{40, 40});
+    begin->_callback = [begin](engine::Node*) { return begin->setVisible(false), true; };
+    scene->addChild(begin, 10);
+    tapTile(8, 22);
+    EXPECT_FALSE(begin->isVisible());
+    setCurrentTimeMillis(1'000'000'200);
+    tapTile(8, 22);
+    EXPECT_TRUE(own()->getRunPath().empty());
+    setCurrentTimeMillis(1'000'000'700);
+    tapTile(8, 22);  // a tap of its own
+    EXPECT_FALSE(own()->getRunPath().empty());
+    setCurrentTimeMillis(std::nullopt);
 }
 
 }  // namespace

@@ -145,8 +145,16 @@ bool XFamilyListLayer::init() {
     addPicture("data/family/jion/2.png", {664, 348});
     _notice = addRichEdit({{690, 370}, {214, 144}}, 20, 0xFFFFFF);
     _notice->_maxCount = 300;
+    showChoosable(false);
     features::sendMessage(proto::m_family_list_tos{});
     return true;
+}
+
+void XFamilyListLayer::showChoosable(bool any) {
+    // Apply and the talk with the head act on the chosen family: without one to choose they are greyed rather than
+    // taking a tap that does nothing.
+    enable(_apply, any);
+    enable(_chat, any);
 }
 
 void XFamilyListLayer::setViewMode() {
@@ -176,6 +184,7 @@ void XFamilyListLayer::recv_family_list(const proto::m_family_list_toc& message)
     XFamilyCache::sortFamilyGroupList(_held->m_families);
     _selected = nullptr;
     _list->reset();
+    showChoosable(!_held->m_families.empty());
     int ownRank = 0;
     const auto shown = std::min(_held->m_families.size(), kShownFamilies);
     for (std::size_t i = 0; i < shown; ++i) {

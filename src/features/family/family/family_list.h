@@ -68,6 +68,8 @@ public:
     XTextNode* rankLabel() const { return _rank; }
 
 private:
+    /// Greys Apply and the talk with the head while no family can be chosen.
+    void showChoosable(bool any);
     bool applied(int familyId) const;
     void apply(int familyId);
 

@@ -358,8 +358,9 @@ bool XFamilyRoleMenu::init() {
 bool XFamilyRoleMenu::ccxTouchBegan(engine::Touch* touch, engine::Event* event) {
     const auto point = convertToNodeSpace(touch->getLocation());
     const auto size = getContentSize();
+    if (_closeTap.began(touch->getLocation(), this)) return true;
     if (point.x < 0 || point.y < 0 || point.x > size.width || point.y > size.height) {
-        close();
+        closedByTap(touch->getLocation());
         return true;
     }
     XPanel::ccxTouchBegan(touch, event);

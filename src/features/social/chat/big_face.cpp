@@ -47,6 +47,8 @@ engine::Node* XBigFace::faceAt(engine::Vec2 point) const {
 }
 
 bool XBigFace::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
+    _pressed = nullptr;
+    if (_closeTap.began(touch->getLocation(), this)) return true;
     _pressed = faceAt(touch->getLocation());
     if (_pressed) {
         if (auto* down = _pressed->getChildByName("pressed")) down->setVisible(true);
@@ -55,13 +57,17 @@ bool XBigFace::ccxTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void XBigFace::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (_closeTap.ended(touch->getLocation())) return;
     auto* face = faceAt(touch->getLocation());
     if (_pressed) {
         if (auto* down = _pressed->getChildByName("pressed")) down->setVisible(false);
     }
-    if (face && face == _pressed) return pick(face->getName());
+    if (face && face == _pressed) {
+        XTapGuard::clicked(touch->getLocation(), this);
+        return pick(face->getName());
+    }
     _pressed = nullptr;
-    close();
+    closedByTap(touch->getLocation());
 }
 
 void XBigFace::pick(const std::string& name) {

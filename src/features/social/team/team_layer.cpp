@@ -334,8 +334,16 @@ void XTeamInfoLayer::onMenuView() {
 bool XTeamInfoLayer::ccxTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     // A touch outside the open goal list or member menu closes it and goes no further; any other passes on.
     const auto point = touch->getLocation();
+    const auto outside = [&](XControl* popup) {
+        return popup != nullptr && popup->isVisible() && !popup->getGlobalBoundingBox().containsPoint(point);
+    };
+    // A quick tap after the click that opened a popup is dropped, not taken for a touch that closes it.
+    if ((outside(_goals) || outside(_menu)) && _closeTap.began(point, this)) {
+        if (_listener) _listener->setSwallowTouches(true);
+        return true;
+    }
     const auto closes = [&](XControl* popup) {
-        if (popup == nullptr || !popup->isVisible() || popup->getGlobalBoundingBox().containsPoint(point)) return false;
+        if (!outside(popup)) return false;
         popup->setVisible(false);
         return true;
     };
@@ -343,8 +351,13 @@ bool XTeamInfoLayer::ccxTouchBegan(engine::Touch* touch, engine::Event* /*event*
     const bool goalsClosed = closes(_goals);
     const bool menuClosed = closes(_menu);
     const bool consumed = goalsClosed || menuClosed;
+    if (consumed) XTapGuard::clicked(point, this);
     if (_listener) _listener->setSwallowTouches(consumed);
     return consumed;
+}
+
+void XTeamInfoLayer::ccxTouchEnded(engine::Touch* touch, engine::Event*) {
+    _closeTap.ended(touch->getLocation());
 }
 
 // --- Panel ---------------------------------------------------------------------------------------------------

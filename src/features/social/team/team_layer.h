@@ -10,6 +10,7 @@
 #include "protocol/messages/team_ranking/p_team_role.h"
 #include "ui/layer.h"
 #include "ui/panel.h"
+#include "ui/tap_guard.h"
 
 class XTabHost;
 
@@ -53,6 +54,7 @@ public:
     XTeamInfoLayer();
     bool init() override;
     bool ccxTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void ccxTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     void updateTeam();
     void showMenu(int roleId, const std::string& name, engine::Vec2 position);
@@ -94,6 +96,8 @@ private:
     std::array<XButton*, 4> _menuButtons{};
     int _menuRole = 0;
     std::string _menuName;
+    /// Drops the quick taps after the click that opened a popup, which would otherwise close it at once.
+    XTapGuard _closeTap;
 };
 
 class XTeamLayer : public XPanel {
