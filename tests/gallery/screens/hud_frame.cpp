@@ -141,6 +141,7 @@ bool villageScreen(const char* name, int x, int y) {
     return registerScreen({.name = name,
                            .build =
                                [x, y](Driver&, engine::Scene& scene) {
+                                   hud_sample::holdMissions();
                                    playingHud(scene);
                                    enterVillage(x, y);
                                },
