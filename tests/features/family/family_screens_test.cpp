@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "data/table_context.h"
 #include "features/commerce/commerce_host.h"
@@ -514,4 +515,26 @@ TEST_F(FamilyScreensTest, AServersListOfThousandsOfApplicantsShowsTheFirstHundre
     crowd.m_applies.assign(100000, first);
     deliver(crowd);
     EXPECT_EQ(applies->list()->size(), 100);
+}
+
+TEST_F(FamilyScreensTest, TheApplicationButtonsWaitForAnApplicant) {
+    XGroupRequestListLayer* applies = nullptr;
+    build([&] {
+        auto* hub = XFamily::create();
+        hub->push();
+        applies = XGroupRequestListLayer::create();
+        hub->addChild(applies);
+    });
+    const auto live = [&] {
+        return std::array{applies->acceptButton()->isEnabled(), applies->refuseButton()->isEnabled(),
+                          applies->acceptAllButton()->isEnabled(), applies->refuseAllButton()->isEnabled()};
+    };
+    const std::array none{false, false, false, false};
+    EXPECT_EQ(live(), none) << "before the list comes";
+    deliver(proto::m_family_apply_info_toc{});
+    EXPECT_EQ(live(), none) << "with no applicant";
+    deliver(family_sample::sampleApplicants());
+    EXPECT_EQ(live(), (std::array{true, true, true, true})) << "with applicants waiting";
+    deliver(proto::m_family_apply_info_toc{});
+    EXPECT_EQ(live(), none) << "once every application is dealt with";
 }
