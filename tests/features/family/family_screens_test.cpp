@@ -86,6 +86,17 @@ protected:
         driver.step(2);
         services.sent.clear();
     }
+    /// The applications page, open over the family hub.
+    XGroupRequestListLayer* openApplications() {
+        XGroupRequestListLayer* applies = nullptr;
+        build([&] {
+            auto* hub = XFamily::create();
+            hub->push();
+            applies = XGroupRequestListLayer::create();
+            hub->addChild(applies);
+        });
+        return applies;
+    }
 
     mirewood_test::Driver driver;
     items_sample::SampleHost items;
@@ -503,13 +514,7 @@ TEST_F(FamilyScreensTest, AListFilledAgainHoldsEachRowOnce) {
 }
 
 TEST_F(FamilyScreensTest, AServersListOfThousandsOfApplicantsShowsTheFirstHundred) {
-    XGroupRequestListLayer* applies = nullptr;
-    build([&] {
-        auto* hub = XFamily::create();
-        hub->push();
-        applies = XGroupRequestListLayer::create();
-        hub->addChild(applies);
-    });
+    auto* applies = openApplications();
     auto crowd = family_sample::sampleApplicants();
     const auto first = crowd.m_applies.front();
     crowd.m_applies.assign(100000, first);
@@ -518,13 +523,7 @@ TEST_F(FamilyScreensTest, AServersListOfThousandsOfApplicantsShowsTheFirstHundre
 }
 
 TEST_F(FamilyScreensTest, TheApplicationButtonsWaitForAnApplicant) {
-    XGroupRequestListLayer* applies = nullptr;
-    build([&] {
-        auto* hub = XFamily::create();
-        hub->push();
-        applies = XGroupRequestListLayer::create();
-        hub->addChild(applies);
-    });
+    auto* applies = openApplications();
     const auto live = [&] {
         return std::array{applies->acceptButton()->isEnabled(), applies->refuseButton()->isEnabled(),
                           applies->acceptAllButton()->isEnabled(), applies->refuseAllButton()->isEnabled()};
