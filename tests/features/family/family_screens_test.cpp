@@ -524,9 +524,17 @@ TEST_F(FamilyScreensTest, AServersListOfThousandsOfApplicantsShowsTheFirstHundre
 
 TEST_F(FamilyScreensTest, TheApplicationButtonsWaitForAnApplicant) {
     auto* applies = openApplications();
+    // Each button takes a tap, and looks it: the pictures have no greyed form, so a greyed button is drawn dimmed.
     const auto live = [&] {
-        return std::array{applies->acceptButton()->isEnabled(), applies->refuseButton()->isEnabled(),
-                          applies->acceptAllButton()->isEnabled(), applies->refuseAllButton()->isEnabled()};
+        std::array<bool, 4> shown{};
+        const XButton* buttons[] = {applies->acceptButton(), applies->refuseButton(), applies->acceptAllButton(),
+                                    applies->refuseAllButton()};
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const bool bright = buttons[i]->getDisplayedColor() == engine::Color3B::WHITE;
+            EXPECT_EQ(bright, buttons[i]->isEnabled()) << "button " << i;
+            shown[i] = buttons[i]->isEnabled();
+        }
+        return shown;
     };
     const std::array none{false, false, false, false};
     EXPECT_EQ(live(), none) << "before the list comes";

@@ -36,6 +36,7 @@ constexpr std::size_t kMostShownApplicants = 100;
 constexpr int kRecruitKind = 2;
 constexpr float kHeadSize = 145;
 constexpr engine::Size kRowSize{568, 46};
+constexpr engine::Color3B kDimmed{110, 110, 110};
 
 int familyId() {
     const auto* record = heldFamily();
@@ -125,8 +126,12 @@ bool XGroupRequestListLayer::init() {
 
 void XGroupRequestListLayer::showActable(bool any) {
     // Accept, Refuse and the two buttons for all of them act on the waiting applicants: without one they are greyed
-    // rather than taking a tap that does nothing.
-    for (auto* button : {_accept, _refuse, _acceptAll, _refuseAll}) enable(button, any);
+    // rather than taking a tap that does nothing. Their pictures have no greyed form, so the buttons are dimmed.
+    for (auto* button : {_accept, _refuse, _acceptAll, _refuseAll}) {
+        enable(button, any);
+        button->setCascadeColorEnabled(true);
+        button->setColor(any ? engine::Color3B::WHITE : kDimmed);
+    }
 }
 
 void XGroupRequestListLayer::onButtonClickRefesh() {
