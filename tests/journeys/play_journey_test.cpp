@@ -220,6 +220,25 @@ TEST_F(PlayJourney, ATapOnAPlateOfTheHudStaysOnTheHud) {
     ASSERT_NO_FATAL_FAILURE(walkByTap());  // the ground still takes a tap
 }
 
+TEST_F(PlayJourney, TheSwordInTheVillageLightsItsAuraAndKeepsAutoBattleOn) {
+    ASSERT_NO_FATAL_FAILURE(registerAndCreate());
+    ASSERT_NO_FATAL_FAILURE(closeGreeting());
+    auto* own = ObjectManager::Instance()->getMyCharacter();
+    auto* sword = XMainUI::instance->_buttonHook;
+    ASSERT_NE(sword, nullptr);
+    const engine::Node* aura = nullptr;
+    for (const auto& child : sword->getChildren()) {
+        if (child->getLocalZOrder() < 0) aura = child.get();
+    }
+    ASSERT_NE(aura, nullptr);
+    ASSERT_FALSE(own->hook());
+    // No monster stands in the village: the tap still turns auto-battle on, and the ring round the sword says so.
+    driver.tap(*sword);
+    driver.step(24);
+    EXPECT_TRUE(own->hook()) << "the tap on the sword went through to the ground";
+    EXPECT_TRUE(aura->isVisible());
+}
+
 TEST_F(PlayJourney, TheJumpPointLeadsToTheFieldAndItsMonsters) {
     ASSERT_NO_FATAL_FAILURE(registerAndCreate());
     ASSERT_NO_FATAL_FAILURE(closeGreeting());

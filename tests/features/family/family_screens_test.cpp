@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "data/table_context.h"
 #include "features/commerce/commerce_host.h"
@@ -84,6 +85,17 @@ protected:
         });
         driver.step(2);
         services.sent.clear();
+    }
+    /// The applications page, open over the family hub.
+    XGroupRequestListLayer* openApplications() {
+        XGroupRequestListLayer* applies = nullptr;
+        build([&] {
+            auto* hub = XFamily::create();
+            hub->push();
+            applies = XGroupRequestListLayer::create();
+            hub->addChild(applies);
+        });
+        return applies;
     }
 
     mirewood_test::Driver driver;
@@ -502,16 +514,34 @@ TEST_F(FamilyScreensTest, AListFilledAgainHoldsEachRowOnce) {
 }
 
 TEST_F(FamilyScreensTest, AServersListOfThousandsOfApplicantsShowsTheFirstHundred) {
-    XGroupRequestListLayer* applies = nullptr;
-    build([&] {
-        auto* hub = XFamily::create();
-        hub->push();
-        applies = XGroupRequestListLayer::create();
-        hub->addChild(applies);
-    });
+    auto* applies = openApplications();
     auto crowd = family_sample::sampleApplicants();
     const auto first = crowd.m_applies.front();
     crowd.m_applies.assign(100000, first);
     deliver(crowd);
     EXPECT_EQ(applies->list()->size(), 100);
+}
+
+TEST_F(FamilyScreensTest, TheApplicationButtonsWaitForAnApplicant) {
+    auto* applies = openApplications();
+    // Each button takes a tap, and looks it: the pictures have no greyed form, so a greyed button is drawn dimmed.
+    const auto live = [&] {
+        std::array<bool, 4> shown{};
+        const XButton* buttons[] = {applies->acceptButton(), applies->refuseButton(), applies->acceptAllButton(),
+                                    applies->refuseAllButton()};
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const bool bright = buttons[i]->getDisplayedColor() == engine::Color3B::WHITE;
+            EXPECT_EQ(bright, buttons[i]->isEnabled()) << "button " << i;
+            shown[i] = buttons[i]->isEnabled();
+        }
+        return shown;
+    };
+    const std::array none{false, false, false, false};
+    EXPECT_EQ(live(), none) << "before the list comes";
+    deliver(proto::m_family_apply_info_toc{});
+    EXPECT_EQ(live(), none) << "with no applicant";
+    deliver(family_sample::sampleApplicants());
+    EXPECT_EQ(live(), (std::array{true, true, true, true})) << "with applicants waiting";
+    deliver(proto::m_family_apply_info_toc{});
+    EXPECT_EQ(live(), none) << "once every application is dealt with";
 }

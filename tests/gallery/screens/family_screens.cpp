@@ -90,6 +90,11 @@ void listOf(bool view) {
         auto applicants = family_sample::sampleApplicants();
         deliver(applicants);
     });
+    screen("family_member_applications_none", [] {
+        members(family::kPageApplies);
+        proto::m_family_apply_info_toc none;
+        deliver(none);
+    });
     screen("family_member_records", [] { members(family::kPageRecords); });
     screen("family_member_actions", [] {
         auto* menu = family::XFamilyRoleMenu::create();

@@ -36,6 +36,7 @@ constexpr std::size_t kMostShownApplicants = 100;
 constexpr int kRecruitKind = 2;
 constexpr float kHeadSize = 145;
 constexpr engine::Size kRowSize{568, 46};
+constexpr engine::Color3B kDimmed{110, 110, 110};
 
 int familyId() {
     const auto* record = heldFamily();
@@ -108,18 +109,29 @@ bool XGroupRequestListLayer::init() {
     _head = engine::Sprite::create();
     _head->setPosition({760, 420});
     addChild(_head, 1);
-    addButton({"data/family/request/12.png", "data/family/request/11.png", ""}, {685, 250},
-              &XGroupRequestListLayer::onButtonClickOK);
-    addButton({"data/family/request/9.png", "data/family/request/10.png", ""}, {685, 150},
-              &XGroupRequestListLayer::onButtonClickRefuse);
+    _accept = addButton({"data/family/request/12.png", "data/family/request/11.png", ""}, {685, 250},
+                        &XGroupRequestListLayer::onButtonClickOK);
+    _refuse = addButton({"data/family/request/9.png", "data/family/request/10.png", ""}, {685, 150},
+                        &XGroupRequestListLayer::onButtonClickRefuse);
     addButton({"data/family/request/13.png", "data/family/request/14.png", ""}, {420, 35},
               &XGroupRequestListLayer::onButtonClickRefesh);
-    addButton({"data/family/request/16.png", "data/family/request/15.png", ""}, {590, 35},
-              &XGroupRequestListLayer::onButtonClickAllOK);
-    addButton({"data/family/request/17.png", "data/family/request/18.png", ""}, {760, 35},
-              &XGroupRequestListLayer::onButtonClickClear);
+    _acceptAll = addButton({"data/family/request/16.png", "data/family/request/15.png", ""}, {590, 35},
+                           &XGroupRequestListLayer::onButtonClickAllOK);
+    _refuseAll = addButton({"data/family/request/17.png", "data/family/request/18.png", ""}, {760, 35},
+                           &XGroupRequestListLayer::onButtonClickClear);
+    showActable(false);
     onButtonClickRefesh();
     return true;
+}
+
+void XGroupRequestListLayer::showActable(bool any) {
+    // Accept, Refuse and the two buttons for all of them act on the waiting applicants: without one they are greyed
+    // rather than taking a tap that does nothing. Their pictures have no greyed form, so the buttons are dimmed.
+    for (auto* button : {_accept, _refuse, _acceptAll, _refuseAll}) {
+        enable(button, any);
+        button->setCascadeColorEnabled(true);
+        button->setColor(any ? engine::Color3B::WHITE : kDimmed);
+    }
 }
 
 void XGroupRequestListLayer::onButtonClickRefesh() {
@@ -146,6 +158,7 @@ void XGroupRequestListLayer::recv_m_family_apply_info_toc(const proto::m_family_
         if (i == 0) onListItemSelected(row);
     }
     _count->setString(formatText(kApplicants, static_cast<int>(reply.m_applies.size())));
+    showActable(!reply.m_applies.empty());
     if (reply.m_applies.empty()) {
         _head->setVisible(false);
         _selectedRole = -1;

@@ -50,8 +50,14 @@ public:
     int selectedRole() const { return _selectedRole; }
     CCXList* list() const { return _list; }
     XTextNode* countLabel() const { return _count; }
+    XButton* acceptButton() const { return _accept; }
+    XButton* refuseButton() const { return _refuse; }
+    XButton* acceptAllButton() const { return _acceptAll; }
+    XButton* refuseAllButton() const { return _refuseAll; }
 
 private:
+    /// Greys the buttons that act on applicants while there is none.
+    void showActable(bool any);
     void decide(int decision);
     void decideAll(int decision);
     void send_family_info_of(int familyId);
@@ -59,6 +65,10 @@ private:
     CCXList* _list = nullptr;
     XTextNode* _count = nullptr;
     engine::Sprite* _head = nullptr;
+    XButton* _accept = nullptr;
+    XButton* _refuse = nullptr;
+    XButton* _acceptAll = nullptr;
+    XButton* _refuseAll = nullptr;
     int _selectedRole = -1;
     std::string _selectedName;
     std::optional<proto::m_family_apply_info_toc> _held;
