@@ -9,9 +9,12 @@
 // Nothing may crash, overflow or stall: the sanitizers end the run at the first fault, and a message whose handler and
 // frame take more processor time than the limit (MIREWOOD_SWEEP_SECONDS, 10 by default; processor time, so that a
 // loaded machine does not count) is named and fails the sweep. A name on the command line sweeps only the messages (and
-// the screens) whose names hold it; `--from NAME` starts at that message; `--shard K/N` sweeps every N-th message from
-// the K-th (0 to N - 1), so that N processes share the catalogue; MIREWOOD_SWEEP_VERBOSE names each message with the
-// seconds its sweep took.
+// the screens) whose names hold it; `--from NAME` starts at that message; `--shard K/N` sweeps the K-th (0 to N - 1) of
+// N shares of even cost, so that N processes share the catalogue; MIREWOOD_SWEEP_VERBOSE names each message with the
+// seconds its sweep took. The shares are dealt by the seconds that tests/fuzz/sweep_costs.txt gives each message (and
+// screen), the costliest first, each to the share with the least so far; a message that the file lacks counts as
+// kUnmeasuredCost. MIREWOOD_SWEEP_COSTS=FILE writes the processor seconds of this run's messages to FILE in that form,
+// to measure them afresh: `MIREWOOD_SWEEP_COSTS=FILE game_scene_sweep`, then FILE over the old table.
 
 #include <algorithm>
 #include <chrono>
@@ -20,8 +23,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -257,6 +262,45 @@ std::vector<Screen> screens() {
     return list;
 }
 
+/// What a message, or a message on a screen, is called in the table of costs.
+std::string jobName(const std::string& message, const Screen* screen) {
+    return screen != nullptr ? message + " on the screen " + screen->name : message;
+}
+
+/// The seconds a message counts as when the table of costs lacks it: about what most messages take.
+constexpr double kUnmeasuredCost = 0.2;
+
+/// The table of costs: lines of seconds, a space and a job's name.
+std::map<std::string, double> readCosts(const char* path) {
+    std::map<std::string, double> costs;
+    std::ifstream file(path);
+    double seconds = 0;
+    std::string name;
+    while (file >> seconds && std::getline(file >> std::ws, name)) costs[name] = seconds;
+    return costs;
+}
+
+/// Deals the jobs to `shards` shares of even cost, the costliest first to the share with the least so far; every
+/// process deals the same, so that each sweeps its own share.
+std::vector<std::size_t> dealShares(const std::vector<std::string>& names, std::size_t shards) {
+    const auto costs = readCosts(MIREWOOD_SWEEP_COSTS);
+    std::vector<double> cost(names.size(), kUnmeasuredCost);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (const auto found = costs.find(names[i]); found != costs.end()) cost[i] = found->second;
+    }
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
+    std::vector<double> load(shards, 0.0);
+    std::vector<std::size_t> share(names.size(), 0);
+    for (const std::size_t job : order) {
+        const auto least = std::min_element(load.begin(), load.end()) - load.begin();
+        share[job] = static_cast<std::size_t>(least);
+        load[static_cast<std::size_t>(least)] += cost[job];
+    }
+    return share;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -303,13 +347,18 @@ int main(int argc, char** argv) {
     // By message, so that the screens that read one message are shared among the processes.
     std::stable_sort(onScreen.begin(), onScreen.end(), [](const Job& a, const Job& b) { return a.name < b.name; });
     jobs.insert(jobs.end(), onScreen.begin(), onScreen.end());
+    std::vector<std::string> jobNames;
+    for (const auto& job : jobs) jobNames.push_back(jobName(job.name, job.screen));
+    const auto shares = dealShares(jobNames, shards);
+    std::FILE* costsOut = nullptr;
+    if (const char* path = std::getenv("MIREWOOD_SWEEP_COSTS"); path && *path) costsOut = std::fopen(path, "w");
     std::size_t messages = 0;
     std::size_t classes = 0;
     std::size_t onScreens = 0;
     std::size_t slow = 0;
     for (std::size_t index = 0; index < jobs.size(); ++index) {
         const auto& [name, screen] = jobs[index];
-        if (index % shards != shard) continue;
+        if (shares[index] != shard) continue;
         if (!from.empty()) {
             if (name != from) continue;
             from.clear();
@@ -324,6 +373,7 @@ int main(int argc, char** argv) {
         }
         ++(screen ? onScreens : classes);
         const auto classBegan = Clock::now();
+        const std::clock_t classProcessor = std::clock();
         for (int target = 0;; ++target) {
             int variants = 0;
             for (int variant = 0; variant == 0 || variant < variants; ++variant) {
@@ -364,12 +414,17 @@ int main(int argc, char** argv) {
             }
             if (variants == 0) break;
         }
+        const double jobSeconds = std::chrono::duration<double>(Clock::now() - classBegan).count();
         if (verbose) {
-            std::fprintf(stderr, "sweep: %zu %s%s%s %.1f s\n", classes + onScreens, name.c_str(),
-                         screen ? " on the screen " : "", screen ? screen->name.c_str() : "",
-                         std::chrono::duration<double>(Clock::now() - classBegan).count());
+            std::fprintf(stderr, "sweep: %zu %s %.1f s\n", classes + onScreens, jobNames[index].c_str(), jobSeconds);
+        }
+        // Processor time, which a loaded machine does not stretch.
+        if (costsOut != nullptr) {
+            std::fprintf(costsOut, "%.2f %s\n", static_cast<double>(std::clock() - classProcessor) / CLOCKS_PER_SEC,
+                         jobNames[index].c_str());
         }
     }
+    if (costsOut != nullptr) std::fclose(costsOut);
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
     std::printf("swept %zu messages of %zu classes, %zu of them with a screen open, in %.0f s\n", messages,
                 classes + onScreens, onScreens, seconds);

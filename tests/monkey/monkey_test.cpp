@@ -36,10 +36,13 @@ namespace {
 
 #if defined(__SANITIZE_THREAD__)
 // The thread sanitizer runs the program some ten times slower; its run looks at the threads, not at length.
-constexpr int kActs = 2'000;
+constexpr int kActs = 500;
 #else
-constexpr int kActs = 20'000;
+constexpr int kActs = 5'000;
 #endif
+/// The soak is this many runs of `kActs` acts, each with a seed of its own, so that ctest spreads them over the
+/// cores and no one test sets the length of the whole run.
+constexpr int kRuns = 4;
 /// About one act in this many cuts the link.
 constexpr int kActsPerCut = 400;
 /// Out of play, one act in two is a step on the road back in.
@@ -168,7 +171,10 @@ private:
     bool _wasPlaying = false;
 };
 
-TEST(Monkey, RandomTouchesKeysAndCutLinksNeitherCrashNorHang) {
+class MonkeySoak : public ::testing::TestWithParam<int> {};
+
+TEST_P(MonkeySoak, RandomTouchesKeysAndCutLinksNeitherCrashNorHang) {
+    // A seed given to replay a run is that run's own; else each run draws one.
     const std::uint64_t seed = monkeySeed();
     const int acts = monkeyActs(kActs);
     std::printf("monkey seed %llu, %d acts (MIREWOOD_MONKEY_SEED=%llu replays it)\n",
@@ -215,6 +221,8 @@ TEST(Monkey, RandomTouchesKeysAndCutLinksNeitherCrashNorHang) {
                                   << run.recent();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySoak, ::testing::Range(0, kRuns));
 
 }  // namespace
 }  // namespace mirewood_test
