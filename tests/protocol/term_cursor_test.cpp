@@ -13,6 +13,7 @@
 #include "protocol/messages/map_fight/p_map_role.h"
 #include "protocol/messages/shared_records/p_actor_buf.h"
 #include "protocol/support/field_filler.h"
+#include "protocol/support/short_utf8_atoms.h"
 
 namespace {
 
@@ -54,8 +55,9 @@ Read readWith(const proto::ClassInfo& info, const std::string& bytes, bool gener
     return {written(*object), in.getIdx()};
 }
 
-// Every class, filled, in both writers' shapes, whole, cut short and with bytes changed: each class's own reader
-// gives the same object as the general field reader and stops at the same byte.
+// Every class, filled, in both writers' shapes and in the node's shape with the atoms Erlang writes from release 26
+// on, whole, cut short and with bytes changed: each class's own reader gives the same object as the general field
+// reader and stops at the same byte.
 TEST(TermCursor, EveryClassReadsAsTheGeneralReaderDoesOnWholeAndDamagedBodies) {
     std::mt19937 random(30);
     std::uint32_t seed = 1;
@@ -65,10 +67,10 @@ TEST(TermCursor, EveryClassReadsAsTheGeneralReaderDoesOnWholeAndDamagedBodies) {
         Ptr object(info.create());
         proto::testing::FieldFiller filler(seed++);
         info.visit(*object, filler);
-        for (const bool asNode : {false, true}) {
+        for (const int shape : {0, 1, 2}) {
             nudol::ByteArray out;
-            if (!(asNode ? proto::encodeAsNode(*object, out) : proto::encodeBody(*object, out))) continue;
-            const std::string whole = out.toString();
+            if (!(shape > 0 ? proto::encodeAsNode(*object, out) : proto::encodeBody(*object, out))) continue;
+            const std::string whole = shape == 2 ? proto::testing::withShortUtf8Atoms(out.toString()) : out.toString();
             for (int variant = 0; variant < 12; ++variant) {
                 std::string bytes = whole;
                 if (variant % 3 == 1) bytes.resize(random() % (bytes.size() + 1));

@@ -115,6 +115,14 @@ public:
                 return;
             }
         }
+        if (left() >= 2 && _at[0] == kSmallAtomUtf8Ext) {
+            const std::size_t n = _at[1];
+            if (n > 0 && 2 + n <= left()) {
+                v = n == 4 && std::memcmp(_at + 2, "true", 4) == 0;
+                _at += 2 + n;
+                return;
+            }
+        }
         v = boolFallback();
     }
     MIREWOOD_INLINE void field(std::string& v) {
@@ -358,7 +366,8 @@ private:
     static std::size_t uint16At(const unsigned char* p) { return std::size_t{p[0]} << 8 | p[1]; }
 
     /// The head of a record term of class R: its tuple, then its name's atom. The head as R's writers make it (a
-    /// 2-byte length of R's name) is known by one comparison of its bytes; any other is read as by recordHead().
+    /// 2-byte length of R's name), or as Erlang writes it from release 26 on (a short UTF-8 atom), is known by one
+    /// comparison of its bytes each; any other is read as by recordHead().
     /// Where Reader tells the most bytes of the fields, one check finds the head and the fields' bytes there.
     template <class R, class Reader>
     MIREWOOD_INLINE Head recordHead() {
@@ -372,18 +381,27 @@ private:
         if (run > 0 && left() >= 5 + n && quickHead<n>()) return Head::kRecord;
         return recordHead() ? Head::kRecord : Head::kNone;
     }
-    /// Moves past a head with a name of n letters in the 2-byte length form, whose bytes the caller knows are
-    /// there; false for any other.
+    /// Moves past a head with a name of n letters, in the 2-byte length form or the short UTF-8 form (in which
+    /// Erlang writes atoms from release 26 on), whose bytes the caller knows are there; false for any other.
     template <std::size_t n>
     MIREWOOD_INLINE bool quickHead() {
         // Tag, arity (any), atom tag and the name's length.
         constexpr std::uint64_t mask = term_words::firstBytes(5) & ~term_words::byteIn(1, 0xff);
         constexpr std::uint64_t head = term_words::wordOf({kSmallTupleExt, 0, kAtomExt, 0, static_cast<int>(n)});
+        constexpr std::uint64_t utf8Mask = term_words::firstBytes(4) & ~term_words::byteIn(1, 0xff);
+        constexpr std::uint64_t utf8Head =
+            term_words::wordOf({kSmallTupleExt, 0, kSmallAtomUtf8Ext, static_cast<int>(n)});
         std::uint64_t word;
         std::memcpy(&word, _at, sizeof word);
-        if ((word & mask) != head) return false;
-        _at += 5 + n;
-        return true;
+        if ((word & mask) == head) [[likely]] {
+            _at += 5 + n;
+            return true;
+        }
+        if ((word & utf8Mask) == utf8Head) {
+            _at += 4 + n;
+            return true;
+        }
+        return false;
     }
     MIREWOOD_INLINE bool recordHead() {
         // The name's atom, skipped without being compared: Erlang writes it with a 2-byte length before release
