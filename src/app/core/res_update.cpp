@@ -285,7 +285,7 @@ void ResUpdate::check_res() {
 
 void ResUpdate::check_res_2() {
     _local.load(localFilePath());
-    if (!_local._pack.empty() && _local._pack == _server._pack) {
+    if (!_local._pack.empty() && _local._pack == _server._pack && (!_keyHeld || installedAsSigned())) {
         const std::size_t n = _local._packs.size();
         if (n < _server._packs.size()) {
             _packName = _server._packs[n];
@@ -297,6 +297,7 @@ void ResUpdate::check_res_2() {
     } else {
         _local._pack = _server._pack;
         _local._packs.clear();
+        _local._digests.clear();
         _packName = _server._pack;
     }
     if (!isValidPackName(_packName)) {
@@ -307,7 +308,23 @@ void ResUpdate::check_res_2() {
         fail(UpdateFailure::UnverifiedPack, UpdateState::Compare);
         return;
     }
+    // The local list keeps the digest each pack was installed with, so that a key added later can tell them.
+    if (const auto digest = _server.digestOf(_packName); !digest.empty()) _local._digests[_packName] = digest;
     set_state(UpdateState::NextPack);
+}
+
+bool ResUpdate::installedAsSigned() const {
+    // Packs installed before the app held its key, or from another description, were never vouched for: every one
+    // must be the signed description's, in its place and with its digest, or all are installed again.
+    const auto same = [this](const std::string& local, const std::string& signedName) {
+        const std::string digest = _local.digestOf(local);
+        return local == signedName && !digest.empty() && digest == _server.digestOf(signedName);
+    };
+    if (_local._packs.size() > _server._packs.size() || !same(_local._pack, _server._pack)) return false;
+    for (std::size_t i = 0; i < _local._packs.size(); ++i) {
+        if (!same(_local._packs[i], _server._packs[i])) return false;
+    }
+    return true;
 }
 
 // ---- Installing one pack.

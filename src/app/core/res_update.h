@@ -18,7 +18,9 @@
 //
 // Where the app holds the publisher's key (see description_signature.h), a description whose signature does not
 // verify is refused before anything in it is acted on, and every pack must carry a digest that the unpacking checks;
-// a refusal installs nothing, keeps the packs installed before, and asks the service again after the pause.
+// a refusal installs nothing, keeps the packs installed before, and asks the service again after the pause. The local
+// list keeps each pack's digest; with a key, packs that it does not list with the signed description's digests (as
+// those installed before the app held its key) are installed again from the base pack.
 //
 // A failed download, store or unpack is told to the player through the host and in the log, followed by a pause,
 // after which the lists are compared again; failed version checks pause briefly before the next address is tried. Each
@@ -156,6 +158,8 @@ public:
     void update_over_waiting();
 
 private:
+    /// Every pack of the local list is the signed description's, in order, installed with its signed digest.
+    bool installedAsSigned() const;
     void networkWait(float dt);
     void copyFromPackage();
     void progress(float dt, int done, int total, bool download);

@@ -143,9 +143,16 @@ void XResourceXml::loadText(const std::string& data) {
 }
 
 bool XResourceXml::save() const {
+    // A pack's digest, where it is known, goes beside its name; readers that know none pass over it.
+    const auto digest = [this](const std::string& pack) {
+        const std::string known = digestOf(pack);
+        return known.empty() ? std::string{} : " sha256=\"" + escapeXmlAttribute(known) + "\"";
+    };
     std::string out = "<Config>\n  <Resources>\n";
-    out += std::string("    <") + kEdition + " pack = \"" + escapeXmlAttribute(_pack) + "\">\n";
-    for (const auto& pack : _packs) out += "\t\t\t<SP pack=\"" + escapeXmlAttribute(pack) + "\" />\n";
+    out += std::string("    <") + kEdition + " pack = \"" + escapeXmlAttribute(_pack) + "\"" + digest(_pack) + ">\n";
+    for (const auto& pack : _packs) {
+        out += "\t\t\t<SP pack=\"" + escapeXmlAttribute(pack) + "\"" + digest(pack) + " />\n";
+    }
     out += std::string("    </") + kEdition + ">\n  </Resources>\n</Config>\n";
     return engine::FileUtils::writeFileAtomically(_path, out);
 }

@@ -1,7 +1,8 @@
 // The resource check screen against the local update service, with the publisher's key among the app's own files:
 // a description signed with it installs its packs and leads to the login; an unsigned, altered or foreign-signed
 // description, or a pack that differs from its signed digest, is refused on the screen and in the log, and the packs
-// installed before stay as they were.
+// installed before stay as they were. Packs installed without the digest that the signed description gives them are
+// installed again.
 
 #include <gtest/gtest.h>
 
@@ -107,10 +108,18 @@ protected:
         writeFile(_root / "files" / "description.xml", xml);
     }
 
+    /// Scene 2, as the logo scene enters it; its screen.
+    XResChecker* enterResourceCheck() {
+        XGame::Instance()->EnterScene(XGameScene_None);
+        XGame::Instance()->EnterScene(XGameScene_ResCheck);
+        _driver.step();
+        return XResChecker::instance;
+    }
+
     /// Frames until the updater is done or tells of a failure; in real time, as the downloads run.
     bool runUntilDoneOrRefused() {
         const auto& updater = ResUpdate::Instance();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
             engine::HttpClient::Instance()->dispatchPending();
             _driver.step();
@@ -132,11 +141,7 @@ protected:
 TEST_P(SignedUpdate, OnlyWhatThePublishersKeyVouchesForIsInstalled) {
     const Case& c = GetParam();
     publish(c.served);
-    // Scene 2, as the logo scene enters it.
-    XGame::Instance()->EnterScene(XGameScene_None);
-    XGame::Instance()->EnterScene(XGameScene_ResCheck);
-    _driver.step();
-    XResChecker* screen = XResChecker::instance;
+    XResChecker* screen = enterResourceCheck();
     ASSERT_NE(screen, nullptr);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(runUntilDoneOrRefused()) << c.what;
@@ -155,6 +160,27 @@ TEST_P(SignedUpdate, OnlyWhatThePublishersKeyVouchesForIsInstalled) {
     EXPECT_NE(log.find(std::string("update: ") + updateFailureLogText(c.failure)), std::string::npos) << log;
     EXPECT_EQ(installed, "old") << c.what;
     EXPECT_NE(readFile(_root / "writable" / "960X640_1.25.0.local").find("base_0.dat"), std::string::npos) << c.what;
+}
+
+TEST_F(SignedUpdate, PacksInstalledWithoutTheirSignedDigestAreInstalledAgainOnce) {
+    // The same pack name was installed before the app held its key, with other content.
+    writeFile(_root / "writable" / "960X640" / "f", "tampered");
+    writeFile(_root / "writable" / "960X640_1.25.0.local",
+              "<Config>\n  <Resources>\n    <mirewood pack = \"base_1.dat\">\n    </mirewood>\n  </Resources>\n"
+              "</Config>\n");
+    publish(Served::Signed);
+    ASSERT_NE(enterResourceCheck(), nullptr);
+    ASSERT_TRUE(runUntilDoneOrRefused());
+    EXPECT_EQ(XGame::Instance()->currentScene(), XGameScene_Login);
+    EXPECT_EQ(readFile(_root / "writable" / "960X640" / "f"), "new");
+
+    // Installed with its signed digest, it is not fetched again.
+    writeFile(_root / "writable" / "960X640" / "f", "kept");
+    ResUpdate::Instance().restart();
+    ASSERT_NE(enterResourceCheck(), nullptr);
+    ASSERT_TRUE(runUntilDoneOrRefused());
+    EXPECT_EQ(XGame::Instance()->currentScene(), XGameScene_Login);
+    EXPECT_EQ(readFile(_root / "writable" / "960X640" / "f"), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(
