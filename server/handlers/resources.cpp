@@ -1,7 +1,9 @@
 // The update service: the resource description ("<base>960X640_1.25.0.php"), the feature flags ("...logo") and the
 // packs below "<base>mirewood/", served with byte ranges. The packing step of the sample content writes the pack
-// list with each pack's SHA-256 digest ("description.xml") and the packs into the files folder; the description
-// served adds the server list, naming the game server's address as it listens now.
+// list with each pack's SHA-256 digest ("description.xml", signed by the build's publisher key) and the packs into the
+// files folder; the description served adds the app-update entry and the server list, naming the game server's
+// address as it listens now. The signature covers the pack list and the app-update entry as the app reads them, so
+// what is added here leaves it whole.
 
 #include <fstream>
 #include <sstream>

@@ -121,6 +121,7 @@ bool file_system::zip_decode(const std::string& archive, const std::string& targ
     _digest = sha256;
     _unpackDone = false;
     _unpackFailed = false;
+    _digestRefused = false;
     _worker = std::thread([this] { _unzip(_archive, _target, _digest); });
     return true;
 }
@@ -154,7 +155,11 @@ void file_system::folder_copy_callback(const std::string& name) {
 }
 
 bool file_system::unzip(const std::string& archive, const std::string& targetFolder, const std::string& sha256) {
-    if (!sha256.empty() && fileSha256(archive) != sha256) return false;
+    _digestRefused = false;
+    if (!sha256.empty() && fileSha256(archive) != sha256) {
+        _digestRefused = true;
+        return false;
+    }
     auto zip = engine::ZipReader::open(archive);
     if (!zip) return false;
     std::string target = targetFolder;

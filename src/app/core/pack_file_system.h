@@ -53,6 +53,8 @@ public:
 
     bool unpackDone() const { return _unpackDone.load(); }
     bool unpackFailed() const { return _unpackFailed.load(); }
+    /// The last unpack was refused because the archive's digest differs from the one expected.
+    bool digestRefused() const { return _digestRefused.load(); }
     bool copyDone() const { return _copyDone.load(); }
     int doneCount() const { return _doneCount.load(); }
     int totalCount() const { return _totalCount.load(); }
@@ -72,6 +74,7 @@ private:
     std::string _digest;
     std::atomic<bool> _unpackDone{false};
     std::atomic<bool> _unpackFailed{false};
+    std::atomic<bool> _digestRefused{false};
     std::atomic<bool> _copyDone{false};
     std::atomic<int> _doneCount{0};
     std::atomic<int> _totalCount{1};

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "app/core/app_config.h"
+#include "app/core/description_signature.h"
 #include "app/core/folders.h"
 #include "app/core/login_info.h"
 #include "app/core/pack_file_system.h"
@@ -23,6 +25,32 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 }  // namespace
+
+const char* updateFailureLogText(UpdateFailure failure) {
+    switch (failure) {
+        case UpdateFailure::None:
+            return "none";
+        case UpdateFailure::NoAddress:
+            return "no update address is configured";
+        case UpdateFailure::VersionCheck:
+            return "the update service does not answer";
+        case UpdateFailure::Store:
+            return "a file of the writable folder could not be written";
+        case UpdateFailure::BadPack:
+            return "refused: the description names a pack that is no plain .dat file name";
+        case UpdateFailure::UnverifiedPack:
+            return "refused: the description lists a pack without a digest";
+        case UpdateFailure::Download:
+            return "the pack's download failed";
+        case UpdateFailure::Unpack:
+            return "the pack could not be unpacked";
+        case UpdateFailure::Unsigned:
+            return "refused: the resource description is not signed by the publisher's key";
+        case UpdateFailure::PackMismatch:
+            return "refused: the pack differs from the digest of the description";
+    }
+    return "unknown";
+}
 
 // ---- The host's defaults: what the platform offers without a screen.
 
@@ -169,6 +197,7 @@ void ResUpdate::pauseAfterFailure(UpdateFailure failure, float base) {
     // A refusal that lasts is asked about less and less often, so that the player reads why and the service is
     // spared.
     _failure = failure;
+    std::cerr << "update: " << updateFailureLogText(failure) << std::endl;
     _host->updateFailed(failure);
     _pauseLeft = std::min(kMaxFailurePause, base * static_cast<float>(1 << std::min(_failuresInRow, 6)));
     ++_failuresInRow;
@@ -227,7 +256,21 @@ void ResUpdate::onCheckVersionCompleted(bool succeeded, const std::string& body)
 // ---- Comparing the lists.
 
 void ResUpdate::check_res() {
-    _server.load(serverFilePath());
+    // The description is read once: what is verified is what is acted on.
+    const std::string text = engine::FileUtils::readFileAt(serverFilePath()).value_or(std::string{});
+    const auto key = installedPublisherKey();
+    _keyHeld = key.has_value();
+    if (key) {
+        XResourceXml offered;
+        offered.loadSignedPart(text);
+        if (!signatureVerifies(offered, *key)) {
+            // The service is asked again after the pause: a description set right is taken at once.
+            fail(UpdateFailure::Unsigned, UpdateState::VersionCheck);
+            return;
+        }
+    }
+    _server._path = serverFilePath();
+    _server.loadText(text);
     if (!_server._updateUrl.empty()) {
         set_state(UpdateState::AppUpdate);
         _host->showDownloadDialog(_server._updateUrl);
@@ -242,7 +285,7 @@ void ResUpdate::check_res() {
 
 void ResUpdate::check_res_2() {
     _local.load(localFilePath());
-    if (!_local._pack.empty() && _local._pack == _server._pack) {
+    if (!_local._pack.empty() && _local._pack == _server._pack && (!_keyHeld || installedAsSigned())) {
         const std::size_t n = _local._packs.size();
         if (n < _server._packs.size()) {
             _packName = _server._packs[n];
@@ -254,17 +297,34 @@ void ResUpdate::check_res_2() {
     } else {
         _local._pack = _server._pack;
         _local._packs.clear();
+        _local._digests.clear();
         _packName = _server._pack;
     }
     if (!isValidPackName(_packName)) {
         fail(UpdateFailure::BadPack, UpdateState::Compare);
         return;
     }
-    if (DeploymentSettings::current().requirePackDigest && _server.digestOf(_packName).empty()) {
+    if ((_keyHeld || DeploymentSettings::current().requirePackDigest) && _server.digestOf(_packName).empty()) {
         fail(UpdateFailure::UnverifiedPack, UpdateState::Compare);
         return;
     }
+    // The local list keeps the digest each pack was installed with, so that a key added later can tell them.
+    if (const auto digest = _server.digestOf(_packName); !digest.empty()) _local._digests[_packName] = digest;
     set_state(UpdateState::NextPack);
+}
+
+bool ResUpdate::installedAsSigned() const {
+    // Packs installed before the app held its key, or from another description, were never vouched for: every one
+    // must be the signed description's, in its place and with its digest, or all are installed again.
+    const auto same = [this](const std::string& local, const std::string& signedName) {
+        const std::string digest = _local.digestOf(local);
+        return local == signedName && !digest.empty() && digest == _server.digestOf(signedName);
+    };
+    if (_local._packs.size() > _server._packs.size() || !same(_local._pack, _server._pack)) return false;
+    for (std::size_t i = 0; i < _local._packs.size(); ++i) {
+        if (!same(_local._packs[i], _server._packs[i])) return false;
+    }
+    return true;
 }
 
 // ---- Installing one pack.
@@ -364,7 +424,7 @@ void ResUpdate::unpacking(float dt) {
         set_state(UpdateState::Compare);
     } else if (files->unpackFailed()) {
         _statusText.clear();
-        fail(UpdateFailure::Unpack, UpdateState::Compare);
+        fail(files->digestRefused() ? UpdateFailure::PackMismatch : UpdateFailure::Unpack, UpdateState::Compare);
     } else {
         _statusText = files->get_cur_filename(nullptr);
         progress(dt, files->doneCount(), files->totalCount(), false);

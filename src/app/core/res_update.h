@@ -16,10 +16,16 @@
 // resumption), unpacked into the writable folder where its files shadow the packaged ones. A state machine advanced
 // once a frame by the resource check screen, which reads its state and progress figures.
 //
-// A failed download, store or unpack is told to the player through the host, followed by a pause, after which the
-// lists are compared again; failed version checks pause briefly before the next address is tried. Each failure in a
-// row doubles the pause, up to a limit, until something succeeds. A download that stalls (no answer, or a trickle)
-// fails like any other.
+// Where the app holds the publisher's key (see description_signature.h), a description whose signature does not
+// verify is refused before anything in it is acted on, and every pack must carry a digest that the unpacking checks;
+// a refusal installs nothing, keeps the packs installed before, and asks the service again after the pause. The local
+// list keeps each pack's digest; with a key, packs that it does not list with the signed description's digests (as
+// those installed before the app held its key) are installed again from the base pack.
+//
+// A failed download, store or unpack is told to the player through the host and in the log, followed by a pause,
+// after which the lists are compared again; failed version checks pause briefly before the next address is tried. Each
+// failure in a row doubles the pause, up to a limit, until something succeeds. A download that stalls (no answer, or a
+// trickle) fails like any other.
 
 enum class UpdateState : int {
     NetworkWait = 0,
@@ -45,8 +51,13 @@ enum class UpdateFailure {
     BadPack,         // the description names a pack that is not a plain ".dat" file name
     UnverifiedPack,  // the description gives no digest for a pack, and this installation requires one
     Download,        // the pack's download failed
-    Unpack,          // the pack is damaged, fails its digest, or could not be unpacked
+    Unpack,          // the pack is damaged or could not be unpacked
+    Unsigned,        // the description is not signed by the publisher's key that the app holds
+    PackMismatch,    // the pack differs from the digest that the description gives for it
 };
+
+/// The failure in a few words, for the log.
+const char* updateFailureLogText(UpdateFailure failure);
 
 /// What the updater asks of the screen and the platform.
 class ResUpdateHost {
@@ -147,6 +158,8 @@ public:
     void update_over_waiting();
 
 private:
+    /// Every pack of the local list is the signed description's, in order, installed with its signed digest.
+    bool installedAsSigned() const;
     void networkWait(float dt);
     void copyFromPackage();
     void progress(float dt, int done, int total, bool download);
@@ -179,4 +192,6 @@ private:
     float _pauseLeft = 0;
     int _failuresInRow = 0;
     std::function<void()> _afterPause;
+    /// The app holds a publisher key: the description in hand verified under it, and every pack needs a digest.
+    bool _keyHeld = false;
 };

@@ -63,24 +63,27 @@ void XResourceXml::load(const std::string& path) {
     _pack.clear();
     _packs.clear();
     _digests.clear();
+    _signature.clear();
     const auto data = engine::FileUtils::readFileAt(path);
     if (!data) return;
     loadText(*data);
 }
 
-void XResourceXml::loadText(const std::string& data) {
+const XMLElement* XResourceXml::parse(tinyxml2::XMLDocument& doc, const std::string& data) {
     _pack.clear();
     _packs.clear();
     _digests.clear();
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) return;
-    const XMLElement* root = doc.FirstChildElement();
-    if (!root) return;
+    _signature.clear();
+    if (doc.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) return nullptr;
+    return doc.FirstChildElement();
+}
 
+bool XResourceXml::readSigned(const XMLElement* root) {
+    if (const XMLElement* signature = root->FirstChildElement("Signature")) _signature = text(signature, "ed25519");
     if (const XMLElement* resources = root->FirstChildElement("Resources")) {
         const XMLElement* edition = resources->FirstChildElement(kEdition);
         // A description whose pack list lacks the edition is read no further, as the service's clients always did.
-        if (!edition) return;
+        if (!edition) return false;
         _pack = text(edition, "pack");
         if (const auto digest = text(edition, "sha256"); !digest.empty()) _digests[_pack] = digest;
         forEntries(edition, "SP", [this](const XMLElement* sp) {
@@ -88,7 +91,6 @@ void XResourceXml::loadText(const std::string& data) {
             if (const auto digest = text(sp, "sha256"); !digest.empty()) _digests[_packs.back()] = digest;
         });
     }
-
     if (const XMLElement* update = root->FirstChildElement("Update")) {
         const XMLElement* mw = update->FirstChildElement("MireWood");
         const XMLElement* android = mw ? mw->FirstChildElement("Android") : nullptr;
@@ -96,6 +98,18 @@ void XResourceXml::loadText(const std::string& data) {
         _force = android && android->BoolAttribute("force", false);
         _durl = text(android, "durl");
     }
+    return true;
+}
+
+void XResourceXml::loadSignedPart(const std::string& data) {
+    tinyxml2::XMLDocument doc;
+    if (const XMLElement* root = parse(doc, data)) readSigned(root);
+}
+
+void XResourceXml::loadText(const std::string& data) {
+    tinyxml2::XMLDocument doc;
+    const XMLElement* root = parse(doc, data);
+    if (!root || !readSigned(root)) return;
 
     if (const XMLElement* share = root->FirstChildElement("Wxshare")) {
         _wxshareDescription = text(share, "description");
@@ -129,9 +143,16 @@ void XResourceXml::loadText(const std::string& data) {
 }
 
 bool XResourceXml::save() const {
+    // A pack's digest, where it is known, goes beside its name; readers that know none pass over it.
+    const auto digest = [this](const std::string& pack) {
+        const std::string known = digestOf(pack);
+        return known.empty() ? std::string{} : " sha256=\"" + escapeXmlAttribute(known) + "\"";
+    };
     std::string out = "<Config>\n  <Resources>\n";
-    out += std::string("    <") + kEdition + " pack = \"" + escapeXmlAttribute(_pack) + "\">\n";
-    for (const auto& pack : _packs) out += "\t\t\t<SP pack=\"" + escapeXmlAttribute(pack) + "\" />\n";
+    out += std::string("    <") + kEdition + " pack = \"" + escapeXmlAttribute(_pack) + "\"" + digest(_pack) + ">\n";
+    for (const auto& pack : _packs) {
+        out += "\t\t\t<SP pack=\"" + escapeXmlAttribute(pack) + "\"" + digest(pack) + " />\n";
+    }
     out += std::string("    </") + kEdition + ">\n  </Resources>\n</Config>\n";
     return engine::FileUtils::writeFileAtomically(_path, out);
 }

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+}  // namespace tinyxml2
+
 // The resource description: the edition's ordered pack list (each pack optionally with its SHA-256 digest), the
 // full-app update entry, the share texts and rewards, the channel mapping and the server areas. The update service
 // sends one; the updater keeps it and writes back the local list of installed packs in the same form.
@@ -41,6 +46,9 @@ public:
     void load(const std::string& path);
     /// Reads the text of a description, as load does with a file.
     void loadText(const std::string& text);
+    /// Reads only what the publisher signs (the pack list with its digests, the full-app update entry) and the
+    /// signature; the server areas, share texts and channel mapping are left as they are.
+    void loadSignedPart(const std::string& text);
     /// Writes the local pack list to the path that load read.
     bool save() const;
 
@@ -59,6 +67,8 @@ public:
     bool _force = false;
     std::string _durl;
     std::string _path;
+    /// The publisher's signature as the description gives it (hex); empty when it gives none.
+    std::string _signature;
 
     static std::vector<XServerArea> _serverAreas;
     static std::string _wxshareDescription;
@@ -66,6 +76,12 @@ public:
     static std::string _wxsharePic;
     static std::vector<XWXSharedReward> _wxsharedReward;
     static std::map<std::string, std::string> _yijieMapping;
+
+private:
+    /// Parses the text with the pack list emptied; the root element, or nothing when the text is no XML.
+    const tinyxml2::XMLElement* parse(tinyxml2::XMLDocument& doc, const std::string& text);
+    /// Reads the signature, the pack list and the update entry; false when the description is read no further.
+    bool readSigned(const tinyxml2::XMLElement* root);
 };
 
 /// The text with the five characters that XML gives a meaning escaped, for an attribute value.

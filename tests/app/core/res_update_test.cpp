@@ -201,7 +201,7 @@ class ResUpdateRefusalTest : public ResUpdateTest, public ::testing::WithParamIn
 TEST_P(ResUpdateRefusalTest, TellsThePlayerInstallsNothingAndTriesAgain) {
     const auto& c = GetParam();
     publish(c.packs);
-    if (c.failure == UpdateFailure::Unpack) {
+    if (c.failure == UpdateFailure::PackMismatch) {
         // The pack on the service no longer matches the digest of the description.
         makeZip(root / "files" / "mirewood" / c.packs[0].name, {{"960X640/f", "changed"}});
     } else if (c.failure == UpdateFailure::Download) {
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"no digest", {{"base_1.dat", {{"960X640/f", "x"}}, false}}, UpdateFailure::UnverifiedPack},
         RefusedCase{"a login record's name", {{"accountinfo.dat", {{"960X640/f", "x"}}}}, UpdateFailure::BadPack},
         RefusedCase{"not a pack name", {{"base.zip", {{"960X640/f", "x"}}}}, UpdateFailure::BadPack},
-        RefusedCase{"a changed pack", {{"base_1.dat", {{"960X640/f", "x"}}}}, UpdateFailure::Unpack},
+        RefusedCase{"a changed pack", {{"base_1.dat", {{"960X640/f", "x"}}}}, UpdateFailure::PackMismatch},
         RefusedCase{"a missing pack", {{"base_1.dat", {{"960X640/f", "x"}}}}, UpdateFailure::Download}));
 
 }  // namespace

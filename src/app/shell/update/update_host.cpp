@@ -27,6 +27,10 @@ int updateFailureText(UpdateFailure failure) {
             return 10000125;
         case UpdateFailure::Unpack:
             return 10000126;
+        case UpdateFailure::Unsigned:
+            return 10000127;
+        case UpdateFailure::PackMismatch:
+            return 10000128;
     }
     return 0;
 }
