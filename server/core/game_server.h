@@ -17,6 +17,7 @@
 // The local game server: TCP on loopback (unless told otherwise), several clients at once, each opening with the
 // 25-byte prelude and then speaking frames, compressed ones too. Requests are dispatched by their record name to
 // the features' handlers; a request without one is refused with a reason where its reply carries a result flag.
+// A link lives within the deadlines and bounds of LinkLimits, and an account plays on one link at a time.
 // Tests start it in-process, push any message, and look at what the client sent.
 
 namespace server {
