@@ -188,7 +188,9 @@ int main(int argc, char** argv) {
     engine::FileUtils::Instance()->setResourceRoot(MIREWOOD_CONTENT_DIR);
     engine::FileUtils::Instance()->setSearchPaths({std::string(MIREWOOD_CONTENT_DIR) + "/"});
     const auto folder = std::filesystem::temp_directory_path() / ("mirewood_load_" + std::to_string(::getpid()));
-    server::LocalServer local({.dataFolder = folder.string()});
+    // Every player comes from the loopback address: it may hold all of their links.
+    server::LocalServer local(
+        {.dataFolder = folder.string(), .links = {.perAddress = static_cast<std::size_t>(std::max(clients, 0)) + 16}});
     local.settings().testLineKey = kLineKey;
     local.settings().testLogin = true;
     if (!local.start()) {

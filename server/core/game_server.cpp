@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -19,6 +20,7 @@
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
 
 namespace server {
 
@@ -120,6 +122,11 @@ struct GameServer::Impl {
     int nextSession = 1;
     bool keepReceived = false;
     std::chrono::milliseconds frameTime{};
+    LinkLimits links;
+    // The links of each address, and the addresses whose latest link was refused for their bound (told once in the
+    // log while the address stays at its bound).
+    std::map<asio::ip::address, std::size_t> perAddress;
+    std::set<asio::ip::address> refusedAddresses;
     ReceivedRing received;
     std::optional<asio::steady_timer> acceptRetry;
 
@@ -185,10 +192,13 @@ thread_local HeldPushes* heldPushes = nullptr;
 
 class GameServer::TcpSession : public Session, public std::enable_shared_from_this<TcpSession> {
 public:
-    TcpSession(GameServer& server, int id, tcp::socket socket)
-        : Session(id), _server(server), _socket(std::move(socket)) {}
+    TcpSession(GameServer& server, int id, tcp::socket socket, asio::ip::address address)
+        : Session(id), _server(server), _socket(std::move(socket)), _address(std::move(address)) {}
 
-    void begin() { read(); }
+    void begin() {
+        watchLife();
+        read();
+    }
 
     void push(const std::string& body) override { pushFrame(frameOf(body), heldPushes && heldPushes->answers(body)); }
 
@@ -259,6 +269,38 @@ public:
         boost::system::error_code ignored;
         _socket.close(ignored);
         _frameTimer.cancel();
+        _lifeTimer.cancel();
+        tellEnd();
+        auto& impl = *_server._impl;
+        std::lock_guard lock(impl.mutex);
+        impl.sessions.erase(id());
+        const auto counted = impl.perAddress.find(_address);
+        if (counted != impl.perAddress.end() && --counted->second == 0) impl.perAddress.erase(counted);
+        impl.refusedAddresses.erase(_address);
+        impl.changed.notify_all();
+    }
+
+    /// The link's account passed the key check on another link: the features let go of this link's role now, before
+    /// the newer link asks for it, so that the role has one place and one state. The client is told why; the link
+    /// hears nothing more and closes after LinkLimits::replacedTime. On the loop's thread.
+    void replace(const Frame& notice) {
+        if (_ended || _replacedAt) return;
+        tellEnd();
+        roleId = 0;
+        startedRole = 0;
+        account.clear();
+        _replacedAt = Clock::now();
+        enqueue(notice);
+        watchLife();
+    }
+
+    bool replaced() const { return _replacedAt.has_value(); }
+
+private:
+    /// Runs the features' link-end handlers, once.
+    void tellEnd() {
+        if (_endTold) return;
+        _endTold = true;
         auto& impl = *_server._impl;
         std::vector<Handler> handlers;
         {
@@ -270,12 +312,36 @@ public:
             Request request{*this, _server._world, {}, body, &_server};
             _server.run(request, handler, {});
         }
-        std::lock_guard lock(impl.mutex);
-        impl.sessions.erase(id());
-        impl.changed.notify_all();
     }
 
-private:
+    /// When the link ends unless it is heard from: a key check is due within a time of the connection, then a link
+    /// may be silent for a while, shorter once it plays a role.
+    Clock::time_point deadline() const {
+        const LinkLimits& limits = _server._impl->links;
+        if (_replacedAt) return *_replacedAt + limits.replacedTime;
+        if (account.empty()) return _accepted + limits.loginTime;
+        return _lastHeard + (roleId == 0 ? limits.choosingTime : limits.silenceTime);
+    }
+
+    /// Keeps the life timer at the link's deadline: armed again when the deadline came nearer (a role began to
+    /// play), and on firing when it moved away (the link was heard from).
+    void watchLife() {
+        const auto due = deadline();
+        if (_lifeArmed && _lifeTimer.expiry() <= due) return;
+        _lifeArmed = true;
+        _lifeTimer.expires_at(due);
+        _lifeTimer.async_wait([self = shared_from_this(), armed = ++_lifeArmings](auto error) {
+            if (error || self->_ended || armed != self->_lifeArmings) return;
+            self->_lifeArmed = false;
+            if (Clock::now() < self->deadline()) return self->watchLife();
+            if (!self->_replacedAt) {
+                std::cerr << "mirewood-server: link " << self->id()
+                          << (self->account.empty() ? " passed no key check in time" : " went silent") << "; it ends\n";
+            }
+            self->end();
+        });
+    }
+
     void read() {
         _socket.async_read_some(asio::buffer(_buffer), [self = shared_from_this()](auto error, std::size_t n) {
             if (error) {
@@ -287,6 +353,8 @@ private:
                 return;
             }
             self->watchFrame();
+            if (self->_ended) return;
+            self->watchLife();
             self->read();
         });
     }
@@ -352,6 +420,9 @@ private:
     }
 
     void handle(const std::string& bytes) {
+        // A link replaced by a newer one of its account drives nothing any more.
+        if (_replacedAt || _ended) return;
+        _lastHeard = Clock::now();
         nudol::ByteArray body;
         body.setData(bytes.data(), static_cast<int>(bytes.size()));
         body.resetIndex();
@@ -369,8 +440,10 @@ private:
             refusal = impl.refusal;
         }
         if (handler) {
+            const std::string before = account;
             Request request{*this, _server._world, name, body, &_server};
             _server.run(request, handler, refusal);
+            if (!account.empty() && account != before) _server.replaceOlderLinks(*this);
             return;
         }
         // Never a made-up success: the request is refused where its reply can say so, else left unanswered.
@@ -384,6 +457,14 @@ private:
 
     GameServer& _server;
     tcp::socket _socket;
+    asio::ip::address _address;
+    Clock::time_point _accepted = Clock::now();
+    Clock::time_point _lastHeard = _accepted;
+    std::optional<Clock::time_point> _replacedAt;
+    asio::steady_timer _lifeTimer{_socket.get_executor()};
+    bool _lifeArmed = false;
+    std::uint64_t _lifeArmings = 0;
+    bool _endTold = false;
     std::array<char, 16384> _buffer{};
     std::size_t _preludeLeft = net::kPreludeSize;
     net::FrameCutter _cutter;
@@ -412,6 +493,23 @@ void GameServer::Impl::flushLater(std::shared_ptr<TcpSession> session) {
         toFlush.clear();
         for (const auto& s : sessions) s->flush();
     });
+}
+
+void GameServer::replaceOlderLinks(TcpSession& newer) {
+    std::vector<std::shared_ptr<TcpSession>> older;
+    {
+        std::lock_guard lock(_impl->mutex);
+        for (const auto& [id, s] : _impl->sessions) {
+            if (s.get() != &newer && !s->replaced() && s->account == newer.account) older.push_back(s);
+        }
+    }
+    if (older.empty()) return;
+    const Frame notice = frameOf(linkReplacedNotice());
+    for (const auto& s : older) {
+        std::cerr << "mirewood-server: link " << s->id() << " is replaced by link " << newer.id()
+                  << " of its account; it ends\n";
+        s->replace(notice);
+    }
 }
 
 void GameServer::run(Request& request, const Handler& handler, const RefusalMaker& refusal) {
@@ -477,6 +575,7 @@ std::uint16_t GameServer::start(const Options& options) {
         std::lock_guard lock(impl.mutex);
         impl.keepReceived = options.keepReceived;
         impl.frameTime = options.frameTime;
+        impl.links = options.links;
     }
 
     acceptNext();
@@ -503,15 +602,28 @@ void GameServer::acceptNext() {
         // A reply of several frames leaves at once, not after the acknowledgement of its first one.
         boost::system::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
+        boost::system::error_code left;
+        const auto remote = socket.remote_endpoint(left);
         std::shared_ptr<TcpSession> session;
-        {
+        if (!left) {
             std::lock_guard lock(impl.mutex);
-            const int id = impl.nextSession++;
-            session = std::make_shared<TcpSession>(*this, id, std::move(socket));
-            impl.sessions[id] = session;
-            impl.changed.notify_all();
+            auto& links = impl.perAddress[remote.address()];
+            if (links < impl.links.perAddress) {
+                ++links;
+                const int id = impl.nextSession++;
+                session = std::make_shared<TcpSession>(*this, id, std::move(socket), remote.address());
+                impl.sessions[id] = session;
+                impl.changed.notify_all();
+            } else if (impl.refusedAddresses.insert(remote.address()).second) {
+                std::cerr << "mirewood-server: " << remote.address().to_string() << " holds " << impl.links.perAddress
+                          << " links; more of them are closed as they come\n";
+            }
         }
-        session->begin();
+        if (session) {
+            session->begin();
+        } else {
+            socket.close(ignored);
+        }
         acceptNext();
     });
 }
@@ -563,6 +675,8 @@ void GameServer::stop() {
     impl.flushPosted = false;
     std::lock_guard lock(impl.mutex);
     impl.sessions.clear();
+    impl.perAddress.clear();
+    impl.refusedAddresses.clear();
 }
 
 void GameServer::on(const std::string& requestName, Handler handler) {

@@ -17,6 +17,7 @@
 // The local game server: TCP on loopback (unless told otherwise), several clients at once, each opening with the
 // 25-byte prelude and then speaking frames, compressed ones too. Requests are dispatched by their record name to
 // the features' handlers; a request without one is refused with a reason where its reply carries a result flag.
+// A link lives within the deadlines and bounds of LinkLimits, and an account plays on one link at a time.
 // Tests start it in-process, push any message, and look at what the client sent.
 
 namespace server {
@@ -42,9 +43,11 @@ public:
     void push(const nudol::Message& message);
     virtual void close() = 0;
 
+    /// The account that passed the key check on this connection; empty before. One account plays on one link: when
+    /// it passes the check on another, this link is ended (its end handlers run at once) and told why.
+    std::string account;
     /// The role this connection plays, once it logged in; 0 before.
     int roleId = 0;
-    std::string account;
     /// The role whose first map entry on this link was followed by the start-up pushes; 0 before.
     int startedRole = 0;
 
@@ -59,6 +62,23 @@ private:
 /// connected client: the living world goes on while its players stand still.
 inline constexpr const char* kTickName = "(tick)";
 
+/// What a link may hold of the server before it is ended, so that links nobody plays on give their descriptors back.
+/// The client sends its key check first of all, and once a role plays it beats every 30 seconds (giving up itself
+/// after 90 without a word from the server); between the two the player may spend a while making a role.
+struct LinkLimits {
+    /// From the connection to a key check passed.
+    std::chrono::milliseconds loginTime = std::chrono::seconds(30);
+    /// The longest silence of a link that passed its key check and plays no role yet.
+    std::chrono::milliseconds choosingTime = std::chrono::minutes(10);
+    /// The longest silence of a link that plays a role: three of the client's heartbeats.
+    std::chrono::milliseconds silenceTime = std::chrono::seconds(90);
+    /// The links of one address at a time; another one is closed as it is accepted.
+    std::size_t perAddress = 256;
+    /// A link whose account logged in on another link is told why, and closed after this time: its client shows
+    /// the reason before the lost link.
+    std::chrono::milliseconds replacedTime = std::chrono::seconds(2);
+};
+
 class GameServer {
 public:
     struct Options {
@@ -70,6 +90,7 @@ public:
         /// A frame begun must be whole within this time, or its link ends: a client that stops halfway holds no
         /// buffer for good.
         std::chrono::milliseconds frameTime = std::chrono::seconds(30);
+        LinkLimits links;
     };
 
     explicit GameServer(World& world);
@@ -113,6 +134,8 @@ private:
 
     void acceptNext();
     void scheduleTick();
+    /// Ends the other links of the account that just passed the key check on this one.
+    void replaceOlderLinks(TcpSession& newer);
     /// Runs a handler in a transaction of its own and sends its pushes once it is committed; on a failure sends
     /// the refusal, when the request has one, and nothing else.
     void run(Request& request, const Handler& handler, const RefusalMaker& refusal);

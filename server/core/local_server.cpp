@@ -28,7 +28,10 @@ bool LocalServer::start() {
         return fail("cannot listen on " + _options.host + ":" + std::to_string(port) + " for " + what +
                     "; another program may be using that port: stop it and start again");
     };
-    if (_game.start({.host = _options.host, .port = _options.gamePort, .keepReceived = _options.keepReceived}) == 0)
+    if (_game.start({.host = _options.host,
+                     .port = _options.gamePort,
+                     .keepReceived = _options.keepReceived,
+                     .links = _options.links}) == 0)
         return taken(_options.gamePort, "the game");
     WebFeatures::installAll(*this);
     if (_web.start(_options.host, _options.webPort) == 0) {

@@ -26,6 +26,8 @@ public:
         std::string settingsPath;
         /// Keeps what the clients send, for the tests that read it (see GameServer::received).
         bool keepReceived = false;
+        /// The deadlines and bounds of the game links.
+        LinkLimits links;
     };
 
     explicit LocalServer(Options options);

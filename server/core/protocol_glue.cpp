@@ -6,6 +6,7 @@
 #include "protocol/class_table.h"
 #include "protocol/encode/body_writer.h"
 #include "protocol/messages/field_visitor.h"
+#include "protocol/messages/login_system/m_system_error_toc.h"
 
 namespace server {
 
@@ -69,6 +70,12 @@ std::optional<std::string> refusalFromProtocol(const std::string& requestName, c
     std::string body = nodeBody(*reply);
     if (body.empty()) return std::nullopt;
     return body;
+}
+
+std::string linkReplacedNotice() {
+    proto::m_system_error_toc notice;
+    notice.m_error = kLinkReplaced;
+    return nodeBody(notice);
 }
 
 }  // namespace server

@@ -52,4 +52,11 @@ void refuse(Request& r, const std::string& reason) {
 /// begins with a flag and a text; nothing otherwise.
 std::optional<std::string> refusalFromProtocol(const std::string& requestName, const std::string& reason);
 
+/// The reason a link is closed when its account logs in on another one.
+inline constexpr const char* kLinkReplaced = "Your account has logged in on another device.";
+
+/// The fatal error that tells a client its link was replaced by a newer one of its account: the client shows the
+/// reason and goes back to the login.
+std::string linkReplacedNotice();
+
 }  // namespace server

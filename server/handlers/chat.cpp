@@ -1,7 +1,8 @@
 // Chat on the server: channel lines (world, family, team, country) delivered to every online role the channel
 // reaches with the speaker's record and the server's time, the world channel's pause, map speech and faces shown
 // to the map, private lines to both parties, loudspeaker messages to everyone, and the goods a player links into a
-// line, kept so that the line's readers can fetch them. A role speaks a bounded number of lines in a while. A line
+// line, kept so that the line's readers can fetch them. A role speaks a bounded number of lines in a while, on the
+// channels, in private and over its head together. A line
 // lives in memory only; shown goods are kept in the feature's table, the newest of each owner only.
 
 #include <algorithm>
@@ -48,7 +49,7 @@ constexpr std::size_t kLoudspeakerBytes = 300;
 constexpr std::size_t kMostLinkedGoods = 8;
 /// The shown goods kept per owner: older ones are no longer served.
 constexpr int kKeptLinkedGoods = 64;
-/// Channel and private lines a role may speak within kLineWindowMs.
+/// Channel, private and map lines a role may speak within kLineWindowMs.
 constexpr std::size_t kLinesPerWindow = 10;
 constexpr std::int64_t kLineWindowMs = 10'000;
 constexpr std::string_view kGoodsLink = "event:viewitem,";
@@ -94,22 +95,36 @@ WorldPause& pauses(World& world) {
     return world.live<WorldPause>("chat.world_pause", [] { return std::make_unique<WorldPause>(); });
 }
 
-/// The times of each role's recent channel and private lines, in milliseconds of the server's clock.
+/// The times of each role's recent lines that were sent, in milliseconds of the server's clock.
 struct LineRate {
     std::mutex mutex;
     std::map<int, std::deque<std::int64_t>> spoken;
 };
 
-/// Takes a place for one more line of the role; false when it spoke kLinesPerWindow lines within the window.
-bool takeLineRate(Request& r) {
-    auto& rate = r.world.live<LineRate>("chat.line_rate", [] { return std::make_unique<LineRate>(); });
+LineRate& lineRate(World& world) {
+    return world.live<LineRate>("chat.line_rate", [] { return std::make_unique<LineRate>(); });
+}
+
+/// Whether the role may speak one more line: false when it spoke kLinesPerWindow lines within the window. Only the
+/// lines sent count (see spoke), not those refused for their channel, their peer or the world channel's pause.
+bool maySpeak(Request& r) {
+    auto& rate = lineRate(r.world);
     const std::int64_t now = r.world.now() * 1000;
     std::lock_guard lock(rate.mutex);
-    auto& times = rate.spoken[r.session.roleId];
+    const auto it = rate.spoken.find(r.session.roleId);
+    if (it == rate.spoken.end()) return true;
+    auto& times = it->second;
     while (!times.empty() && now - times.front() >= kLineWindowMs) times.pop_front();
-    if (times.size() >= kLinesPerWindow) return false;
-    times.push_back(now);
-    return true;
+    const bool may = times.size() < kLinesPerWindow;
+    if (times.empty()) rate.spoken.erase(it);
+    return may;
+}
+
+/// Counts a line of the role that was sent.
+void spoke(Request& r) {
+    auto& rate = lineRate(r.world);
+    std::lock_guard lock(rate.mutex);
+    rate.spoken[r.session.roleId].push_back(r.world.now() * 1000);
 }
 
 /// The link ids of goods links in a line's text.
@@ -181,7 +196,7 @@ void channelLine(Request& r) {
     if (!r.world.role(speaker)) return refuse<Toc>(r, kNoRole);
     if (message.m_content.empty() || !acceptablePlayerText(message.m_content, kLineBytes))
         return refuse<Toc>(r, kBadText);
-    if (!takeLineRate(r)) return refuse<Toc>(r, kTooFast);
+    if (!maySpeak(r)) return refuse<Toc>(r, kTooFast);
 
     const std::string& sign = message.m_channel;
     // Who hears it: every online role, or those of the speaker's own family, team or country.
@@ -208,6 +223,7 @@ void channelLine(Request& r) {
     line.m_sender = chat_delivery::speakerOf(r.world, speaker);
     line.m_send_time = static_cast<int>(r.world.now());
     r.session.push(line);
+    spoke(r);
     std::vector<int> hearers;
     for (const int id : chat_delivery::onlineRoles(r)) {
         if (id == speaker || !hears(id) || friends_store::blocks(r.db(), id, speaker)) continue;
@@ -221,6 +237,8 @@ void overHead(Request& r) {
     const auto message = requestAs<proto::m_role2_datou_tos>(r);
     if (message.m_type != kDatouFace && message.m_type != kDatouSpeech) return;
     if (message.m_content.empty() || !acceptablePlayerText(message.m_content, kLineBytes)) return;
+    // Too fast: the line is not shown, as the request has no reply to refuse it with.
+    if (!maySpeak(r)) return;
     std::vector<int> hearers;
     {
         auto& w = world_sim::mapWorld(r.world);
@@ -232,6 +250,7 @@ void overHead(Request& r) {
         shown.m_content = message.m_content;
         shown.m_type = message.m_type;
         world_sim::broadcast(r, w, player->map, shown);
+        spoke(r);
         for (const auto& [id, other] : w.players) {
             if (id != player->roleId && other.map == player->map && other.session != 0) hearers.push_back(id);
         }
@@ -247,7 +266,7 @@ void privateLine(Request& r) {
     if (!r.world.role(speaker)) return refuse<Toc>(r, kNoRole);
     if (message.m_content.empty() || !acceptablePlayerText(message.m_content, kPrivateBytes))
         return refuse<Toc>(r, kBadText);
-    if (!takeLineRate(r)) return refuse<Toc>(r, kTooFast);
+    if (!maySpeak(r)) return refuse<Toc>(r, kTooFast);
     const int peer = chat_delivery::roleByName(r, message.m_target_name);
     if (peer == 0) return refuse<Toc>(r, kNoPeer);
     if (peer == speaker) return refuse<Toc>(r, kOwnName);
@@ -259,6 +278,7 @@ void privateLine(Request& r) {
     line.m_send_time = static_cast<int>(r.world.now());
     if (!chat_delivery::sendToRole(r, peer, line)) return refuse<Toc>(r, kPeerAway);
     r.session.push(line);
+    spoke(r);
     shareLine(r, message.m_content, speaker, {peer});
 }
 

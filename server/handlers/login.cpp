@@ -1,6 +1,7 @@
 // The login module of the game link: the key check that opens a link (the line key from the game-key service, or
 // the installation's test line key), the account's role list and role creation. Nothing else is answered before
-// the key check has passed.
+// the key check has passed, and a link passes it once: when its account passes it on another link, the game server
+// ends this one.
 
 #include <mutex>
 
@@ -22,6 +23,7 @@ namespace {
 
 constexpr const char* kLoginExpired = "Your login has expired. Please log in again.";
 constexpr const char* kNotLoggedIn = "Please log in first.";
+constexpr const char* kLoggedIn = "This link is logged in already.";
 constexpr const char* kNameTaken = "That name is taken. Please choose another.";
 constexpr const char* kNameRefused = "That name can't be used. Please choose another.";
 constexpr const char* kBadCategory = "Please choose a school.";
@@ -78,8 +80,12 @@ void install(HandlerSet& set) {
     set.on(proto::m_auth_key_tos::kName, [](Request& r) {
         const auto auth = requestAs<proto::m_auth_key_tos>(r);
         proto::m_auth_key_toc reply;
-        if (auth.m_account.empty() || !loginKeys(r.world).takeLineKey(auth.m_account, auth.m_key, r.world.now(),
-                                                                      r.world.hasAccount(auth.m_account))) {
+        if (!r.session.account.empty()) {
+            // The link's role belongs to the account it logged in with; another login opens a link of its own.
+            reply.m_succ = false;
+            reply.m_reason = kLoggedIn;
+        } else if (auth.m_account.empty() || !loginKeys(r.world).takeLineKey(auth.m_account, auth.m_key, r.world.now(),
+                                                                             r.world.hasAccount(auth.m_account))) {
             reply.m_succ = false;
             reply.m_reason = kLoginExpired;
         } else {

@@ -1,7 +1,8 @@
 // Recharge: the order service that the payment choice posts its signed order to ("/pay_welk.jsp" below the
 // configured order address), the partners' notice that an order was paid, which credits its gold once and only
 // once per order id, and the game requests of the recharge screens: the offers bought, a month card's daily gold and
-// the VIP levels' rewards. The signing key is the deployment's own and is never written anywhere.
+// the VIP levels' rewards. The signing key is the deployment's own and is never written anywhere. A role holds a few
+// unpaid orders at a time, and an unpaid order is deleted a day after it was placed.
 
 #include <algorithm>
 #include <random>
@@ -38,6 +39,12 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 constexpr int kWeChatCents = 100;
+/// The unpaid orders a role holds at a time: an order counts as open for an hour, which a payment takes at most;
+/// beyond them the order service is busy for the role. An unpaid order is kept a day, for a partner's late notice,
+/// then deleted.
+constexpr std::int64_t kOpenOrders = 5;
+constexpr std::int64_t kOrderOpenSeconds = 3600;
+constexpr std::int64_t kUnpaidOrderSeconds = kDay;
 constexpr const char* kNoCard = "That month card is not running.";
 constexpr const char* kCollected = "Today's gold is collected already.";
 constexpr const char* kLocked = "Reach that VIP level first.";
@@ -59,6 +66,9 @@ const store::FeatureSchema paymentTables(
         //    offer being closed by then (a once-only offer paid twice)
         "ALTER TABLE pay_orders ADD COLUMN paid INTEGER;"
         "ALTER TABLE pay_orders ADD COLUMN plain INTEGER NOT NULL DEFAULT 0",
+        // 4: the unpaid orders, by role and by age, counted and deleted as new ones come
+        "CREATE INDEX pay_orders_open ON pay_orders(role_id, credited, created);"
+        "CREATE INDEX pay_orders_unpaid ON pay_orders(credited, created)",
     });
 
 const data::XIAPXml& offers() {
@@ -190,6 +200,18 @@ WebReply placeOrder(LocalServer& local, const WebRequest& r) {
     const std::string orderId = newOrderId();
     try {
         store::Transaction tx(db);
+        tx.prepare("DELETE FROM pay_orders WHERE credited = 0 AND created < ?")
+            .bind(1, now - kUnpaidOrderSeconds)
+            .run();
+        const auto open =
+            tx.prepare("SELECT COUNT(*) FROM pay_orders WHERE role_id = ? AND credited = 0 AND created > ?")
+                .bind(1, roleId)
+                .bind(2, now - kOrderOpenSeconds)
+                .oneInteger();
+        if (open.value_or(0) >= kOpenOrders) {
+            tx.commit();
+            return json(R"({"succ":"-2"})");
+        }
         tx.prepare(
               "INSERT INTO pay_orders(order_id, role_id, offer_id, offer_type, money, pay_type, created)"
               " VALUES(?, ?, ?, ?, ?, ?, ?)")

@@ -2,7 +2,10 @@
 // number, a code sent by SMS, the binding with that code, the numbers a role invited by SMS, and the number of the
 // friend who invited it. A form counts only for a role that plays on the game server now under the account the form
 // names, and carries the proof of that role's game link (web_proof.h). A code allows a few tries; then it is spent
-// and a new one must be asked for. The game server reports the progress and grants the rewards.
+// and a new one must be asked for. Codes go to an account and to a number one a minute and a few a day, and the
+// wrong codes an account enters are counted over the day, whatever codes it asked for: an SMS is a message to
+// somebody's phone, and a code is guessed only a few times. The game server reports the progress and grants the
+// rewards.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,6 +45,12 @@ namespace {
 constexpr std::int64_t kCodeSeconds = 600;
 /// Wrong codes a code allows; the last one spends it.
 constexpr int kCodeTries = 3;
+constexpr std::int64_t kDay = 86400;
+/// The least time between two codes to an account or to a number, and the most codes to either within a day.
+constexpr std::int64_t kCodeGapSeconds = 60;
+constexpr std::int64_t kCodesPerDay = 5;
+/// The wrong codes an account may enter within a day, over all of its codes.
+constexpr std::int64_t kMissesPerDay = 6;
 constexpr std::size_t kMostInvited = 5;
 constexpr int kGoodsSilver = 91000001;
 constexpr int kGoodsGoldBind = 91000002;
@@ -49,6 +58,9 @@ constexpr const char* kNotPlaying = "Log in to the game first.";
 constexpr const char* kBadNumber = "Enter an 11-digit phone number.";
 constexpr const char* kBadCode = "The code is wrong or has expired.";
 constexpr const char* kCodeSpent = "The code was entered wrong too often; ask for a new one.";
+constexpr const char* kTooSoon = "A code was sent a moment ago; wait a minute for the next.";
+constexpr const char* kNoMoreCodes = "No more codes can be sent today; try again tomorrow.";
+constexpr const char* kNoMoreTries = "Too many wrong codes today; try again tomorrow.";
 constexpr const char* kTaken = "That number is bound to another account.";
 constexpr const char* kNotBound = "Bind your phone first.";
 constexpr const char* kNoInviter = "No player has invited that number.";
@@ -71,6 +83,12 @@ const store::FeatureSchema phoneTables(
                  "                          PRIMARY KEY(role_id, reward_id))",
                  // 2: the wrong codes entered against a code sent
                  "ALTER TABLE phone_codes ADD COLUMN tries INTEGER NOT NULL DEFAULT 0",
+                 // 3: the codes sent and the wrong codes entered within the last day, which bound the next ones
+                 "CREATE TABLE phone_sends(account TEXT NOT NULL, phone TEXT NOT NULL, sent INTEGER NOT NULL);"
+                 "CREATE INDEX phone_sends_by_account ON phone_sends(account, sent);"
+                 "CREATE INDEX phone_sends_by_phone ON phone_sends(phone, sent);"
+                 "CREATE TABLE phone_misses(account TEXT NOT NULL, tried INTEGER NOT NULL);"
+                 "CREATE INDEX phone_misses_by_account ON phone_misses(account, tried)",
              });
 
 std::mutex g_outboxMutex;
@@ -146,13 +164,48 @@ WebReply reportBoundPhone(LocalServer& local, const WebRequest& r) {
     return phone ? json("ok", "phone_num", *phone) : json("false");
 }
 
+/// Why no code may go to the account or to the number now; null when one may.
+const char* codeRefusal(store::Transaction& tx, const std::string& account, const std::string& phone,
+                        std::int64_t now) {
+    // The rows of a day ago bound nothing any more.
+    tx.prepare("DELETE FROM phone_sends WHERE sent <= ?").bind(1, now - kDay).run();
+    const auto sentSince = [&](const char* sql, const std::string& value, std::int64_t since) {
+        return tx.prepare(sql).bind(1, value).bind(2, since).oneInteger().value_or(0);
+    };
+    const char* const toAccount = "SELECT COUNT(*) FROM phone_sends WHERE account = ? AND sent > ?";
+    const char* const toPhone = "SELECT COUNT(*) FROM phone_sends WHERE phone = ? AND sent > ?";
+    if (sentSince(toAccount, account, now - kCodeGapSeconds) > 0 ||
+        sentSince(toPhone, phone, now - kCodeGapSeconds) > 0)
+        return kTooSoon;
+    if (sentSince(toAccount, account, now - kDay) >= kCodesPerDay ||
+        sentSince(toPhone, phone, now - kDay) >= kCodesPerDay)
+        return kNoMoreCodes;
+    return nullptr;
+}
+
+/// The wrong codes the account entered within the last day.
+std::int64_t missesOf(store::Transaction& tx, const std::string& account, std::int64_t now) {
+    tx.prepare("DELETE FROM phone_misses WHERE tried <= ?").bind(1, now - kDay).run();
+    return tx.prepare("SELECT COUNT(*) FROM phone_misses WHERE account = ?").bind(1, account).oneInteger().value_or(0);
+}
+
 WebReply sendCode(LocalServer& local, const WebRequest& r) {
     const auto role = provenRole(local, r);
     if (!role) return refused(kNotPlaying);
     const std::string phone = param(r, "phone_num");
     if (!validNumber(phone)) return refused(kBadNumber);
-    const std::string code = freshCode();
+    const std::int64_t now = local.world().now();
     store::Transaction tx(local.world().database());
+    if (const char* refusal = codeRefusal(tx, role->account, phone, now)) {
+        tx.commit();
+        return refused(refusal);
+    }
+    const std::string code = freshCode();
+    tx.prepare("INSERT INTO phone_sends(account, phone, sent) VALUES(?, ?, ?)")
+        .bind(1, role->account)
+        .bind(2, phone)
+        .bind(3, now)
+        .run();
     tx.prepare(
           "INSERT INTO phone_codes(account, phone, code, sent, tries) VALUES(?, ?, ?, ?, 0)"
           " ON CONFLICT(account) DO UPDATE SET phone = excluded.phone, code = excluded.code, sent = excluded.sent,"
@@ -160,7 +213,7 @@ WebReply sendCode(LocalServer& local, const WebRequest& r) {
         .bind(1, role->account)
         .bind(2, phone)
         .bind(3, code)
-        .bind(4, local.world().now())
+        .bind(4, now)
         .run();
     tx.commit();
     sendCodeSms(local, phone, code);
@@ -172,7 +225,13 @@ WebReply bindPhone(LocalServer& local, const WebRequest& r) {
     if (!role) return refused(kNotPlaying);
     const std::string phone = param(r, "phone_num");
     auto& db = local.world().database();
+    const std::int64_t now = local.world().now();
     store::Transaction tx(db);
+    const std::int64_t misses = missesOf(tx, role->account, now);
+    if (misses >= kMissesPerDay) {
+        tx.commit();
+        return refused(kNoMoreTries);
+    }
     std::string sentTo, code;
     std::int64_t sent = 0, tries = 0;
     {
@@ -184,17 +243,20 @@ WebReply bindPhone(LocalServer& local, const WebRequest& r) {
         sent = read.integer(2);
         tries = read.integer(3);
     }
-    if (sent + kCodeSeconds < local.world().now()) return refused(kBadCode);
+    if (sent + kCodeSeconds < now) return refused(kBadCode);
     if (sentTo != phone || !sameSecret(code, param(r, "code"))) {
-        // A wrong code counts against the code sent; the last try spends it.
-        const bool spent = tries + 1 >= kCodeTries;
+        // A wrong code counts against the code sent and against the account's day; the last try of either spends
+        // the code.
+        tx.prepare("INSERT INTO phone_misses(account, tried) VALUES(?, ?)").bind(1, role->account).bind(2, now).run();
+        const bool dayOver = misses + 1 >= kMissesPerDay;
+        const bool spent = tries + 1 >= kCodeTries || dayOver;
         if (spent) {
             tx.prepare("DELETE FROM phone_codes WHERE account = ?").bind(1, role->account).run();
         } else {
             tx.prepare("UPDATE phone_codes SET tries = tries + 1 WHERE account = ?").bind(1, role->account).run();
         }
         tx.commit();
-        return refused(spent ? kCodeSpent : kBadCode);
+        return refused(dayOver ? kNoMoreTries : spent ? kCodeSpent : kBadCode);
     }
     const auto owner = accountOfPhone(db, phone);
     if (owner && *owner != role->account) return refused(kTaken);

@@ -1,7 +1,8 @@
 // The voice service of the local server: a player in the game stores a recorded message (a WAV file) and gets its
 // clip id, which nobody can guess; the clip is fetched by its owner and by the roles that received a line carrying
 // it, never by anyone else. Both requests carry the proof of the player's game link (web_proof.h). The clips are
-// kept in the feature's table.
+// kept in the feature's table: a role's newest ones, for a few days; the others are deleted with their hearers as
+// clips are stored.
 
 #include <algorithm>
 #include <string>
@@ -21,6 +22,10 @@ namespace {
 constexpr std::size_t kClipIdLength = 32;
 constexpr std::size_t kLongestClipId = 64;
 constexpr std::string_view kClipLink = "/clip?id=";
+/// The clips kept of each role, its newest, and how long any clip is kept: a voice message is heard within days of
+/// its line, which lives in the chat of the clients that were online.
+constexpr std::int64_t kClipsKept = 20;
+constexpr std::int64_t kClipSeconds = 3 * 86400;
 
 const store::FeatureSchema voiceTables(
     "voice", {
@@ -32,6 +37,9 @@ const store::FeatureSchema voiceTables(
                  "ALTER TABLE voice_clips ADD COLUMN owner_id INTEGER NOT NULL DEFAULT 0;"
                  "CREATE UNIQUE INDEX voice_clips_by_clip ON voice_clips(clip);"
                  "CREATE TABLE voice_hearers(clip TEXT NOT NULL, role_id INTEGER NOT NULL, PRIMARY KEY(clip, role_id))",
+                 // 3: the clips by owner and by age, which bound what is kept
+                 "CREATE INDEX voice_clips_by_owner ON voice_clips(owner_id, id);"
+                 "CREATE INDEX voice_clips_by_time ON voice_clips(time)",
              });
 
 bool isAlphanumeric(char c) {
@@ -54,12 +62,28 @@ void install(LocalServer& local) {
         if (r.body.size() <= 44 || r.body.compare(0, 4, "RIFF") != 0 || r.body.compare(8, 4, "WAVE") != 0)
             return text(400, "not a recording");
         const std::string clip = randomKeyText(kClipIdLength);
+        const std::int64_t now = world.now();
         store::Transaction tx(world.database());
         tx.prepare("INSERT INTO voice_clips(data, time, clip, owner_id) VALUES(?, ?, ?, ?)")
             .bindBlob(1, r.body)
-            .bind(2, world.now())
+            .bind(2, now)
             .bind(3, clip)
             .bind(4, role->id)
+            .run();
+        // What falls out: the role's clips beyond its newest, and every clip past its days.
+        tx.prepare(
+              "DELETE FROM voice_hearers WHERE clip IN (SELECT clip FROM voice_clips WHERE time < ?3 OR id IN ("
+              "SELECT id FROM voice_clips WHERE owner_id = ?1 ORDER BY id DESC LIMIT -1 OFFSET ?2))")
+            .bind(1, role->id)
+            .bind(2, kClipsKept)
+            .bind(3, now - kClipSeconds)
+            .run();
+        tx.prepare(
+              "DELETE FROM voice_clips WHERE time < ?3 OR id IN ("
+              "SELECT id FROM voice_clips WHERE owner_id = ?1 ORDER BY id DESC LIMIT -1 OFFSET ?2)")
+            .bind(1, role->id)
+            .bind(2, kClipsKept)
+            .bind(3, now - kClipSeconds)
             .run();
         tx.commit();
         return text(200, clip);

@@ -1,10 +1,17 @@
 // The link lost while something is open over the game: whatever shows, the lost link's box comes to the front and
-// its OK leads to the login scene, from where the player comes back into play.
+// its OK leads to the login scene, from where the player comes back into play. A link ended by the account's login
+// elsewhere shows why instead.
 
 #include <gtest/gtest.h>
 
 #include "app/shell/game.h"
 #include "journeys/new_role.h"
+#include "protocol/encode/body_writer.h"
+#include "protocol/messages/login_system/m_auth_key_toc.h"
+#include "protocol/messages/login_system/m_auth_key_tos.h"
+#include "server/core/protocol_glue.h"
+#include "server/handlers/login_keys.h"
+#include "server/wire_client.h"
 #include "ui/layer_manager.h"
 #include "ui/tips.h"
 
@@ -61,6 +68,35 @@ TEST(LostLink, TheBoxOutlastsTheOpeningStorysEndIntoTheGameAndLeadsToLogin) {
     ASSERT_TRUE(journey.waitForScene(XGameScene_Game, 24 * 10));
     driver.step(2);
     ASSERT_NE(driver.findText(kLost), nullptr) << "the lost link's box went with the story";
+    ASSERT_TRUE(driver.tapPicture(kOk));
+    EXPECT_TRUE(journey.waitForScene(XGameScene_Login, 48));
+}
+
+TEST(LostLink, TheAccountsLoginElsewhereEndsTheGameWithItsReasonAndTheOkLeadsToLogin) {
+    JourneyFixture journey;
+    Driver& driver = journey.driver();
+    ASSERT_TRUE(enterWithNewRole(journey));
+    closeTheGiversDialog(driver);
+    driver.step(24);
+    auto& world = journey.server().world();
+    const auto role = world.role(1);
+    ASSERT_TRUE(role) << "the game's role";
+    // The same account logs in on another device.
+    testing_server::WireClient elsewhere(journey.server().game().port());
+    proto::m_auth_key_tos auth;
+    auth.m_account = role->account;
+    auth.m_key = server::loginKeys(world).issueLineKey(role->account, world.now());
+    nudol::ByteArray out;
+    proto::encodeBody(auth, out);
+    elsewhere.sendBody(out.toString());
+    ASSERT_FALSE(elsewhere.bodyNamed(proto::m_auth_key_toc::kName).empty());
+    ASSERT_TRUE(driver.waitFor([&] { return driver.findText(server::kLinkReplaced) != nullptr; }, 240,
+                               "the reason the game ended"));
+    // The link closes behind the box, which stays the one shown.
+    ASSERT_TRUE(journey.server().game().waitForSessions(1));
+    driver.step(24);
+    EXPECT_NE(driver.findText(server::kLinkReplaced), nullptr);
+    EXPECT_EQ(driver.findText(kLost), nullptr);
     ASSERT_TRUE(driver.tapPicture(kOk));
     EXPECT_TRUE(journey.waitForScene(XGameScene_Login, 48));
 }

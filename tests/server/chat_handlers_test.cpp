@@ -38,6 +38,8 @@
 #include "protocol/messages/login_system/m_system_heartbeat_tos.h"
 #include "protocol/messages/map_fight/m_map_enter_toc.h"
 #include "protocol/messages/map_fight/m_map_enter_tos.h"
+#include "protocol/messages/role/m_role2_datou_toc.h"
+#include "protocol/messages/role/m_role2_datou_tos.h"
 #include "protocol/messages/team_ranking/m_flower_send_toc.h"
 #include "protocol/messages/team_ranking/m_flower_send_tos.h"
 #include "protocol/messages/team_ranking/m_ranking_get_rank_toc.h"
@@ -455,24 +457,43 @@ TEST_F(ChatHandlersTest, OnlyTheNewestShownGoodsOfAnOwnerAreKept) {
     EXPECT_FALSE(ann.next<proto::m_chat_get_goods_toc>().m_succ);
 }
 
-TEST_F(ChatHandlersTest, ARoleSpeaksTenLinesInTenSecondsAndThenWaits) {
+TEST_F(ChatHandlersTest, ARoleSpeaksTenLinesInTenSecondsOverItsHeadAndOnAnyChannelAndThenWaits) {
     Player ann(game.port(), annId), bo(game.port(), boId);
-    // Lines of any channel count, refused ones too.
+    const auto overHead = [](const std::string& text) {
+        proto::m_role2_datou_tos m;
+        m.m_type = 2;
+        m.m_content = text;
+        return m;
+    };
+    // Lines refused for their channel, their absent peer or the world's pause take no place.
     for (int i = 0; i < 10; ++i) {
-        if (i % 2 == 0) {
-            ann.send(whisper("Bo", "hi"));
-        } else {
-            ann.send(line("channel_team_1", "x"));
-        }
+        ann.send(line("channel_team_1", "x"));
+        EXPECT_EQ(ann.next<proto::m_chat_in_channel_toc>().m_reason, "You are not in that team.");
+        ann.send(whisper("Cy", "hi"));
+        EXPECT_EQ(ann.next<proto::m_chat_in_pairs_toc>().m_reason, "That player is not online.");
     }
-    int heard = 0;
-    for (int i = 0; i < 5; ++i) heard += ann.next<proto::m_chat_in_pairs_toc>().m_succ ? 1 : 0;
-    EXPECT_EQ(heard, 5);
+    ann.send(line("channel_world", "one"));
+    EXPECT_TRUE(ann.next<proto::m_chat_in_channel_toc>().m_succ);
+    ann.send(line("channel_world", "paused"));
+    EXPECT_EQ(ann.next<proto::m_chat_in_channel_toc>().m_reason, "The world channel is resting; wait a moment.");
+    // The sent ones count, over the head too: one on the world, four in private, five over the head.
+    for (int i = 0; i < 4; ++i) {
+        ann.send(whisper("Bo", "hi"));
+        EXPECT_TRUE(ann.next<proto::m_chat_in_pairs_toc>().m_succ);
+    }
+    for (int i = 0; i < 5; ++i) {
+        ann.send(overHead("look " + std::to_string(i)));
+        EXPECT_EQ(bo.next<proto::m_role2_datou_toc>().m_content, "look " + std::to_string(i));
+    }
     ann.send(whisper("Bo", "one more"));
     EXPECT_EQ(ann.next<proto::m_chat_in_pairs_toc>().m_reason, "You are speaking too fast; wait a moment.");
+    ann.send(overHead("one more"));
+    EXPECT_TRUE(bo.noneOf<proto::m_role2_datou_toc>());
     clock += 10;
     ann.send(whisper("Bo", "later"));
     EXPECT_TRUE(ann.next<proto::m_chat_in_pairs_toc>().m_succ);
+    ann.send(overHead("later"));
+    EXPECT_EQ(bo.next<proto::m_role2_datou_toc>().m_content, "later");
 }
 
 TEST_F(ChatHandlersTest, ALineCarryingTheSpeakersVoiceClipLetsItsHearersFetchIt) {

@@ -609,4 +609,33 @@ TEST_F(PaymentServiceTest, AMonthCardRunsFromItsPaymentNotItsOrder) {
     EXPECT_EQ(commerce::payRecord(payCounts(), 1).time, now);
 }
 
+TEST_F(PaymentServiceTest, ARoleHoldsAFewOpenOrdersAndAnUnpaidOneIsKeptADay) {
+    std::int64_t now = 1'700'000'000;
+    local.world().setClock([&now] { return now; });
+    const auto stored = [this] {
+        server::store::Transaction tx(local.world().database());
+        const auto count = tx.prepare("SELECT COUNT(*) FROM pay_orders").oneInteger().value_or(-1);
+        tx.commit();
+        return count;
+    };
+    std::vector<std::string> ids;
+    for (int i = 0; i < 5; ++i) ids.push_back(placed(98, 6));
+    for (const auto& id : ids) ASSERT_FALSE(id.empty());
+    EXPECT_STREQ(order("k3Y9f0Qa7LmZ2xW4", 98, "zfb", 6)["succ"].GetString(), "-2") << "the service is busy for it";
+    // A paid order is open no more; an unpaid one an hour old neither, and is still paid when its notice comes.
+    EXPECT_EQ(notify("/pay/alipay_notify", ids[0], 98), 200);
+    EXPECT_FALSE(placed(98, 6).empty());
+    EXPECT_TRUE(placed(98, 6).empty());
+    now += 3601;
+    EXPECT_FALSE(placed(98, 6).empty());
+    EXPECT_EQ(notify("/pay/alipay_notify", ids[1], 98), 200);
+    EXPECT_EQ(gold(), 2 * 980);
+    EXPECT_EQ(stored(), 7);
+    // A day on, the unpaid ones of the first hour are gone; the paid ones stay.
+    now += 86400 - 3600;
+    EXPECT_FALSE(placed(98, 6).empty());
+    EXPECT_EQ(stored(), 2 + 1 + 1);
+    EXPECT_EQ(notify("/pay/alipay_notify", ids[2], 98), 404);
+}
+
 }  // namespace

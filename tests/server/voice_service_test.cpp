@@ -1,13 +1,17 @@
 // The voice service: storing a clip takes the proof of a player's game link, a clip's id cannot be guessed, and a
-// clip is served to its owner and to the roles that heard a line carrying it, never to anyone else.
+// clip is served to its owner and to the roles that heard a line carrying it, never to anyone else; a role's newest
+// clips are kept, for a few days.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "server/core/local_server.h"
+#include "server/core/world.h"
 #include "server/handlers/login_keys.h"
 #include "server/handlers/voice_clips.h"
 #include "server/handlers/world_state.h"
@@ -19,6 +23,7 @@ const std::string kRecording = std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::
 class VoiceServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        local.world().setClock([this] { return now.load(); });
         ASSERT_TRUE(local.start());
         web = std::make_unique<httplib::Client>("127.0.0.1", local.web().port());
         auto& keys = server::loginKeys(local.world());
@@ -47,6 +52,14 @@ protected:
         return result ? result->status : 0;
     }
 
+    std::int64_t count(const char* table) {
+        server::store::Transaction tx(local.world().database());
+        const auto n = tx.prepare(std::string("SELECT COUNT(*) FROM ") + table).oneInteger().value_or(-1);
+        tx.commit();
+        return n;
+    }
+
+    std::atomic<std::int64_t> now{1'772'874'300};
     server::LocalServer local{server::LocalServer::Options{}};
     std::unique_ptr<httplib::Client> web;
     std::map<std::string, int> roles;
@@ -79,6 +92,28 @@ TEST_F(VoiceServiceTest, AClipIsServedToItsOwnerAndToTheHearersOfItsLineAlone) {
     const auto anonymous = web->Get("/voice/clip?id=" + clip);
     ASSERT_TRUE(anonymous);
     EXPECT_EQ(anonymous->status, 404);
+}
+
+TEST_F(VoiceServiceTest, ARolesNewestClipsAreKeptForTheirDaysAndWhatFallsOutIsDeletedWithItsHearers) {
+    const std::string old = store("bo", proofs["bo"])->body;
+    std::vector<std::string> clips;
+    for (int i = 0; i < 25; ++i) {
+        clips.push_back(store("ann", proofs["ann"])->body);
+        server::voice_clips::letHear(local.world().database(), clips.back(), roles["ann"], {roles["bo"]});
+    }
+    for (int i = 0; i < 25; ++i) EXPECT_EQ(fetch("ann", clips[i]), i < 5 ? 404 : 200) << i;
+    EXPECT_EQ(fetch("bo", clips[0]), 404);
+    EXPECT_EQ(fetch("bo", old), 200) << "another's clips are not Ann's to push out";
+    EXPECT_EQ(count("voice_clips"), 21);
+    EXPECT_EQ(count("voice_hearers"), 20);
+    // Three days on, the next clip stored takes every older one with it.
+    now += 3 * 86400 + 1;
+    const std::string fresh = store("cy", proofs["cy"])->body;
+    EXPECT_EQ(fetch("bo", old), 404);
+    EXPECT_EQ(fetch("ann", clips[24]), 404);
+    EXPECT_EQ(fetch("cy", fresh), 200);
+    EXPECT_EQ(count("voice_clips"), 1);
+    EXPECT_EQ(count("voice_hearers"), 0);
 }
 
 }  // namespace
