@@ -288,7 +288,10 @@ bool World::addAccount(const std::string& name, const std::string& password) {
     const std::string hash = hashPassword(password, salt);
     bool added = false;
     const bool written = write([&](store::Transaction& tx) {
-        tx.prepare("INSERT OR IGNORE INTO accounts(name, salt, hash) VALUES(?, ?, ?)")
+        // Not beside a name that differs only in letter case, checked in the same statement.
+        tx.prepare(
+              "INSERT OR IGNORE INTO accounts(name, salt, hash) SELECT ?1, ?2, ?3 "
+              "WHERE NOT EXISTS (SELECT 1 FROM accounts WHERE name = ?1 COLLATE NOCASE)")
             .bind(1, name)
             .bind(2, salt)
             .bind(3, hash)
@@ -316,6 +319,16 @@ bool World::checkPassword(const std::string& name, const std::string& password) 
 bool World::hasAccount(const std::string& name) const {
     store::Transaction tx(database());
     return tx.prepare("SELECT 1 FROM accounts WHERE name = ?").bind(1, name).oneInteger().has_value();
+}
+
+bool World::accountNameInUse(const std::string& name) const {
+    store::Transaction tx(database());
+    return tx.prepare("SELECT 1 FROM accounts WHERE name = ? COLLATE NOCASE").bind(1, name).oneInteger().has_value();
+}
+
+bool World::roleNameInUse(const std::string& name) const {
+    store::Transaction tx(database());
+    return tx.prepare("SELECT 1 FROM roles WHERE name = ? COLLATE NOCASE").bind(1, name).oneInteger().has_value();
 }
 
 int World::createRole(const std::string& account, const std::string& name) {

@@ -49,10 +49,14 @@ public:
     /// The database; load() opens it (or, for a world used without load(), the first use opens it in memory).
     store::Database& database() const;
 
-    /// False when the name is taken or empty.
+    /// False when the name is taken (also in other letter cases) or empty.
     bool addAccount(const std::string& name, const std::string& password);
     bool checkPassword(const std::string& name, const std::string& password) const;
     bool hasAccount(const std::string& name) const;
+    /// Whether an account or a role has the name in any case of its Latin letters ("LORO" takes "Loro"), so that no
+    /// newcomer is taken for another by a name that reads the same.
+    bool accountNameInUse(const std::string& name) const;
+    bool roleNameInUse(const std::string& name) const;
 
     /// A new role with the next free id.
     int createRole(const std::string& account, const std::string& name);

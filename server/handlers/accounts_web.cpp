@@ -74,7 +74,7 @@ void install(LocalServer& local) {
         const std::string account = param(r, "account");
         const std::string password = param(r, "password");
         if (!acceptableAccount(account) || password.size() < 6 || password.size() > 16) return succ(0);
-        if (world.hasAccount(account)) return succ(2);
+        if (world.accountNameInUse(account)) return succ(2);
         if (!world.addAccount(account, password)) return succ(-1);
         return loggedIn(keys, account);
     };

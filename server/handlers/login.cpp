@@ -68,14 +68,6 @@ proto::p_role_account_info accountInfo(const Role& role) {
     return info;
 }
 
-bool nameTaken(const World& world, const std::string& name) {
-    for (int id = 1;; ++id) {
-        const auto role = world.role(id);
-        if (!role) return false;
-        if (role->name == name) return true;
-    }
-}
-
 void install(HandlerSet& set) {
     set.on(proto::m_auth_key_tos::kName, [](Request& r) {
         const auto auth = requestAs<proto::m_auth_key_tos>(r);
@@ -118,7 +110,7 @@ void install(HandlerSet& set) {
             reply.m_reason = kNameRefused;
         } else {
             std::lock_guard lock(creating);
-            if (nameTaken(r.world, create.m_role_name)) {
+            if (r.world.roleNameInUse(create.m_role_name)) {
                 reply.m_reason = kNameTaken;
             } else {
                 const int id = r.world.createRole(r.session.account, create.m_role_name);

@@ -247,6 +247,7 @@ void attack(Request& r) {
     Monster& m = target->second;
     const int damage = std::min(m.hp, 10 + 4 * p->level + w.random(5));
     m.hp -= damage;
+    p->recoveryFrom = r.world.now() + kCalmSeconds;
     reply.m_src_id = p->roleId;
     reply.m_skill_id = request.m_skill_id;
     reply.m_src_pos.m_tx = p->tile.x;

@@ -125,6 +125,7 @@ void enterMap(Request& r) {
     p.session = r.session.id();
     p.gatherId = 0;
     p.placedAt = r.world.now();
+    p.recoveryFrom = r.world.now();
     // The family as it stands now: the role's own record on the map must not take its family away.
     const auto family = family_store::membershipOf(r.world, role->id);
     p.familyId = family.familyId;

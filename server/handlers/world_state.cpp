@@ -405,6 +405,7 @@ void gainExperience(Request& r, Player& p, int amount) {
 void strike(Request& r, MapWorld& w, Monster& m, Player& p, int deathKind) {
     const int damage = std::min(p.hp, m.attack + w.random(4));
     p.hp -= damage;
+    p.recoveryFrom = r.world.now() + kCalmSeconds;
     proto::m_fight_attack_toc attack;
     attack.m_is_confirm = false;
     attack.m_src_id = m.id;
@@ -436,6 +437,35 @@ void strike(Request& r, MapWorld& w, Monster& m, Player& p, int deathKind) {
     other.m_role_id = p.roleId;
     broadcast(r, w, p.map, other, p.roleId);
 }
+
+namespace {
+
+/// The health that comes back by itself to the living roles in play that no monster fights, for every whole
+/// period since their recovery began; the client is told of each.
+void recover(Request& r, MapWorld& w, std::int64_t now) {
+    for (auto& [id, p] : w.players) {
+        if (p.dead || p.session == 0 || p.map == 0) continue;
+        if (p.hp >= p.maxHp) {
+            p.recoveryFrom = std::max(p.recoveryFrom, now);
+            continue;
+        }
+        const bool fought = std::any_of(w.monsters.begin(), w.monsters.end(),
+                                        [&](const auto& m) { return !m.second.dead && m.second.foe == p.roleId; });
+        if (fought) {
+            p.recoveryFrom = std::max(p.recoveryFrom, now + kCalmSeconds);
+            continue;
+        }
+        if (now < p.recoveryFrom + kRecoverySeconds) continue;
+        const std::int64_t periods = (now - p.recoveryFrom) / kRecoverySeconds;
+        p.recoveryFrom += periods * kRecoverySeconds;
+        const std::int64_t gain = periods * std::max(1, p.maxHp / kRecoveryShare);
+        p.hp = static_cast<int>(std::min<std::int64_t>(p.maxHp, std::int64_t{p.hp} + gain));
+        sendAttribute(r, p, kKindHp, p.hp);
+        persist(r, p);
+    }
+}
+
+}  // namespace
 
 void advance(Request& r, MapWorld& w) {
     const std::int64_t now = r.world.now();
@@ -485,6 +515,7 @@ void advance(Request& r, MapWorld& w) {
             broadcast(r, w, g.map, back);
         }
     }
+    recover(r, w, now);
     for (auto& [id, p] : w.players) {
         if (p.gatherId == 0 || now < p.gatherDone) continue;
         const auto g = w.gathers.find(p.gatherId);

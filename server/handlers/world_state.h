@@ -43,6 +43,11 @@ inline constexpr int kStatusMeditating = 4;
 inline constexpr int kMonsterSkill = 9001;
 /// The saved count of revivals on the spot, each of which raises the next one's price.
 inline constexpr const char* kGoldRelivesKey = "gold_relive_count";
+/// Out of a fight a living role gets back a twentieth of its health every few seconds, from a while after its last
+/// blow: a wounded role heals in town as it would on the game server.
+inline constexpr std::int64_t kCalmSeconds = 5;
+inline constexpr std::int64_t kRecoverySeconds = 3;
+inline constexpr int kRecoveryShare = 20;
 
 struct Tile {
     int x = 0;
@@ -79,6 +84,9 @@ struct Player {
     /// Where the role sits in meditation; map 0 while it doesn't.
     int meditationMap = 0;
     Tile meditationTile;
+    /// From when the role's health comes back by itself: a while after it last struck or was struck, and from its
+    /// entry. Moved on by each recovery it is given.
+    std::int64_t recoveryFrom = 0;
 };
 
 struct Monster {

@@ -52,7 +52,7 @@ constexpr int kScoutMa = 1010201;
 constexpr int kFerrymanQiu = 1010202;
 constexpr int kStewardGao = 1020101;
 constexpr int kMerchantZhou = 1020102;
-constexpr int kArenaMasterLei = 1020103;
+constexpr int kCaravanMasterLei = 1020103;
 constexpr int kHermitYun = 1020104;
 constexpr int kBoar = 5001;
 constexpr int kBandit = 5002;
@@ -286,8 +286,8 @@ TEST_F(MissionLine, RunsFromTheWelcomeToItsLastHandInAndLevel) {
          },
          kStewardGao},
         {1008, kStewardGao, {}, kMerchantZhou},
-        {1009, kMerchantZhou, {}, kArenaMasterLei},
-        {1010, kArenaMasterLei, {}, kHermitYun},
+        {1009, kMerchantZhou, {}, kCaravanMasterLei},
+        {1010, kCaravanMasterLei, {}, kHermitYun},
     };
     for (const Step& s : line) {
         SCOPED_TRACE(s.mission);

@@ -112,6 +112,8 @@ TEST_F(ShellServicesTest, RegistersAndLogsInWithSignedFormsAnsweringSuccAsANumbe
     for (const Case c : {
              Case{"register.jsp", "player1", "pa&ss w=1", kSigningKey, 1},
              Case{"register.jsp", "player1", "another1", kSigningKey, 2},
+             Case{"register.jsp", "PLAYER1", "another1", kSigningKey, 2},
+             Case{"register.jsp", "Player1", "another1", kSigningKey, 2},
              Case{"register.jsp", "player2", "another1", "wrongwrongwrong!", -2},
              Case{"register.jsp", "ab_cd1", "another1", kSigningKey, 0},
              Case{"register.jsp", "short", "another1", kSigningKey, 0},
@@ -177,6 +179,8 @@ TEST_F(ShellServicesTest, GivesALineKeyThatOpensTheGameLinkToRolesAndTheirCreati
     for (const auto& c :
          {Create{"ab cd", 1, 1, false}, Create{"\xe5\xad\x90", 1, 1, false}, Create{"Hero", 2, 1, false},
           Create{"\xe5\xad\x90\xe9\x9b\xa8", 2, 2, true}, Create{"\xe5\xad\x90\xe9\x9b\xa8", 1, 3, false},
+          // A name that reads as one taken, in other letter cases.
+          Create{"Loro", 2, 2, true}, Create{"LORO", 2, 2, false}, Create{"loro", 2, 2, false},
           // Not text, or text with controls that would play tricks on the others' screens.
           Create{"Hero\xc2\x85x", 1, 1, false}, Create{"He\xc0\xafro", 1, 1, false},
           Create{"Hero\xe5\xad", 1, 1, false}, Create{"Her\x80o", 1, 1, false}, Create{"Hero\x1b[2J", 1, 1, false}}) {
@@ -197,7 +201,7 @@ TEST_F(ShellServicesTest, GivesALineKeyThatOpensTheGameLinkToRolesAndTheirCreati
         }
     }
     link.sendBody(clientBody(proto::m_login_get_role_list_tos{}));
-    EXPECT_EQ(reply<proto::m_login_get_role_list_toc>(link.nextBody()).m_roles.size(), 1u);
+    EXPECT_EQ(reply<proto::m_login_get_role_list_toc>(link.nextBody()).m_roles.size(), 2u);
 
     // The installation's test line key opens a link only for an account that exists, only while the test login
     // is allowed; a line key only for its own account, once, and only until it expires.

@@ -146,6 +146,50 @@ TEST_F(WorldLife, ARoleWhoseLinkEndsIsLetGoAndComesBackInThisRunAsItLeft) {
     EXPECT_EQ(session.last<proto::m_map_enter_toc>().m_role.m_status, server::world_sim::kStatusDead);
 }
 
+// Out of a fight a wounded role heals by itself, a twentieth of its health every few seconds from a while after its
+// last blow, as on the game server; while a monster fights it, and while it is dead, it heals nothing.
+TEST_F(WorldLife, AWoundedRoleHealsByItselfOutOfAFightAndNotInOne) {
+    using server::world_sim::kCalmSeconds;
+    using server::world_sim::kRecoverySeconds;
+    const int most = server::world_sim::maxHpOfLevel(3);
+    const auto bandit = monster(5002);
+    stepTo({bandit.tile.x + 1, bandit.tile.y});
+    request(hitOn(bandit.id));
+    const int wounded = hp();
+    ASSERT_LT(wounded, most);  // it struck back
+
+    // Beside the bandit, which fights on, time passes without healing.
+    const int fought = hp();
+    clock += kCalmSeconds + 4 * kRecoverySeconds;
+    stepTo({bandit.tile.x + 1, bandit.tile.y});
+    EXPECT_LE(hp(), fought) << "healed while a monster fights it";
+
+    // Walked off, the bandit lets go; a while later the health comes back a share at a time, and the client is told.
+    stepTo({bandit.tile.x - 12, bandit.tile.y});
+    stepTo({bandit.tile.x - 12, bandit.tile.y});
+    const int calm = hp();
+    clock += kCalmSeconds + kRecoverySeconds;
+    stepTo({bandit.tile.x - 12, bandit.tile.y});
+    const int healed = hp();
+    EXPECT_GT(healed, calm);
+    EXPECT_LE(healed, calm + 2 * std::max(1, most / server::world_sim::kRecoveryShare));
+    const auto shown = session.last<proto::m_role2_attr_change_toc>();
+    ASSERT_EQ(shown.m_changes.size(), 1u);
+    EXPECT_EQ(shown.m_changes[0].m_value, healed);
+    EXPECT_EQ(world.role(roleId)->number("hp"), healed);
+
+    // Long enough, and it is whole, never more.
+    clock += 40 * kRecoverySeconds;
+    stepTo({bandit.tile.x - 12, bandit.tile.y});
+    EXPECT_EQ(hp(), most);
+
+    // The dead heal nothing.
+    die();
+    clock += 10 * kRecoverySeconds;
+    stepTo({bandit.tile.x - 12, bandit.tile.y});
+    EXPECT_EQ(hp(), 0);
+}
+
 TEST_F(WorldLife, RevivalOnTheSpotCostsMoreGoldEachTimeAndAtHomeIsFreeAtTheWayIn) {
     changeStore([](server::ItemStore& s) {
         s.gold = 8;

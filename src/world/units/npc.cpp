@@ -160,7 +160,9 @@ bool XNpc::isActionLive(int actionId) const {
             return role != nullptr && role->m_base.m_family_id != 0 && (level == 1 || level == 2);
         }
         case 1007:
-            return context.showJoinFaction();
+            // A role that has chosen its country is not offered the first choice again while the join-country
+            // mission waits to be handed in: the server refuses a second first choice.
+            return country == 0 && context.showJoinFaction();
         case 1008:
         case 1009:
             return country != 0;

@@ -292,6 +292,22 @@ TEST_F(Objects, TheVillageElderOffersTheChangeOfCountryToARoleOfACountry) {
     EXPECT_TRUE(elder->offeredActions().empty());
 }
 
+// The hermit of the capital offers the first choice of a country while the join-country mission is held, and not once
+// a country is chosen (the mission may still wait to be handed in); then the change of country.
+TEST_F(Objects, TheHermitOffersTheFirstChoiceOfACountryOnlyToARoleWithout) {
+    world.map = 10201;
+    world.type = 0;
+    XNpcPtr hermit(new XNpc);
+    hermit->reset(1020104, 30, 20);
+    world.joining = true;
+    role.m_base.m_faction_id = 0;
+    EXPECT_EQ(hermit->offeredActions(), std::vector<int>{1007});
+    role.m_base.m_faction_id = 2;
+    EXPECT_EQ(hermit->offeredActions(), std::vector<int>{1008});
+    world.joining = false;
+    EXPECT_EQ(hermit->offeredActions(), std::vector<int>{1008});
+}
+
 TEST_F(Objects, EveryNpcFigureFillsItsFrameSoThatItsPlatesSitOnItsHead) {
     // The name plate stands half the frame's height above the unit: an empty band above the figure lifts it off the
     // head.

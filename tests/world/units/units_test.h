@@ -66,6 +66,7 @@ public:
         return padHeld;
     }
     proto::p_role* ownRole() const override { return role; }
+    bool showJoinFaction() const override { return joining; }
     bool addToHud(engine::Node* node) override {
         root->addChild(node);
         return true;
@@ -96,6 +97,8 @@ public:
     int type = 0;
     bool story = false;
     bool hidden = false;
+    /// The join-country mission is held.
+    bool joining = false;
     XPoint2D pad;
     bool padHeld = false;
     bool dropButton = false;
