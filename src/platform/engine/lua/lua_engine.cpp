@@ -266,8 +266,10 @@ void LuaEngine::StateDeleter::operator()(lua_State* state) const {
 }
 
 LuaEngine* LuaEngine::Instance() {
-    static LuaEngine instance;
-    return &instance;
+    // Never closed: what the scripts hold (the HUD, its widgets) would otherwise be let go after the game's own
+    // singletons have ended, at the exit of the program.
+    static auto* const instance = new LuaEngine;
+    return instance;
 }
 
 LuaEngine::LuaEngine() : _state(lua_newstate(&LuaEngine::allocate, this)) {
@@ -277,10 +279,14 @@ LuaEngine::LuaEngine() : _state(lua_newstate(&LuaEngine::allocate, this)) {
     luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
     openScriptLibraries(L);
     tolua_open(L);
-    // tolua++'s own functions would let a script treat one native object as another, free one the engine still
-    // holds, or reach the tables behind a class: no script of the game uses them.
-    lua_pushnil(L);
+    // Of tolua++'s own functions only `type` stays: the others would let a script treat one native object as
+    // another, free one the engine still holds, or reach the tables behind an object.
+    lua_getglobal(L, "tolua");
+    lua_newtable(L);
+    lua_getfield(L, -2, "type");
+    lua_setfield(L, -2, "type");
     lua_setglobal(L, "tolua");
+    lua_pop(L, 1);
 
     registerLuaType(L, lua_types::kObject);
     registerLuaType(L, lua_types::kNode, lua_types::kObject);
