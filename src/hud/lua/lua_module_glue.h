@@ -110,7 +110,10 @@ static int tolua_XLuaModule_XJni_playVideoInAssets00(lua_State* tolua_S) {
 static int tolua_set_XMainUI__buttonVoice_ptr(lua_State* tolua_S) {
     auto* self = dynamic_cast<XMainUI*>(engine::checkNode(tolua_S, 1, "XMainUI", nullptr));
     auto* voice = dynamic_cast<XVoiceLayer*>(engine::checkNode(tolua_S, 2, "XLayer", nullptr));
-    if (self == nullptr || voice == nullptr) tolua_error(tolua_S, "#vinvalid type in variable assignment.", nullptr);
+    if (self == nullptr || voice == nullptr) {
+        tolua_Error tolua_err{.index = 2, .array = 0, .type = "XVoiceLayer"};
+        tolua_error(tolua_S, "#vinvalid type in variable assignment.", &tolua_err);
+    }
     self->_buttonVoice = voice;
     return 0;
 }
