@@ -118,10 +118,12 @@ TEST_F(StoryTest, AScriptCannotFreeTheGamesObjectsAndKeepsAliveWhatItHolds) {
         << engine::LuaEngine::Instance()->lastError();
     EXPECT_EQ(hud->getChildrenCount(), children);
 
-    // The HUD that a script keeps outlives its scene until the script lets it go.
-    ASSERT_TRUE(lua("kept = XMainUI:Instance() keptHead = kept._roleHeadLayer"));
+    // The HUD that a script keeps outlives its scene until the script lets it go (and nothing else holds it: what
+    // the lines above left in Lua is collected first).
+    ASSERT_TRUE(lua("collectgarbage() collectgarbage() kept = XMainUI:Instance() keptHead = kept._roleHeadLayer"));
     driver.run(engine::Scene::create());
     driver.step(2);
+    EXPECT_EQ(XMainUI::instance, hud);
     ASSERT_TRUE(lua("kept:setStoryMode(false) keptHead:setVisible(true) kept:setVisible(false)"))
         << engine::LuaEngine::Instance()->lastError();
     ASSERT_TRUE(lua("kept, keptHead = nil, nil collectgarbage() collectgarbage()"));
