@@ -26,12 +26,19 @@ TEST_F(StoryTest, WrongArgumentsAndANullSelfAreLuaErrors) {
         const char* code;
         const char* error;
     };
+    ASSERT_TRUE(lua("assert(XSoundManager:playEffect('audio/internal/gold.mp3', false) ~= nil)"));
     for (const Case& c : {
              Case{"XMainUI:Instance()._buttonExit:setVisible()", "error in function 'setVisible'."},
              Case{"XMainUI:Instance():setStoryMode('yes')", "error in function 'setStoryMode'."},
              Case{"XWorld:Instance():tile2map(1)", "error in function 'tile2map'."},
              Case{"XWorld.cameraMoveBy(nil, 1, 2, 0.5)", "invalid 'self' in function 'cameraMoveBy'"},
              Case{"XMainUI:Instance()._buttonExit = 5", "invalid type in variable assignment."},
+             // A file that a script names lies inside the game's folders.
+             Case{"XSoundManager:playEffect('/etc/passwd', false)", "inside the game's folders"},
+             Case{"XSoundManager:stopAllAddPlayEffect('sound/../../../etc/passwd', false)",
+                  "inside the game's folders"},
+             Case{"XJni:playVideoInAssets('../video/logo.mp4', function() end, false, true, 1)",
+                  "inside the game's folders"},
          }) {
         EXPECT_FALSE(engine->executeString(c.code)) << c.code;
         EXPECT_NE(engine->lastError().find(c.error), std::string::npos) << c.code << ": " << engine->lastError();
