@@ -1,6 +1,8 @@
 // The game's script module as the scripts see it, and the HUD script over it: which buttons show on which map
 // kinds, run again and again, with or without a HUD.
 
+#include <gmock/gmock.h>
+
 #include <string>
 
 #include "hud/frame/hud_widgets.h"
@@ -97,7 +99,7 @@ TEST_F(StoryTest, NoCollectorOrAccessorIsWithinAScriptsReach) {
     EXPECT_EQ(hud._buttonVoice, voice);
 }
 
-TEST_F(StoryTest, AScriptCannotFreeTheGamesObjectsAndKeepsAliveWhatItHolds) {
+TEST_F(StoryTest, AScriptCannotFreeTheGamesObjectsNorUseThemAfterTheirEnd) {
     enterGame();
     auto* hud = XMainUI::instance;
     auto* roleHead = hud->_roleHeadLayer;
@@ -125,16 +127,18 @@ TEST_F(StoryTest, AScriptCannotFreeTheGamesObjectsAndKeepsAliveWhatItHolds) {
         << engine::LuaEngine::Instance()->lastError();
     EXPECT_EQ(hud->getChildrenCount(), children);
 
-    // The HUD that a script keeps outlives its scene until the script lets it go (and nothing else holds it: what
-    // the lines above left in Lua is collected first).
-    ASSERT_TRUE(lua("collectgarbage() collectgarbage() kept = XMainUI:Instance() keptHead = kept._roleHeadLayer"));
+    // The HUD that a script keeps still ends with its scene, for its end takes the world with it; the script's
+    // handle of it, and of its widgets, fails from then on.
+    ASSERT_TRUE(lua("kept = XMainUI:Instance() keptHead = kept._roleHeadLayer"));
     driver.run(engine::Scene::create());
     driver.step(2);
-    EXPECT_EQ(XMainUI::instance, hud);
-    ASSERT_TRUE(lua("kept:setStoryMode(false) keptHead:setVisible(true) kept:setVisible(false)"))
-        << engine::LuaEngine::Instance()->lastError();
-    ASSERT_TRUE(lua("kept, keptHead = nil, nil collectgarbage() collectgarbage()"));
     EXPECT_EQ(XMainUI::instance, nullptr);
+    for (const char* late : {"kept:setStoryMode(false)", "keptHead:setVisible(true)", "kept:setVisible(false)",
+                             "return kept._buttonExit"}) {
+        EXPECT_FALSE(lua(late)) << late;
+        EXPECT_THAT(engine::LuaEngine::Instance()->lastError(), testing::HasSubstr("live")) << late;
+    }
+    ASSERT_TRUE(lua("kept, keptHead = nil, nil collectgarbage()"));
 }
 
 TEST_F(StoryTest, RecordsAreTheCachesOwnAndValuesCrossAsNumbersAndStrings) {

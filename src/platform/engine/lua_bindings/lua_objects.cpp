@@ -1,7 +1,10 @@
 #include "platform/engine/lua_bindings/lua_objects.h"
 
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/action.h"
 #include "platform/engine/label.h"
@@ -13,9 +16,10 @@ namespace engine {
 
 namespace {
 
-// Keys whose addresses are unique: in a userdata's peer table the object it holds; in the registry the views of the
-// class tables and the set of views.
-char kHeldKey;
+// Keys whose addresses are unique: in a userdata's peer table its handle; in the registry the metatable of handles,
+// the views of the class tables and the set of views.
+char kHandleKey;
+char kHandleMetaKey;
 char kViewsKey;
 char kIsViewKey;
 // The user data of a node that a script made.
@@ -35,22 +39,45 @@ int absolute(lua_State* L, int index) {
     return index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(L) + index + 1 : index;
 }
 
-// The object that the userdata at `index` holds a reference to, or null. It is kept in the userdata's peer table
-// (where tolua++ keeps the fields a script sets on an object) under a key that no script can make.
-iPtr* heldObject(lua_State* L, int index) {
+// Kept as the user object of a game node that a script has seen: it ends with the node, and the script's handles of
+// the node see that it has.
+class NodeWatch final : public iPtr {
+public:
+    ~NodeWatch() override { *alive = false; }
+    const std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+// What a userdata stands for, kept in its peer table (where tolua++ keeps the fields a script sets on an object)
+// under a key that no script can make. An object that Lua holds (a node a script made, an action) is referenced
+// by the handle and lives while it does; a game node is watched, and the handle is dead once the game lets it go.
+struct Handle {
+    iPtr* object = nullptr;
+    bool holds = false;
+    std::shared_ptr<bool> alive;
+
+    bool live() const { return object != nullptr && (holds || (alive && *alive)); }
+};
+
+int collectHandle(lua_State* L) {
+    static_cast<Handle*>(lua_touserdata(L, 1))->~Handle();
+    return 0;
+}
+
+Handle* handleOf(lua_State* L, int index) {
     lua_getfenv(L, index);
-    iPtr* held = nullptr;
+    Handle* handle = nullptr;
     if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, &kHeldKey);
+        lua_pushlightuserdata(L, &kHandleKey);
         lua_rawget(L, -2);
-        held = static_cast<iPtr*>(lua_touserdata(L, -1));
+        handle = static_cast<Handle*>(lua_touserdata(L, -1));
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
-    return held;
+    return handle;
 }
 
-void setHeld(lua_State* L, int index, iPtr* object) {
+// Gives the userdata at `index` a new handle.
+Handle* newHandle(lua_State* L, int index) {
     lua_getfenv(L, index);
     if (!lua_istable(L, -1) || lua_rawequal(L, -1, LUA_REGISTRYINDEX)) {  // tolua++'s mark of "no peer"
         lua_pop(L, 1);
@@ -58,22 +85,37 @@ void setHeld(lua_State* L, int index, iPtr* object) {
         lua_pushvalue(L, -1);
         lua_setfenv(L, index);
     }
-    lua_pushlightuserdata(L, &kHeldKey);
-    if (object != nullptr) {
-        lua_pushlightuserdata(L, object);
-    } else {
-        lua_pushnil(L);
+    lua_pushlightuserdata(L, &kHandleKey);
+    auto* handle = new (lua_newuserdata(L, sizeof(Handle))) Handle;
+    lua_pushlightuserdata(L, &kHandleMetaKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushcfunction(L, collectHandle);
+        lua_setfield(L, -2, "__gc");
+        lua_pushlightuserdata(L, &kHandleMetaKey);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
     }
+    lua_setmetatable(L, -2);
     lua_rawset(L, -3);
     lua_pop(L, 1);
+    return handle;
+}
+
+// The object that the userdata at `index` stands for while it is alive; null once it has ended.
+iPtr* liveObject(lua_State* L, int index) {
+    const Handle* handle = handleOf(L, index);
+    return handle != nullptr && handle->live() ? handle->object : nullptr;
 }
 
 // The finalizer of every bound class: gives back the reference that the userdata held, then runs tolua++'s own
 // (the first upvalue), which frees the objects that Lua owns outright.
 int collect(lua_State* L) {
-    if (iPtr* held = heldObject(L, 1)) {
-        setHeld(L, 1, nullptr);
-        intrusive_ptr_release(held);
+    if (Handle* handle = handleOf(L, 1); handle != nullptr && handle->holds && handle->object != nullptr) {
+        iPtr* object = std::exchange(handle->object, nullptr);
+        intrusive_ptr_release(object);
     }
     lua_pushvalue(L, lua_upvalueindex(1));
     if (!lua_isfunction(L, -1)) return 0;
@@ -93,22 +135,66 @@ void wrapCollector(lua_State* L) {
     lua_rawset(L, -3);
 }
 
-void push(lua_State* L, iPtr* object, void* stored, const char* type) {
+// tolua++ keeps one userdata per address. One left from an object that has ended must not stand for a new object
+// made at the same address, perhaps of another type: it is taken out of the box, and the new object gets its own.
+void forgetDeadUserdata(lua_State* L, void* stored, const char* type) {
+    luaL_getmetatable(L, type);
+    if (!lua_istable(L, -1)) return lua_pop(L, 1);
+    lua_pushliteral(L, "tolua_ubox");
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushliteral(L, "tolua_ubox");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+    }
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, stored);
+        lua_rawget(L, -2);
+        const bool dead = lua_isuserdata(L, -1) && liveObject(L, -1) == nullptr && handleOf(L, -1) != nullptr;
+        lua_pop(L, 1);
+        if (dead) {
+            lua_pushlightuserdata(L, stored);
+            lua_pushnil(L);
+            lua_rawset(L, -3);
+        }
+    }
+    lua_pop(L, 2);
+}
+
+// Pushes the object as `type`. `alive` is null for an object that the userdata holds, else the watch of a game
+// node.
+void push(lua_State* L, iPtr* object, void* stored, const char* type, std::shared_ptr<bool> alive) {
     if (object == nullptr) {
         lua_pushnil(L);
         return;
     }
+    forgetDeadUserdata(L, stored, type);
     tolua_pushusertype(L, stored, type);
     const int index = lua_gettop(L);
     if (lua_getmetatable(L, index) != 0) {
         wrapCollector(L);
         lua_pop(L, 1);
     }
-    // A userdata found again in tolua++'s box holds its reference already.
-    if (heldObject(L, index) == nullptr) {
-        intrusive_ptr_add_ref(object);
-        setHeld(L, index, object);
+    // A userdata found again in tolua++'s box has its handle already.
+    if (const Handle* handle = handleOf(L, index); handle != nullptr && handle->live()) return;
+    Handle* handle = newHandle(L, index);
+    handle->object = object;
+    handle->holds = alive == nullptr;
+    handle->alive = std::move(alive);
+    if (handle->holds) intrusive_ptr_add_ref(object);
+}
+
+// Pushes a node: one that a script made is held by its userdata, the game's own is watched.
+void pushAnyNode(lua_State* L, Node* node, void* stored, const char* type) {
+    if (node == nullptr || isMadeByScript(node)) return push(L, node, stored, type, nullptr);
+    auto* watch = dynamic_cast<NodeWatch*>(node->getUserObject());
+    if (watch == nullptr && node->getUserObject() == nullptr) {
+        watch = new NodeWatch;
+        node->setUserObject(Ptr<iPtr>(watch));
     }
+    // A node that keeps a user object of its own is not shown to scripts.
+    if (watch == nullptr) return lua_pushnil(L);
+    push(L, node, stored, type, watch->alive);
 }
 
 // What a script may look up on an object or a class: its methods, variables and static functions, not the tables
@@ -255,26 +341,29 @@ void replaceClassesIn(lua_State* L, int index, int depth) {
 }  // namespace
 
 void pushNode(lua_State* L, Node* node) {
-    push(L, node, node, node != nullptr ? luaTypeOf(node) : lua_types::kNode);
+    pushAnyNode(L, node, node, node != nullptr ? luaTypeOf(node) : lua_types::kNode);
 }
 
 void pushAction(lua_State* L, Action* action) {
-    push(L, action, action, kAction);
+    push(L, action, action, kAction, nullptr);
 }
 
 void pushHeldNode(lua_State* L, Node* node, void* stored, const char* type) {
-    push(L, node, stored, type);
+    pushAnyNode(L, node, stored, type);
 }
 
 bool isObject(lua_State* L, int index, const char* type, bool held, bool optional, tolua_Error* error) {
     if (optional && lua_gettop(L) < std::abs(index)) return true;
     if (lua_type(L, index) == LUA_TUSERDATA && *static_cast<void**>(lua_touserdata(L, index)) != nullptr &&
-        tolua_isusertype(L, index, type, 0, error) != 0 && (!held || heldObject(L, index) != nullptr)) {
+        tolua_isusertype(L, index, type, 0, error) != 0 && (!held || liveObject(L, index) != nullptr)) {
         return true;
     }
     error->index = index;
     error->array = 0;
-    error->type = type;
+    // A handle of the right type whose object has ended says so.
+    error->type = tolua_isusertype(L, index, type, 0, error) != 0 && !lua_isnil(L, index)
+                      ? "an object that is still alive"
+                      : type;
     return false;
 }
 
@@ -292,13 +381,13 @@ void* checkObject(lua_State* L, int index, const char* type, bool held, const ch
 
 Node* checkNode(lua_State* L, int index, const char* type, const char* function) {
     checkObject(L, index, type, true, function);
-    // The reference it holds is the node itself, whichever bound type it was pushed as.
-    return static_cast<Node*>(heldObject(L, index));
+    // The handle's object is the node itself, whichever bound type it was pushed as.
+    return static_cast<Node*>(liveObject(L, index));
 }
 
 Action* checkAction(lua_State* L, int index, const char* function) {
     checkObject(L, index, kAction, true, function);
-    return static_cast<Action*>(heldObject(L, index));
+    return static_cast<Action*>(liveObject(L, index));
 }
 
 void markMadeByScript(Node* node) {

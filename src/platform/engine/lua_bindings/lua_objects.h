@@ -4,12 +4,13 @@
 
 #include <type_traits>
 
-// How native objects cross into Lua, and what a script can do with them. A node or action pushed into Lua is held
-// by its userdata: the userdata keeps one reference, given back when Lua collects it, so whatever a script holds
-// stays alive while it holds it. Every binding takes its self and arguments through the checks below, which accept
-// only a live object of the type asked for (never nil, a wrong type or a table). The tables behind the bound classes
-// (collectors, accessors, the object box) are out of a script's reach once the classes are sealed. Bind into a script
-// engine that ends before the director does.
+// How native objects cross into Lua, and what a script can do with them. What a script made (a node, an action) is
+// held by its userdata: the userdata keeps one reference, given back when Lua collects it, so a script keeps what it
+// made across frames. The game's own nodes are watched instead, for their ends are the game's (the HUD's takes the
+// world with it): once the game lets one go, the script's handle of it is dead. Every binding takes its self and
+// arguments through the checks below, which accept only a live object of the type asked for (never nil, a wrong type,
+// a table or a dead handle). The tables behind the bound classes (collectors, accessors, the object box) are out of a
+// script's reach once the classes are sealed. Bind into a script engine that ends before the director does.
 
 namespace engine {
 
@@ -20,11 +21,12 @@ class Node;
 void pushNode(lua_State* state, Node* node);
 /// Pushes the action as an "Action"; nil for null.
 void pushAction(lua_State* state, Action* action);
-/// Pushes a node under a bound type of its own; `stored` is the node as that type's pointer. Nil for null.
+/// Pushes a node under a bound type of its own; `stored` is the node as that type's pointer. Nil for null, and for a
+/// game node that keeps a user object of its own (the watch is kept there).
 void pushHeldNode(lua_State* state, Node* node, void* stored, const char* type);
 
-/// The object at `index`: a userdata of `type` or of a type derived from it, not null, and, when `held`, one that
-/// holds its object. Raises a Lua error naming `function` otherwise.
+/// The object at `index`: a userdata of `type` or of a type derived from it, not null, and, when `held` (the types
+/// whose objects are held or watched), one whose object is alive. Raises a Lua error naming `function` otherwise.
 void* checkObject(lua_State* state, int index, const char* type, bool held, const char* function);
 /// The same test without the error, in the form of tolua++'s type tests (`optional`: the argument may be absent).
 bool isObject(lua_State* state, int index, const char* type, bool held, bool optional, tolua_Error* error);

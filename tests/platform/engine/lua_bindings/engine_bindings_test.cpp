@@ -138,23 +138,42 @@ struct CountedNode : Node {
     ~CountedNode() override { ++destroyed; }
 };
 
-TEST_F(LuaBindingsTest, LuaHoldsTheNodesItKeeps) {
+TEST_F(LuaBindingsTest, LuaHoldsTheNodesItMadeAndWatchesTheGames) {
     CountedNode::destroyed = 0;
-    pushNode(lua.state(), make<CountedNode>());
+    auto* made = make<CountedNode>();
+    markMadeByScript(made);  // as the create functions do
+    pushNode(lua.state(), made);
     lua_setglobal(lua.state(), "kept");
-    run("kept:setTag(5); made = Node:create(); made:setTag(6)");
+    pushNode(lua.state(), make<CountedNode>());
+    lua_setglobal(lua.state(), "watched");
+    run("kept:setTag(5); watched:setTag(6); fresh = Node:create(); fresh:setTag(7)");
     drainAutoreleasePool();
-    EXPECT_EQ(CountedNode::destroyed, 0);
-    run("assert(kept:getTag() == 5 and made:getTag() == 6)");
+    // What the script made lives on; the game's own node ends when the game lets it go, and the script's handle of
+    // it fails from then on.
+    EXPECT_EQ(CountedNode::destroyed, 1);
+    run("assert(kept:getTag() == 5 and fresh:getTag() == 7)");
+    for (const char* late :
+         {"watched:setTag(8)", "watched:getParent()", "Node:create():addChild(watched)", "kept:removeChild(watched)"}) {
+        errors.clear();
+        EXPECT_FALSE(lua.executeString(late)) << late;
+        ASSERT_EQ(errors.size(), 1u) << late;
+        EXPECT_THAT(errors[0], HasSubstr("still alive")) << late;
+    }
+    // A new node at the address of the ended one is not taken for it.
+    auto* successor = make<CountedNode>();
+    pushNode(lua.state(), successor);
+    lua_setglobal(lua.state(), "successor");
+    run("assert(successor ~= watched) successor:setTag(9)");
+    EXPECT_EQ(successor->getTag(), 9);
 
     // Pushed again, the same userdata comes back and no second reference is taken.
     lua_getglobal(lua.state(), "kept");
-    pushNode(lua.state(), static_cast<Node*>(tolua_tousertype(lua.state(), -1, nullptr)));
+    pushNode(lua.state(), made);
     EXPECT_TRUE(lua_rawequal(lua.state(), -1, -2));
     lua_pop(lua.state(), 2);
 
-    run("kept = nil; collectgarbage('collect'); collectgarbage('collect')");
-    EXPECT_EQ(CountedNode::destroyed, 1);
+    run("kept, watched, successor = nil, nil, nil; collectgarbage('collect'); collectgarbage('collect')");
+    EXPECT_EQ(CountedNode::destroyed, 2);
 }
 
 TEST_F(LuaBindingsTest, MisuseRaisesAScriptError) {
@@ -191,7 +210,8 @@ TEST_F(LuaBindingsTest, AScriptNeitherReachesNorFreesTheGamesNodes) {
     auto* own = make<CountedNode>();
     scene->addChild(own, 0, 7);
     own->addChild(make<CountedNode>(), 0, 8);
-    pushNode(lua.state(), make<CountedNode>());
+    Ptr<Node> loose(make<CountedNode>());  // a node of the game's outside the tree
+    pushNode(lua.state(), loose.get());
     lua_setglobal(lua.state(), "loose");
     // A collector called by hand on a node three times, as a pack did; the tables behind a class by any way in.
     for (const char* attack : {
@@ -227,7 +247,7 @@ TEST_F(LuaBindingsTest, AScriptNeitherReachesNorFreesTheGamesNodes) {
     EXPECT_EQ(CountedNode::destroyed, 0);
     run("assert(getmetatable(scene) == 'protected' and getmetatable(Node) == 'protected')");
     run("assert(rawget == nil and Node['.collector'] == nil and scene['.collector'] == nil and scene.__index == nil)");
-    run("loose = nil collectgarbage()");
+    loose.reset();
     EXPECT_EQ(CountedNode::destroyed, 1);
 }
 
