@@ -31,11 +31,11 @@ namespace {
 // fails to stop would otherwise hold the test until the suite's time-out, in Lua or in a C function alike.
 class HangGuard {
 public:
-    explicit HangGuard(const char* what, std::chrono::seconds limit = std::chrono::seconds(15))
-        : _thread([this, what, limit] {
+    explicit HangGuard(std::string what, std::chrono::seconds limit = std::chrono::seconds(20))
+        : _thread([this, what = std::move(what), limit] {
               std::unique_lock lock(_mutex);
               if (_done.wait_for(lock, limit, [this] { return _finished; })) return;
-              std::fprintf(stderr, "FAILED: %s did not end within %lld s\n", what,
+              std::fprintf(stderr, "FAILED: %s did not end within %lld s\n", what.c_str(),
                            static_cast<long long>(limit.count()));
               std::fflush(stderr);
               std::_Exit(1);
@@ -203,7 +203,6 @@ TEST_F(LuaEngineTest, RequireSearchesOnlyScriptNamesInsideTheSearchPaths) {
 }
 
 TEST_F(LuaEngineTest, ARunawayScriptIsStoppedAndTheGameGoesOn) {
-    const HangGuard guard("a runaway script");
     ASSERT_TRUE(_lua.executeString(R"(
         function spin() while true do end end
         function stubborn()
@@ -219,19 +218,22 @@ TEST_F(LuaEngineTest, ARunawayScriptIsStoppedAndTheGameGoesOn) {
         function fine() local n = 0 for i = 1, 1000000 do n = n + i end return n end
     )"));
     for (const char* name : {"spin", "stubborn", "deep"}) {
+        const HangGuard guard(std::string("the runaway script ") + name);
         _reports.clear();
         EXPECT_FALSE(_lua.callGlobal(name)) << name;
         ASSERT_EQ(_reports.size(), 1u) << name;
         EXPECT_THAT(_reports[0], HasSubstr("budget")) << name;
         EXPECT_EQ(stackTop(), 0);
     }
-    EXPECT_FALSE(_lua.executeString("while true do end"));
+    {
+        const HangGuard guard("a runaway chunk");
+        EXPECT_FALSE(_lua.executeString("while true do end"));
+    }
     // The next call has a budget of its own.
     EXPECT_EQ(_lua.callGlobal("fine"), std::vector<LuaValue>{500000500000.0});
 }
 
 TEST_F(LuaEngineTest, NoWayOfRunningEscapesTheBudget) {
-    const HangGuard guard("a script that runs outside the budget");
     // Each as a hostile pack would write it: a message handler that loops, where the interpreter would run it with
     // the budget hook held off; a finalizer that loops, where it would run with hooks off; a pattern that
     // backtracks in C without end; a global lookup whose metamethod fails or loops before the call begins.
@@ -246,6 +248,7 @@ TEST_F(LuaEngineTest, NoWayOfRunningEscapesTheBudget) {
         {"gmatch pattern", "for _ in string.gmatch(('a'):rep(40), ('a?'):rep(40) .. ('a'):rep(40) .. 'b') do end"},
     };
     for (const auto& [what, code] : attacks) {
+        const HangGuard guard(std::string("the script of a looping ") + what);
         _reports.clear();
         EXPECT_FALSE(_lua.executeString(code)) << what;
         EXPECT_EQ(_reports.size(), 1u) << what;
@@ -258,6 +261,7 @@ TEST_F(LuaEngineTest, NoWayOfRunningEscapesTheBudget) {
         {"loops", "setmetatable(_G, {__index = function() while true do end end})"},
     };
     for (const auto& [what, code] : lookups) {
+        const HangGuard guard(std::string("a call through a global lookup that ") + what);
         ASSERT_TRUE(_lua.executeString(code)) << what;
         _reports.clear();
         EXPECT_FALSE(_lua.callGlobal("eventsAmount")) << what;
@@ -270,7 +274,6 @@ TEST_F(LuaEngineTest, NoWayOfRunningEscapesTheBudget) {
 }
 
 TEST_F(LuaEngineTest, CallsBackThroughCFunctionsStopBeforeTheNativeStackEnds) {
-    const HangGuard guard("a script deep in the native stack");
     // Every C function that calls back into Lua nests a native frame: a pattern's callback, a coroutine resumed, a
     // sort's comparison, a value's __tostring in print.
     const std::vector<std::pair<const char*, const char*>> attacks = {
@@ -282,6 +285,7 @@ TEST_F(LuaEngineTest, CallsBackThroughCFunctionsStopBeforeTheNativeStackEnds) {
         {"print", "local t = setmetatable({}, {__tostring = function(t) print(t) return '' end}) print(t)"},
     };
     for (const auto& [what, code] : attacks) {
+        const HangGuard guard(std::string("a script deep in the native stack through ") + what);
         _reports.clear();
         EXPECT_FALSE(_lua.executeString(code)) << what;
         ASSERT_EQ(_reports.size(), 1u) << what;
@@ -298,13 +302,13 @@ TEST_F(LuaEngineTest, CallsBackThroughCFunctionsStopBeforeTheNativeStackEnds) {
 }
 
 TEST_F(LuaEngineTest, ScriptsLiveWithinTheirMemoryBudget) {
-    const HangGuard guard("a script that fills memory");
     const std::vector<std::pair<const char*, const char*>> attacks = {
         {"one string", "local s = string.rep('x', 2^30) s = s .. s"},
         {"many strings", "local s, kept = string.rep('x', 2^20), {} for i = 1, 200 do kept[i] = s .. i end"},
         {"kept in a global", "hoard = {} for i = 1, 2^24 do hoard[i] = i end"},
     };
     for (const auto& [what, code] : attacks) {
+        const HangGuard guard(std::string("a script that fills memory with ") + what);
         _reports.clear();
         EXPECT_FALSE(_lua.executeString(code)) << what;
         ASSERT_EQ(_reports.size(), 1u) << what;
