@@ -4,6 +4,7 @@
 #include "app/shell/game_application.h"
 #include "platform/engine/lua/lua_engine.h"
 #include "platform/engine/lua_bindings/engine_bindings.h"
+#include "platform/engine/lua_bindings/lua_objects.h"
 
 namespace hud {
 
@@ -16,6 +17,7 @@ void openLuaModule(lua_State* state) {
     });
     engine::bindEngineClasses(state);
     luaopen_XLuaModule(state);
+    engine::sealBoundClasses(state);
 }
 
 void installLuaModule() {

@@ -14,10 +14,17 @@
 #include "app/shell/game.h"
 #include "app/shell/logo/logo_scenes.h"
 #include "features/character/role_cache.h"
+#include "foundation/safe_path.h"
 #include "hud/frame/hud_widgets.h"
 #include "hud/frame/main_ui.h"
+#include "hud/frame/voice_layer.h"
 #include "hud/story/story_layer.h"
+#include "hud/widgets/icon_links.h"
+#include "hud/widgets/role_head.h"
+#include "hud/widgets/shortcut_bar.h"
+#include "hud/widgets/task_tracker.h"
 #include "platform/engine/lua/lua_engine.h"
+#include "platform/engine/lua_bindings/lua_objects.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/map_fight/m_map_enter_toc.h"
@@ -68,6 +75,16 @@ inline void cameraShake(XWorld* world, int amplitude, float seconds) {
     world->camera().shake(amplitude, seconds);
 }
 
+// A file that a script names: a relative path inside the game's folders.
+inline std::string scriptFileName(lua_State* state, int index, const char* function) {
+    std::size_t size = 0;
+    const char* text = lua_tolstring(state, index, &size);
+    const std::string name(text != nullptr ? text : "", text != nullptr ? size : 0);
+    if (!isSafeRelativePath(name))
+        luaL_error(state, "%s: '%s' is not a file inside the game's folders", function, name.c_str());
+    return name;
+}
+
 // The video script's handler is a Lua function, kept in the engine's function registry; the video view is given
 // its handle.
 #define TOLUA_DISABLE_tolua_XLuaModule_XJni_playVideoInAssets00
@@ -80,22 +97,49 @@ static int tolua_XLuaModule_XJni_playVideoInAssets00(lua_State* tolua_S) {
         tolua_error(tolua_S, "#ferror in function 'playVideoInAssets'.", &tolua_err);
         return 0;
     }
-    const char* file = tolua_tostring(tolua_S, 2, nullptr);
+    const std::string file = scriptFileName(tolua_S, 2, "playVideoInAssets");
     const int handler = engine::LuaEngine::refFunction(tolua_S, 3);
-    XJni::playVideoInAssets(file != nullptr ? file : "", handler, tolua_toboolean(tolua_S, 4, 0) != 0,
-                            tolua_toboolean(tolua_S, 5, 0) != 0, static_cast<int>(tolua_tonumber(tolua_S, 6, 0)));
+    XJni::playVideoInAssets(file, handler, tolua_toboolean(tolua_S, 4, 0) != 0, tolua_toboolean(tolua_S, 5, 0) != 0,
+                            static_cast<int>(tolua_tonumber(tolua_S, 6, 0)));
     return 0;
 }
 
-// The HUD holds its voice button as the voice layer that it is; scripts see it as a layer.
+// The HUD holds its voice button as the voice layer that it is; scripts see it as a layer, and may set it only to
+// a voice layer.
 #define TOLUA_DISABLE_tolua_set_XMainUI__buttonVoice_ptr
 static int tolua_set_XMainUI__buttonVoice_ptr(lua_State* tolua_S) {
-    auto* self = static_cast<XMainUI*>(tolua_tousertype(tolua_S, 1, nullptr));
-    tolua_Error tolua_err;
-    if (self == nullptr) tolua_error(tolua_S, "invalid 'self' in accessing variable '_buttonVoice'", nullptr);
-    if (!tolua_isusertype(tolua_S, 2, "XLayer", 0, &tolua_err)) {
+    auto* self = dynamic_cast<XMainUI*>(engine::checkNode(tolua_S, 1, "XMainUI", nullptr));
+    auto* voice = dynamic_cast<XVoiceLayer*>(engine::checkNode(tolua_S, 2, "XLayer", nullptr));
+    if (self == nullptr || voice == nullptr) {
+        tolua_Error tolua_err{.index = 2, .array = 0, .type = "XVoiceLayer"};
         tolua_error(tolua_S, "#vinvalid type in variable assignment.", &tolua_err);
     }
-    self->_buttonVoice = dynamic_cast<XVoiceLayer*>(static_cast<XLayer*>(tolua_tousertype(tolua_S, 2, nullptr)));
+    self->_buttonVoice = voice;
     return 0;
+}
+
+// A sound that a script plays is a file inside the game's folders.
+template <int (*play)(const std::string&, bool)>
+int playScriptSound(lua_State* tolua_S, const char* function) {
+    tolua_Error tolua_err;
+    if (!tolua_isusertable(tolua_S, 1, "XSoundManager", 0, &tolua_err) ||
+        !tolua_iscppstring(tolua_S, 2, 0, &tolua_err) || !tolua_isboolean(tolua_S, 3, 0, &tolua_err) ||
+        !tolua_isnoobj(tolua_S, 4, &tolua_err)) {
+        lua_pushfstring(tolua_S, "#ferror in function '%s'.", function);
+        tolua_error(tolua_S, lua_tostring(tolua_S, -1), &tolua_err);
+        return 0;
+    }
+    const std::string file = scriptFileName(tolua_S, 2, function);
+    const int id = play(file, tolua_toboolean(tolua_S, 3, 0) != 0);
+    tolua_pushnumber(tolua_S, id);
+    tolua_pushcppstring(tolua_S, file);
+    return 2;
+}
+#define TOLUA_DISABLE_tolua_XLuaModule_XSoundManager_playEffect00
+static int tolua_XLuaModule_XSoundManager_playEffect00(lua_State* tolua_S) {
+    return playScriptSound<&XSoundManager::playEffect>(tolua_S, "playEffect");
+}
+#define TOLUA_DISABLE_tolua_XLuaModule_XSoundManager_stopAllAddPlayEffect00
+static int tolua_XLuaModule_XSoundManager_stopAllAddPlayEffect00(lua_State* tolua_S) {
+    return playScriptSound<&XSoundManager::stopAllAddPlayEffect>(tolua_S, "stopAllAddPlayEffect");
 }

@@ -3,12 +3,16 @@
 #include <tolua++.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "foundation/safe_path.h"
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/lua/lua_class.h"
+#include "platform/engine/lua/lua_patterns.h"
 
 extern "C" {
 #include <luajit.h>
@@ -22,7 +26,6 @@ namespace {
 // Registry keys: their addresses are unique.
 char kFunctionsKey;
 char kModulesKey;
-char kEngineKey;
 const char* const kNextHandle = "next";
 
 constexpr std::size_t kLongestModuleName = 200;
@@ -80,18 +83,7 @@ bool isModuleName(std::string_view name) {
 
 // A script's name as the game gives it: a relative path inside the search paths.
 bool isScriptPath(std::string_view name) {
-    if (name.empty() || name.front() == '/') return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const auto end = std::min(name.find('/', start), name.size());
-        const auto part = name.substr(start, end - start);
-        if (part.empty() || part == "..") return false;
-        start = end + 1;
-    }
-    for (const char c : name) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\\') return false;
-    }
-    return true;
+    return isSafeRelativePath(name) && name.find("//") == std::string_view::npos;
 }
 
 // `require` of a script: "a.b" is the file "a/b.lua" found through the search paths, run once; its result (true when
@@ -146,10 +138,43 @@ int loadText(lua_State* state) {
     return 1;
 }
 
+// xpcall of a script: the handler runs once the failed call has been left, as an ordinary call. The interpreter's
+// own xpcall runs it at the point of the error, where the budget hook counts as running and never fires, so that a
+// handler that loops would hold the game for good.
+constexpr std::string_view kXpcall = R"(
+    local pcall = pcall
+    local function handled(ok, value) return false, value end
+    local function outcome(handler, ok, ...)
+        if ok then return true, ... end
+        return handled(pcall(handler, (...)))
+    end
+    return function(f, handler, ...) return outcome(handler, pcall(f, ...)) end
+)";
+
+// collectgarbage of a script: it may collect and count, not stop the collector or change its pace for the game.
+int collectGarbage(lua_State* state) {
+    const std::string_view option = luaL_optstring(state, 1, "collect");
+    if (option == "count") {
+        lua_pushnumber(state, lua_gc(state, LUA_GCCOUNT, 0) + lua_gc(state, LUA_GCCOUNTB, 0) / 1024.0);
+        return 1;
+    }
+    if (option == "collect") {
+        lua_gc(state, LUA_GCCOLLECT, 0);
+        lua_pushinteger(state, 0);
+        return 1;
+    }
+    if (option == "step") {
+        lua_pushboolean(state, lua_gc(state, LUA_GCSTEP, static_cast<int>(luaL_optinteger(state, 2, 0))));
+        return 1;
+    }
+    return luaL_error(state, "collectgarbage '%s' is not open to scripts", option.data());
+}
+
 // Only what the game's scripts use: the pure libraries and `require` through the search paths. No io, os, debug,
 // ffi or jit library, and no package library, whose tables would lead back to them (the string library registers
 // its buffers, which reach raw memory, as a preloaded module); no global that reads a file by its path or loads
-// bytecode.
+// bytecode. No raw access to tables, which would reach past what a bound class shows; no `newproxy`, whose
+// finalizers would run outside the budget; and the pattern functions count their steps.
 void openScriptLibraries(lua_State* state) {
     const std::pair<const char*, lua_CFunction> libraries[] = {
         {"", luaopen_base},
@@ -163,7 +188,7 @@ void openScriptLibraries(lua_State* state) {
         lua_pushstring(state, name);
         lua_call(state, 1, 0);
     }
-    for (const char* name : {"dofile", "loadfile"}) {
+    for (const char* name : {"dofile", "loadfile", "rawget", "rawset", "newproxy"}) {
         lua_pushnil(state);
         lua_setglobal(state, name);
     }
@@ -173,30 +198,34 @@ void openScriptLibraries(lua_State* state) {
     }
     lua_pushcfunction(state, requireModule);
     lua_setglobal(state, "require");
+    lua_pushcfunction(state, collectGarbage);
+    lua_setglobal(state, "collectgarbage");
+    luaL_loadbuffer(state, kXpcall.data(), kXpcall.size(), "=xpcall");
+    lua_call(state, 0, 1);
+    lua_setglobal(state, "xpcall");
+    openCountedPatterns(
+        state, [](lua_State* L, std::int64_t steps) { return LuaEngine::owner(L)->chargeInstructions(steps); });
 }
 
-// tolua++'s own functions that would let a script treat one native object as another, or free one the engine
-// still holds, go: no script of the game uses them.
-void keepSafeToluaFunctions(lua_State* state) {
-    lua_getglobal(state, "tolua");
-    if (!lua_istable(state, -1)) return lua_pop(state, 1);
-    for (const char* name : {"cast", "takeownership", "releaseownership", "inherit"}) {
-        lua_pushnil(state);
-        lua_setfield(state, -2, name);
+// Runs every kHookInterval instructions (every one once the budget is spent) and charges them to the call; and at
+// every call of a Lua function, where it stops a script whose calls through C functions (a gsub callback, a
+// coroutine resumed, a metamethod of a library function) have gone too deep into the native stack.
+void budgetHook(lua_State* state, lua_Debug* event) {
+    LuaEngine* engine = LuaEngine::owner(state);
+    if (event->event == LUA_HOOKCALL) {
+        if (engine->nativeStackLeft()) return;
+        luaL_error(state, "the script went deeper than its budget of %d KiB of native stack",
+                   static_cast<int>(LuaEngine::kNativeStackBudget / 1024));
     }
-    lua_pop(state, 1);
-}
-
-// Runs every kHookInterval instructions (every one once the budget is spent) and charges them to the call.
-void chargeInstructions(lua_State* state, lua_Debug*) {
-    lua_pushlightuserdata(state, &kEngineKey);
-    lua_rawget(state, LUA_REGISTRYINDEX);
-    auto* engine = static_cast<LuaEngine*>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
-    if (engine == nullptr || engine->chargeInstructions(kHookInterval)) return;
-    lua_sethook(state, chargeInstructions, LUA_MASKCOUNT, 1);
+    if (engine->chargeInstructions(kHookInterval)) return;
+    lua_sethook(state, budgetHook, LUA_MASKCOUNT | LUA_MASKCALL, 1);
     luaL_error(state, "the script ran past its budget of %d instructions",
                static_cast<int>(LuaEngine::kInstructionBudget));
+}
+
+int panic(lua_State* state) {
+    std::fprintf(stderr, "Lua error outside a protected call: %s\n", lua_tostring(state, -1));
+    return 0;
 }
 
 // Pushes the value of a global, following dots through tables; nil when any step is missing.
@@ -218,6 +247,18 @@ void pushGlobal(lua_State* state, std::string_view name) {
     }
 }
 
+// Calls the global named by the first upvalue with the arguments, inside the protected call: the lookup may run
+// metamethods of the script's tables, which may fail or loop like any other script code.
+int callNamedGlobal(lua_State* state) {
+    std::size_t size = 0;
+    const char* name = lua_tolstring(state, lua_upvalueindex(1), &size);
+    pushGlobal(state, std::string_view(name, size));
+    if (!lua_isfunction(state, -1)) return luaL_error(state, "the global %s is not a function", name);
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
 }  // namespace
 
 void LuaEngine::StateDeleter::operator()(lua_State* state) const {
@@ -225,20 +266,27 @@ void LuaEngine::StateDeleter::operator()(lua_State* state) const {
 }
 
 LuaEngine* LuaEngine::Instance() {
-    static LuaEngine instance;
-    return &instance;
+    // Never closed: what the scripts hold (the HUD, its widgets) would otherwise be let go after the game's own
+    // singletons have ended, at the exit of the program.
+    static auto* const instance = new LuaEngine;
+    return instance;
 }
 
-LuaEngine::LuaEngine() : _state(luaL_newstate()) {
+LuaEngine::LuaEngine() : _state(lua_newstate(&LuaEngine::allocate, this)) {
     lua_State* L = _state.get();
+    lua_atpanic(L, panic);
     // The interpreter alone: compiled code does not run the budget hook.
     luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
     openScriptLibraries(L);
     tolua_open(L);
-    keepSafeToluaFunctions(L);
-    lua_pushlightuserdata(L, &kEngineKey);
-    lua_pushlightuserdata(L, this);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    // Of tolua++'s own functions only `type` stays: the others would let a script treat one native object as
+    // another, free one the engine still holds, or reach the tables behind an object.
+    lua_getglobal(L, "tolua");
+    lua_newtable(L);
+    lua_getfield(L, -2, "type");
+    lua_setfield(L, -2, "type");
+    lua_setglobal(L, "tolua");
+    lua_pop(L, 1);
 
     registerLuaType(L, lua_types::kObject);
     registerLuaType(L, lua_types::kNode, lua_types::kObject);
@@ -262,9 +310,39 @@ void LuaEngine::report(std::string message) {
     }
 }
 
+LuaEngine* LuaEngine::owner(lua_State* state) {
+    void* engine = nullptr;
+    lua_getallocf(state, &engine);
+    return static_cast<LuaEngine*>(engine);
+}
+
 bool LuaEngine::chargeInstructions(std::int64_t count) {
     _budgetLeft -= count;
     return _budgetLeft > 0;
+}
+
+bool LuaEngine::nativeStackLeft() const {
+    // The stack grows down on every target the game is built for.
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    return _stackBase < here || _stackBase - here < kNativeStackBudget;
+}
+
+void* LuaEngine::allocate(void* engine, void* block, std::size_t oldSize, std::size_t newSize) {
+    auto* self = static_cast<LuaEngine*>(engine);
+    if (newSize == 0) {
+        std::free(block);
+        self->_memoryInUse -= oldSize;
+        return nullptr;
+    }
+    // Only a script's own growth is refused, where it fails as an error of its call; the engine's work between
+    // calls (pushing arguments, storing a handler) never fails for it.
+    if (self->_callDepth > 0 && newSize > oldSize && self->_memoryInUse - oldSize + newSize > kMemoryBudget) {
+        self->_memoryRefused = true;
+        return nullptr;
+    }
+    void* grown = std::realloc(block, newSize);
+    if (grown != nullptr) self->_memoryInUse = self->_memoryInUse - oldSize + newSize;
+    return grown;
 }
 
 bool LuaEngine::protectedCall(int argumentCount, int base, std::vector<LuaValue>* results) {
@@ -273,7 +351,9 @@ bool LuaEngine::protectedCall(int argumentCount, int base, std::vector<LuaValue>
     // the budget of the call around it.
     if (_callDepth == 0) {
         _budgetLeft = kInstructionBudget;
-        lua_sethook(L, engine::chargeInstructions, LUA_MASKCOUNT, kHookInterval);
+        _memoryRefused = false;
+        _stackBase = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        lua_sethook(L, budgetHook, LUA_MASKCOUNT | LUA_MASKCALL, kHookInterval);
     }
     // The message handler goes under the function and its arguments.
     lua_pushcfunction(L, traceback);
@@ -282,8 +362,15 @@ bool LuaEngine::protectedCall(int argumentCount, int base, std::vector<LuaValue>
     const int status = lua_pcall(L, argumentCount, LUA_MULTRET, base);
     --_callDepth;
     if (status != 0) {
-        report(lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "unknown error");
+        std::string message = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "unknown error";
+        if (_memoryRefused && _callDepth == 0) {
+            message = "the script ran past its budget of " + std::to_string(kMemoryBudget >> 20) +
+                      " MiB of memory: " + message;
+        }
         lua_settop(L, base - 1);
+        // What the failed script left behind goes now, while the game goes on.
+        if (_callDepth == 0 && _memoryRefused) lua_gc(L, LUA_GCCOLLECT, 0);
+        report(std::move(message));
         return false;
     }
     if (results != nullptr) {
@@ -324,12 +411,8 @@ bool LuaEngine::executeScriptFile(std::string_view name) {
 std::optional<std::vector<LuaValue>> LuaEngine::callGlobal(std::string_view name, std::span<const LuaValue> args) {
     lua_State* L = _state.get();
     const int base = lua_gettop(L) + 1;
-    pushGlobal(L, name);
-    if (!lua_isfunction(L, -1)) {
-        lua_settop(L, base - 1);
-        report("the global " + std::string(name) + " is not a function");
-        return std::nullopt;
-    }
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushcclosure(L, callNamedGlobal, 1);
     for (const auto& arg : args) push(L, arg);
     std::vector<LuaValue> results;
     if (!protectedCall(static_cast<int>(args.size()), base, &results)) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,8 +37,14 @@ public:
     using Reporter = std::function<void(std::string_view message)>;
 
     /// The instructions one call from native code may run, nested calls included; past them the script is stopped
-    /// with an error (reported like any other), even where it catches errors itself.
+    /// with an error (reported like any other), even where it catches errors itself. Pattern matches count their
+    /// steps against it too.
     static constexpr std::int64_t kInstructionBudget = 50'000'000;
+    /// The most memory that all scripts' values may take together; a call that would grow past it fails.
+    static constexpr std::size_t kMemoryBudget = std::size_t{64} << 20;
+    /// The native stack that one call from native code may take below its entry, through the C functions that call
+    /// back into Lua; past it the script is stopped with an error before the real stack runs out.
+    static constexpr std::uintptr_t kNativeStackBudget = std::uintptr_t{1} << 20;
 
     /// The engine's script engine.
     static LuaEngine* Instance();
@@ -82,22 +89,33 @@ public:
     static void push(lua_State* state, const LuaValue& value);
     static LuaValue toValue(lua_State* state, int index);
 
+    /// The engine that owns the state.
+    static LuaEngine* owner(lua_State* state);
     /// For the budget hook: takes `count` instructions off the running call's budget; false once it is spent.
     bool chargeInstructions(std::int64_t count);
+    /// For the budget hook: false once the running call has taken its budget of native stack.
+    bool nativeStackLeft() const;
+    /// The memory that the scripts' values take now.
+    std::size_t memoryInUse() const { return _memoryInUse; }
 
 private:
     struct StateDeleter {
         void operator()(lua_State* state) const;
     };
 
+    static void* allocate(void* engine, void* block, std::size_t oldSize, std::size_t newSize);
     bool protectedCall(int argumentCount, int base, std::vector<LuaValue>* results);
     void report(std::string message);
 
+    // Set before the state is made, which allocates through them.
+    std::size_t _memoryInUse = 0;
+    bool _memoryRefused = false;
+    int _callDepth = 0;
     std::unique_ptr<lua_State, StateDeleter> _state;
     Reporter _reporter;
     std::string _lastError;
     std::int64_t _budgetLeft = kInstructionBudget;
-    int _callDepth = 0;
+    std::uintptr_t _stackBase = 0;
 };
 
 /// Owns a stored Lua function and releases it when destroyed.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/safe_path.h"
 #include "platform/engine/action.h"
 #include "platform/engine/label.h"
 #include "platform/engine/lua/lua_class.h"
@@ -22,6 +23,10 @@ using lua_types::kLayer;
 using lua_types::kNode;
 using lua_types::kSprite;
 constexpr const char* kAction = "Action";
+// Labels are short lines; a longer text would hold the window while it is laid out and drawn.
+constexpr std::size_t kLongestLabelText = 1024;
+// Registry key of the actions that take their node out of the tree (RemoveSelf, and what holds one).
+char kRemovingActionsKey;
 
 // --- Arguments ----------------------------------------------------------------------------------------------------
 
@@ -47,6 +52,69 @@ void classTable(lua_State* L, const char* function) {
     if (!lua_istable(L, 1)) luaL_error(L, "call %s with ':' on its class", function);
 }
 
+// A file that a script names: a relative path inside the game's folders, as the search paths find it.
+std::string fileName(lua_State* L, int index, const char* function, bool optional = false) {
+    std::size_t size = 0;
+    const char* text = luaL_checklstring(L, index, &size);
+    const std::string_view name(text, size);
+    if ((optional && name.empty()) || isSafeRelativePath(name)) return std::string(name);
+    luaL_error(L, "%s: '%s' is not a file inside the game's folders", function, text);
+    return {};
+}
+
+std::string labelText(lua_State* L, int index, const char* function) {
+    std::size_t size = 0;
+    const char* text = luaL_checklstring(L, index, &size);
+    if (size > kLongestLabelText) {
+        luaL_error(L, "%s: a label's text is at most %d bytes", function, static_cast<int>(kLongestLabelText));
+    }
+    return {text, size};
+}
+
+// Pushes a node that a script has just made.
+void pushMade(lua_State* L, Node* node) {
+    markMadeByScript(node);
+    pushNode(L, node);
+}
+
+// A script takes out of the tree only the nodes it made: the game keeps plain pointers to its own.
+void checkRemovable(lua_State* L, const Node* node, const char* function) {
+    if (node != nullptr && !isMadeByScript(node)) luaL_error(L, "%s: the node is the game's own", function);
+}
+
+void pushRemovingActions(lua_State* L) {
+    lua_pushlightuserdata(L, &kRemovingActionsKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushliteral(L, "k");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushlightuserdata(L, &kRemovingActionsKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+bool removesItsNode(lua_State* L, int index) {
+    pushRemovingActions(L);
+    lua_pushvalue(L, index);
+    lua_rawget(L, -2);
+    const bool removing = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 2);
+    return removing;
+}
+
+// Marks the action at the top as one that takes its node out of the tree.
+void markRemoving(lua_State* L) {
+    pushRemovingActions(L);
+    lua_pushvalue(L, -2);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
 FiniteTimeAction* finiteAction(lua_State* L, int index, const char* function) {
     auto* action = dynamic_cast<FiniteTimeAction*>(checkAction(L, index, function));
     if (action == nullptr) luaL_error(L, "argument #%d of '%s' is an endless action", index - 1, function);
@@ -56,11 +124,11 @@ FiniteTimeAction* finiteAction(lua_State* L, int index, const char* function) {
 // --- Node ---------------------------------------------------------------------------------------------------------
 
 void bindNode(lua_State* L) {
-    LuaClass(L, kNode, lua_types::kObject, collectNode)
+    LuaClass(L, kNode, lua_types::kObject)
         .function("create",
                   [](lua_State* L) {
                       classTable(L, "Node:create");
-                      pushNode(L, Node::create());
+                      pushMade(L, Node::create());
                       return 1;
                   })
         .function("addChild",
@@ -70,29 +138,39 @@ void bindNode(lua_State* L) {
                       if (child == node || child->getParent() != nullptr) {
                           return luaL_error(L, "addChild: the child is this node or has a parent already");
                       }
+                      // The game's own node would end with the script's tree.
+                      checkRemovable(L, child, "addChild");
                       node->addChild(child, lua_isnoneornil(L, 3) ? 0 : integer(L, 3),
                                      lua_isnoneornil(L, 4) ? Node::kInvalidTag : integer(L, 4));
                       return 0;
                   })
-        .function(
-            "removeChild",
-            [](lua_State* L) {
-                self(L, kNode, "removeChild")->removeChild(checkNode(L, 2, kNode, "removeChild"), flag(L, 3, true));
-                return 0;
-            })
+        .function("removeChild",
+                  [](lua_State* L) {
+                      Node* node = self(L, kNode, "removeChild");
+                      Node* child = checkNode(L, 2, kNode, "removeChild");
+                      if (child->getParent() == node) checkRemovable(L, child, "removeChild");
+                      node->removeChild(child, flag(L, 3, true));
+                      return 0;
+                  })
         .function("removeChildByTag",
                   [](lua_State* L) {
-                      self(L, kNode, "removeChildByTag")->removeChildByTag(integer(L, 2), flag(L, 3, true));
+                      Node* node = self(L, kNode, "removeChildByTag");
+                      checkRemovable(L, node->getChildByTag(integer(L, 2)), "removeChildByTag");
+                      node->removeChildByTag(integer(L, 2), flag(L, 3, true));
                       return 0;
                   })
         .function("removeAllChildren",
                   [](lua_State* L) {
-                      self(L, kNode, "removeAllChildren")->removeAllChildren(flag(L, 2, true));
+                      Node* node = self(L, kNode, "removeAllChildren");
+                      for (const auto& child : node->getChildren()) checkRemovable(L, child.get(), "removeAllChildren");
+                      node->removeAllChildren(flag(L, 2, true));
                       return 0;
                   })
         .function("removeFromParent",
                   [](lua_State* L) {
-                      self(L, kNode, "removeFromParent")->removeFromParent(flag(L, 2, true));
+                      Node* node = self(L, kNode, "removeFromParent");
+                      if (node->getParent() != nullptr) checkRemovable(L, node, "removeFromParent");
+                      node->removeFromParent(flag(L, 2, true));
                       return 0;
                   })
         .function("getChildByTag",
@@ -190,6 +268,7 @@ void bindNode(lua_State* L) {
                       Node* node = self(L, kNode, "runAction");
                       Action* action = checkAction(L, 2, "runAction");
                       if (action->getTarget() != nullptr) return luaL_error(L, "runAction: the action runs already");
+                      if (removesItsNode(L, 2)) checkRemovable(L, node, "runAction");
                       pushAction(L, node->runAction(action));
                       return 1;
                   })
@@ -208,23 +287,24 @@ void bindNode(lua_State* L) {
 // --- Layer, Sprite, Label -----------------------------------------------------------------------------------------
 
 void bindLayerSpriteLabel(lua_State* L) {
-    LuaClass(L, kLayer, kNode, collectNode).function("create", [](lua_State* L) {
+    LuaClass(L, kLayer, kNode).function("create", [](lua_State* L) {
         classTable(L, "Layer:create");
-        pushNode(L, Layer::create());
+        pushMade(L, Layer::create());
         return 1;
     });
 
-    LuaClass(L, kSprite, kNode, collectNode)
-        .function("create",
-                  [](lua_State* L) {
-                      classTable(L, "Sprite:create");
-                      pushNode(L, lua_isnoneornil(L, 2) ? Sprite::create() : Sprite::create(luaL_checkstring(L, 2)));
-                      return 1;
-                  })
+    LuaClass(L, kSprite, kNode)
+        .function(
+            "create",
+            [](lua_State* L) {
+                classTable(L, "Sprite:create");
+                pushMade(L, lua_isnoneornil(L, 2) ? Sprite::create() : Sprite::create(fileName(L, 2, "Sprite:create")));
+                return 1;
+            })
         .function("createWithSpriteFrameName",
                   [](lua_State* L) {
                       classTable(L, "Sprite:createWithSpriteFrameName");
-                      pushNode(L, Sprite::createWithSpriteFrameName(luaL_checkstring(L, 2)));
+                      pushMade(L, Sprite::createWithSpriteFrameName(luaL_checkstring(L, 2)));
                       return 1;
                   })
         .function("setSpriteFrame", [](lua_State* L) {
@@ -232,25 +312,27 @@ void bindLayerSpriteLabel(lua_State* L) {
             return 0;
         });
 
-    LuaClass(L, kLabel, kNode, collectNode)
-        .function("create",
-                  [](lua_State* L) {
-                      classTable(L, "Label:create");
-                      pushNode(L, Label::createWithSystemFont(luaL_checkstring(L, 2), luaL_optstring(L, 3, ""),
-                                                              static_cast<float>(luaL_optnumber(L, 4, 20))));
-                      return 1;
-                  })
+    LuaClass(L, kLabel, kNode)
+        .function(
+            "create",
+            [](lua_State* L) {
+                classTable(L, "Label:create");
+                const std::string text = labelText(L, 2, "Label:create");
+                const std::string font = lua_isnoneornil(L, 3) ? std::string() : fileName(L, 3, "Label:create", true);
+                pushMade(L, Label::createWithSystemFont(text, font, static_cast<float>(luaL_optnumber(L, 4, 20))));
+                return 1;
+            })
         .function("createWithTTF",
                   [](lua_State* L) {
                       classTable(L, "Label:createWithTTF");
-                      pushNode(L, Label::createWithTTF(luaL_checkstring(L, 2), luaL_checkstring(L, 3), number(L, 4)));
+                      const std::string text = labelText(L, 2, "Label:createWithTTF");
+                      pushMade(L, Label::createWithTTF(text, fileName(L, 3, "Label:createWithTTF"), number(L, 4)));
                       return 1;
                   })
         .function("setString",
                   [](lua_State* L) {
-                      std::size_t length = 0;
-                      const char* text = luaL_checklstring(L, 2, &length);
-                      self<Label>(L, kLabel, "setString")->setString(std::string(text, length));
+                      Label* label = self<Label>(L, kLabel, "setString");
+                      label->setString(labelText(L, 2, "setString"));
                       return 0;
                   })
         .function("getString", [](lua_State* L) {
@@ -264,12 +346,12 @@ void bindLayerSpriteLabel(lua_State* L) {
 
 template <class Make>
 void actionClass(lua_State* L, const char* name, Make make) {
-    LuaClass(L, name, kAction, collectAction).function("create", make);
+    LuaClass(L, name, kAction).function("create", make);
 }
 
 void bindActions(lua_State* L) {
     // NOLINTNEXTLINE(bugprone-unused-raii): registers the base type with its collector, and nothing else
-    LuaClass(L, kAction, lua_types::kObject, collectAction);
+    LuaClass(L, kAction, lua_types::kObject);
     actionClass(L, "MoveTo", [](lua_State* L) {
         pushAction(L, MoveTo::create(number(L, 2), {number(L, 3), number(L, 4)}));
         return 1;
@@ -312,20 +394,28 @@ void bindActions(lua_State* L) {
     });
     actionClass(L, "RemoveSelf", [](lua_State* L) {
         pushAction(L, RemoveSelf::create());
+        markRemoving(L);
         return 1;
     });
     actionClass(L, "Sequence", [](lua_State* L) {
         classTable(L, "Sequence:create");
         std::vector<FiniteTimeAction*> steps;
-        for (int i = 2; i <= lua_gettop(L); ++i) steps.push_back(finiteAction(L, i, "Sequence:create"));
+        bool removing = false;
+        for (int i = 2; i <= lua_gettop(L); ++i) {
+            steps.push_back(finiteAction(L, i, "Sequence:create"));
+            removing = removing || removesItsNode(L, i);
+        }
         if (steps.empty()) return luaL_error(L, "Sequence:create needs at least one action");
         pushAction(L, Sequence::create(steps));
+        if (removing) markRemoving(L);
         return 1;
     });
     actionClass(L, "RepeatForever", [](lua_State* L) {
         auto* step = dynamic_cast<ActionInterval*>(checkAction(L, 2, "RepeatForever:create"));
         if (step == nullptr) return luaL_error(L, "RepeatForever:create needs an action that takes time");
+        const bool removing = removesItsNode(L, 2);
         pushAction(L, RepeatForever::create(step));
+        if (removing) markRemoving(L);
         return 1;
     });
 }
@@ -336,6 +426,7 @@ void bindEngineClasses(lua_State* L) {
     bindNode(L);
     bindLayerSpriteLabel(L);
     bindActions(L);
+    sealBoundClasses(L);
 }
 
 }  // namespace engine

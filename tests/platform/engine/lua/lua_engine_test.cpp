@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 #include <tolua++.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/files/file_utils.h"
@@ -20,6 +26,37 @@ using engine::LuaValue;
 using testing::HasSubstr;
 
 namespace {
+
+// Ends the test program with a failure when the block it guards outlives its deadline: a script that the budget
+// fails to stop would otherwise hold the test until the suite's time-out, in Lua or in a C function alike.
+class HangGuard {
+public:
+    explicit HangGuard(std::string what, std::chrono::seconds limit = std::chrono::seconds(20))
+        : _thread([this, what = std::move(what), limit] {
+              std::unique_lock lock(_mutex);
+              if (_done.wait_for(lock, limit, [this] { return _finished; })) return;
+              std::fprintf(stderr, "FAILED: %s did not end within %lld s\n", what.c_str(),
+                           static_cast<long long>(limit.count()));
+              std::fflush(stderr);
+              std::_Exit(1);
+          }) {}
+    ~HangGuard() {
+        {
+            std::lock_guard lock(_mutex);
+            _finished = true;
+        }
+        _done.notify_one();
+        _thread.join();
+    }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _done;
+    bool _finished = false;
+    std::thread _thread;
+};
 
 class LuaEngineTest : public testing::Test {
 protected:
@@ -181,15 +218,157 @@ TEST_F(LuaEngineTest, ARunawayScriptIsStoppedAndTheGameGoesOn) {
         function fine() local n = 0 for i = 1, 1000000 do n = n + i end return n end
     )"));
     for (const char* name : {"spin", "stubborn", "deep"}) {
+        const HangGuard guard(std::string("the runaway script ") + name);
         _reports.clear();
         EXPECT_FALSE(_lua.callGlobal(name)) << name;
         ASSERT_EQ(_reports.size(), 1u) << name;
         EXPECT_THAT(_reports[0], HasSubstr("budget")) << name;
         EXPECT_EQ(stackTop(), 0);
     }
-    EXPECT_FALSE(_lua.executeString("while true do end"));
+    {
+        const HangGuard guard("a runaway chunk");
+        EXPECT_FALSE(_lua.executeString("while true do end"));
+    }
     // The next call has a budget of its own.
     EXPECT_EQ(_lua.callGlobal("fine"), std::vector<LuaValue>{500000500000.0});
+}
+
+TEST_F(LuaEngineTest, NoWayOfRunningEscapesTheBudget) {
+    // Each as a hostile pack would write it: a message handler that loops, where the interpreter would run it with
+    // the budget hook held off; a finalizer that loops, where it would run with hooks off; a pattern that
+    // backtracks in C without end; a global lookup whose metamethod fails or loops before the call begins.
+    const std::vector<std::pair<const char*, const char*>> attacks = {
+        {"handler", "xpcall(function() while true do end end, function() while true do end end)"},
+        {"finalizer",
+         "local p = newproxy(true); getmetatable(p).__gc = function() while true do end end\n"
+         "p = nil; collectgarbage()"},
+        {"pattern", "string.find(('a'):rep(40), ('a?'):rep(40) .. ('a'):rep(40) .. 'b')"},
+        {"pattern method", "local s = ('a'):rep(40); s:match(('a?'):rep(40) .. s .. 'b')"},
+        {"gsub pattern", "string.gsub(('a'):rep(40), ('a?'):rep(40) .. ('a'):rep(40) .. 'b', '')"},
+        {"gmatch pattern", "for _ in string.gmatch(('a'):rep(40), ('a?'):rep(40) .. ('a'):rep(40) .. 'b') do end"},
+    };
+    for (const auto& [what, code] : attacks) {
+        const HangGuard guard(std::string("the script of a looping ") + what);
+        _reports.clear();
+        EXPECT_FALSE(_lua.executeString(code)) << what;
+        EXPECT_EQ(_reports.size(), 1u) << what;
+        EXPECT_EQ(_lua.executeString("collectgarbage()"), true) << what;
+    }
+    EXPECT_THAT(_reports.front(), HasSubstr("budget"));
+
+    const std::vector<std::pair<const char*, const char*>> lookups = {
+        {"raises", "setmetatable(_G, {__index = function(_, name) error('no global ' .. name) end})"},
+        {"loops", "setmetatable(_G, {__index = function() while true do end end})"},
+    };
+    for (const auto& [what, code] : lookups) {
+        const HangGuard guard(std::string("a call through a global lookup that ") + what);
+        ASSERT_TRUE(_lua.executeString(code)) << what;
+        _reports.clear();
+        EXPECT_FALSE(_lua.callGlobal("eventsAmount")) << what;
+        EXPECT_FALSE(_lua.callGlobal("Story.step")) << what;
+        EXPECT_EQ(_reports.size(), 2u) << what;
+        EXPECT_EQ(stackTop(), 0) << what;
+        ASSERT_TRUE(_lua.executeString("setmetatable(_G, nil)")) << what;
+    }
+    EXPECT_EQ(_lua.callGlobal("math.floor", std::vector<LuaValue>{2.5}), std::vector<LuaValue>{2.0});
+}
+
+TEST_F(LuaEngineTest, CallsBackThroughCFunctionsStopBeforeTheNativeStackEnds) {
+    // Every C function that calls back into Lua nests a native frame: a pattern's callback, a coroutine resumed, a
+    // sort's comparison, a value's __tostring in print.
+    const std::vector<std::pair<const char*, const char*>> attacks = {
+        {"gsub", "local function f() string.gsub('a', 'a', f) end f()"},
+        {"coroutine.wrap", "local function f() coroutine.wrap(f)() end f()"},
+        {"coroutine.resume",
+         "local function f() local ok, e = coroutine.resume(coroutine.create(f)) error(e, 0) end f()"},
+        {"table.sort", "local function f() table.sort({1, 2, 3}, function(a, b) f() return a < b end) end f()"},
+        {"print", "local t = setmetatable({}, {__tostring = function(t) print(t) return '' end}) print(t)"},
+    };
+    for (const auto& [what, code] : attacks) {
+        const HangGuard guard(std::string("a script deep in the native stack through ") + what);
+        _reports.clear();
+        EXPECT_FALSE(_lua.executeString(code)) << what;
+        ASSERT_EQ(_reports.size(), 1u) << what;
+        // A coroutine takes more memory than native stack.
+        EXPECT_THAT(_reports[0], testing::ContainsRegex("native stack|memory")) << what;
+    }
+    // Plain recursion in Lua and a modest depth through C stay open.
+    ASSERT_TRUE(_lua.executeString(R"(
+        local function down(n) if n > 0 then return 1 + down(n - 1) end return 0 end
+        assert(down(5000) == 5000)
+        local function nest(n) if n == 0 then return 'x' end return (string.gsub('a', 'a', function() return nest(n - 1) end)) end
+        assert(nest(20) == 'x')
+    )")) << _lua.lastError();
+}
+
+TEST_F(LuaEngineTest, ScriptsLiveWithinTheirMemoryBudget) {
+    const std::vector<std::pair<const char*, const char*>> attacks = {
+        {"one string", "local s = string.rep('x', 2^30) s = s .. s"},
+        {"many strings", "local s, kept = string.rep('x', 2^20), {} for i = 1, 200 do kept[i] = s .. i end"},
+        {"kept in a global", "hoard = {} for i = 1, 2^24 do hoard[i] = i end"},
+    };
+    for (const auto& [what, code] : attacks) {
+        const HangGuard guard(std::string("a script that fills memory with ") + what);
+        _reports.clear();
+        EXPECT_FALSE(_lua.executeString(code)) << what;
+        ASSERT_EQ(_reports.size(), 1u) << what;
+        EXPECT_THAT(_reports[0], HasSubstr("memory")) << what;
+        EXPECT_LE(_lua.memoryInUse(), LuaEngine::kMemoryBudget) << what;
+    }
+    // The game goes on: scripts run, and what a failed script kept is the script's to let go.
+    ASSERT_TRUE(_lua.executeString("local s = string.rep('y', 2^20) assert(#(s .. s) == 2^21)")) << _lua.lastError();
+    ASSERT_TRUE(_lua.executeString("hoard = nil collectgarbage()")) << _lua.lastError();
+    EXPECT_LT(_lua.memoryInUse(), LuaEngine::kMemoryBudget / 8);
+}
+
+TEST_F(LuaEngineTest, PatternFunctionsKeepTheirMeaning) {
+    // The counted matcher is held to the pattern language the scripts were written for.
+    ASSERT_TRUE(_lua.executeString(R"(
+        local function all(...) local t = {...} for i = 1, select('#', ...) do t[i] = tostring(t[i]) end return table.concat(t, ',') end
+        local cases = {
+            {all(string.find('hello world', 'o w')), '5,7'},
+            {all(string.find('a.b', '.', 1, true)), '2,2'},
+            {all(string.find('abc', 'b', -1)), 'nil'},
+            {all(string.find('abc', '', 10)), 'nil'},
+            {all(string.find('abc', '', 4)), '4,3'},
+            {all(string.find('key = value', '(%w+)%s*=%s*(%w+)')), '1,11,key,value'},
+            {all(string.match('  trim  ', '^%s*(.-)%s*$')), 'trim'},
+            {all(string.match('2026-12-31', '(%d+)-(%d+)-(%d+)')), '2026,12,31'},
+            {all(string.match('hello', '()ll()')), '3,5'},
+            {all(string.match('f(a(b)c)d', '%b()')), '(a(b)c)'},
+            {all(string.match('THE (quick) fox', '%f[%a]%a+')), 'THE'},
+            {all(string.match('abcabc', '(abc)%1')), 'abc'},
+            {all(string.match('[x]', '[%[]x[]]')), '[x]'},
+            {all(string.match('a-b', '[a-]+')), 'a-'},
+            {all(string.match('xyz', '^y')), 'nil'},
+            {all(string.match('end$', 'd%$')), 'd$'},
+            {all(string.match('aaa', 'a-b')), 'nil'},
+            {all(string.match('caaat', 'ca*t')), 'caaat'},
+            {all(string.match('ct', 'ca+t')), 'nil'},
+            {all(string.match('color colour', 'colou?r', 2)), 'colour'},
+            {all(string.gsub('hello world', 'o', '0')), 'hell0 w0rld,2'},
+            {all(string.gsub('hello', '', '-')), '-h-e-l-l-o-,6'},
+            {all(string.gsub('abc', '%w', '%0%0')), 'aabbcc,3'},
+            {all(string.gsub('a=1, b=2', '(%w+)=(%w+)', '%2=%1')), '1=a, 2=b,2'},
+            {all(string.gsub('$name is $age', '%$(%w+)', {name = 'Bo', age = 9})), 'Bo is 9,2'},
+            {all(string.gsub('abc', '%w', function(c) if c ~= 'b' then return c:upper() end end)), 'AbC,3'},
+            {all(string.gsub('aaa', 'a', 'b', 2)), 'bba,2'},
+            {all(string.gsub('  x', '^%s', '')), ' x,1'},
+            {all(string.gsub('50%', '%%', ' percent')), '50 percent,1'},
+        }
+        local words = {}
+        for word, at in string.gmatch('one two  three', '(%a+)()') do words[#words + 1] = word .. at end
+        cases[#cases + 1] = {table.concat(words, ' '), 'one4 two8 three15'}
+        local empties = 0
+        for _ in ('abc'):gmatch('') do empties = empties + 1 end
+        cases[#cases + 1] = {tostring(empties), '4'}
+        for i, c in ipairs(cases) do
+            if c[1] ~= c[2] then error('case ' .. i .. ': ' .. c[1] .. ' is not ' .. c[2]) end
+        end
+        for _, bad in ipairs({'%', '[a', '(()', 'a)$', '%b', '%f', '%1', ('('):rep(40) .. ('a)'):rep(40)}) do
+            assert(not pcall(string.find, 'aaa', bad), bad)
+        end
+    )")) << _lua.lastError();
 }
 
 TEST_F(LuaEngineTest, CallsGlobalsWithArgumentsAndResults) {

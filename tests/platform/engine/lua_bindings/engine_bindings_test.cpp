@@ -138,23 +138,42 @@ struct CountedNode : Node {
     ~CountedNode() override { ++destroyed; }
 };
 
-TEST_F(LuaBindingsTest, LuaHoldsTheNodesItKeeps) {
+TEST_F(LuaBindingsTest, LuaHoldsTheNodesItMadeAndWatchesTheGames) {
     CountedNode::destroyed = 0;
-    pushNode(lua.state(), make<CountedNode>());
+    auto* made = make<CountedNode>();
+    markMadeByScript(made);  // as the create functions do
+    pushNode(lua.state(), made);
     lua_setglobal(lua.state(), "kept");
-    run("kept:setTag(5); made = Node:create(); made:setTag(6)");
+    pushNode(lua.state(), make<CountedNode>());
+    lua_setglobal(lua.state(), "watched");
+    run("kept:setTag(5); watched:setTag(6); fresh = Node:create(); fresh:setTag(7)");
     drainAutoreleasePool();
-    EXPECT_EQ(CountedNode::destroyed, 0);
-    run("assert(kept:getTag() == 5 and made:getTag() == 6)");
+    // What the script made lives on; the game's own node ends when the game lets it go, and the script's handle of
+    // it fails from then on.
+    EXPECT_EQ(CountedNode::destroyed, 1);
+    run("assert(kept:getTag() == 5 and fresh:getTag() == 7)");
+    for (const char* late :
+         {"watched:setTag(8)", "watched:getParent()", "Node:create():addChild(watched)", "kept:removeChild(watched)"}) {
+        errors.clear();
+        EXPECT_FALSE(lua.executeString(late)) << late;
+        ASSERT_EQ(errors.size(), 1u) << late;
+        EXPECT_THAT(errors[0], HasSubstr("still alive")) << late;
+    }
+    // A new node at the address of the ended one is not taken for it.
+    auto* successor = make<CountedNode>();
+    pushNode(lua.state(), successor);
+    lua_setglobal(lua.state(), "successor");
+    run("assert(successor ~= watched) successor:setTag(9)");
+    EXPECT_EQ(successor->getTag(), 9);
 
     // Pushed again, the same userdata comes back and no second reference is taken.
     lua_getglobal(lua.state(), "kept");
-    pushNode(lua.state(), static_cast<Node*>(tolua_tousertype(lua.state(), -1, nullptr)));
+    pushNode(lua.state(), made);
     EXPECT_TRUE(lua_rawequal(lua.state(), -1, -2));
     lua_pop(lua.state(), 2);
 
-    run("kept = nil; collectgarbage('collect'); collectgarbage('collect')");
-    EXPECT_EQ(CountedNode::destroyed, 1);
+    run("kept, watched, successor = nil, nil, nil; collectgarbage('collect'); collectgarbage('collect')");
+    EXPECT_EQ(CountedNode::destroyed, 2);
 }
 
 TEST_F(LuaBindingsTest, MisuseRaisesAScriptError) {
@@ -171,6 +190,12 @@ TEST_F(LuaBindingsTest, MisuseRaisesAScriptError) {
         {"Sequence:create(RepeatForever:create(DelayTime:create(1)))", "endless"},
         {"Node.create()", "with ':'"},
         {"scene:setTag('seven')", "number expected"},
+        {"Node:create():addChild(nil)", "addChild"},
+        {"Node.setVisible(DelayTime:create(1), true)", "setVisible"},
+        {"Node.setVisible({}, true)", "setVisible"},
+        {"Label:create(string.rep('W', 4 * 2^20))", "at most"},
+        {"Label:createWithTTF(string.rep('W', 2^20), 'fonts/main.ttf', 20)", "at most"},
+        {"Label:create('Ready'):setString(string.rep('W', 2^20))", "at most"},
     };
     for (const auto& c : cases) {
         errors.clear();
@@ -178,6 +203,75 @@ TEST_F(LuaBindingsTest, MisuseRaisesAScriptError) {
         ASSERT_EQ(errors.size(), 1u) << c.code;
         EXPECT_THAT(errors[0], HasSubstr(c.expected)) << c.code;
     }
+}
+
+TEST_F(LuaBindingsTest, AScriptNeitherReachesNorFreesTheGamesNodes) {
+    CountedNode::destroyed = 0;
+    auto* own = make<CountedNode>();
+    scene->addChild(own, 0, 7);
+    own->addChild(make<CountedNode>(), 0, 8);
+    Ptr<Node> loose(make<CountedNode>());  // a node of the game's outside the tree
+    pushNode(lua.state(), loose.get());
+    lua_setglobal(lua.state(), "loose");
+    // A collector called by hand on a node three times, as a pack did; the tables behind a class by any way in.
+    for (const char* attack : {
+             "local n = scene:getChildByTag(7) local c = rawget(Node, '.collector') c(n) c(n) c(n)",
+             "local n = scene:getChildByTag(7) Node['.collector'](n)",
+             "local n = scene:getChildByTag(7) n['.collector'](n)",
+             "local n = scene:getChildByTag(7) getmetatable(n).__gc(n)",
+             "local n = scene:getChildByTag(7) Node.__gc(n)",
+             "local n = scene:getChildByTag(7) n.__gc(n)",
+             "local n = scene:getChildByTag(7) Node['.get'].x(n)",
+             "local n = scene:getChildByTag(7) n.tolua_ubox[1] = n",
+             "Node.create = nil",
+             "tolua.releaseownership(scene:getChildByTag(7))",
+             // And the node out of the tree: the game keeps plain pointers to its own.
+             "scene:removeAllChildren(true)",
+             "scene:getChildByTag(7):removeFromParent(true)",
+             "scene:removeChild(scene:getChildByTag(7))",
+             "scene:removeChildByTag(7)",
+             "scene:getChildByTag(7):removeAllChildren()",
+             "scene:getChildByTag(7):runAction(RemoveSelf:create())",
+             "scene:getChildByTag(7):runAction(Sequence:create(DelayTime:create(0), RemoveSelf:create()))",
+             "local s = Sequence:create(DelayTime:create(0.1), RemoveSelf:create())\n"
+             "scene:getChildByTag(7):getChildByTag(8):runAction(RepeatForever:create(s))",
+             "Node:create():addChild(loose)",
+         }) {
+        EXPECT_FALSE(lua.executeString(attack)) << attack;
+        run("collectgarbage() collectgarbage()");
+    }
+    step(0.5f);
+    step(0);
+    EXPECT_EQ(scene->getChildByTag(7), own);
+    EXPECT_EQ(own->getChildrenCount(), 1u);
+    EXPECT_EQ(CountedNode::destroyed, 0);
+    run("assert(getmetatable(scene) == 'protected' and getmetatable(Node) == 'protected')");
+    run("assert(rawget == nil and Node['.collector'] == nil and scene['.collector'] == nil and scene.__index == nil)");
+    loose.reset();
+    EXPECT_EQ(CountedNode::destroyed, 1);
+}
+
+TEST_F(LuaBindingsTest, ScriptsOpenOnlyFilesInsideTheGameFolders) {
+    // Outside the search path, and reached from it by a climbing or an absolute name.
+    const auto outside = std::filesystem::path(folder.path()).parent_path() / "lua_bindings_outside.png";
+    std::filesystem::copy_file(folder / "data/icon/ok.png", outside, std::filesystem::copy_options::overwrite_existing);
+    const std::string absolute = outside.string();
+    const std::vector<std::string> attacks = {
+        "Sprite:create('" + absolute + "')",
+        "Sprite:create('../lua_bindings_outside.png')",
+        "Sprite:create('data/icon/../../../lua_bindings_outside.png')",
+        "Label:createWithTTF('x', '/etc/passwd', 20)",
+        "Label:createWithTTF('x', 'data/../../../../../../../../etc/passwd', 20)",
+        "Label:create('x', '/etc/passwd', 20)",
+    };
+    for (const auto& attack : attacks) {
+        errors.clear();
+        EXPECT_FALSE(lua.executeString(attack)) << attack;
+        ASSERT_EQ(errors.size(), 1u) << attack;
+        EXPECT_THAT(errors[0], HasSubstr("inside the game's folders")) << attack;
+    }
+    run("assert(Sprite:create('data/icon/ok.png') ~= nil and Label:create('x', '', 20) ~= nil)");
+    std::filesystem::remove(outside);
 }
 
 }  // namespace
