@@ -33,7 +33,7 @@ def signed_form(key, account, password):
 
 
 def post(port, path, body, timeout):
-    """The reply's body, or None when none came whole within the time."""
+    """The reply's body; "timed out" when none came whole within the time, "refused" when the link ended first."""
     request = (f"POST {path} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
                f"Content-Type: application/x-www-form-urlencoded\r\nContent-Length: {len(body)}\r\n\r\n").encode()
     deadline = time.monotonic() + timeout
@@ -47,10 +47,12 @@ def post(port, path, body, timeout):
                 if not piece:
                     break
                 reply += piece
+    except socket.timeout:
+        return "timed out"
     except OSError:
-        return None
+        return "refused"
     head, _, rest = reply.partition(b"\r\n\r\n")
-    return rest.decode(errors="replace") if head.startswith(b"HTTP/1.1 200") else None
+    return rest.decode(errors="replace") if head.startswith(b"HTTP/1.1 200") else "refused"
 
 
 class SlowLinks:
@@ -117,7 +119,7 @@ def main():
             web = int(server.stdout.readline().split()[3])
             key = next(line.split("=", 1)[1].strip() for line in settings.read_text().splitlines()
                        if line.startswith("signing_key"))
-            assert '"succ":1' in (post(web, "/register.jsp", signed_form(key, "slowlinks1", "secret11"), 10) or "")
+            assert '"succ":1' in post(web, "/register.jsp", signed_form(key, "slowlinks1", "secret11"), 10)
 
             slow = SlowLinks(web, args.links, args.addresses)
             slow.thread.start()
@@ -130,15 +132,14 @@ def main():
                 began = time.monotonic()
                 answer = post(web, "/logintest.jsp", signed_form(key, "slowlinks1", "secret11"), args.timeout)
                 took = time.monotonic() - began
-                times.append(took if answer and '"succ":1' in answer else None)
+                times.append(took if '"succ":1' in answer else answer)
             slow.stop = True
             slow.thread.join()
 
-            done = [t for t in times if t is not None]
+            done = [t for t in times if not isinstance(t, str)]
             print(f"{args.links} slow links from {args.addresses} address(es), {held} under way before the log-ins; "
                   f"ended or refused by the server meanwhile: {slow.ended}")
-            print("log-ins: " + ", ".join(f"{t * 1000:.1f} ms" if t is not None else f"timed out ({args.timeout:g} s)"
-                                          for t in times))
+            print("log-ins: " + ", ".join(t if isinstance(t, str) else f"{t * 1000:.1f} ms" for t in times))
             if done:
                 print(f"answered {len(done)} of {len(times)}: median {statistics.median(done) * 1000:.1f} ms, "
                       f"longest {max(done) * 1000:.1f} ms")

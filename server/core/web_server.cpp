@@ -23,6 +23,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -120,12 +121,17 @@ public:
         : _loop(loop), _stream(std::move(socket)), _from(std::move(from)) {}
 
     ~Link() {
-        if (--_loop.perAddress[_from] == 0) _loop.perAddress.erase(_from);
-        --_loop.links;
+        giveBack();
         _loop.live.erase(this);
     }
 
+    /// Waiting for a request of its own (not for its handler or its reply), since when.
+    bool waiting() const { return _waiting; }
+    Clock::time_point waitingSince() const { return _waitingSince; }
+
     void readRequest() {
+        _waiting = true;
+        _waitingSince = Clock::now();
         _parser.emplace();
         _parser->header_limit(kMaxHeaderBytes);
         _parser->body_limit(kMaxBodyBytes);
@@ -136,13 +142,23 @@ public:
             [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHeader(error); });
     }
 
+    /// Ends the link; its place is free at once, though the object goes only once its last operation returned.
     void close() {
+        giveBack();
+        _waiting = false;
         beast::error_code ignored;
         _stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
         _stream.socket().close(ignored);
     }
 
 private:
+    void giveBack() {
+        if (!_counted) return;
+        _counted = false;
+        if (--_loop.perAddress[_from] == 0) _loop.perAddress.erase(_from);
+        --_loop.links;
+    }
+
     void onHeader(beast::error_code error) {
         if (error) return failed(error);
         const auto expect = _parser->get()[http::field::expect];
@@ -175,6 +191,7 @@ private:
     }
 
     void answer() {
+        _waiting = false;
         const auto& request = _parser->get();
         _keepAlive = request.keep_alive() && ++_served < kRequestsPerLink;
         const bool headOnly = request.method() == http::verb::head;
@@ -322,20 +339,35 @@ private:
     std::uint64_t _sent = 0;
     std::vector<char> _chunk;
     bool _keepAlive = false;
+    bool _waiting = false;
+    bool _counted = true;
+    Clock::time_point _waitingSince;
     int _served = 0;
 };
 
-/// Takes a new link in, unless its address or the server holds as many as they may.
+/// The link that has waited longest for a request of its own; none when no link waits.
+Link* longestWaiting(const Loop& loop) {
+    Link* oldest = nullptr;
+    for (const auto& [link, _] : loop.live)
+        if (link->waiting() && (oldest == nullptr || link->waitingSince() < oldest->waitingSince())) oldest = link;
+    return oldest;
+}
+
+/// Takes a new link in, unless its address holds as many as it may. A full port makes room by ending the link that
+/// has waited longest for its request: links that come in and hold on are cut for those that ask and go, rather
+/// than shutting them out.
 void admit(Loop& loop, tcp::socket socket) {
     beast::error_code error;
     const auto from = socket.remote_endpoint(error);
     if (error) return;
-    std::size_t& held = loop.perAddress[from.address()];
-    if (loop.links >= loop.limits.links || held >= loop.limits.linksPerAddress) {
-        if (held == 0) loop.perAddress.erase(from.address());
-        return;  // the socket closes here
+    const auto held = loop.perAddress.find(from.address());
+    if (held != loop.perAddress.end() && held->second >= loop.limits.linksPerAddress) return;  // the socket closes
+    if (loop.links >= loop.limits.links) {
+        Link* oldest = longestWaiting(loop);
+        if (oldest == nullptr) return;
+        oldest->close();
     }
-    ++held;
+    ++loop.perAddress[from.address()];
     ++loop.links;
     auto link = std::make_shared<Link>(loop, std::move(socket), from.address());
     loop.live.emplace(link.get(), link);

@@ -41,7 +41,8 @@ public:
         std::chrono::milliseconds requestTime = std::chrono::seconds(3);
         /// Each piece of a reply (the whole of a handler's, 64 KiB of a file's) must leave within this time.
         std::chrono::milliseconds writeTime = std::chrono::seconds(3);
-        /// Links held at once by one address, and by all; a link beyond either is closed as it comes in.
+        /// Links held at once by one address, and by all. A link beyond its address's bound is closed as it comes
+        /// in; one beyond the bound of all takes the place of the link that has waited longest for its request.
         std::size_t linksPerAddress = 32;
         std::size_t links = 256;
         /// The threads that run the routes' handlers (which may wait on the database).

@@ -208,22 +208,30 @@ TEST_F(WebLinks, ARequestNotWholeWithinItsTimeLosesItsLink) {
     EXPECT_TRUE(served(link("127.0.0.1")));
 }
 
-TEST_F(WebLinks, LinksBeyondTheBoundOfTheirAddressOrOfAllAreClosed) {
+TEST_F(WebLinks, ALinkBeyondItsAddresssBoundIsClosedAndOneBeyondAllTakesTheLongestWaitingsPlace) {
     start({.requestTime = 10s, .linksPerAddress = 3, .links = 5});
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(served(link("127.0.0.2"))) << i;
+    std::vector<int> second;
+    for (int i = 0; i < 3; ++i) {
+        second.push_back(link("127.0.0.2"));
+        ASSERT_TRUE(served(second.back())) << i;
+    }
     const int fourth = link("127.0.0.2");
     EXPECT_FALSE(served(fourth)) << "a fourth link of one address";
     EXPECT_TRUE(hear(fourth, 2s, true).closed);
 
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(served(link("127.0.0.3"))) << i;
-    EXPECT_FALSE(served(link("127.0.0.4"))) << "a sixth link in all";
-
-    // A link that ends gives its place back.
-    ::close(links.front());
-    links.front() = -1;
+    // A link that its client ends gives its address's place back.
+    ::shutdown(second[0], SHUT_RDWR);
     bool admitted = false;
-    for (const auto until = Clock::now() + 3s; !admitted && Clock::now() < until;) admitted = served(link("127.0.0.4"));
-    EXPECT_TRUE(admitted);
+    for (const auto until = Clock::now() + 3s; !admitted && Clock::now() < until;) admitted = served(link("127.0.0.2"));
+    ASSERT_TRUE(admitted);
+
+    // Five links in all, each kept alive and waiting for its next request, second[1] the longest.
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(served(link("127.0.0.3"))) << i;
+    EXPECT_TRUE(served(link("127.0.0.4"))) << "a sixth link in all";
+    EXPECT_TRUE(hear(second[1], 2s, true).closed) << "the link that waited longest";
+    EXPECT_FALSE(hear(second[2], 0ms, true).closed);
+    // And so does a link that the server ended.
+    EXPECT_TRUE(served(link("127.0.0.2")));
 }
 
 }  // namespace
