@@ -10,6 +10,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cerrno>
+#include <iostream>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -367,6 +368,9 @@ void admit(Loop& loop, tcp::socket socket) {
         if (oldest == nullptr) return;
         oldest->close();
     }
+    // A file's reply is its header and then its pieces: the small last one leaves at once, not after an
+    // acknowledgement that the client may hold back.
+    socket.set_option(tcp::no_delay(true), error);
     ++loop.perAddress[from.address()];
     ++loop.links;
     auto link = std::make_shared<Link>(loop, std::move(socket), from.address());
@@ -381,6 +385,7 @@ void accept(Loop& loop) {
         // is the one client's (gone before it was taken in).
         if (error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
             error == asio::error::no_memory || error == beast::error_code(ENFILE, boost::system::system_category())) {
+            std::cerr << "mirewood-server: web accept failed: " << error.message() << "\n";
             loop.acceptRetry.expires_after(kAcceptRetry);
             loop.acceptRetry.async_wait([&loop](beast::error_code e) {
                 if (!e && !loop.stopping) accept(loop);
