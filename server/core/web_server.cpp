@@ -414,6 +414,8 @@ bool WebServer::serveFolder(const std::string& prefix, const std::string& folder
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
     std::string trimmed = prefix;
     while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
+    // A prefix served again (a server started again) serves the folder given last.
+    std::erase_if(_folders, [&trimmed](const auto& served) { return served.first == trimmed; });
     _folders.emplace_back(trimmed, folder);
     return true;
 }
