@@ -18,6 +18,7 @@
 #include "net/support/test_messages.h"
 #include "server/core/game_server.h"
 #include "server/core/local_server.h"
+#include "server/full_file_table.h"
 #include "server/wire_client.h"
 #include "support/common/loopback.h"
 #include "support/common/temp_folder.h"
@@ -130,43 +131,7 @@ TEST_F(GameLimits, LogsAnUnknownRecordNameShortAndEscaped) {
 
 TEST_F(GameLimits, GoesOnAcceptingAfterTheFileTableRanOut) {
     testing::internal::CaptureStderr();
-    // The log as it grows, read through a handle of its own.
-    const int log = ::open("/proc/self/fd/2", O_RDONLY);
-    ASSERT_GE(log, 0);
-    const auto logged = [log](const std::string& text) {
-        std::string all;
-        char buffer[4096];
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const auto n = ::pread(log, buffer, sizeof buffer, static_cast<off_t>(all.size()));
-            if (n > 0) all.append(buffer, static_cast<std::size_t>(n));
-            if (all.find(text) != std::string::npos) return true;
-            std::this_thread::yield();
-        }
-        return false;
-    };
-    // Sockets made while there is room, then the file table filled to its end, then the connections: the server
-    // is told of them and can't take one.
-    std::vector<int> clients;
-    for (int i = 0; i < 4; ++i) clients.push_back(::socket(AF_INET, SOCK_STREAM, 0));
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
-    rlimit tight = before;
-    tight.rlim_cur = 256;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-    std::vector<int> fillers;
-    for (int fd; (fd = ::dup(log)) >= 0;) fillers.push_back(fd);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(game.port());
-    for (const int fd : clients) ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    const bool failed = logged("accept failed");
-    for (const int fd : fillers) ::close(fd);
-    for (const int fd : clients) ::close(fd);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
-    ::close(log);
-    EXPECT_TRUE(failed);
+    EXPECT_TRUE(testing_server::logsWhileTheFileTableIsFull(game.port(), "accept failed"));
     EXPECT_TRUE(answers(10));
     testing::internal::GetCapturedStderr();
 }
