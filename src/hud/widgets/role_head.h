@@ -62,12 +62,16 @@ public:
     engine::Node* countryButton() const;
     engine::Node* powerGlow() const { return _powerGlow; }
     engine::Node* powerFigure() const { return _score; }
+    /// The battle power that the head shows, or is counting to.
+    int shownScore() const { return _shownScore; }
 
 private:
     void buildOwn();
     void buildTarget();
     void addPowerGlow();
     void prossAction(float dt);
+    /// Counts the battle power on the head to the new value, after the big effect when it is armed.
+    void showScore(int score);
     void showBar(engine::ProgressTimer* bar, XTextNode* text, std::int64_t value, std::int64_t max);
     void showTarget(const struct XHudTarget& target);
     void fitTargetBeforeIcons();
@@ -86,6 +90,8 @@ private:
     bool _firstReset = true;
     bool _chatBlink = false;
     int _shownScore = 0;
+    int _scoreFrom = 0;
+    float _scoreElapsed = 0;
 
     engine::ProgressTimer* _expRing = nullptr;
     engine::Sprite* _head = nullptr;
