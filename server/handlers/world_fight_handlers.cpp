@@ -219,6 +219,7 @@ void castOnOneself(Request& r, MapWorld& w, Player& p, const proto::m_fight_atta
     if (skill->kind == kHealingSkill && p.hp < p.maxHp) {
         p.hp = std::min(p.maxHp, p.hp + std::max(1, p.maxHp / kHealShare));
         sendAttribute(r, p, kKindHp, p.hp);
+        showToOthers(r, w, p);
         persist(r, p);
     }
 }
