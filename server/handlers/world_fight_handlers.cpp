@@ -60,6 +60,7 @@ constexpr const char* kNotYours = "That is not yours.";
 constexpr const char* kNothingThere = "There is nothing there.";
 constexpr const char* kNotDead = "You are alive.";
 constexpr const char* kNoGold = "Not enough gold.";
+constexpr const char* kGatheredByAnother = "Someone else is gathering this.";
 constexpr const char* kBagFull = "Your bag is full.";
 
 bool near(const Tile& a, const Tile& b, int reach) {
@@ -377,6 +378,16 @@ void gatherInfo(Request& r) {
         !near(p->tile, point->second.tile, kGatherReach)) {
         reply.m_succ = false;
         reply.m_reason = kTooFar;
+        r.session.push(reply);
+        return;
+    }
+    // One player at a time gathers a point: the one who came second is told so, and gathers nothing.
+    const std::int64_t now = r.world.now();
+    for (const auto& [id, other] : w.players) {
+        if (id == p->roleId || other.gatherId != point->second.id || other.dead || other.session == 0) continue;
+        if (other.map != p->map || other.gatherDone <= now) continue;
+        reply.m_succ = false;
+        reply.m_reason = kGatheredByAnother;
         r.session.push(reply);
         return;
     }
