@@ -10,7 +10,6 @@
 #include "features/character/skills/skill_cache.h"
 #include "features/missions/mission_cache.h"
 #include "game/navigation.h"
-#include "hud/frame/top_layer.h"
 #include "hud/panels/hud_sheets.h"
 #include "hud/panels/hud_world.h"
 #include "hud/panels/main_menu_open.h"
@@ -45,7 +44,6 @@ constexpr float kTargetNameSize = 20;
 constexpr const char* kPowerGlowSheet = "plist/uieffect/zhandouli_0.plist";
 // The battle power on the head counts from the old value to the new one in this time.
 constexpr float kScoreCountSeconds = 2;
-constexpr float kScoreEffectScale = 1;
 
 engine::Sprite* frameSprite(const std::string& name, engine::Vec2 at, engine::Vec2 anchor = {0, 0}) {
     auto* sprite = engine::Sprite::createWithSpriteFrameName(name);
@@ -306,7 +304,7 @@ void XRoleheadLayer::showScore(int score) {
     const int old = _shownScore;
     _shownScore = score;
     if (_scoreEffect) {
-        if (auto* top = XTopLayer::instance) top->fightingChangeEffect(old, score, kScoreEffectScale);
+        if (_playScoreEffect) _playScoreEffect(old, score);
         _scoreEffect = false;
     }
     _scoreFrom = old;

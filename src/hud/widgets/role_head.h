@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
 
     /// Set before `reset` when the next battle-power change should play its big effect.
     bool _scoreEffect = false;
+    /// Plays the big battle-power effect from the old value to the new one; the HUD gives it the top layer's.
+    std::function<void(int oldValue, int newValue)> _playScoreEffect;
     const XExpRing& ring() const { return _ring; }
     /// The touch area over the target's head.
     XButton* targetTouch() const { return _targetTouch; }
