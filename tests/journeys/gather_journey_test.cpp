@@ -14,8 +14,8 @@
 #include "protocol/messages/map_fight/m_collect_get_grafts_info_toc.h"
 #include "protocol/messages/map_fight/m_collect_get_grafts_info_tos.h"
 #include "protocol/messages/map_fight/p_map_collect.h"
-#include "ui/rich_edit.h"
 #include "ui/notices.h"
+#include "ui/rich_edit.h"
 
 namespace mirewood_test {
 namespace {
