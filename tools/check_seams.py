@@ -11,6 +11,11 @@ with a default body must be overridden by some class of src/ that derives from i
 and what the lower layer asks for never happens.
 
 An operation whose default is the game's answer too says so with a comment `// seam: default` on its line.
+
+An operation that fills a seam must also take what the lower layer hands it: a parameter of its definition that is
+left unnamed, named only in a comment (`int /*roleId*/`) or never read in its body is named too, for what the lower
+layer passes is then dropped on the way. A definition that rightly leaves one unread says why with a comment
+`// seam: unread` on the line of its opening brace.
 """
 
 import re
@@ -62,6 +67,105 @@ def joined(body):
     return out
 
 
+def balanced(text, start, opening, closing):
+    """The index just past the bracket that closes the one at `start`; -1 when it is not closed."""
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] == opening:
+            depth += 1
+        elif text[i] == closing:
+            depth -= 1
+            if depth == 0:
+                return i + 1
+    return -1
+
+
+def split_parameters(text):
+    """The parameters of a parameter list, split at its top-level commas."""
+    out, depth, piece = [], 0, ""
+    for ch in text:
+        if ch in "(<[{":
+            depth += 1
+        elif ch in ")>]}":
+            depth -= 1
+        if ch == "," and depth == 0:
+            out.append(piece)
+            piece = ""
+        else:
+            piece += ch
+    if piece.strip():
+        out.append(piece)
+    return out
+
+
+def unread_parameters(parameters, body):
+    """The parameters (by name, or by their type when unnamed) that the body never reads."""
+    code = re.sub(r"//[^\n]*|/\*.*?\*/", " ", body, flags=re.S)
+    unread = []
+    for parameter in split_parameters(parameters):
+        parameter = parameter.split("=")[0].strip()
+        if not parameter or parameter == "void":
+            continue
+        commented = re.search(r"/\*\s*(\w+)\s*\*/\s*$", parameter)
+        if commented:
+            unread.append(commented.group(1))
+            continue
+        named = re.search(r"(?<![:\w])(\w+)\s*(?:\[[^\]]*\])?$", parameter)
+        words = re.findall(r"\w+", parameter)
+        # A lone word, or a type whose last word is a keyword or a qualifier, names no parameter.
+        if not named or len(words) < 2 or named.group(1) in {"const", "int", "bool", "float", "double", "char",
+                                                               "long", "short", "unsigned", "signed", "auto"} \
+                or parameter.rstrip().endswith(("*", "&", ">")):
+            unread.append(" ".join(parameter.split()))
+            continue
+        if not re.search(r"\b" + re.escape(named.group(1)) + r"\b", code):
+            unread.append(named.group(1))
+    return unread
+
+
+def definitions(text, name, inline):
+    """Yields (parameters, body) of each definition of the operation in a text: `Class::name(...) ... {` out of its
+    class, or, with `inline`, `name(...) ... override ... {` inside it."""
+    pattern = re.compile((r"\b" if inline else r"") + re.escape(name) + r"\s*\(")
+    for match in pattern.finditer(text):
+        start = match.end() - 1
+        end = balanced(text, start, "(", ")")
+        if end < 0:
+            continue
+        tail = re.match(r"[^;{()]*", text[end:]).group(0)
+        if inline and "override" not in tail:
+            continue
+        brace = end + len(tail)
+        if brace >= len(text) or text[brace] != "{":
+            continue
+        close = balanced(text, brace, "{", "}")
+        if close < 0:
+            continue
+        line_end = text.find("\n", brace)
+        if "// seam: unread" in text[brace:line_end if line_end >= 0 else len(text)]:
+            continue
+        yield text[start + 1:end - 1], text[brace:close]
+
+
+def dropped_parameters(src, declared, seams, ancestors):
+    """The parameters that an operation filling a seam drops, one line each."""
+    texts = {path: path.read_text(encoding="utf-8") for path in sorted(src.rglob("*.h")) + sorted(src.rglob("*.cpp"))}
+    faults = []
+    for name, (path, _, _, overrides, *_) in sorted(declared.items()):
+        filling = {op for seam in seams if seam in ancestors(name) for op in declared[seam][2] + declared[seam][4]}
+        for operation in sorted(overrides & filling):
+            found = []
+            for other, text in texts.items():
+                found += list(definitions(text, name + "::" + operation, False))
+            body = declared[name][5]
+            found += list(definitions(body, operation, True))
+            for parameters, code in found:
+                for parameter in unread_parameters(parameters, code):
+                    faults.append(f"{path.relative_to(src.parent)}: {name}::{operation} drops its parameter "
+                                  f"{parameter}")
+    return faults
+
+
 def check(root):
     src = root / "src"
     declared = {}  # class -> (file, bases, defaults, overrides)
@@ -70,10 +174,11 @@ def check(root):
             lines = joined(body)
             defaults = [m.group(1) for line in lines if (m := VIRTUAL.match(line)) and "// seam: default" not in line]
             overrides = {m.group(1) for line in lines for m in OVERRIDE.finditer(line)}
-            declared.setdefault(name, (path, bases, defaults, overrides))
+            virtuals = [m.group(1) for line in lines if (m := VIRTUAL.match(line))]
+            declared.setdefault(name, (path, bases, defaults, overrides, virtuals, "\n".join(body)))
 
     def ancestors(name, seen=()):
-        for base in declared.get(name, (None, [], [], set()))[1]:
+        for base in declared.get(name, (None, [], [], set(), [], ""))[1]:
             if base in declared and base not in seen:
                 yield base
                 yield from ancestors(base, seen + (base,))
@@ -82,15 +187,15 @@ def check(root):
     seams = {base for name in assembled for base in ancestors(name) if declared[base][2]}
     faults = []
     for seam in sorted(seams):
-        path, _, defaults, _ = declared[seam]
+        path, _, defaults, *_ = declared[seam]
         filled = set()
-        for name, (_, _, _, overrides) in declared.items():
+        for name, (_, _, _, overrides, *_) in declared.items():
             if seam in ancestors(name):
                 filled |= overrides
         for operation in defaults:
             if operation not in filled:
                 faults.append(f"{path.relative_to(root)}: {seam}::{operation} keeps its default: nothing fills it")
-    return faults
+    return faults + dropped_parameters(src, declared, seams, ancestors)
 
 
 def main():

@@ -60,6 +60,7 @@ constexpr const char* kNotYours = "That is not yours.";
 constexpr const char* kNothingThere = "There is nothing there.";
 constexpr const char* kNotDead = "You are alive.";
 constexpr const char* kNoGold = "Not enough gold.";
+constexpr const char* kGatheredByAnother = "Someone else is gathering this.";
 constexpr const char* kBagFull = "Your bag is full.";
 
 bool near(const Tile& a, const Tile& b, int reach) {
@@ -219,6 +220,7 @@ void castOnOneself(Request& r, MapWorld& w, Player& p, const proto::m_fight_atta
     if (skill->kind == kHealingSkill && p.hp < p.maxHp) {
         p.hp = std::min(p.maxHp, p.hp + std::max(1, p.maxHp / kHealShare));
         sendAttribute(r, p, kKindHp, p.hp);
+        showToOthers(r, w, p);
         persist(r, p);
     }
 }
@@ -377,6 +379,16 @@ void gatherInfo(Request& r) {
         !near(p->tile, point->second.tile, kGatherReach)) {
         reply.m_succ = false;
         reply.m_reason = kTooFar;
+        r.session.push(reply);
+        return;
+    }
+    // One player at a time gathers a point: the one who came second is told so, and gathers nothing.
+    const std::int64_t now = r.world.now();
+    for (const auto& [id, other] : w.players) {
+        if (id == p->roleId || other.gatherId != point->second.id || other.dead || other.session == 0) continue;
+        if (other.map != p->map || other.gatherDone <= now) continue;
+        reply.m_succ = false;
+        reply.m_reason = kGatheredByAnother;
         r.session.push(reply);
         return;
     }

@@ -338,6 +338,7 @@ void heal(Request& r, int roleId, int amount) {
     Player& p = it->second;
     p.hp = static_cast<int>(std::min<std::int64_t>(p.maxHp, std::int64_t{p.hp} + amount));
     sendAttribute(r, p, kKindHp, p.hp);
+    showToOthers(r, w, p);
     persist(r, p);
 }
 
@@ -356,6 +357,15 @@ void sendAttribute(Request& r, const Player& player, int kind, double value) {
     c.m_value = value;
     change.m_changes.push_back(c);
     sendTo(r, player, change);
+}
+
+void showToOthers(Request& r, MapWorld& w, const Player& player) {
+    if (player.map == 0) return;
+    proto::m_map_update_actor_mapinfo_toc update;
+    update.m_actor_id = player.roleId;
+    update.m_actor_type = kActorRole;
+    update.m_role = roleRecord(player);
+    broadcast(r, w, player.map, update, player.roleId);
 }
 
 void gainExperience(Request& r, Player& p, int amount) {
@@ -394,6 +404,7 @@ void gainExperience(Request& r, Player& p, int amount) {
         change.m_changes.push_back(c);
     }
     sendTo(r, p, change);
+    showToOthers(r, mapWorld(r.world), p);
     // The skills that the new level teaches by themselves.
     if (const auto role = r.world.role(p.roleId)) {
         proto::m_skill_getskills_toc skills;
@@ -424,6 +435,7 @@ void strike(Request& r, MapWorld& w, Monster& m, Player& p, int deathKind) {
     attack.m_owner_id = p.roleId;  // the attacked unit
     broadcast(r, w, m.map, attack);
     sendAttribute(r, p, kKindHp, p.hp);
+    showToOthers(r, w, p);
     if (p.hp > 0) return;
     // The monster lets go of the dead at its next move and walks home.
     p.dead = true;

@@ -188,6 +188,9 @@ proto::p_map_collect gatherRecord(const GatherPoint& point);
 void broadcast(Request& r, MapWorld& w, int map, const nudol::Message& message, int exceptRole = 0);
 /// Sends to one player's client.
 void sendTo(Request& r, const Player& player, const nudol::Message& message);
+/// Shows the others on the player's map its record as it stands now: another player's level and hit points move on
+/// their clients only by this.
+void showToOthers(Request& r, MapWorld& w, const Player& player);
 
 /// Brings the monsters, drops and gathering up to the clock: wandering, striking back, returning, finished gathers.
 void advance(Request& r, MapWorld& w);

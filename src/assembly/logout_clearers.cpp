@@ -1,15 +1,20 @@
 #include "assembly/logout_clearers.h"
 
 #include "app/shell/login/login_layer.h"
+#include "features/activities/dungeons/current_dungeon.h"
 #include "features/character/role_cache.h"
 #include "features/companions/maid_cache.h"
 #include "features/family/country/country_cache.h"
 #include "features/family/family/family_cache.h"
+#include "features/items/bag_cache.h"
+#include "features/items/depot_cache.h"
+#include "features/missions/mission_cache.h"
 #include "features/social/chat/chat_manager.h"
 #include "features/social/friends/friend_cache.h"
 #include "features/social/mail/mail_cache.h"
 #include "features/social/phone/phone_host.h"
 #include "features/social/team/team_cache.h"
+#include "hud/widgets/shortcut_cache.h"
 #include "protocol/messages/map_fight/m_map_enter_toc.h"
 #include "protocol/messages/map_fight/m_monster_walk_toc.h"
 #include "protocol/messages/map_fight/m_move_walk_path_toc.h"
@@ -49,6 +54,18 @@ void addLogoutClearers() {
         XLogin::addCacheClearer([] {
             XRoleCache::Instance()->_shenmiRefreshCount = 0;
             XChatManager::Instance()->_currentChannel = kChatWorld;
+            XFBData::Instance()->_chosenChapter = 1;
+        });
+        // What the next role's login and start-up replies refill, but which its first messages would otherwise meet
+        // in the last role's form: mission updates patch the held list, the gift clock reads the held panel, and the
+        // bag, the depot and the shortcut bar show the last role's goods until their own lists come.
+        XLogin::addCacheClearer([] {
+            XMissionCache::Instance()->clear();
+            XMissionCache::curMissionNpcID = 0;
+            XRoleCache::Instance()->_onlineRewardPanel.reset();
+            items::XBagCache::Instance()->clear();
+            items::XWareHouseCache::Instance()->clear();
+            XShortcutCache::Instance()->clear();
         });
         return true;
     }();

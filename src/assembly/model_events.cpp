@@ -138,8 +138,12 @@ public:
         }
         if (const int id = data::XNewFuncXml::Instance()->getNewFuncDataID(level, 0); id > 0) nav::showNewFunction(id);
     }
-    void refreshRoleHead(bool /*scoreChanged*/) override {
-        if (auto* head = roleHead()) head->reset();
+    void refreshRoleHead(bool scoreChanged) override {
+        auto* head = roleHead();
+        if (head == nullptr) return;
+        // A new battle power that came with this change plays the big counter once, on the head's next figure.
+        if (scoreChanged) head->_scoreEffect = true;
+        head->reset();
     }
     void refreshVipTips() override {
         if (auto* head = roleHead()) head->showTips();

@@ -57,8 +57,8 @@ void ShellPort::sendLoginRole(int roleId) {
     XGame::Instance()->send_login_role(roleId);
 }
 
-void ShellPort::saveLoginInfo(int roleId, int /*secondValue*/) {
-    // The login record keeps the role id of the last login; the record's second value is not stored by it.
+void ShellPort::saveLoginInfo(int roleId, int /*secondValue*/) {  // seam: unread
+    // The login record keeps the role id of the last login; its files have no place for the second value.
     auto* info = XLoginInfo::Instance();
     info->saveLoginInfo();
     info->_roleId = roleId;
@@ -168,8 +168,8 @@ void ShellPort::closeChildPanel(int tag) {
     if (auto* child = stack->getChildByTag(tag)) child->removeFromParent();
 }
 
-void ShellPort::openFriendPanel(int /*roleId*/) {
-    nav::openFriends();
+void ShellPort::openFriendPanel(int roleId) {
+    nav::openFriendChat(roleId);
 }
 
 void ShellPort::openEquipDetails(const proto::p_goods& goods) {

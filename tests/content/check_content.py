@@ -325,7 +325,8 @@ class Checker:
                 if img.size != (24, 24):
                     self.fail("a 24x24 icon came out at another size")
             for line in ("data/a/x.png blob 24x24", "data/a/x.png icon 24 icon=shape:dot",
-                         "data/a/{1..3}.png icon 24x24 icon=a|b", "plist/a/e.plist particle 8x8 maxParticle=4"):
+                         "data/a/{1..3}.png icon 24x24 icon=a|b", "plist/a/e.plist particle 8x8 maxParticle=4",
+                         "plist/a/r.plist sheet 40x40 frames=r1.png,r2.png look=frame fill=none width=4/6/8"):
                 (tmp / "content/a/pictures.manifest").write_text(line + "\n")
                 r = run("feature", tmp / "content/a", "--out", tmp / "out", "--stamp", tmp / "stamps/a.stamp")
                 if r.returncode == 0 or "pictures.manifest:1" not in r.stderr:

@@ -3,7 +3,9 @@
 // same button and sells to the second player (a bare game link), the gold leaving the buyer and reaching the
 // seller; then the family button, open once the capital's missions are reached, leads to the family that the second
 // player founded, the player applies and the head's acceptance makes the player a member. And the other way round
-// for friendship: the second player's request arrives as a letter, and accepted from it, each lists the other.
+// for friendship: the second player's request arrives as a letter, and accepted from it, each lists the other. And
+// "Talk to Head" on the family list, before the player knows the head, opens the private chat with the head, even
+// while a stranger's unread line waits on the friend panel.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@
 #include "journeys/second_player.h"
 #include "journeys/two_player_steps.h"
 #include "journeys/ways_in.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_pairs_toc.h"
+#include "protocol/messages/chat_friend_mail/m_chat_in_pairs_tos.h"
 #include "protocol/messages/chat_friend_mail/m_friend_list_toc.h"
 #include "protocol/messages/chat_friend_mail/m_friend_list_tos.h"
 #include "protocol/messages/chat_friend_mail/m_friend_request_toc.h"
@@ -40,6 +44,7 @@
 #include "protocol/messages/role/m_role_stall_guangtan_tos.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/mission_rows.h"
+#include "ui/edit_box.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
 #include "ui/notices.h"
@@ -225,6 +230,74 @@ TEST(FriendsJourney, TheSecondPlayersFriendRequestArrivesAndOnceAcceptedEachList
     const auto list = rowan.next<proto::m_friend_list_toc>();
     ASSERT_EQ(list.m_friends.size(), 1u);
     EXPECT_EQ(list.m_friends[0].m_role_id, own.m_role_id);
+}
+
+TEST(FriendsJourney, TalkToHeadOnTheFamilyListOpensThePrivateChatWithTheHeadAndTheLineReachesTheHead) {
+    JourneyFixture journey;
+    ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) {
+        // Of Xixia in Mirehold, of the family's level, with the capital's missions reached.
+        role.numbers["level"] = 30;
+        role.numbers["country"] = kXixia;
+        role.numbers["map"] = 10201;
+        role.numbers["tx"] = 8;
+        role.numbers["ty"] = 32;
+        server::missions::saveHeld(role, {server::missions::Held{.id = 1010}});
+    }));
+    Driver& driver = journey.driver();
+    ASSERT_TRUE(waitForPlay(driver));
+    driver.step(24);
+    LayerManager::Instance()->closePanel(XWelcome::kTag);
+    const std::string ownName = XRoleCache::Instance()->_role.m_base.m_role_name;
+
+    // A stranger's line waits unread: a panel opened on no one would choose its row.
+    OtherPlayer wren(journey.server(), OtherRole{.account = "wren", .name = "Wren"});
+    proto::m_chat_in_pairs_tos hello;
+    hello.m_content = "hello there";
+    hello.m_target_name = ownName;
+    wren.send(hello);
+    auto* friends = XFriendCache::Instance();
+    ASSERT_TRUE(driver.waitFor(
+        [&] {
+            const auto* history = friends->getHistory(wren.roleId);
+            return history != nullptr && history->unread != 0;
+        },
+        kReplyFrames, "the stranger's line"));
+
+    // The head, whom the player has never met, founds a family; its row's "Talk to Head" looks the head up.
+    OtherPlayer rowan(journey.server(), kFriend);
+    proto::m_family_create_tos create;
+    create.m_family_name = kFamilyName;
+    rowan.send(create);
+    ASSERT_TRUE(rowan.next<proto::m_family_create_toc>().m_succ);
+    ASSERT_EQ(friends->getFriend(rowan.roleId), nullptr);
+    ASSERT_FALSE(friends->isStranger(rowan.roleId));
+    ASSERT_NO_FATAL_FAILURE(tapMenuButton(driver, "data_uiframe_mainui_uifamily1.png"));
+    family::XFamilyListLayer* list = nullptr;
+    ASSERT_TRUE(driver.waitFor(
+        [&] {
+            list = panel<family::XFamilyListLayer>(family::kTagList);
+            return list != nullptr && list->held() && list->list()->size() == 1;
+        },
+        kReplyFrames, "the family list"));
+    driver.tap(*list->list()->getItem(0));
+    ASSERT_TRUE(list->chatButton()->isVisible());
+    driver.tap(*list->chatButton());
+
+    // The private chat opens on the head, among the strangers; the typed line goes to the head.
+    XFriend* chat = nullptr;
+    ASSERT_TRUE(driver.waitFor(
+        [&] {
+            chat = panel<XFriend>(14000);
+            return chat != nullptr && chat->peerName() == "Rowan";
+        },
+        kReplyFrames, "the private chat with the head"));
+    EXPECT_TRUE(friends->isStranger(rowan.roleId));
+    driver.tap(*chat->textBox());
+    driver.type("May I join?");
+    chat->onButtonSend();
+    const auto line = rowan.next<proto::m_chat_in_pairs_toc>();
+    EXPECT_EQ(line.m_content, "May I join?");
+    EXPECT_NE(friends->getHistory(wren.roleId)->unread, 0) << "the stranger's line still waits";
 }
 
 }  // namespace

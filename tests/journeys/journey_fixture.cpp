@@ -12,6 +12,7 @@
 #include "app/core/login_info.h"
 #include "app/core/res_update.h"
 #include "app/shell/game.h"
+#include "app/shell/login/login_layer.h"
 #include "assembly/character_port.h"
 #include "data/game_config.h"
 #include "foundation/time_utils.h"
@@ -98,7 +99,9 @@ JourneyFixture::~JourneyFixture() {
 }
 
 void JourneyFixture::launch() {
-    // A fresh player in a fresh folder, also when an earlier journey ran in this process.
+    // A fresh player in a fresh folder, also when an earlier journey ran in this process: its caches are as a
+    // log-out leaves them.
+    XLogin::clearCache();
     *XLoginInfo::Instance() = XLoginInfo{};
     ResUpdate::Instance().restart();
     _app = std::make_unique<GameApplication>(

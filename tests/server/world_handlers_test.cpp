@@ -414,4 +414,56 @@ TEST_F(WorldHandlersTest, GatheringTakesItsTimeAndThePointGoes) {
     EXPECT_EQ(ann.next<proto::m_collect_remove_grafts_toc>().m_collects.at(0).m_collect_id, herb.m_collect_id);
 }
 
+TEST_F(WorldHandlersTest, APointThatAnotherPlayerGathersIsRefusedWithTheReasonUntilThatGatheringEnds) {
+    Player ann(game.port(), first, world);
+    ann.enter(10101);
+    const auto field = toTheField(ann);
+    const auto& herb = field.m_collects.at(0);
+    Player bo(game.port(), second, world);
+    bo.enter(10101);
+    toTheField(bo);
+    ann.step(herb.m_pos.m_tx, herb.m_pos.m_ty + 1);
+    bo.step(herb.m_pos.m_tx + 1, herb.m_pos.m_ty + 1);
+    proto::m_collect_get_grafts_info_tos gather;
+    gather.m_collect_id = herb.m_collect_id;
+    ann.send(gather);
+    ASSERT_TRUE(ann.next<proto::m_collect_get_grafts_info_toc>().m_succ);
+
+    bo.send(gather);
+    const auto refused = bo.next<proto::m_collect_get_grafts_info_toc>();
+    EXPECT_FALSE(refused.m_succ);
+    EXPECT_EQ(refused.m_reason, "Someone else is gathering this.");
+
+    // The first gathering ends with the point; the second player was never gathering it.
+    clock += herb.m_gather_seconds;
+    ann.next<proto::m_collect_grafts_toc>();
+    bo.tick();
+    EXPECT_FALSE(saw(bo, proto::m_collect_grafts_toc::kName));
+}
+
+TEST_F(WorldHandlersTest, TheOthersOnTheMapSeeAPlayersHealthFallWhenAMonsterStrikes) {
+    Player ann(game.port(), first, world);
+    ann.enter(10101);
+    const auto field = toTheField(ann);
+    Player bo(game.port(), second, world);
+    bo.enter(10101);
+    toTheField(bo);
+    const auto& boar = field.m_monsters.at(0);
+    ann.step(boar.m_pos.m_tx + 1, boar.m_pos.m_ty);
+    proto::m_fight_attack_tos hit;
+    hit.m_skill_id = 1101;
+    hit.m_dest_id = boar.m_monster_id;
+    hit.m_dest_type = 2;
+    ann.send(hit);
+    ASSERT_TRUE(ann.next<proto::m_fight_attack_toc>().m_succ);
+    const int hp = static_cast<int>(ann.next<proto::m_role2_attr_change_toc>().m_changes.at(0).m_value);
+    proto::m_map_update_actor_mapinfo_toc seen;
+    do {
+        seen = bo.next<proto::m_map_update_actor_mapinfo_toc>();
+    } while (seen.m_actor_type != 1 && seen.m_actor_id != 0);
+    EXPECT_EQ(seen.m_actor_id, first);
+    EXPECT_EQ(seen.m_role.m_hp, hp);
+    EXPECT_LT(seen.m_role.m_hp, seen.m_role.m_max_hp);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The seam check names each default operation of a seam that no class of the game overrides, and only those."""
+"""The seam check names each default operation of a seam that no class of the game overrides, and only those; and
+each parameter that an operation filling a seam drops, and only those."""
 
 import subprocess
 import sys
@@ -76,6 +77,49 @@ def main():
         code, out = run(root)
         if code != 0 or out:
             failures.append(f"a tree with every seam filled was refused (exit {code}): {out}")
+
+        # Definitions that take what they are handed, and three that drop it: named in a comment only, unnamed,
+        # and named but never read.
+        (root / "src/assembly/context_port.cpp").write_text("""#include "assembly/context_port.h"
+namespace assembly {
+void ContextPort::countKill(bool rare) {
+    if (rare) count();
+}
+void ContextPort::armHint(int monster, bool first) {
+    hint(monster, first);
+}
+}  // namespace assembly
+""")
+        code, out = run(root)
+        if code != 0 or out:
+            failures.append(f"definitions that read every parameter were refused (exit {code}): {out}")
+        for dropped, definition in [("rare", "void ContextPort::countKill(bool /*rare*/) {\n    count();\n}"),
+                                    ("bool", "void ContextPort::countKill(bool) {\n    count();\n}"),
+                                    ("first", "void ContextPort::armHint(int monster, bool first) {\n"
+                                              "    hint(monster, true);  // first\n}")]:
+            cpp = root / "src/assembly/context_port.cpp"
+            text = cpp.read_text()
+            start = text.index("void ContextPort::" + definition.split("::")[1].split("(")[0])
+            end = text.index("}\n", start) + 2
+            cpp.write_text(text[:start] + definition + "\n" + text[end:])
+            code, out = run(root)
+            if code != 1 or f"drops its parameter {dropped}" not in out:
+                failures.append(f"the dropped parameter {dropped} was not named (exit {code}): {out}")
+            cpp.write_text(text)
+        # Inline in the class, and a drop that says why.
+        port.write_text(port.read_text().replace("    void abstractOne() override {}",
+                                                 "    void abstractOne() override {}\n"
+                                                 "    int mapId() const override { return 0; }"))
+        header = root / "src/world/world_context.h"
+        header.write_text(header.read_text().replace("int mapId() const override;",
+                                                     "void countKill(bool /*rare*/) override {}"))
+        code, out = run(root)
+        if code != 1 or "XWorldContext::countKill drops its parameter rare" not in out:
+            failures.append(f"the inline drop was not named (exit {code}): {out}")
+        header.write_text(header.read_text().replace("override {}", "override {  // seam: unread\n    }"))
+        code, out = run(root)
+        if code != 0 or out:
+            failures.append(f"a drop that says why was refused (exit {code}): {out}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -30,6 +30,10 @@ def pack(sizes, max_width):
     return pos, (max(1, width), max(1, y + row_h))
 
 
+# Options of a frame's look that may take one choice per frame, separated by '/'.
+PER_FRAME = ("width",)
+
+
 def _frame_names(spec):
     names = spec.get("frames")
     if not names:
@@ -57,6 +61,13 @@ def _frame_picture(spec, i, name, count):
         raise ManifestError(f"{spec.where}: look={look} cannot be a sheet frame")
     options = {k: v for k, v in spec.options.items()
                if k not in ("frames", "icons", "captions", "look", "texture", "alpha")}
+    # A border's width may change from frame to frame (width=4/6/8/6): a rim that pulses.
+    for key in PER_FRAME:
+        choices = options.get(key, "").split("/")
+        if len(choices) > 1:
+            if len(choices) != count:
+                raise ManifestError(f"{spec.where}: {key}= has {len(choices)} choices for {count} frames")
+            options[key] = choices[i]
     if pick(icons):
         options["icon"] = pick(icons)
     sub = Entry(name, look, f"{w}x{h}", options, pick(captions), spec.where)

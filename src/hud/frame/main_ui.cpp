@@ -374,6 +374,9 @@ void XMainUI::addWidgets() {
     _roleHeadLayer->setAnchorPoint({0, 0});
     _roleHeadLayer->setPosition({10 * s, H - 181 * s});
     _roleHeadLayer->setScale(s);
+    _roleHeadLayer->_playScoreEffect = [](int oldValue, int newValue) {
+        if (auto* top = XTopLayer::instance) top->fightingChangeEffect(oldValue, newValue, 1.0f);
+    };
     addChild(_roleHeadLayer);
     _iconLinksLayer = XIconLinksLayer::create();
     addChild(_iconLinksLayer);

@@ -42,6 +42,8 @@ constexpr float kRingStep = 0.01f;
 constexpr float kTargetHeadSide = 70;
 constexpr float kTargetNameSize = 20;
 constexpr const char* kPowerGlowSheet = "plist/uieffect/zhandouli_0.plist";
+// The battle power on the head counts from the old value to the new one in this time.
+constexpr float kScoreCountSeconds = 2;
 
 engine::Sprite* frameSprite(const std::string& name, engine::Vec2 at, engine::Vec2 anchor = {0, 0}) {
     auto* sprite = engine::Sprite::createWithSpriteFrameName(name);
@@ -291,15 +293,32 @@ void XRoleheadLayer::reset() {
         _pkMode->setTexture(XButtonState::Pressed, pkFrame(base.m_pk_mode), XTextureResType::Frame);
     }
 
-    if (_shownScore != base.m_score) {
-        _scoreEffect = false;
-        _shownScore = base.m_score;
-        _score->setString(std::to_string(base.m_score));
-    }
+    if (_shownScore != base.m_score) showScore(base.m_score);
     const auto head = XHeadPicture::choose(base.m_head, attr.m_category);
     showHead(_head, head.path.empty() ? XHeadPicture::shippedPicture(attr.m_category) : head.path, 80);
     fillBuffs(_buffs, base.m_buffs);
     updateTips();
+}
+
+void XRoleheadLayer::showScore(int score) {
+    const int old = _shownScore;
+    _shownScore = score;
+    if (_scoreEffect) {
+        if (_playScoreEffect) _playScoreEffect(old, score);
+        _scoreEffect = false;
+    }
+    _scoreFrom = old;
+    _scoreElapsed = 0;
+    unschedule("score");
+    schedule(
+        [this](float dt) {
+            _scoreElapsed += dt;
+            const bool done = _scoreElapsed >= kScoreCountSeconds;
+            _score->setString(std::to_string(
+                done ? _shownScore : countedValue(_scoreFrom, _shownScore, _scoreElapsed / kScoreCountSeconds)));
+            if (done) unschedule("score");
+        },
+        "score", 0);
 }
 
 void XRoleheadLayer::prossAction(float) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
 
     /// Set before `reset` when the next battle-power change should play its big effect.
     bool _scoreEffect = false;
+    /// Plays the big battle-power effect from the old value to the new one; the HUD gives it the top layer's.
+    std::function<void(int oldValue, int newValue)> _playScoreEffect;
     const XExpRing& ring() const { return _ring; }
     /// The touch area over the target's head.
     XButton* targetTouch() const { return _targetTouch; }
@@ -62,12 +65,16 @@ public:
     engine::Node* countryButton() const;
     engine::Node* powerGlow() const { return _powerGlow; }
     engine::Node* powerFigure() const { return _score; }
+    /// The battle power that the head shows, or is counting to.
+    int shownScore() const { return _shownScore; }
 
 private:
     void buildOwn();
     void buildTarget();
     void addPowerGlow();
     void prossAction(float dt);
+    /// Counts the battle power on the head to the new value, after the big effect when it is armed.
+    void showScore(int score);
     void showBar(engine::ProgressTimer* bar, XTextNode* text, std::int64_t value, std::int64_t max);
     void showTarget(const struct XHudTarget& target);
     void fitTargetBeforeIcons();
@@ -86,6 +93,8 @@ private:
     bool _firstReset = true;
     bool _chatBlink = false;
     int _shownScore = 0;
+    int _scoreFrom = 0;
+    float _scoreElapsed = 0;
 
     engine::ProgressTimer* _expRing = nullptr;
     engine::Sprite* _head = nullptr;

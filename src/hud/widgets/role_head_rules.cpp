@@ -13,6 +13,11 @@ int expPercent(double experience, double needed) {
                             static_cast<std::int64_t>(needed < 1 ? 1 : needed));
 }
 
+int countedValue(int from, int to, float fraction) {
+    const double clamped = fraction < 0 ? 0 : (fraction > 1 ? 1 : fraction);
+    return static_cast<int>(from + (static_cast<double>(to) - from) * clamped);
+}
+
 bool XExpRing::step(int targetLevel, double targetExp, double neededExp) {
     if (shownLevel < targetLevel) {
         float next = static_cast<float>(static_cast<int>(percent) + 1);

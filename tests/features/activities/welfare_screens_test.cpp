@@ -74,6 +74,7 @@
 #include "protocol/messages/team_ranking/m_ranking_get_rank_toc.h"
 #include "protocol/messages/team_ranking/m_ranking_get_rank_tos.h"
 #include "support/driver.h"
+#include "ui/button.h"
 #include "ui/edit_box.h"
 #include "ui/language_manager.h"
 #include "ui/layer_manager.h"
@@ -347,6 +348,30 @@ TEST_F(WelfareScreens, TheOnlineRewardRefusesAFullBagAndClaimsTheReadyReward) {
               formatText("%02d:%02d:%02d", needed / 3600, needed / 60 % 60, needed % 60));
     ASSERT_TRUE(driver.waitFor([&] { return page->remaining() < needed; }, 24 * 3, "the next second"));
     EXPECT_NE(page->countdown()->getString(), "00:00:00");
+}
+
+TEST_F(WelfareScreens, ATapOnTheHandClaimsTheRewardItPointsAtOnceItIsReady) {
+    // Before its time the hand says the reward is not ready, and nothing is sent.
+    const int needed = data::XOnlineRewardXml::Instance()->getData(3)->needtime;
+    holdOnlinePanel({1, 2}, needed - 2);
+    bagCells(50);
+    open([] { nav::openActivity(kActivityOnlineReward); });
+    auto* page = dynamic_cast<XOnlineReward*>(top<XActivity>(XActivity::kTag)->page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->handTouch(), nullptr);
+    driver.tap(*page->handTouch());
+    EXPECT_EQ(services.toasts, (std::vector<std::string>{"11000610"}));
+    EXPECT_EQ(services.count("m_system_reward_online_reward_tos"), 0);
+
+    // Its time come, the reward it points at blinks, and the hand claims it.
+    ASSERT_TRUE(driver.waitFor([&] { return page->remaining() == 0; }, 24 * 4, "the reward ready"));
+    auto* blink = page->cell(2)->effectSprite();
+    ASSERT_NE(blink, nullptr);
+    EXPECT_TRUE(blink->isVisible());
+    EXPECT_FLOAT_EQ(page->handAngle(), 150);
+    XButton::forgetLastClick();
+    driver.tap(*page->handTouch());
+    EXPECT_EQ(services.numbers, (std::vector<int>{3}));
 }
 
 TEST_F(WelfareScreens, TheOnlineRewardTakesTheServersOnlineTimeAtTheIntLimits) {

@@ -16,6 +16,7 @@
 #include "hud/frame/main_ui.h"
 #include "hud/frame/relive_open.h"
 #include "hud/frame/top_layer.h"
+#include "hud/widgets/role_head.h"
 #include "hud/widgets/shortcut_bar.h"
 #include "platform/engine/director.h"
 #include "protocol/messages/login_system/m_login_role_toc.h"
@@ -167,10 +168,18 @@ bool villageScreen(const char* name, int x, int y) {
     .name = "hud_battle_power",
     .build =
         [](Driver&, engine::Scene& scene) {
-            playingHud(scene);
-            XTopLayer::instance->fightingChangeEffect(1280, 1460, 1.0f);
+            auto* hud = playingHud(scene);
+            // Once the head has counted to the role's battle power, a new one plays the big counter as the head
+            // counts on to it.
+            hud->scheduleOnce(
+                [hud](float) {
+                    XRoleCache::Instance()->_role.m_base.m_score += 180;
+                    hud->_roleHeadLayer->_scoreEffect = true;
+                    hud->_roleHeadLayer->reset();
+                },
+                2.5f, "gallery_power");
         },
-    .settleFrames = 30,
+    .settleFrames = 24 * 3 + 30,
 });
 
 [[maybe_unused]] const bool reliveNormal = registerScreen({

@@ -147,6 +147,11 @@ std::vector<proto::p_rank_row> rankRows(int count, bool arena) {
     screen("welfare_silver", [] { hubOn(activities::kActivityBank); });
     screen("welfare_gift_code", [] { hubOn(activities::kActivityGiftCode); });
     screen("welfare_online_reward", [] { hubOn(activities::kActivityOnlineReward); });
+    // The third reward's time is reached: it shows as ready.
+    screen("welfare_online_reward_ready", [] {
+        XRoleCache::Instance()->_onlineRewardPanel->m_next_time = 1800;
+        hubOn(activities::kActivityOnlineReward);
+    });
     screen("welfare_daily", [] {
         nav::openDaily();
         proto::m_huo_yue_task_panel_toc panel;

@@ -13,6 +13,7 @@
 #include "protocol/messages/login_system/m_system_reward_online_reward_panel_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_toc.h"
 #include "protocol/messages/login_system/m_system_reward_online_reward_tos.h"
+#include "ui/button.h"
 
 namespace activities {
 
@@ -25,6 +26,8 @@ constexpr engine::Vec2 kDoubleAt[XOnlineReward::kRewards] = {{340, 400}, {440, 2
                                                              {191, 110}, {91, 255},  {191, 400}};
 constexpr engine::Vec2 kDoneAt[XOnlineReward::kRewards] = {{330, 405}, {430, 260}, {330, 115},
                                                            {181, 115}, {81, 260},  {181, 405}};
+// The hand's disc, within the clock and clear of the six cells: a tap there is a tap on the reward it points at.
+constexpr engine::Rect kHandArea{kClockCentre.x - 70, kClockCentre.y - 70, 140, 140};
 constexpr TextId kNotYet{11000610};
 constexpr TextId kAlreadyTaken{11000611};
 constexpr TextId kBagIsFull{11002100};
@@ -82,6 +85,13 @@ bool XOnlineReward::init() {
         _dones[index]->setVisible(false);
     }
     _hand = addPicture("data/activity/online/time.png", centre(kClockCentre.x, kClockCentre.y), 4);
+    _handTouch = XButton::create();
+    _handTouch->setup(kHandArea, "", "", "");
+    _handTouch->_callback = [this](engine::Node*) {
+        onButtonHand();
+        return true;
+    };
+    addChild(_handTouch, 5);
     _countdown = addLabel(std::string{}, {130, 38}, {.size = 32, .color = kGreen});
     addPicture("data/activity/online/tips1.png", {268, 42});
     addPicture("data/activity/online/tips2.png", {130, 8});
@@ -132,6 +142,11 @@ void XOnlineReward::onBagItemSelect(items::XBagItem* cell) {
         return send_system_reward_online_reward(c);
     }
     features::toastText(t < c ? kAlreadyTaken.value : kNotYet.value);
+}
+
+void XOnlineReward::onButtonHand() {
+    const int c = taken();
+    if (c < kRewards) onBagItemSelect(_cells[static_cast<std::size_t>(c)]);
 }
 
 void XOnlineReward::send_system_reward_online_reward(int index) {

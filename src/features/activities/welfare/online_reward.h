@@ -11,7 +11,8 @@ class XBagItem;
 
 // The online reward page of the activity hub: six rewards around a clock face, earned one after another by time
 // online. The hand advances with the waiting time, the countdown runs down, the reward that is ready blinks and a
-// touch on it claims it. The seconds already counted come from the reply the own-role cache keeps.
+// touch on it, or on the hand that points at it, claims it. The seconds already counted come from the reply the
+// own-role cache keeps.
 
 namespace activities {
 
@@ -25,10 +26,13 @@ public:
 
     void send_system_reward_online_reward(int index);
     void onBagItemSelect(items::XBagItem* cell);
+    /// A tap on the hand: as a tap on the reward it points at, the next one to take.
+    void onButtonHand();
     void recv_system_reward_online_reward(const proto::m_system_reward_online_reward_toc& reply);
 
     int remaining() const { return _remaining; }
     float handAngle() const;
+    XButton* handTouch() const { return _handTouch; }
     const XTextNode* countdown() const { return _countdown; }
     items::XBagItem* cell(int index) const { return _cells[static_cast<std::size_t>(index)]; }
     bool doneShown(int index) const;
@@ -42,6 +46,7 @@ private:
     std::array<engine::Sprite*, kRewards> _doubles{};
     std::array<engine::Sprite*, kRewards> _dones{};
     engine::Sprite* _hand = nullptr;
+    XButton* _handTouch = nullptr;
     XTextNode* _countdown = nullptr;
     int _needed = 0;
     int _remaining = 0;
