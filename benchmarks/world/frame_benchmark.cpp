@@ -4,7 +4,7 @@
 // the world's update and the scene's batches without the GL driver. frame_gl/N draws through GL (llvmpipe) the
 // crowd as players make it (`bench::Mixed`): three countries and three looks, families with their posts, text and
 // picture titles, every tenth player at a stall, and a quarter of the units monsters showing their greeting bubbles;
-// it counts the frame's draw calls. Run from the release preset with SDL_VIDEODRIVER=offscreen; it needs the built
+// it counts the draw calls. Run from the release preset with SDL_VIDEODRIVER=offscreen; it needs the built
 // sample content.
 
 #include <benchmark/benchmark.h>
@@ -93,7 +93,8 @@ void frame(benchmark::State& state) {
 
 // A frame as the director steps it, drawn with GL (llvmpipe in the offscreen window) and swapped: the ground, the
 // mixed crowd of N units with their shadows, sheets, plates and bubbles, the own character. `draw_calls` is the most
-// that a frame of the timed ones took, `draw_calls_mean` their mean, `pages` the shared pages in use at the end.
+// that a frame of the timed ones took, `draw_calls_mean` their mean, `pages` the shared pages that the process has made
+// so far (an emptied page is kept and cut anew, so a run of a smaller crowd after a larger one counts the larger's).
 void frameGl(benchmark::State& state) {
     if (!enterCrowd(state, static_cast<int>(state.range(0)), true)) return;
     auto* director = engine::Director::getInstance();

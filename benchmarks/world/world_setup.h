@@ -72,10 +72,10 @@ inline proto::p_map_role role(int id, XPoint2D tile) {
     return r;
 }
 
-/// The crowd as players make it: three countries and three looks, three of four players in one of twenty families
-/// (most of them members, a few heads, elders and stewards), every other one with a title (text and picture titles
-/// alike), every tenth at a stall under one of twenty stall names, and a quarter of the units monsters of the map's
-/// two kinds, each showing its greeting bubble.
+/// The crowd as players make it: a quarter of the units monsters of the map's two kinds, each showing its greeting
+/// bubble, and players of three countries and three looks, three of every four in one of twenty families (most of
+/// them members, a few heads, elders and stewards), every other one with a title (the three text titles of the table
+/// and its three picture titles alike), every tenth at a stall under one of twenty names.
 struct Mixed {
     static constexpr int kFamilies = 20;
     static constexpr int kStallNames = 20;
@@ -84,7 +84,8 @@ struct Mixed {
     static bool monster(int i) { return i % 4 == 3; }
 };
 
-inline void mixPlates(proto::p_map_role& r, int i) {
+/// The plates of the p-th player of the crowd.
+inline void mixPlates(proto::p_map_role& r, int p) {
     static const char* const kFamilyNames[Mixed::kFamilies] = {
         "Mossbrook",   "Fen Wardens", "Reed Hall",  "Ash Lantern",  "Willow Oath", "Iron Heron", "Mirehold",
         "Blue Pike",   "Stone Ferry", "Lotus Gate", "Old Causeway", "Red Marsh",   "Grey Crane", "Ninefold",
@@ -94,18 +95,18 @@ inline void mixPlates(proto::p_map_role& r, int i) {
         "Buying ore",      "Silk and cloth",  "Pet eggs here",   "Fishing gear",   "All for 1 silver",
         "Bows and arrows", "Old scrolls",     "Horse feed",      "Selling mounts", "Lucky charms",
         "Tea and cakes",   "Armour mending",  "Spare parts",     "Good deals",     "Closing soon"};
-    r.m_faction_id = 1 + i % 3;
-    r.m_skin.m_category = 1 + (i / 3) % 3;
-    if (i % 4 != 0) {
-        const int family = (i * 7) % Mixed::kFamilies;
+    r.m_faction_id = 1 + p % 3;
+    r.m_skin.m_category = 1 + (p / 3) % 3;
+    if (p % 4 != 0) {
+        const int family = (p * 7) % Mixed::kFamilies;
         r.m_family_id = 1 + family;
         r.m_family_name = kFamilyNames[family];
-        r.m_family_post = i % 97 == 1 ? 1 : i % 31 == 2 ? 2 : i % 13 == 5 ? 3 : 5;
+        r.m_family_post = p % 97 == 1 ? 1 : p % 31 == 2 ? 2 : p % 13 == 5 ? 3 : 5;
     }
-    if (i % 2 == 1) r.m_titles = {1 + (i / 2) % Mixed::kTitles};
-    if (i % 10 == 9) {
+    if (p % 2 == 1) r.m_titles = {1 + (p / 2) % Mixed::kTitles};
+    if (p % 10 == 9) {
         r.m_status = 5;  // stalling
-        r.m_stall_name = kStallNames[(i / 10) % Mixed::kStallNames];
+        r.m_stall_name = kStallNames[(p / 10) % Mixed::kStallNames];
     }
 }
 
@@ -152,13 +153,13 @@ inline XWorld* openWorld(int mapId, XPoint2D own, int count, const std::function
     enter->m_role = role(1, own);
     static PostTexts posts;
     features::setGameServices(mixed ? &posts : nullptr);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0, players = 0; i < count; ++i) {
         if (mixed && Mixed::monster(i)) {
             enter->m_monsters.push_back(monsterRecord(100000 + i, i / 4, place(i)));
             continue;
         }
         enter->m_roles.push_back(role(100 + i, place(i)));
-        if (mixed) mixPlates(enter->m_roles.back(), i);
+        if (mixed) mixPlates(enter->m_roles.back(), players++);
     }
     auto* objects = ObjectManager::Instance();
     objects->setMapEnterMessage(enter);
