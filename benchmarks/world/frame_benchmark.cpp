@@ -1,9 +1,11 @@
 // Frames of the world with many walking players on screen: the sample map Fen Field (10102) with its ground tiles
 // loaded, the own role and 200 to 4,000 players within six tiles of the camera (all on screen, each with its figure,
 // shadow and name plate), each walking a few tiles to and fro, so that the crowd reorders every frame. frame/N times
-// the world's update and the scene's batches without the GL driver; frame_gl/N draws the same frame through GL
-// (llvmpipe) and counts its draw calls. Run from the release preset with SDL_VIDEODRIVER=offscreen; it needs the
-// built sample content.
+// the world's update and the scene's batches without the GL driver. frame_gl/N draws through GL (llvmpipe) the
+// crowd as players make it (`bench::Mixed`): three countries and three looks, families with their posts, text and
+// picture titles, every tenth player at a stall, and a quarter of the units monsters showing their greeting bubbles;
+// it counts the draw calls. Run from the release preset with SDL_VIDEODRIVER=offscreen; it needs the built
+// sample content.
 
 #include <benchmark/benchmark.h>
 
@@ -39,8 +41,8 @@ constexpr int kSpread = 6;  // units stand within this many tiles of the centre:
 constexpr int kWarmUpFrames = 24;
 
 /// The crowd of `count` players around the own character, its ground and sheets loaded.
-bool enterCrowd(benchmark::State& state, int count) {
-    if (bench::openCrowd(kMap, kCentre, kSpread, count) == nullptr) {
+bool enterCrowd(benchmark::State& state, int count, bool mixed = false) {
+    if (bench::openCrowd(kMap, kCentre, kSpread, count, mixed) == nullptr) {
         state.SkipWithError("no offscreen window");
         return false;
     }
@@ -49,7 +51,8 @@ bool enterCrowd(benchmark::State& state, int count) {
 }
 
 void leaveCrowd(benchmark::State& state) {
-    state.counters["units"] = static_cast<double>(ObjectManager::Instance()->characters().size());
+    const auto* objects = ObjectManager::Instance();
+    state.counters["units"] = static_cast<double>(objects->characters().size() + objects->monsters().size());
     bench::closeWorld();
 }
 
@@ -88,11 +91,12 @@ void frame(benchmark::State& state) {
     leaveCrowd(state);
 }
 
-// The same frame as the director steps it, drawn with GL (llvmpipe in the offscreen window) and swapped: the ground,
-// N walking players with their shadows, sheets and name plates, the own character. `draw_calls` is the most that a
-// frame of the timed ones took, `draw_calls_mean` their mean.
+// A frame as the director steps it, drawn with GL (llvmpipe in the offscreen window) and swapped: the ground, the
+// mixed crowd of N units with their shadows, sheets, plates and bubbles, the own character. `draw_calls` is the most
+// that a frame of the timed ones took, `draw_calls_mean` their mean, `pages` the shared pages that the process has made
+// so far (an emptied page is kept and cut anew, so a run of a smaller crowd after a larger one counts the larger's).
 void frameGl(benchmark::State& state) {
-    if (!enterCrowd(state, static_cast<int>(state.range(0)))) return;
+    if (!enterCrowd(state, static_cast<int>(state.range(0)), true)) return;
     auto* director = engine::Director::getInstance();
     XWorld* world = XWorld::Instance();
     const float dt = 1.0f / 24;
@@ -126,6 +130,7 @@ BENCHMARK(frameGl)
     ->Arg(400)
     ->Arg(1000)
     ->Arg(2000)
+    ->Arg(4000)
     ->UseRealTime()
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);

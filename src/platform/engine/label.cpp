@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/caches.h"
 #include "platform/engine/files/file_utils.h"
@@ -312,15 +313,55 @@ void under(std::vector<std::uint8_t>& rgba, const std::vector<std::uint8_t>& mas
 
 }  // namespace
 
+std::string Label::pictureKey(int width, int height) const {
+    std::string key;
+    const auto add = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    add(width);
+    add(height);
+    add(_fontSize);
+    add(_laid->box.width);
+    add(_laid->box.height);
+    add(_dimensions.width);
+    add(_hAlign);
+    add(_vAlign);
+    add(_lineSpacing);
+    add(_textColor);
+    add(_outline);
+    if (_outline > 0) add(_outlineColor);
+    add(_shadow);
+    if (_shadow) {
+        add(_shadowColor);
+        add(_shadowOffset.width);
+        add(_shadowOffset.height);
+        add(_shadowBlur);
+    }
+    add(_glow);
+    if (_glow) add(_glowColor);
+    add(_fontFile.size());
+    key += _fontFile;
+    key += _text;
+    return key;
+}
+
 void Label::rasterize() {
     _dirty = false;
     _texture.reset();
-    _place = {};
+    // Held until the new picture is found or placed: a label made again as it was keeps its place.
+    const LabelAtlas::Shared previous = std::exchange(_place, nullptr);
     if (_bitmap || !_ttf || _text.empty()) return;
     const int pad = int(_padding);
     const int w = std::min(kMaxSide, int(std::ceil(_laid->box.width)) + 2 * pad);
     const int h = std::min(kMaxSide, int(std::ceil(_laid->box.height)) + 2 * pad);
     if (w <= 0 || h <= 0) return;
+    _pictureWidth = w;
+    _pictureHeight = h;
+    // A label equal to one already placed (the plates of one family, the names of one kind of monster) shows its
+    // picture and makes none of its own.
+    std::string key;
+    if (LabelAtlas::fits(w, h)) {
+        key = pictureKey(w, h);
+        if ((_place = LabelAtlas::getInstance()->findShared(key))) return;
+    }
     std::vector<std::uint8_t> mask(std::size_t(w) * std::size_t(h), 0);
     const auto placements = place(_laid->lines, _laid->box, _ttf->lineHeight(), _lineSpacing, _hAlign, _vAlign);
     for (std::size_t i = 0; i < _laid->lines.size(); ++i) {
@@ -358,9 +399,7 @@ void Label::rasterize() {
     if (_glow) under(rgba, blur(dilate(mask, w, h, 2), w, h, 2), _glowColor, 0, 0, w, h);
     Image image;
     image.initWithPixels(std::move(rgba), w, h, true);
-    _pictureWidth = w;
-    _pictureHeight = h;
-    if (LabelAtlas::fits(w, h)) _place = LabelAtlas::getInstance()->place(image);
+    if (!key.empty()) _place = LabelAtlas::getInstance()->placeShared(key, image);
     if (!_place) _texture = Texture2D::create(image);
 }
 
@@ -370,17 +409,17 @@ void Label::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (_text.empty()) return;
-    if (_dirty || (_place && !_place.current())) rasterize();
+    if (_dirty || (_place && !_place->current())) rasterize();
     const Color4B tint = displayedVertexColor();
     if (!_bitmap) {
-        Texture2D* texture = _place ? _place.texture() : _texture.get();
+        Texture2D* texture = _place ? _place->texture() : _texture.get();
         if (!texture) return;
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         if (_place) {
-            u0 = _place.u0();
-            v0 = _place.v0();
-            u1 = _place.u1();
-            v1 = _place.v1();
+            u0 = _place->u0();
+            v0 = _place->v0();
+            u1 = _place->u1();
+            v1 = _place->v1();
         }
         const float pad = _padding;
         const float w = float(_pictureWidth), h = float(_pictureHeight);

@@ -80,11 +80,14 @@ private:
     void markDirty();
     void relayout();
     void rasterize();
+    /// What names the picture among equal labels: the font, its size, the text, the box and the look.
+    std::string pictureKey(int width, int height) const;
     const text::Font* font() const;
 
     // What drawing reads comes first, in the cache lines after the node's own.
-    // The picture: a place on the shared pages, or a texture of its own when it is too large for them.
-    LabelAtlas::Place _place;
+    // The picture: a place on the shared pages, shared with the labels that show the same picture, or a texture of
+    // its own when it is too large for them.
+    LabelAtlas::Shared _place;
     Ptr<Texture2D> _texture;
     int _pictureWidth = 0, _pictureHeight = 0;
     float _padding = 0;

@@ -133,6 +133,27 @@ LabelAtlas::Place LabelAtlas::placePicture(const Image& picture) {
     return place;
 }
 
+LabelAtlas::Shared LabelAtlas::findShared(const std::string& key) {
+    const auto it = _shared.find(key);
+    if (it == _shared.end()) return {};
+    Shared found = it->second.lock();
+    return found && found->current() ? found : Shared{};
+}
+
+LabelAtlas::Shared LabelAtlas::placeShared(const std::string& key, const Image& picture) {
+    Place placed = place(picture);
+    if (!placed) return {};
+    // The last holder takes the key away with the place, unless a newer place of that key took it over (when the
+    // pages were given up with their context, the picture was placed again).
+    Shared shared(new Place(std::move(placed)), [key](const Place* gone) {
+        auto& all = getInstance()->_shared;
+        if (const auto it = all.find(key); it != all.end() && it->second.expired()) all.erase(it);
+        delete gone;
+    });
+    _shared[key] = shared;
+    return shared;
+}
+
 LabelAtlas::Place::~Place() {
     release();
 }

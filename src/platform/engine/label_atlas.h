@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/object.h"
@@ -11,7 +13,8 @@
 // above all) draw in one batch instead of one call each. A page is cut into
 // shelves of one height; a place freed on a shelf is taken again by the next picture that fits it. Every place has
 // a one-pixel border that repeats the picture's edge, so smooth sampling near an edge reads what it would read at
-// the edge of a texture of its own.
+// the edge of a texture of its own. Equal pictures (the same text in the same font, size and look, such as the plates
+// of one family) can share one place, which is given back when the last of them lets go.
 
 namespace engine {
 
@@ -72,6 +75,14 @@ public:
     Place place(const Image& picture);
     /// The same for a sheet or plate picture, up to kMaxPictureSide on each side.
     Place placePicture(const Image& picture);
+    /// A place that every holder of equal pictures shares, known by a key that names the picture.
+    using Shared = std::shared_ptr<const Place>;
+    /// The place of the picture of that key, when one is placed on a current page; null otherwise.
+    Shared findShared(const std::string& key);
+    /// Places the picture as place() does, as the shared place of its key; null when it has no room.
+    Shared placeShared(const std::string& key, const Image& picture);
+    std::size_t sharedCount() const { return _shared.size(); }
+
     /// Whether a picture of that size can be placed at all.
     static bool fits(int width, int height) { return width <= kMaxWidth && height <= kMaxHeight; }
     /// Whether a sheet or plate picture of that size can be placed.
@@ -83,6 +94,7 @@ private:
 
     std::vector<std::unique_ptr<Page>> _pages;
     std::vector<std::unique_ptr<Page>> _retired;  // until their last place ends
+    std::unordered_map<std::string, std::weak_ptr<const Place>> _shared;
 };
 
 }  // namespace engine

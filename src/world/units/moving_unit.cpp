@@ -254,7 +254,7 @@ void XRole::bubble(const std::string& text, int fadeInMs, int stayMs) {
     line->setColor(engine::Color3B::WHITE);
     line->setAnchorPoint({0.5f, 0.5f});
     const engine::Size inner = line->getContentSize();
-    auto* box = engine::Scale9Sprite::create("data/commonui/bubble.png", {10, 10, 30, 30});
+    auto* box = unit_nodes::nineSliceOnPages("data/commonui/bubble.png", {10, 10, 30, 30});
     box->setContentSize({inner.width + 20, inner.height + 20});
     line->setPosition((inner.width + 20) / 2, (inner.height + 20) / 2);
     box->addChild(line);

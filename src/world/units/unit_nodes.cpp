@@ -24,6 +24,13 @@ engine::Sprite* picture(const std::string& file) {
     return engine::Sprite::create(file);
 }
 
+engine::Scale9Sprite* nineSliceOnPages(const std::string& file, const engine::Rect& capInsets) {
+    if (auto* paged = engine::SpriteFrameCache::getInstance()->pictureOnPages(file)) {
+        return engine::Scale9Sprite::createWithSpriteFrame(paged, capInsets);
+    }
+    return engine::Scale9Sprite::create(file, capInsets);
+}
+
 engine::Sprite* animatedForever(const std::string& animation) {
     auto* sprite = engine::Sprite::create();
     if (auto* found = engine::AnimationCache::getInstance()->getAnimation(animation)) {

@@ -11,6 +11,7 @@ namespace engine {
 class Node;
 class Label;
 class Sprite;
+class Scale9Sprite;
 class ProgressTimer;
 }  // namespace engine
 
@@ -21,6 +22,9 @@ engine::Label* ttfLabel(const std::string& text, float size);
 engine::Label* systemLabel(const std::string& text, float size);
 /// A picture; an empty sprite when the file is missing.
 engine::Sprite* picture(const std::string& file);
+/// A nine-slice picture, drawn from the shared pages where it fits there, so that it batches with the plates' texts
+/// around it; an empty one when the file is missing.
+engine::Scale9Sprite* nineSliceOnPages(const std::string& file, const engine::Rect& capInsets);
 /// A sprite running the named animation of the engine's cache for ever; without that animation it shows nothing.
 engine::Sprite* animatedForever(const std::string& animation);
 /// A horizontal bar over the picture, filling from the left.

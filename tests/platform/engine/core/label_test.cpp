@@ -159,6 +159,61 @@ TEST_F(LabelTest, LabelsDrawFromSharedPagesInOneCall) {
     EXPECT_EQ(LabelAtlas::getInstance()->pageCount(), pages);
 }
 
+// Labels of the same text in the same look (the plates of one family) share one place on the pages; a label that
+// differs in colour, outline or size has its own, and a place is given back when the last label showing it goes.
+TEST_F(LabelTest, EqualLabelsShareOnePlaceUntilTheLastOfThemGoes) {
+    auto* atlas = LabelAtlas::getInstance();
+    const std::size_t before = atlas->sharedCount();
+    const Color4B yellow{255, 255, 0, 255}, red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    const auto make = [&](Color4B colour, float size, int outline, Vec2 at) {
+        auto* label = Label::createWithSystemFont("家族 Reed", "", size);
+        label->setTextColor(colour);
+        if (outline > 0) label->enableOutline(blue, outline);
+        label->setAnchorPoint({0, 0});
+        label->setPosition(at);
+        scene->addChild(label);
+        return label;
+    };
+    std::vector<Label*> family;
+    for (int i = 0; i < 40; ++i)
+        family.push_back(make(yellow, 20, 0, {float(20 + i % 8 * 110), float(20 + i / 8 * 40)}));
+    make(red, 20, 0, {20, 300});
+    make(yellow, 20, 2, {20, 360});
+    make(yellow, 26, 0, {20, 420});
+    const Image shot = capture();
+    EXPECT_EQ(atlas->sharedCount(), before + 4);
+
+    // Each shows its own picture: what it shows alone.
+    const auto count = [&](Vec2 from, auto&& is) {
+        int n = 0;
+        for (int x = int(from.x); x < int(from.x) + 100; ++x) {
+            for (int y = int(from.y); y < int(from.y) + 34; ++y) n += is(at(shot, float(x), float(y)));
+        }
+        return n;
+    };
+    const auto isYellow = [](Color4B c) { return c.r > 200 && c.g > 200 && c.b < 60; };
+    const auto isRed = [](Color4B c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    const auto isBlue = [](Color4B c) { return c.b > 200 && c.r < 60 && c.g < 60; };
+    EXPECT_GT(count({130, 60}, isYellow), 30);
+    EXPECT_EQ(count({130, 60}, isRed), 0);
+    EXPECT_GT(count({20, 300}, isRed), 30);
+    EXPECT_EQ(count({20, 300}, isYellow), 0);
+    EXPECT_GT(count({20, 360}, isBlue), 30);
+    EXPECT_EQ(count({20, 20}, isBlue), 0);
+    EXPECT_GT(count({20, 420}, isYellow), count({20, 20}, isYellow));
+
+    // The family's place stays while one label shows it, and goes with the last.
+    for (std::size_t i = 1; i < family.size(); ++i) family[i]->removeFromParent(true);
+    step();
+    EXPECT_EQ(atlas->sharedCount(), before + 4);
+    family[0]->setString("家族 Ash");
+    step();
+    EXPECT_EQ(atlas->sharedCount(), before + 4);  // the old text's place went, the new text took one
+    family[0]->removeFromParent(true);
+    drainAutoreleasePool();
+    EXPECT_EQ(atlas->sharedCount(), before + 3);
+}
+
 // A label whose text changes, appears or shows again has its picture on the shared page before the frame draws from
 // that page: a picture written after it would make the GL driver finish and wait for all that the frame drew so far.
 TEST_F(LabelTest, ChangedLabelsArePlacedBeforeTheFrameDrawsFromTheirPage) {
