@@ -473,6 +473,7 @@ void recover(Request& r, MapWorld& w, std::int64_t now) {
         const std::int64_t gain = periods * std::max(1, p.maxHp / kRecoveryShare);
         p.hp = static_cast<int>(std::min<std::int64_t>(p.maxHp, std::int64_t{p.hp} + gain));
         sendAttribute(r, p, kKindHp, p.hp);
+        showToOthers(r, w, p);
         persist(r, p);
     }
 }
