@@ -132,7 +132,10 @@ Reach reachLevel(const proto::p_goods& equip, int cap, long long feedExp) {
 
 long long needToCap(const proto::p_goods& equip, int cap) {
     long long sum = 0;
-    for (int level = equip.m_level; level < cap; ++level) sum += levelNeed(equip.m_quality, level);
+    // Levels below the first hold no record: the walk starts there at the lowest, whatever the server's level.
+    for (const int level : sat::stepsWithin(equip.m_level, cap, kFirstBoostLevel, cap)) {
+        sum += levelNeed(equip.m_quality, level);
+    }
     return sum;
 }
 
@@ -213,12 +216,15 @@ ExpBarAnimation::Frame ExpBarAnimation::step(float seconds) {
     };
     const Level& level = _levels[_index];
     frame.need = level.need;
-    if (level.start + _added < level.end) {
-        frame.percent = percent(level.start + _added, level.need);
-        // A whole level fills in half a second, and the bar never stands still.
-        const int grow = seconds > 0.0f ? static_cast<int>(static_cast<float>(level.need) * seconds / 0.5f) : 0;
-        _added += std::max(1, grow);
-        frame.exp = std::min(level.start + _added, level.end);
+    const int at = sat::add(level.start, _added);
+    if (at < level.end) {
+        frame.percent = percent(at, level.need);
+        // A whole level fills in half a second, and the bar never stands still; a level whose experience from the
+        // server lies beyond its need fills in the same time.
+        const int distance = std::max(level.need, sat::sub(level.end, level.start));
+        const int grow = seconds > 0.0f ? sat::toInt(static_cast<double>(distance) * seconds / 0.5) : 0;
+        _added = sat::add(_added, std::max(1, grow));
+        frame.exp = std::min(sat::add(level.start, _added), level.end);
         frame.levelsCounted = _counted;
         return frame;
     }
