@@ -231,6 +231,16 @@ const Attack kAttacks[] = {
          deliver(proto::m_jingmai_jinzhen_level_up_toc{});
          EXPECT_TRUE(stepUntil([&] { return !panel->animating(); }, 2 * kFrames));
      }},
+    {"NeedleLeastLevelFed", "a needle of the least int's level previewed with a feed",
+     [] {
+         holdNeedle(74, kMin);
+         holdNeedle(75, 1);
+         auto* panel = needleLevelUp(74);
+         ASSERT_NE(panel, nullptr);
+         panel->UpdataCarials({XRoleBoostData::Instance()->GetInfoData(75)});
+         // The levels below the table's first need nothing: the preview starts at the first.
+         EXPECT_EQ(panel->predictedLevel(), 1);
+     }},
     {"NeedleStars", "a needle of the int limit's stars",
      [] {
          holdNeedle(73, 1, kMax);
@@ -276,6 +286,14 @@ const Attack kAttacks[] = {
          holdSword(85, [](proto::p_goods& g) { g.m_exp = 2e9; });
          deliver(proto::m_equip_level_up_toc{});
          EXPECT_TRUE(stepUntil([&] { return !page->animating(); }, kFrames));
+     }},
+    {"SwordLeastLevelAutoSelect", "a sword of the least int's level whose feed is chosen for it",
+     [] {
+         holdSword(86, [](proto::p_goods& g) { g.m_level = kMin; });
+         auto* page = boostLevelUp(86);
+         ASSERT_NE(page, nullptr);
+         // The experience to the cap counts the levels of the table only.
+         page->OnButtonClickAutoSelect();
      }},
     {"SwordStars", "a sword of the int limit's quality on its boost page",
      [] {

@@ -140,7 +140,8 @@ int XEquipBoostLevelUpPage::getEquipExp(const proto::p_goods& unit) {
 
 long long XEquipBoostLevelUpPage::getSelectEquipsExp() const {
     long long total = 0;
-    for (const auto& group : GetCarialVec()) total += static_cast<long long>(getEquipExp(group.goods)) * group.amount;
+    // Each group's worth is held to the int range, so that six of them add up without overflowing.
+    for (const auto& group : GetCarialVec()) total += sat::mul(getEquipExp(group.goods), group.amount);
     return total;
 }
 
@@ -380,7 +381,7 @@ bool XBoostLevelUpSelectLayer::init() {
 
 long long XBoostLevelUpSelectLayer::getSelectEquipsExp() const {
     long long total = 0;
-    for (const auto& g : _picked) total += static_cast<long long>(getEquipExp(g)) * g.m_amount;
+    for (const auto& g : _picked) total += sat::mul(getEquipExp(g), g.m_amount);
     return total;
 }
 

@@ -21,11 +21,17 @@ int materialExp(const proto::p_goods& unit) {
     return found == exps.end() ? 0 : found->second;
 }
 
+// The server's experience is a double of any size, NaN too: its whole part, held far within the long range, so that
+// sums with it stay defined.
+long long wholeExp(double exp) {
+    return exp == exp ? static_cast<long long>(std::clamp(exp, -1e18, 1e18)) : 0;
+}
+
 // Units of a stack that cover the rest of the way to the cap; a unit worth nothing can't cover it, so the whole
 // stack is offered.
 int unitsToCover(long long missing, int unitExp, int amount) {
     if (unitExp <= 0) return amount;
-    return static_cast<int>(std::ceil(static_cast<float>(missing) / static_cast<float>(unitExp)));
+    return sat::toInt(static_cast<double>(std::ceil(static_cast<float>(missing) / static_cast<float>(unitExp))));
 }
 
 template <class Grow>
@@ -33,7 +39,7 @@ std::vector<proto::p_goods> placeUnits(const proto::p_goods& equip, int cap, con
                                        Grow grow) {
     std::vector<proto::p_goods> placed;
     const long long toCap = needToCap(equip, cap);
-    long long have = static_cast<long long>(equip.m_exp);
+    long long have = wholeExp(equip.m_exp);
     for (const auto& entry : entries) {
         if (have > toCap) break;
         if (entry.m_id == equip.m_id || static_cast<int>(placed.size()) >= kFeedCells) continue;
@@ -117,12 +123,12 @@ std::vector<FeedGroup> feedGroups(const std::vector<proto::p_goods>& cells) {
 }
 
 Reach reachLevel(const proto::p_goods& equip, int cap, long long feedExp) {
-    long long pool = static_cast<long long>(equip.m_exp + static_cast<double>(feedExp));
+    long long pool = wholeExp(equip.m_exp + static_cast<double>(feedExp));
     Reach reach{equip.m_level, 0};
     for (int level = equip.m_level; level < cap; ++level) {
         const auto* record = data::XEquipBoostLevelupXml::Instance()->getLevelupData({equip.m_quality, level});
         if (!record) break;
-        reach.into = static_cast<int>(pool);
+        reach.into = sat::toInt(pool);
         pool -= record->exp;
         if (pool < 0) break;
         reach.level = level + 1;
@@ -174,7 +180,7 @@ bool autoSelectClears(const std::vector<proto::p_goods>& cells, const std::vecto
 }
 
 int selectionAmount(const proto::p_goods& equip, int cap, long long pickedExp, const proto::p_goods& unit) {
-    const long long missing = needToCap(equip, cap) - static_cast<long long>(equip.m_exp) - pickedExp;
+    const long long missing = needToCap(equip, cap) - wholeExp(equip.m_exp) - pickedExp;
     const int n = unitsToCover(missing, selectionFeedExp(unit), unit.m_amount);
     return unit.m_amount >= n ? n : unit.m_amount;
 }
