@@ -29,6 +29,7 @@
 #include "features/commerce/shop/shop_frame.h"
 #include "features/commerce/shop/shop_rules.h"
 #include "features/companions/maid_cache.h"
+#include "features/companions/maid_other.h"
 #include "features/family/family/family_build.h"
 #include "features/family/family/family_cache.h"
 #include "features/items/boost/equip_boost.h"
@@ -44,7 +45,10 @@
 #include "protocol/messages/items/m_equip_level_up_toc.h"
 #include "protocol/messages/items/m_goods_update_toc.h"
 #include "protocol/messages/maid_pet/m_nvpu_akey_shenjiao_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_friend_shenjiao_toc.h"
 #include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
+#include "protocol/messages/maid_pet/m_nvpu_query_toc.h"
+#include "protocol/messages/maid_pet/p_friend_nvpu_info.h"
 #include "protocol/messages/shared_records/p_nvpu_info.h"
 #include "protocol/messages/shop/m_shop_all_goods_toc.h"
 #include "protocol/messages/shop/m_shop_buy_toc.h"
@@ -295,6 +299,26 @@ const Attack kAttacks[] = {
          // The experience to the cap counts the levels of the table only.
          page->OnButtonClickAutoSelect();
      }},
+    {"QualityStepMaterials", "two stacks of a quality step's material, each of the int limit's amount",
+     [] {
+         proto::p_goods stone;
+         stone.m_type = 105;
+         stone.m_type_id = 40010001;
+         stone.m_quality = 1;
+         stone.m_amount = kMax;
+         proto::m_goods_update_toc stones;
+         stones.m_goods = {stone, stone};
+         stones.m_goods[0].m_id = 91;
+         stones.m_goods[1].m_id = 92;
+         deliver(stones);
+         holdSword(88, [](proto::p_goods& g) { g.m_level = 10; });
+         nav::openEquipBoost(2);
+         step();
+         auto* boost = dialog<items::XEquipBoost>(items::XEquipBoost::kTag);
+         ASSERT_NE(boost, nullptr);
+         boost->SetBagItem(items::XBagCache::Instance()->GetBagGoodInfo(88));
+         step();
+     }},
     {"SwordStars", "a sword of the int limit's quality on its boost page",
      [] {
          holdSword(84, [](proto::p_goods& g) { g.m_quality = kMax; });
@@ -312,6 +336,31 @@ const Attack kAttacks[] = {
          ASSERT_NE(maids->getMaidInfo(1), nullptr);
          EXPECT_EQ(maids->getMaidInfo(1)->m_shenjiao_times, kMax);
          EXPECT_EQ(maids->getMaidInfo(2)->m_shenjiao_times, 1);
+     }},
+    {"FriendMaidInteractions", "a friend's maid and the own count of visits at the int limit, then a visit",
+     [] {
+         proto::m_nvpu_info_toc info;
+         info.m_friend_shenjiao_times = kMax;
+         deliver(info);
+         proto::p_friend_nvpu_info other;
+         other.m_nvpu_id = 3;
+         other.m_level = 1;
+         other.m_shenjiao_times = kMax;
+         proto::m_nvpu_query_toc query;
+         query.m_role_id = 9;
+         query.m_nvpu_list = {other};
+         deliver(query);
+         auto* detail = companions::XMaidOtherAttrLayer::create();
+         ASSERT_NE(detail, nullptr);
+         detail->push();
+         step();
+         proto::m_nvpu_friend_shenjiao_toc visit;
+         visit.m_nvpu_id = 3;
+         deliver(visit);
+         auto* maids = XMaidCache::Instance();
+         EXPECT_EQ(maids->_own.m_friend_shenjiao_times, kMax);
+         ASSERT_NE(maids->getOtherMaidInfo(3), nullptr);
+         EXPECT_EQ(maids->getOtherMaidInfo(3)->m_shenjiao_times, kMax);
      }},
     {"MeditationCounters", "the meditation counters at opposite limits",
      [] {
