@@ -25,7 +25,7 @@ int boostStarCount(const proto::p_goods& goods, const data::XItemData* item) {
 }
 
 int subQualitySteps(int quality, int subQuality) {
-    return subQuality - data::XEquipBoostQualityupXml::Instance()->getMinSubQuality(quality);
+    return sat::sub(subQuality, data::XEquipBoostQualityupXml::Instance()->getMinSubQuality(quality));
 }
 
 int subQualityPlus(const proto::p_goods& goods) {
