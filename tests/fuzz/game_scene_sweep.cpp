@@ -32,6 +32,7 @@
 #include "features/activities/dungeons/dungeon_hub.h"
 #include "features/activities/welfare/welfare_rules.h"
 #include "features/commerce/shop/shop_open.h"
+#include "features/commerce/shop/shop_rules.h"
 #include "features/family/family/family_build.h"
 #include "features/family/family/family_members.h"
 #include "features/family/family/family_rules.h"
@@ -44,6 +45,9 @@
 #include "platform/engine/caches.h"
 #include "platform/engine/texture.h"
 #include "protocol/class_table.h"
+#include "protocol/messages/shop/m_shop_all_goods_toc.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_goods_info.h"
 #include "ui/layer_manager.h"
 
 namespace {
@@ -206,7 +210,18 @@ struct Screen {
     /// Only the numbers, for a page of one goods, which reads the goods' numbers: the catalogue's pass and the bag's
     /// screens have had its texts and lists.
     bool numbersOnly = false;
+    /// Gives each message sent to the screen the ids the screen keeps its rows by, where they are fixed (a shop's).
+    std::function<void(nudol::Message&)> aim = [](nudol::Message&) {};
 };
+
+// The mall keeps the rows of its own shop only.
+void aimAtTheMall(nudol::Message& message) {
+    if (auto* list = dynamic_cast<proto::m_shop_all_goods_toc*>(&message)) {
+        list->m_shop_id = commerce::kShopMall;
+        for (auto& row : list->m_goods) row.m_shop_id = commerce::kShopMall;
+    }
+    if (auto* bought = dynamic_cast<proto::m_shop_buy_toc*>(&message)) bought->m_shop_id = commerce::kShopMall;
+}
 
 const std::vector<std::string> kFamilyMessages = {"m_family_info_toc", "m_family_apply_info_toc",
                                                   "m_family_event_list_toc", "m_family_member_change_toc"};
@@ -256,7 +271,8 @@ std::vector<Screen> screens() {
         {.name = "mall purchases",
          .open = [] { nav::openShop(commerce::kPageMall); },
          .messages = {"m_shop_all_goods_toc", "m_shop_buy_toc"},
-         .replies = {"m_shop_buy_toc"}},
+         .replies = {"m_shop_buy_toc"},
+         .aim = aimAtTheMall},
         {.name = "family building",
          .open =
              [] {
@@ -388,6 +404,7 @@ int main(int argc, char** argv) {
                 info->visit(*message, filler);
                 variants = filler.variants();
                 if (variants == 0) break;
+                if (screen != nullptr) screen->aim(*message);
                 if (screen != nullptr && screen->longListsOnly && !(filler.targetIsList() && variant == 1)) continue;
                 if (screen != nullptr && screen->numbersOnly && !filler.targetIsNumber()) continue;
                 const std::clock_t start = std::clock();
@@ -397,19 +414,16 @@ int main(int argc, char** argv) {
                     screen->open();
                     game_scene::Game::step(frames);
                     // The screen first holds plain values of all it reads, then takes the extreme once more.
-                    for (const auto& other : screen->messages) {
-                        const boost::intrusive_ptr<nudol::Message> plain(proto::g_factory_create(other));
+                    const auto sendPlain = [screen](const std::string& name) {
+                        const boost::intrusive_ptr<nudol::Message> plain(proto::g_factory_create(name));
                         EdgeFiller none(-1, 0);
-                        proto::findClass(other)->visit(*plain, none);
+                        proto::findClass(name)->visit(*plain, none);
+                        screen->aim(*plain);
                         proto::g_dispatch_msg(plain.get());
-                    }
+                    };
+                    for (const auto& other : screen->messages) sendPlain(other);
                     proto::g_dispatch_msg(message.get());
-                    for (const auto& reply : screen->replies) {
-                        const boost::intrusive_ptr<nudol::Message> plain(proto::g_factory_create(reply));
-                        EdgeFiller none(-1, 0);
-                        proto::findClass(reply)->visit(*plain, none);
-                        proto::g_dispatch_msg(plain.get());
-                    }
+                    for (const auto& reply : screen->replies) sendPlain(reply);
                     game_scene::Game::step(frames);
                     LayerManager::Instance()->closeAllPanel();
                     game_scene::Game::step(1);  // which lets the closed screens go
