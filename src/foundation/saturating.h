@@ -55,6 +55,37 @@ constexpr int indexIn(T n, std::size_t size, int first = 0) {
                : -1;
 }
 
+/// The whole numbers of a walk, from `from` up to but not including `to`, to be walked with a range-for.
+struct Steps {
+    int from = 0;
+    int to = 0;
+
+    struct iterator {
+        int at;
+        int operator*() const { return at; }
+        iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return at != other.at; }
+    };
+    iterator begin() const { return {from}; }
+    iterator end() const { return {to}; }
+    int size() const { return to - from; }
+};
+
+/// The part of a walk from `from` up to but not including `to` that lies within the rows `first` to `last` (both
+/// included) of a table: a loop over levels or steps that numbers from outside bound walks only those the table
+/// holds, so that it runs at most last - first + 1 times, whatever the numbers. Wide arguments, so that a caller
+/// may pass a bound plus one.
+constexpr Steps stepsWithin(std::int64_t from, std::int64_t to, int first, int last) {
+    const std::int64_t begin = from > first ? from : first;
+    std::int64_t end = to < std::int64_t{last} + 1 ? to : std::int64_t{last} + 1;
+    if (end > std::numeric_limits<int>::max()) end = std::numeric_limits<int>::max();
+    if (end < begin) end = begin;
+    return {toInt(begin), toInt(end)};
+}
+
 /// The first `most` elements of a list from outside, or all of it when it is shorter: what a screen or a cache
 /// takes of a list that a server may make as long as it likes.
 template <class List>

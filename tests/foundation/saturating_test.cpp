@@ -49,4 +49,26 @@ TEST(Saturating, NumbersFromOutsideNameRowsOnlyWithinTheTable) {
     EXPECT_TRUE(sat::firstOf(list, 0).empty());
 }
 
+TEST(Saturating, AWalkBetweenNumbersFromOutsideKeepsToTheTablesRows) {
+    struct Case {
+        std::int64_t from, to;
+        int first, last, begin, end;
+    };
+    const Case cases[] = {
+        {3, 7, 1, 10, 3, 7},
+        {kMin, kMax, 1, 10, 1, 11},
+        {kMax, kMin, 1, 10, kMax, kMax},                 // backwards: nothing
+        {-5, std::int64_t{kMax} + 1, 0, kMax, 0, kMax},  // a row at the int limit is not walked
+        {12, 20, 1, 10, 12, 12},                         // wholly beyond the table
+    };
+    for (const Case& c : cases) {
+        const auto steps = sat::stepsWithin(c.from, c.to, c.first, c.last);
+        EXPECT_EQ(steps.from, c.begin) << c.from << " " << c.to;
+        EXPECT_EQ(steps.to, c.end) << c.from << " " << c.to;
+    }
+    std::vector<int> walked;
+    for (const int level : sat::stepsWithin(kMin, 4, 1, 10)) walked.push_back(level);
+    EXPECT_EQ(walked, (std::vector<int>{1, 2, 3}));
+}
+
 }  // namespace

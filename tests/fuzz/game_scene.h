@@ -17,17 +17,26 @@
 #include "data/country_tables.h"
 #include "data/daily_activity_table.h"
 #include "data/dungeon_tables.h"
+#include "data/equip_tables.h"
 #include "data/escort_vip_tables.h"
 #include "data/game_config.h"
+#include "data/guide_book_tables.h"
 #include "data/item_table.h"
+#include "data/maid_tables.h"
 #include "data/map_trap_tables.h"
+#include "data/meridian_tables.h"
 #include "data/mission_tables.h"
 #include "data/monster_table.h"
 #include "data/npc_tables.h"
 #include "data/pk_family_tables.h"
 #include "data/reward_price_tables.h"
 #include "data/title_cheats_tables.h"
+#include "features/character/growth/needle_details.h"
+#include "features/character/growth/needle_store.h"
 #include "features/character/role_cache.h"
+#include "features/items/bag_cache.h"
+#include "features/items/boost/equip_boost.h"
+#include "features/items/boost/quality_route.h"
 #include "game/support/storm_filler.h"
 #include "net/message_factory.h"
 #include "net/receive_queue.h"
@@ -35,6 +44,7 @@
 #include "platform/engine/files/file_utils.h"
 #include "platform/engine/scene.h"
 #include "protocol/messages/map_fight/m_map_enter_toc.h"
+#include "ui/layer.h"
 #include "world/core/world.h"
 #include "world/units/object_manager.h"
 
@@ -78,9 +88,20 @@ struct Game {
         data::XFamilyBulidFamilyXml::Instance()->loadXml();
         data::XFamilyBulidSkillXml::Instance()->loadXml();
         data::XFamilySkillXml::Instance()->loadXml();
+        // The tables of the pages that show one goods or needle: its level-up, its boost and its quality route.
+        data::XJingMaiXml::Instance()->loadXml();
+        data::XJingZhenDataXml::Instance()->loadXml();
+        data::XJinzhenQualityupXml::Instance()->loadXml();
+        data::XEquipBoostLevelupXml::Instance()->loadXml();
+        data::XEquipBoostQualityupXml::Instance()->loadXml();
+        data::XItemSuperLinkXml::Instance()->loadXml();
+        data::XMaidXml::Instance()->loadXml();
+        data::XMaidFriendlyXml::Instance()->loadXml();
+        data::XMaidLevelXml::Instance()->loadXml();
         names = storm::readableMessages();
         assembly = std::make_unique<assembly::GameAssembly>();
-        scene = engine::Scene::create();
+        // The game's own kind of scene, which holds the dialog stack: the screens opened run as in play.
+        scene = XBaseScene::create();
         engine::Director::getInstance()->runWithScene(scene);
         scene->addChild(XWorld::Instance()->rootNode());
     }
@@ -115,6 +136,20 @@ struct Game {
     std::unique_ptr<assembly::GameAssembly> assembly;
     engine::Scene* scene = nullptr;
 };
+
+// The pages that show one goods of the bag or one needle of the store, by its id, as their buttons open them.
+inline void openNeedleLevelUp(int needleId) {
+    growth::openNeedleLevelUp(XRoleBoostData::Instance()->GetInfoData(needleId));
+}
+inline void openBoostLevelUp(int goodsId) {
+    items::openEquipBoost(items::XBagCache::Instance()->GetBagGoodInfo(goodsId));
+}
+inline void openQualityRoute(int goodsId) {
+    if (auto* route = items::XBoostQualityUpLineLayer::create()) {
+        route->setSelectGoods(items::XBagCache::Instance()->GetBagGoodInfo(goodsId));
+        route->push();
+    }
+}
 
 inline Game& game() {
     static Game instance;

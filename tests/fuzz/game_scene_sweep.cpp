@@ -5,7 +5,9 @@
 // each such screen opened after the message, sent plain values of all it reads and then the message once more while
 // it is open, so that the screens' own reading of the numbers is reached too. The screens that list rows are sent
 // only their long lists (the first pass has had the other extremes), a list of the message's records 100,000 entries
-// long, each with a first number of its own, so that a screen that builds a row an entry is seen to.
+// long, each with a first number of its own, so that a screen that builds a row an entry is seen to. A screen whose
+// requests have replies that change its rows (a purchase, a level-up, an interaction) is sent them too, plain, after
+// the extreme, so that they meet the extreme rows: a number that a reply adds to or that bounds a loop is reached.
 // Nothing may crash, overflow or stall: the sanitizers end the run at the first fault, and a message whose handler and
 // frame take more processor time than the limit (MIREWOOD_SWEEP_SECONDS, 10 by default; processor time, so that a
 // loaded machine does not count) is named and fails the sweep. A name on the command line sweeps only the messages (and
@@ -35,6 +37,8 @@
 #include "features/activities/dungeons/dungeon_hub.h"
 #include "features/activities/welfare/welfare_rules.h"
 #include "features/commerce/shop/shop_open.h"
+#include "features/commerce/shop/shop_rules.h"
+#include "features/family/family/family_build.h"
 #include "features/family/family/family_members.h"
 #include "features/family/family/family_rules.h"
 #include "features/social/mail/mail_cache.h"
@@ -43,7 +47,12 @@
 #include "hud/frame/relive_panels.h"
 #include "net/message_factory.h"
 #include "net/receive_queue.h"
+#include "platform/engine/caches.h"
+#include "platform/engine/texture.h"
 #include "protocol/class_table.h"
+#include "protocol/messages/shop/m_shop_all_goods_toc.h"
+#include "protocol/messages/shop/m_shop_buy_toc.h"
+#include "protocol/messages/shop/p_shop_goods_info.h"
 #include "ui/layer_manager.h"
 
 namespace {
@@ -71,12 +80,13 @@ public:
     /// The fields visited, and the variants the target field has (0 once past all of them).
     int fields() const { return _field; }
     int variants() const { return _variants; }
-    /// Whether the target field is a list, whose variant 1 is the long one.
+    /// Whether the target field is a list, whose variant 1 is the long one; whether it is a number.
     bool targetIsList() const { return _targetList; }
+    bool targetIsNumber() const { return _targetNumber; }
 
     void field(int, int& v) override {
         v = 1;
-        if (hit(std::size(kInts))) v = kInts[_variant];
+        if (hitNumber(std::size(kInts))) v = kInts[_variant];
     }
     void field(int, bool& v) override {
         v = true;
@@ -84,7 +94,7 @@ public:
     }
     void field(int, double& v) override {
         v = 1;
-        if (hit(std::size(kDoubles))) v = kDoubles[_variant];
+        if (hitNumber(std::size(kDoubles))) v = kDoubles[_variant];
     }
     void field(int, std::string& v) override {
         v = "a";
@@ -175,6 +185,11 @@ private:
         _targetList = _targetList || target;
         return target;
     }
+    bool hitNumber(std::size_t variants) {
+        const bool target = hit(variants);
+        _targetNumber = _targetNumber || target;
+        return target;
+    }
 
     int _target;
     int _variant;
@@ -182,6 +197,7 @@ private:
     int _field = 0;
     int _variants = 0;
     bool _targetList = false;
+    bool _targetNumber = false;
     int _depth = 0;
 };
 
@@ -193,7 +209,24 @@ struct Screen {
     std::vector<std::string> messages;
     /// Only the long lists, for a screen that lists rows: the catalogue's pass has swept the other extremes.
     bool longListsOnly = false;
+    /// The replies to the screen's requests, sent plain after the extreme, so that they name the rows it left (the
+    /// plain ids are those of the lists' first rows).
+    std::vector<std::string> replies = {};
+    /// Only the numbers, for a page of one goods, which reads the goods' numbers: the catalogue's pass and the bag's
+    /// screens have had its texts and lists.
+    bool numbersOnly = false;
+    /// Gives each message sent to the screen the ids the screen keeps its rows by, where they are fixed (a shop's).
+    std::function<void(nudol::Message&)> aim = [](nudol::Message&) {};
 };
+
+// The mall keeps the rows of its own shop only.
+void aimAtTheMall(nudol::Message& message) {
+    if (auto* list = dynamic_cast<proto::m_shop_all_goods_toc*>(&message)) {
+        list->m_shop_id = commerce::kShopMall;
+        for (auto& row : list->m_goods) row.m_shop_id = commerce::kShopMall;
+    }
+    if (auto* bought = dynamic_cast<proto::m_shop_buy_toc*>(&message)) bought->m_shop_id = commerce::kShopMall;
+}
 
 const std::vector<std::string> kFamilyMessages = {"m_family_info_toc", "m_family_apply_info_toc",
                                                   "m_family_event_list_toc", "m_family_member_change_toc"};
@@ -221,6 +254,37 @@ std::vector<Screen> screens() {
          {"m_jingji_info_toc", "m_jingji_update_toc", "m_jingji_buy_times_toc", "m_jingji_level_toc",
           "m_jingji_cur_reward_toc"}},
         {"relive", [] { showRelivePanel(1, 1, 1, "a"); }, {"m_login_role_toc"}},
+        {"meditation", [] { nav::openRoleBoost(3); }, {"m_zazen_info_toc"}},
+        // The pages of one needle or goods, and the screens whose replies change the rows of their lists.
+        {.name = "needle level-up",
+         .open = [] { game_scene::openNeedleLevelUp(1); },
+         .messages = {"m_jingmai_jinzhen_update_toc"},
+         .replies = {"m_jingmai_jinzhen_level_up_toc", "m_jingmai_jinzhen_quality_toc"}},
+        {.name = "boost level-up",
+         .open = [] { game_scene::openBoostLevelUp(1); },
+         .messages = {"m_goods_update_toc"},
+         .replies = {"m_equip_level_up_toc"},
+         .numbersOnly = true},
+        {.name = "quality route",
+         .open = [] { game_scene::openQualityRoute(1); },
+         .messages = {"m_goods_update_toc"},
+         .numbersOnly = true},
+        {.name = "maids",
+         .open = [] { nav::openMaids(); },
+         .messages = {"m_nvpu_info_toc"},
+         .replies = {"m_nvpu_akey_shenjiao_toc"}},
+        {.name = "mall purchases",
+         .open = [] { nav::openShop(commerce::kPageMall); },
+         .messages = {"m_shop_all_goods_toc", "m_shop_buy_toc"},
+         .replies = {"m_shop_buy_toc"},
+         .aim = aimAtTheMall},
+        {.name = "family building",
+         .open =
+             [] {
+                 if (auto* build = family::XFamilyBuildLayer::create()) build->push();
+             },
+         .messages = kFamilyMessages,
+         .replies = {"m_family_build_level_up_toc"}},
     };
     // The screens that list what the server sends, a row or a cell each, with lists of 100,000 entries.
     const std::vector<Screen> lists = {
@@ -331,6 +395,13 @@ int main(int argc, char** argv) {
     auto& g = game_scene::game();
     // Every message runs a frame of logic; every eighth frame is drawn too, which is where most of the time goes.
     engine::Director::getInstance()->setDrawInterval(8);
+    // The panels' backgrounds and frames stay decoded from one opening to the next, as while a player goes from
+    // screen to screen: the sweep weighs how the screens take the numbers, not the decoding of their pictures.
+    std::vector<engine::Ptr<engine::Texture2D>> dressing;
+    for (const char* picture : {"data/commonui/screenfull.png", "data/commonui/frame3.png",
+                                "data/commonui/screenhalf.png", "data/commonui/frame12.png"}) {
+        if (auto* texture = engine::TextureCache::getInstance()->addImage(picture)) dressing.emplace_back(texture);
+    }
     g.enterMapIfGone();
     // The catalogue first, then each screen with each of its messages.
     struct Job {
@@ -383,7 +454,9 @@ int main(int argc, char** argv) {
                 info->visit(*message, filler);
                 variants = filler.variants();
                 if (variants == 0) break;
+                if (screen != nullptr) screen->aim(*message);
                 if (screen != nullptr && screen->longListsOnly && !(filler.targetIsList() && variant == 1)) continue;
+                if (screen != nullptr && screen->numbersOnly && !filler.targetIsNumber()) continue;
                 const std::clock_t start = std::clock();
                 proto::g_dispatch_msg(message.get());
                 game_scene::Game::step(frames);
@@ -391,13 +464,16 @@ int main(int argc, char** argv) {
                     screen->open();
                     game_scene::Game::step(frames);
                     // The screen first holds plain values of all it reads, then takes the extreme once more.
-                    for (const auto& other : screen->messages) {
-                        const boost::intrusive_ptr<nudol::Message> plain(proto::g_factory_create(other));
+                    const auto sendPlain = [screen](const std::string& name) {
+                        const boost::intrusive_ptr<nudol::Message> plain(proto::g_factory_create(name));
                         EdgeFiller none(-1, 0);
-                        proto::findClass(other)->visit(*plain, none);
+                        proto::findClass(name)->visit(*plain, none);
+                        screen->aim(*plain);
                         proto::g_dispatch_msg(plain.get());
-                    }
+                    };
+                    for (const auto& other : screen->messages) sendPlain(other);
                     proto::g_dispatch_msg(message.get());
+                    for (const auto& reply : screen->replies) sendPlain(reply);
                     game_scene::Game::step(frames);
                     LayerManager::Instance()->closeAllPanel();
                     game_scene::Game::step(1);  // which lets the closed screens go

@@ -8,6 +8,7 @@
 #include "data/table_context.h"
 #include "features/character/role_cache.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/maid_pet/m_nvpu_akey_shenjiao_toc.h"
 #include "protocol/messages/maid_pet/m_nvpu_akey_shenjiao_tos.h"
 #include "protocol/messages/maid_pet/m_nvpu_info_toc.h"
@@ -146,7 +147,7 @@ void XMaidCache::recv_m_nvpu_akey_shenjiao_toc(const proto::m_nvpu_akey_shenjiao
             }
             maid.m_friendly = touched.m_friendly;
             maid.m_next_shenjiao_time = touched.m_next_shenjiao_time;
-            ++maid.m_shenjiao_times;
+            maid.m_shenjiao_times = sat::add(maid.m_shenjiao_times, 1);
         }
     }
     if (crossed.empty()) return features::toastText(kTextNoBandCrossed);

@@ -14,6 +14,7 @@
 #include "features/services/game_services.h"
 #include "features/services/refusals.h"
 #include "features/social/friends/friend_cache.h"
+#include "foundation/saturating.h"
 #include "game/navigation.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
@@ -463,9 +464,9 @@ void XMaidOtherAttrLayer::onButtonClickMakeLove() {
 
 void XMaidOtherAttrLayer::recv_m_nvpu_friend_shenjiao_toc(const proto::m_nvpu_friend_shenjiao_toc& reply) {
     auto* cache = XMaidCache::Instance();
-    ++cache->_own.m_friend_shenjiao_times;
+    cache->_own.m_friend_shenjiao_times = sat::add(cache->_own.m_friend_shenjiao_times, 1);
     if (auto* other = cache->getOtherMaidInfo(reply.m_nvpu_id)) {
-        ++other->m_shenjiao_times;
+        other->m_shenjiao_times = sat::add(other->m_shenjiao_times, 1);
         if (auto* list =
                 dynamic_cast<XMaidOtherLayer*>(LayerManager::Instance()->getDialogByTag(XMaidOtherLayer::kTag))) {
             list->recv_m_nvpu_query_toc(cache->_other);

@@ -1,5 +1,7 @@
 #include "features/items/details_popups.h"
 
+#include <algorithm>
+
 #include "data/equip_tables.h"
 #include "data/game_config.h"
 #include "data/item_table.h"
@@ -197,7 +199,7 @@ int XEquipDetails::addHeader(const data::XItemData& item, const data::XEquipBoos
     const bool canRise = (item.quality == 1 && item.is_qualityup) || item.quality == 4;
     _hint->setString(canRise ? textOf(kCanRise) : "");
     addSubQualityMark(_content, subQualityPlus(_goods), {200, 355});
-    const int stars = detailStarCount(_goods, &item);
+    const int stars = std::min(detailStarCount(_goods, &item), kMostStars);
     addStars(_content, stars, {static_cast<float>(205 - 16 * stars), 310}, {32, 0});
     return levelShown;
 }

@@ -7,6 +7,7 @@
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_types.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "protocol/messages/shared_records/p_goods_attr.h"
 
@@ -50,7 +51,7 @@ void XBagCache::GetEquipBaseAttr(const proto::p_goods& goods, EquipBaseStats& ou
         const int slot = baseSlotOf(attr.m_attr_type);
         if (slot < 0) continue;
         const auto index = static_cast<std::size_t>(slot);
-        out.values[index] += attr.m_attr_value;
+        out.values[index] = sat::add(out.values[index], attr.m_attr_value);
         out.types[index] = attr.m_attr_type;
         out.nameTexts[index] = attrNameText(attr.m_attr_type);
     }
@@ -62,7 +63,8 @@ void XBagCache::GetEquipYangChengAttr(const proto::p_goods& goods, std::array<in
         const int slot = baseSlotOf(type);
         if (slot < 0) continue;
         if (const auto* growth = firstOfType(goods.m_growth_attrs, type)) {
-            values[static_cast<std::size_t>(slot)] += growth->m_attr_value;
+            values[static_cast<std::size_t>(slot)] =
+                sat::add(values[static_cast<std::size_t>(slot)], growth->m_attr_value);
         }
     }
 }
@@ -103,11 +105,11 @@ int XBagCache::GetEquipZhandouli(const proto::p_goods& goods) {
     for (const auto& extra : goods.m_extra_attrs) {
         int value = extra.m_attr_value;
         for (const auto& bonus : goods.m_bonus_attrs) {
-            if (bonus.m_attr_type == extra.m_attr_type) value += bonus.m_attr_value;
+            if (bonus.m_attr_type == extra.m_attr_type) value = sat::add(value, bonus.m_attr_value);
         }
         if (const auto* attr = goodsAttr(extra.m_attr_type)) power += static_cast<float>(value) * attr->weight;
     }
-    const auto slot = [&](std::size_t i) { return static_cast<float>(base.values[i] + growth[i]); };
+    const auto slot = [&](std::size_t i) { return static_cast<float>(sat::add(base.values[i], growth[i])); };
     power += slot(0) * 0.25f + slot(1) * 0.5f + slot(2) * 0.05f;
     constexpr std::array<std::pair<int, float>, 9> kWashWeights{{{kAttrAttack, 0.25f},
                                                                  {kAttrDefence, 0.5f},

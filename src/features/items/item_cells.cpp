@@ -1,5 +1,6 @@
 #include "features/items/item_cells.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "features/items/item_host.h"
 #include "features/items/item_rules.h"
 #include "features/items/item_types.h"
+#include "features/items/item_widgets.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/label.h"
@@ -217,6 +219,7 @@ void XGoodsCell::addLevelLabel() {
 }
 
 void XGoodsCell::addStars(int count) {
+    count = std::min(count, kMostStars);
     for (int i = 0; i < count; ++i) {
         auto* star = engine::Sprite::create("data/commonui/itemstar.png");
         // NOLINTNEXTLINE(bugprone-integer-division): whole pixels

@@ -25,7 +25,7 @@ int boostStarCount(const proto::p_goods& goods, const data::XItemData* item) {
 }
 
 int subQualitySteps(int quality, int subQuality) {
-    return subQuality - data::XEquipBoostQualityupXml::Instance()->getMinSubQuality(quality);
+    return sat::sub(subQuality, data::XEquipBoostQualityupXml::Instance()->getMinSubQuality(quality));
 }
 
 int subQualityPlus(const proto::p_goods& goods) {
@@ -39,7 +39,7 @@ std::vector<AttrRow> levelUpExtraRows(const proto::p_goods& goods) {
         int value = extra.m_attr_value;
         for (const auto& bonus : goods.m_bonus_attrs) {
             if (bonus.m_attr_type == extra.m_attr_type) {
-                value += bonus.m_attr_value;
+                value = sat::add(value, bonus.m_attr_value);
                 break;
             }
         }
@@ -67,11 +67,11 @@ BaseBlock baseBlock(const proto::p_goods& goods, const std::array<int, 3>& fallb
         const int slot = baseSlotOf(base.m_attr_type);
         if (slot < 0) continue;
         const auto index = static_cast<std::size_t>(slot);
-        block.values[index] += base.m_attr_value;
+        block.values[index] = sat::add(block.values[index], base.m_attr_value);
         block.nameTexts[index] = attrNameText(base.m_attr_type);
         for (const auto& growth : goods.m_growth_attrs) {
             if (growth.m_attr_type == base.m_attr_type) {
-                block.values[index] += growth.m_attr_value;
+                block.values[index] = sat::add(block.values[index], growth.m_attr_value);
                 break;
             }
         }

@@ -1,5 +1,7 @@
 #include "features/items/item_widgets.h"
 
+#include <algorithm>
+
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/files/file_utils.h"
@@ -107,7 +109,7 @@ std::vector<XTextNode*> addAttrRows(engine::Node* parent, const std::vector<Attr
 }
 
 void addStars(engine::Node* parent, int count, engine::Vec2 first, engine::Vec2 step) {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < std::min(count, kMostStars); ++i) {
         auto* star = engine::Sprite::create();
         star->setAnchorPoint({0, 0});
         star->setPosition({first.x + step.x * i, first.y + step.y * i});

@@ -40,7 +40,10 @@ struct RowLayout {
 /// Rows of attribute names and values; the colour may be given per row. Returns the value labels.
 std::vector<XTextNode*> addAttrRows(engine::Node* parent, const std::vector<AttrRow>& rows, const RowLayout& layout,
                                     const std::vector<engine::Color3B>& colours = {});
-/// Stars playing the "star1" animation, the first at `first`, each `step` further.
+/// The most stars a row of them draws: more than the highest quality gives, and all that a panel's column has room
+/// for; a server's count beyond it draws that many.
+inline constexpr int kMostStars = 10;
+/// Stars playing the "star1" animation, the first at `first`, each `step` further; at most `kMostStars`.
 void addStars(engine::Node* parent, int count, engine::Vec2 first, engine::Vec2 step);
 /// The blinking "+" and number of a sub-quality above the first two steps; nothing for 0.
 void addSubQualityMark(engine::Node* parent, int plus, engine::Vec2 at);

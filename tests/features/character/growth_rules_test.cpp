@@ -86,6 +86,22 @@ TEST(MeridianRules, GroupFillCountsTheFilledPointsAndTheirStars) {
     EXPECT_EQ(fill.stars, 2);
 }
 
+TEST_F(GrowthRules, TheServersNumbersAtTheLimitsAddUpSaturated) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    auto one = jade(1, 1, kMax, kMax), two = jade(2, 1, kMax, kMax);
+    one.m_attack = two.m_attack = kMax;
+    one.m_max_hp = two.m_max_hp = kMin;
+    const std::vector<proto::p_jinzhen_grid> grid{cell(1, 1), cell(2, 2)};
+    const auto totals = growth::meridianTotals({one, two}, grid, {});
+    EXPECT_EQ(totals.attack, kMax);
+    EXPECT_EQ(totals.hp, kMin);
+    EXPECT_EQ(growth::groupFill({1, 2, 3}, grid, {one, two}).stars, kMax);
+    // Six feeds of the most experience give the most an int holds; the room below a needle of the least is the most.
+    EXPECT_EQ(growth::resultExp({}, std::vector<proto::p_jinzhen_info>(6, one)), kMax);
+    EXPECT_EQ(growth::roomToCap(jade(3, 1, kMin)), kMax);
+}
+
 TEST(MeridianRules, AttributeLinesStartHigherForFewerLines) {
     EXPECT_EQ(growth::firstAttrLineY(1), 50);
     EXPECT_EQ(growth::firstAttrLineY(3), 80);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/item_table.h"
 #include "data/xinfa_help_notice_tables.h"
 #include "features/character/growth/xinfa_rules.h"
@@ -76,6 +78,12 @@ TEST_F(XinfaRules, TotalsCountOnlyUnlockedArts) {
     EXPECT_EQ(growth::xinfaTotals(records, 40)[4], 600);
     EXPECT_EQ(growth::xinfaLevel(1, records), 2);
     EXPECT_EQ(growth::xinfaLevel(5, records), 1);
+    // The server's attributes at the limits add up to the limits.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const std::vector<proto::p_xin_fa_info> extreme{art(102, kMin, kMax, 0, false), art(801, kMin, kMax, 0, false)};
+    EXPECT_EQ(growth::xinfaTotals(extreme, 40)[0], kMax);
+    EXPECT_EQ(growth::xinfaTotals(extreme, 40)[4], kMin);
 }
 
 }  // namespace

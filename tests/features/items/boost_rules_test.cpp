@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "features/items/boost/level_up_rules.h"
 #include "features/items/boost/quality_up_rules.h"
 #include "features/items/boost/wash_rules.h"
+#include "features/items/item_rules.h"
 #include "items_fixture.h"
 #include "protocol/messages/shared_records/p_fu_hun_attr.h"
 #include "protocol/messages/shared_records/p_goods.h"
@@ -226,6 +229,26 @@ TEST_F(BoostRulesTest, ConsumedRowsOfTheFirstAndLaterSteps) {
     ASSERT_EQ(later.needs.size(), 2u);  // the silver row has no line
     EXPECT_EQ(later.needs[0].type_id, 100);
     EXPECT_EQ(later.needs[1].count, 3);
+}
+
+TEST_F(BoostRulesTest, AttributeSumsOfTheServersNumbersHoldAtTheLimits) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    auto g = equip(1, 100, 1, 0, 1);
+    g.m_base_attrs = {attr(5, kMax), attr(5, kMax)};
+    g.m_growth_attrs = {attr(5, kMax)};
+    g.m_extra_attrs = {attr(9, kMin)};
+    g.m_bonus_attrs = {attr(9, kMin)};
+    EquipBaseStats base;
+    XBagCache::GetEquipBaseAttr(g, base);
+    EXPECT_EQ(base.values[0], kMax);
+    auto grown = base.values;
+    XBagCache::GetEquipYangChengAttr(g, grown, base.types);
+    EXPECT_EQ(grown[0], kMax);
+    EXPECT_EQ(baseBlock(g, {}, {}).values[0], kMax);
+    const auto rows = levelUpExtraRows(g);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value, kMin);
 }
 
 TEST_F(BoostRulesTest, WashColoursAndCosts) {

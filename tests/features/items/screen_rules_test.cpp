@@ -167,6 +167,7 @@ TEST_F(ScreenRulesTest, DetailsStarsMarksPowerAndForms) {
          R"(<qualityup quality="3" sub_quality="4"/><qualityup quality="3" sub_quality="7"/>)");
     EXPECT_EQ(subQualityPlus(goods(1, 1, 101, 1, 3, 5)), 0);  // one above the first: no mark
     EXPECT_EQ(subQualityPlus(goods(1, 1, 101, 1, 3, 6)), 1);
+    EXPECT_EQ(subQualitySteps(3, std::numeric_limits<int>::min()), std::numeric_limits<int>::min());
 
     // A preview (id 0) computes its power; an owned goods shows the server's.
     rows("equip_boost_qualityup.xml", R"(<qualityup quality="1" sub_quality="0" qua_factor="2.0"/>)");

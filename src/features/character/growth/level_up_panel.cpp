@@ -15,6 +15,7 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/items/item_widgets.h"
+#include "foundation/saturating.h"
 #include "platform/engine/action.h"
 #include "platform/engine/progress_timer.h"
 #include "protocol/messages/growth/m_jingmai_jinzhen_level_up_toc.h"
@@ -466,17 +467,20 @@ void XJingMaiLevelup::update(float seconds) {
     XPanel::update(seconds);
     if (_segments.empty()) return;
     const auto& segment = _segments[_segment];
-    if (segment.start + _counter < segment.end) {
-        _expBar->setPercentage(barPercent(segment.start + _counter, segment.span));
-        _counter += fillStep(segment.span, _segmentSeconds, seconds);
-        _expLabel->setString(fraction(segment.start + _counter, segment.span));
+    const int at = sat::add(segment.start, _counter);
+    if (at < segment.end) {
+        _expBar->setPercentage(barPercent(at, segment.span));
+        // A segment fills within its time even where the server's experience lies beyond its span.
+        const int distance = std::max(segment.span, sat::sub(segment.end, segment.start));
+        _counter = sat::add(_counter, fillStep(distance, _segmentSeconds, seconds));
+        _expLabel->setString(fraction(sat::add(segment.start, _counter), segment.span));
         return;
     }
     if (_segment + 1 < _segments.size()) {
         ++_segment;
         _counter = 0;
         ++_levelCounter;
-        _levelLabel->setString(fraction(_levelCounter + _levelBase, _cap));
+        _levelLabel->setString(fraction(sat::add(_levelCounter, _levelBase), _cap));
         _levelLabel->setTextColor(engine::Color4B(kGreen));
         return;
     }

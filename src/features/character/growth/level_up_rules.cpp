@@ -12,6 +12,9 @@ namespace growth {
 
 namespace {
 
+// A needle's levels count from 1.
+constexpr int kFirstLevel = 1;
+
 int needExp(int typeId, int level) {
     const auto* record = data::XJingZhenDataXml::Instance()->GetJingMaiData({typeId, level});
     return record ? record->need_exp : 0;
@@ -36,7 +39,7 @@ int resultExp(const proto::p_jinzhen_info& /*levelled*/, const std::vector<proto
         const float base = record ? static_cast<float>(record->base_exp) : 0.0f;
         sum += std::ceil(static_cast<float>(needle.m_exp) * rate + base);
     }
-    return static_cast<int>(sum);
+    return sat::toInt(sum);
 }
 
 std::int64_t feedSilver(int gain) {
@@ -57,19 +60,22 @@ FeedPrediction predictFeed(const proto::p_jinzhen_info& needle, int gain) {
     const int level = needle.m_level;
     int done = (level > 1 && level < cap) ? needExp(needle.m_type_id, level - 1) : 0;
     const std::int64_t total = std::int64_t{needle.m_exp} + gain;
-    for (int f = level;; ++f) {
-        if (f > cap) return {cap, 0, 0, 0};
+    // Levels below the table's first need nothing, so that a feed of no debt passes them at once: the walk holds to
+    // the levels up to the cap.
+    const int first = total < 0 ? level : std::max(level, kFirstLevel);
+    for (const int f : sat::stepsWithin(first, std::int64_t{cap} + 1, first, cap)) {
         const int reach = needExp(needle.m_type_id, f);
         if (total < reach) {
             const int preview = f >= cap ? cap : f == level ? f + 1 : f;
-            return {f, static_cast<int>(total - done), reach - done, preview};
+            return {f, sat::toInt(total - done), sat::sub(reach, done), preview};
         }
         done = reach;
     }
+    return {cap, 0, 0, 0};
 }
 
 int roomToCap(const proto::p_jinzhen_info& needle) {
-    return needExp(needle.m_type_id, levelCap(needle) - 1) - needle.m_exp;
+    return sat::sub(needExp(needle.m_type_id, levelCap(needle) - 1), needle.m_exp);
 }
 
 std::vector<proto::p_jinzhen_info> autoSelectFeed(const proto::p_jinzhen_info& levelled,
@@ -98,16 +104,17 @@ LevelProgress levelProgress(const proto::p_jinzhen_info& needle) {
 std::vector<FillSegment> fillSegments(const proto::p_jinzhen_info& before, const proto::p_jinzhen_info& after) {
     std::vector<FillSegment> segments;
     const int cap = levelCap(after);
-    // Every level passed fills from where it stood to its end; the last one stops at the new progress.
-    for (int level = before.m_level; level < after.m_level; ++level) {
+    // Every level passed fills from where it stood to its end; the last one stops at the new progress. The levels
+    // walked are those of the table up to the cap, whatever levels the server names.
+    for (const int level : sat::stepsWithin(before.m_level, after.m_level, kFirstLevel, cap)) {
         if (level >= cap) {
             segments.push_back({0, 0, 0});
             continue;
         }
         const int from = level > 1 ? needExp(after.m_type_id, level - 1) : 0;
         const int to = needExp(after.m_type_id, level);
-        const int start = level == before.m_level ? std::max(0, before.m_exp - from) : 0;
-        segments.push_back({start, to - from, to - from});
+        const int start = level == before.m_level ? std::max(0, sat::sub(before.m_exp, from)) : 0;
+        segments.push_back({start, sat::sub(to, from), sat::sub(to, from)});
     }
     const auto last = levelProgress(after);
     segments.push_back({0, last.progress, last.span});

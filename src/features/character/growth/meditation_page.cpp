@@ -14,6 +14,7 @@
 #include "features/items/bag_cache.h"
 #include "features/items/item_host.h"
 #include "features/services/refusals.h"
+#include "foundation/saturating.h"
 #include "platform/engine/progress_timer.h"
 #include "protocol/messages/family_country/m_family_info_toc.h"
 #include "protocol/messages/growth/m_xin_fa_xiu_lian_xiu_lian_toc.h"
@@ -159,7 +160,7 @@ void XXiuLian::UpdateIsSit(float /*seconds*/) {
     }
     if (_seconds < sitTimeMax()) {
         ++_seconds;
-        if (data::XGameConfigXml::Instance()->IsLowExpTime()) ++_lowSeconds;
+        if (data::XGameConfigXml::Instance()->IsLowExpTime()) _lowSeconds = sat::add(_lowSeconds, 1);
     }
     recompute();
     setData();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/pk_family_tables.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/family_country/m_family_info_toc.h"
 #include "ui/text_format.h"
 
@@ -22,7 +23,7 @@ constexpr int kMeditationSkill = 4;
 constexpr int kStallStatus = 5;
 
 int truncated(float value) {
-    return static_cast<int>(value);
+    return sat::toInt(static_cast<double>(value));
 }
 
 }  // namespace
@@ -30,15 +31,18 @@ int truncated(float value) {
 MeditationReward meditationReward(int level, int seconds, int lowSeconds) {
     // Single precision throughout, as the server's own figures are.
     const auto L = static_cast<float>(level);
-    const auto normal = static_cast<float>(seconds - lowSeconds);
+    // The server's counters may lie anywhere: their difference is taken wide.
+    const std::int64_t normalSeconds = std::int64_t{seconds} - lowSeconds;
+    const auto normal = static_cast<float>(normalSeconds);
     const auto low = static_cast<float>(lowSeconds);
     const float base = L * 1071.5f + 15354.0f;
     MeditationReward reward;
     reward.exp = truncated(base * normal / 43200.0f + (base / 3.0f) * low / 43200.0f);
     if (seconds < 1) return reward;
-    const std::int64_t rate = std::int64_t{level} * 20 + 500;
-    const auto normalPart = static_cast<std::int32_t>(rate * (std::int64_t{seconds} - lowSeconds));
-    const auto lowPart = static_cast<std::int32_t>(rate * lowSeconds);
+    // The two products are 32-bit, as the server's are: worked out without a sign, whose overflow is only a wrap.
+    const auto rate = static_cast<std::uint32_t>(level) * 20u + 500u;
+    const auto normalPart = static_cast<std::int32_t>(rate * static_cast<std::uint32_t>(normalSeconds));
+    const auto lowPart = static_cast<std::int32_t>(rate * static_cast<std::uint32_t>(lowSeconds));
     reward.silver = truncated(static_cast<float>(normalPart) / 43200.0f + static_cast<float>(lowPart) / 129600.0f);
     return reward;
 }

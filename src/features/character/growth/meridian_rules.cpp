@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/meridian_tables.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/growth/p_jingmai_info.h"
 #include "protocol/messages/shared_records/p_jinzhen_grid.h"
 #include "protocol/messages/shared_records/p_jinzhen_info.h"
@@ -18,7 +19,7 @@ bool holdsNeedle(const std::vector<proto::p_jinzhen_grid>& grid, int position) {
 
 std::int32_t grown(std::int32_t total, int bonus, float rate) {
     if (bonus == 0) return total;
-    return static_cast<std::int32_t>(static_cast<float>(total) + static_cast<float>(bonus) * (1.0f + rate));
+    return sat::toInt(static_cast<double>(static_cast<float>(total) + static_cast<float>(bonus) * (1.0f + rate)));
 }
 
 }  // namespace
@@ -48,11 +49,11 @@ MeridianTotals meridianTotals(const std::vector<proto::p_jinzhen_info>& inGrid,
                               const std::vector<proto::p_jingmai_info>& bonusRecords) {
     MeridianTotals totals;
     for (const auto& needle : inGrid) {
-        totals.attack += needle.m_attack;
-        totals.defence += needle.m_defense;
-        totals.hp += needle.m_max_hp;
-        totals.attackEx += needle.m_neigong_attack;
-        totals.defenceEx += needle.m_neigong_defense;
+        totals.attack = sat::add(totals.attack, needle.m_attack);
+        totals.defence = sat::add(totals.defence, needle.m_defense);
+        totals.hp = sat::add(totals.hp, needle.m_max_hp);
+        totals.attackEx = sat::add(totals.attackEx, needle.m_neigong_attack);
+        totals.defenceEx = sat::add(totals.defenceEx, needle.m_neigong_defense);
     }
     for (const auto& meridian : data::XJingMaiXml::Instance()->GetJingMaiData2()) {
         const auto filled = std::count_if(meridian.group.begin(), meridian.group.end(),
@@ -80,7 +81,7 @@ GroupFill groupFill(const std::vector<int>& group, const std::vector<proto::p_ji
         ++fill.filled;
         const auto needle = std::find_if(needles.begin(), needles.end(),
                                          [&](const auto& held) { return held.m_jinzhen_id == cell.m_jinzhen_id; });
-        if (needle != needles.end()) fill.stars += needle->m_star;
+        if (needle != needles.end()) fill.stars = sat::add(fill.stars, needle->m_star);
     }
     return fill;
 }

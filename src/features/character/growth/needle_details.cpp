@@ -1,5 +1,7 @@
 #include "features/character/growth/needle_details.h"
 
+#include <algorithm>
+
 #include "data/item_table.h"
 #include "features/character/growth/needle_info.h"
 #include "features/character/growth/needle_store.h"
@@ -92,7 +94,8 @@ void XJinZhenDetails::setData(const proto::p_jinzhen_info& needle, int origin) {
     _origin = origin;
     _title->setString(needle.m_name);
     _name->setString(needle.m_name);
-    items::addStars(_attrs, needle.m_star, {190.0f - 16.0f * static_cast<float>(needle.m_star), 365}, {32, 0});
+    const int stars = std::min(needle.m_star, items::kMostStars);
+    items::addStars(_attrs, stars, {190.0f - 16.0f * static_cast<float>(stars), 365}, {32, 0});
     _level->setString(formatText(kLevelFormat, needle.m_level));
     const auto* item = data::XItemXml::Instance()->getData(needle.m_type_id);
     _desc->setString(item ? item->desc : "");

@@ -4,6 +4,7 @@
 
 #include "data/item_table.h"
 #include "data/xinfa_help_notice_tables.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/growth/p_xin_fa_info.h"
 
 namespace growth {
@@ -76,11 +77,11 @@ std::array<int, 5> xinfaTotals(const std::vector<proto::p_xin_fa_info>& records,
         for (const auto& record : records) {
             const auto* r = data::XXinFaXml::Instance()->getData(record.m_xin_fa_id);
             if (!r || r->type != type) continue;
-            totals[0] += record.m_attack;
-            totals[1] += record.m_defense;
-            totals[2] += record.m_neigong_attack;
-            totals[3] += record.m_neigong_defense;
-            totals[4] += record.m_max_hp;
+            totals[0] = sat::add(totals[0], record.m_attack);
+            totals[1] = sat::add(totals[1], record.m_defense);
+            totals[2] = sat::add(totals[2], record.m_neigong_attack);
+            totals[3] = sat::add(totals[3], record.m_neigong_defense);
+            totals[4] = sat::add(totals[4], record.m_max_hp);
         }
     }
     return totals;

@@ -6,6 +6,7 @@
 #include "features/commerce/commerce_host.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_host.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/shop/m_shop_buy_toc.h"
 #include "protocol/messages/shop/p_shop_currency.h"
 #include "protocol/messages/shop/p_shop_goods_info.h"
@@ -112,8 +113,8 @@ int matchingRow(const std::vector<proto::p_shop_goods_info>& rows, const proto::
 }
 
 void applyPurchase(proto::p_shop_goods_info& goods, int amount) {
-    if (goods.m_limited) goods.m_stock -= amount;
-    goods.m_bought += amount;
+    if (goods.m_limited) goods.m_stock = sat::sub(goods.m_stock, amount);
+    goods.m_bought = sat::add(goods.m_bought, amount);
 }
 
 }  // namespace commerce

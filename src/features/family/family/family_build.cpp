@@ -7,6 +7,7 @@
 #include "features/items/bag_cache.h"
 #include "features/items/item_host.h"
 #include "features/services/game_services.h"
+#include "foundation/saturating.h"
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
 #include "platform/engine/progress_timer.h"
@@ -225,7 +226,7 @@ void XFamilyBuildPage::OnButtonClickBtnLevelup() {
 void XFamilyBuildPage::recv_m_family_build_level_up_toc(const proto::m_family_build_level_up_toc&) {
     // The family level is raised at once, so that a skill page built before the new record caps by it.
     if (_kind == kBuildingHall) {
-        if (auto* record = heldFamily()) record->m_summary.m_level += 1;
+        if (auto* record = heldFamily()) record->m_summary.m_level = sat::add(record->m_summary.m_level, 1);
     }
     proto::m_family_info_tos request;
     request.m_family_id = ownFamilyId();

@@ -1,6 +1,7 @@
 #include "features/items/boost/level_up_page.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "data/game_config.h"
 #include "data/item_table.h"
@@ -9,6 +10,7 @@
 #include "features/items/item_host.h"
 #include "features/items/item_types.h"
 #include "features/items/item_widgets.h"
+#include "foundation/saturating.h"
 #include "platform/engine/action.h"
 #include "platform/engine/progress_timer.h"
 #include "protocol/messages/items/m_bag_expand_toc.h"
@@ -138,7 +140,8 @@ int XEquipBoostLevelUpPage::getEquipExp(const proto::p_goods& unit) {
 
 long long XEquipBoostLevelUpPage::getSelectEquipsExp() const {
     long long total = 0;
-    for (const auto& group : GetCarialVec()) total += static_cast<long long>(getEquipExp(group.goods)) * group.amount;
+    // Each group's worth is held to the int range, so that six of them add up without overflowing.
+    for (const auto& group : GetCarialVec()) total += sat::mul(getEquipExp(group.goods), group.amount);
     return total;
 }
 
@@ -176,10 +179,12 @@ void XEquipBoostLevelUpPage::SetBagItem(const proto::p_goods& goods) {
     // Count up from the stored copy when the same equipment rose.
     std::vector<ExpBarAnimation::Level> levels;
     if (_stored.m_id > 0 && _stored.m_id == goods.m_id && _animateNumbers) {
-        for (int level = _stored.m_level; level <= goods.m_level; ++level) {
+        // Only the levels up to the step's cap are counted, whatever levels the server names.
+        for (const int level :
+             sat::stepsWithin(_stored.m_level, std::int64_t{goods.m_level} + 1, kFirstBoostLevel, _cap)) {
             const int need = levelNeed(goods.m_quality, level);
-            const int start = level == _stored.m_level ? static_cast<int>(_stored.m_exp) : 0;
-            const int end = level < goods.m_level ? need : static_cast<int>(goods.m_exp);
+            const int start = level == _stored.m_level ? sat::toInt(_stored.m_exp) : 0;
+            const int end = level < goods.m_level ? need : sat::toInt(goods.m_exp);
             levels.push_back({start, end, need});
         }
         _countFrom = _stored.m_level;
@@ -196,7 +201,7 @@ void XEquipBoostLevelUpPage::SetBagItem(const proto::p_goods& goods) {
     for (std::size_t i = 0; i < 3; ++i) {
         _baseNames[i]->setString(base.nameTexts[i] ? textOf(TextId{base.nameTexts[i]}) : "");
         // An attribute the equipment lacks has no row: no value without its caption.
-        _baseValues[i]->setString(base.types[i] != 0 ? std::to_string(base.values[i] + growth[i]) : "");
+        _baseValues[i]->setString(base.types[i] != 0 ? std::to_string(sat::add(base.values[i], growth[i])) : "");
         _basePreview[i]->setString("");
     }
     _extras->removeAllChildren();
@@ -249,8 +254,8 @@ void XEquipBoostLevelUpPage::UpdateUI() {
             _basePreview[i]->setString("");
             continue;
         }
-        _baseValues[i]->setString(std::to_string(base.values[i] + then[i]));
-        const int gain = then[i] - now[i];
+        _baseValues[i]->setString(std::to_string(sat::add(base.values[i], then[i])));
+        const int gain = sat::sub(then[i], now[i]);
         _basePreview[i]->setString(gain > 0 ? "+" + std::to_string(gain) : "");
     }
     const int cost = levelUpCost(exp);
@@ -333,7 +338,7 @@ void XEquipBoostLevelUpPage::update(float seconds) {
     _current->setPercentage(frame.percent);
     _expLabel->setString(formatText("%d / %d", frame.exp, frame.need));
     if (!frame.finished) {
-        _level->setString(std::to_string(_countFrom + frame.levelsCounted));
+        _level->setString(std::to_string(sat::add(_countFrom, frame.levelsCounted)));
         return;
     }
     _level->setString(std::to_string(_stored.m_level));
@@ -376,7 +381,7 @@ bool XBoostLevelUpSelectLayer::init() {
 
 long long XBoostLevelUpSelectLayer::getSelectEquipsExp() const {
     long long total = 0;
-    for (const auto& g : _picked) total += static_cast<long long>(getEquipExp(g)) * g.m_amount;
+    for (const auto& g : _picked) total += sat::mul(getEquipExp(g), g.m_amount);
     return total;
 }
 

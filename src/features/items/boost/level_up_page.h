@@ -58,6 +58,8 @@ public:
 
     const std::vector<proto::p_goods>& feed() const { return _feed; }
     XBagItem* feedCell(int index) const { return _cells[static_cast<std::size_t>(index)]; }
+    /// Whether the experience bar still counts up after a level-up.
+    bool animating() const { return _bar.running(); }
 
 private:
     void fillCells(const std::vector<proto::p_goods>& units);

@@ -21,11 +21,17 @@ int materialExp(const proto::p_goods& unit) {
     return found == exps.end() ? 0 : found->second;
 }
 
+// The server's experience is a double of any size, NaN too: its whole part, held far within the long range, so that
+// sums with it stay defined.
+long long wholeExp(double exp) {
+    return exp == exp ? static_cast<long long>(std::clamp(exp, -1e18, 1e18)) : 0;
+}
+
 // Units of a stack that cover the rest of the way to the cap; a unit worth nothing can't cover it, so the whole
 // stack is offered.
 int unitsToCover(long long missing, int unitExp, int amount) {
     if (unitExp <= 0) return amount;
-    return static_cast<int>(std::ceil(static_cast<float>(missing) / static_cast<float>(unitExp)));
+    return sat::toInt(static_cast<double>(std::ceil(static_cast<float>(missing) / static_cast<float>(unitExp))));
 }
 
 template <class Grow>
@@ -33,7 +39,7 @@ std::vector<proto::p_goods> placeUnits(const proto::p_goods& equip, int cap, con
                                        Grow grow) {
     std::vector<proto::p_goods> placed;
     const long long toCap = needToCap(equip, cap);
-    long long have = static_cast<long long>(equip.m_exp);
+    long long have = wholeExp(equip.m_exp);
     for (const auto& entry : entries) {
         if (have > toCap) break;
         if (entry.m_id == equip.m_id || static_cast<int>(placed.size()) >= kFeedCells) continue;
@@ -117,12 +123,12 @@ std::vector<FeedGroup> feedGroups(const std::vector<proto::p_goods>& cells) {
 }
 
 Reach reachLevel(const proto::p_goods& equip, int cap, long long feedExp) {
-    long long pool = static_cast<long long>(equip.m_exp + static_cast<double>(feedExp));
+    long long pool = wholeExp(equip.m_exp + static_cast<double>(feedExp));
     Reach reach{equip.m_level, 0};
     for (int level = equip.m_level; level < cap; ++level) {
         const auto* record = data::XEquipBoostLevelupXml::Instance()->getLevelupData({equip.m_quality, level});
         if (!record) break;
-        reach.into = static_cast<int>(pool);
+        reach.into = sat::toInt(pool);
         pool -= record->exp;
         if (pool < 0) break;
         reach.level = level + 1;
@@ -132,7 +138,10 @@ Reach reachLevel(const proto::p_goods& equip, int cap, long long feedExp) {
 
 long long needToCap(const proto::p_goods& equip, int cap) {
     long long sum = 0;
-    for (int level = equip.m_level; level < cap; ++level) sum += levelNeed(equip.m_quality, level);
+    // Levels below the first hold no record: the walk starts there at the lowest, whatever the server's level.
+    for (const int level : sat::stepsWithin(equip.m_level, cap, kFirstBoostLevel, cap)) {
+        sum += levelNeed(equip.m_quality, level);
+    }
     return sum;
 }
 
@@ -171,7 +180,7 @@ bool autoSelectClears(const std::vector<proto::p_goods>& cells, const std::vecto
 }
 
 int selectionAmount(const proto::p_goods& equip, int cap, long long pickedExp, const proto::p_goods& unit) {
-    const long long missing = needToCap(equip, cap) - static_cast<long long>(equip.m_exp) - pickedExp;
+    const long long missing = needToCap(equip, cap) - wholeExp(equip.m_exp) - pickedExp;
     const int n = unitsToCover(missing, selectionFeedExp(unit), unit.m_amount);
     return unit.m_amount >= n ? n : unit.m_amount;
 }
@@ -213,12 +222,15 @@ ExpBarAnimation::Frame ExpBarAnimation::step(float seconds) {
     };
     const Level& level = _levels[_index];
     frame.need = level.need;
-    if (level.start + _added < level.end) {
-        frame.percent = percent(level.start + _added, level.need);
-        // A whole level fills in half a second, and the bar never stands still.
-        const int grow = seconds > 0.0f ? static_cast<int>(static_cast<float>(level.need) * seconds / 0.5f) : 0;
-        _added += std::max(1, grow);
-        frame.exp = std::min(level.start + _added, level.end);
+    const int at = sat::add(level.start, _added);
+    if (at < level.end) {
+        frame.percent = percent(at, level.need);
+        // A whole level fills in half a second, and the bar never stands still; a level whose experience from the
+        // server lies beyond its need fills in the same time.
+        const int distance = std::max(level.need, sat::sub(level.end, level.start));
+        const int grow = seconds > 0.0f ? sat::toInt(static_cast<double>(distance) * seconds / 0.5) : 0;
+        _added = sat::add(_added, std::max(1, grow));
+        frame.exp = std::min(sat::add(level.start, _added), level.end);
         frame.levelsCounted = _counted;
         return frame;
     }

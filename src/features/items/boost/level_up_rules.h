@@ -11,6 +11,8 @@
 namespace items {
 
 constexpr int kFeedCells = 6;
+/// Boost levels count from 0, the level of an equipment never boosted.
+constexpr int kFirstBoostLevel = 0;
 
 /// The level cap of the goods' quality step; 0 without a step.
 int levelCap(const proto::p_goods& goods);

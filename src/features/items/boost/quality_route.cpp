@@ -1,5 +1,7 @@
 #include "features/items/boost/quality_route.h"
 
+#include <cstdint>
+
 #include "data/equip_tables.h"
 #include "data/item_table.h"
 #include "features/items/boost/equip_boost.h"
@@ -7,6 +9,7 @@
 #include "features/items/item_cells.h"
 #include "features/items/item_host.h"
 #include "features/items/source_panels.h"
+#include "foundation/saturating.h"
 #include "protocol/messages/dungeon_arena/m_jh_fb_panel_tos.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "ui/layer_manager.h"
@@ -87,7 +90,13 @@ void XBoostQualityUpLineLayer::setSelectGoods(const proto::p_goods& goods) {
     const auto* steps = data::XEquipBoostQualityupXml::Instance();
     XBagItem* match = nullptr;
     XBagItem* last = nullptr;
-    for (int quality = item ? item->quality : goods.m_quality; quality <= goods.m_max_quality; ++quality) {
+    // The route runs over the qualities of the step table only, however far the server's numbers reach.
+    const auto& rows = steps->all();
+    const auto route =
+        rows.empty() ? sat::Steps{}
+                     : sat::stepsWithin(item ? item->quality : goods.m_quality, std::int64_t{goods.m_max_quality} + 1,
+                                        rows.begin()->first.quality, rows.rbegin()->first.quality);
+    for (const int quality : route) {
         for (int sub = steps->getMinSubQuality(quality); sub <= steps->getMaxSubQuality(quality); ++sub) {
             auto shown = goods;
             shown.m_quality = quality;

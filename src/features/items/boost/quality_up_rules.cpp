@@ -119,7 +119,7 @@ const XUpQuilityData& XEquipBoostData::GetUpQuilityData(const proto::p_goods& go
             const bool taken = std::any_of(_data.materials.begin(), _data.materials.end(),
                                            [&](const auto& m) { return m.m_id == c.m_id; });
             if (taken) continue;
-            owned += c.m_amount;
+            owned = sat::add(owned, c.m_amount);
             if (!best || c.m_level >= best->m_level) best = &c;
         }
         if (owned > 0) {
@@ -169,7 +169,7 @@ std::vector<proto::p_goods> slotCandidates(const XUpQuilityData& data, const std
 void recountOwned(XUpQuilityData& data, const std::vector<proto::p_goods>& slots) {
     for (std::size_t row = 0; row < data.owned.size() && row < slots.size(); ++row) {
         int owned = 0;
-        for (const auto& c : slotCandidates(data, slots, row)) owned += c.m_amount;
+        for (const auto& c : slotCandidates(data, slots, row)) owned = sat::add(owned, c.m_amount);
         data.owned[row] = owned;
     }
 }

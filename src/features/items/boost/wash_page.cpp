@@ -1,5 +1,7 @@
 #include "features/items/boost/wash_page.h"
 
+#include <algorithm>
+
 #include "data/game_config.h"
 #include "data/item_table.h"
 #include "features/items/bag_cache.h"
@@ -134,7 +136,7 @@ void XEquipBoostWashPage::SetBagItem(const proto::p_goods& goods) {
     const auto* item = data::XItemXml::Instance()->getData(goods.m_type_id);
     _name->setString(item ? item->name : goods.m_display_name);
     _cell->setGoodsData(goods, kCellLevel | kCellQualityAnimation);
-    const int stars = boostStarCount(goods, item);
+    const int stars = std::min(boostStarCount(goods, item), kMostStars);
     addStars(_stars, stars, {static_cast<float>(220 - 16 * stars), 430}, {32, 0});
     updateTiaoMu();
     boostSelection() = goods;
