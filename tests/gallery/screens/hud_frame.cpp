@@ -163,6 +163,13 @@ bool villageScreen(const char* name, int x, int y) {
     .settleFrames = 30,
 });
 
+// The fading banner of a map whose name plate stays hidden, as the arena's ring.
+[[maybe_unused]] const bool banner = registerScreen({
+    .name = "hud_map_name_banner",
+    .build = [](Driver&, engine::Scene& scene) { playingHud(scene)->showMapName("Duelling Ring"); },
+    .settleFrames = 12,
+});
+
 [[maybe_unused]] const bool power = registerScreen({
     .name = "hud_battle_power",
     .build =
