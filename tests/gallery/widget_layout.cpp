@@ -534,6 +534,19 @@ const std::vector<LayoutCase> kCases = {
          for (const auto* tab : tabs)
              EXPECT_GE(close.getMinX() - windowBox(*tab).getMaxX(), 8) << where(windowBox(*tab)) << " " << where(close);
      }},
+    {"NamesOfRolesOnOneSpotKeepOffEachOther", "hud_village_shared_spot",
+     [](engine::Node&) {
+         auto* units = ObjectManager::Instance();
+         std::vector<const engine::Node*> names{units->getMyCharacter()->nameLabel()};
+         for (const auto& [id, other] : units->characters()) names.push_back(other->nameLabel());
+         ASSERT_EQ(names.size(), 3u);
+         for (std::size_t a = 0; a < names.size(); ++a) {
+             ASSERT_NE(names[a], nullptr);
+             for (std::size_t b = a + 1; b < names.size(); ++b)
+                 EXPECT_FALSE(meet(windowBox(*names[a]), windowBox(*names[b])))
+                     << where(windowBox(*names[a])) << " over " << where(windowBox(*names[b]));
+         }
+     }},
     {"TheOwnNamePlateKeepsOffTheHudsTopIcons", "hud_village", ownPlateKeepsOffTheTopIcons},
     {"TheOwnNamePlateKeepsOffTheHudsTopIconsAtTheMapsTopEdge", "hud_village_north_edge", ownPlateKeepsOffTheTopIcons},
 };
