@@ -1,8 +1,8 @@
 // Friends on the server: requests that reach the asked role as friend-request letters (kind 5), accepted or
-// refused from the letter; the friend list with each role's level, state and charm; deleting a friend; the black
-// list, set and lifted by the same request; recommendations of online roles; and flowers, which take one flower of
-// the giver's bag and raise the charm of giver and receiver by the flower's amounts, recorded for both. Every
-// relation, request, charm and record lives in the feature's tables.
+// refused from the letter (a refusal is told to the asker); the friend list with each role's level, state and charm;
+// deleting a friend; the black list, set and lifted by the same request; recommendations of online roles; and flowers,
+// which take one flower of the giver's bag and raise the charm of giver and receiver by the flower's amounts, recorded
+// for both. Every relation, request, charm and record lives in the feature's tables.
 
 #include <algorithm>
 #include <climits>
@@ -69,6 +69,8 @@ constexpr const char* kNoFlowerHeld = "You have no such flower.";
 constexpr const char* kTakesNoFlowers = "That player does not take your flowers.";
 constexpr const char* kRequestTitle = "Friend request";
 constexpr const char* kRequestText = "%s asks to be your friend.";
+/// Told to the asker, after the refuser's name.
+constexpr const char* kDeclined = " declined your friend request.";
 
 const store::FeatureSchema friendTables(
     "friends",
@@ -333,11 +335,19 @@ void accept(Request& r) {
 void refuseRequest(Request& r) {
     const auto message = requestAs<proto::m_friend_refuse_tos>(r);
     using Toc = proto::m_friend_refuse_toc;
-    if (openRequestOf(r, message.m_letter_id, message.m_role_name) == 0) return refuse<Toc>(r, kNoRequest);
+    const int from = openRequestOf(r, message.m_letter_id, message.m_role_name);
+    if (from == 0) return refuse<Toc>(r, kNoRequest);
     answerRequest(r, message.m_letter_id);
     Toc reply;
     reply.m_letter_id = message.m_letter_id;
     r.session.push(reply);
+    // The asker hears of it as a failed request, the one answer to asking that its game shows.
+    if (const auto refuser = r.world.role(r.session.roleId)) {
+        proto::m_friend_request_toc told;
+        told.m_succ = false;
+        told.m_reason = refuser->name + kDeclined;
+        chat_delivery::sendToRole(r, from, told);
+    }
 }
 
 void deleteFriend(Request& r) {

@@ -23,6 +23,7 @@
 #include "support/driver.h"
 #include "support/node_finder.h"
 #include "ui/button.h"
+#include "ui/edit_box.h"
 #include "ui/list.h"
 #include "ui/tab_button.h"
 #include "ui/text_node.h"
@@ -146,6 +147,23 @@ void textStaysOnPlate(engine::Node& root, const std::string& plate, const std::s
         EXPECT_TRUE(within(shown, inner)) << where(shown) << " off " << where(inner);
     }
     EXPECT_EQ(found, 1);
+}
+
+/// The red dot of each tab lies clear of the caption drawn in the middle of the tab's picture, which takes the
+/// given shares of the tab's width and height; at least `least` dots.
+void tabDotsKeepOffTheirCaptions(engine::Node& root, int least, float wide = 0.56f, float high = 0.6f) {
+    int dots = 0;
+    for (auto* dot : findNodes(root, {.picture = "data/commonui/info.png"})) {
+        auto* tab = dynamic_cast<XButton*>(dot->getParent());
+        if (!tab) continue;
+        ++dots;
+        const auto box = windowBox(*tab);
+        const engine::Rect caption{box.getMinX() + box.size.width * (1 - wide) / 2,
+                                   box.getMinY() + box.size.height * (1 - high) / 2, box.size.width * wide,
+                                   box.size.height * high};
+        EXPECT_FALSE(meet(windowBox(*dot), caption)) << where(windowBox(*dot)) << " over " << where(caption);
+    }
+    EXPECT_GE(dots, least);
 }
 
 /// The own role's name plate, over its head, keeps off the HUD's top icons and below their top row.
@@ -358,19 +376,38 @@ const std::vector<LayoutCase> kCases = {
          }
      }},
     {"MailTabsRedDotsKeepOffTheirCaptions", "mail_social_gift",
+     [](engine::Node& root) { tabDotsKeepOffTheirCaptions(root, 2); }},
+    {"TheFamilyApplicationsTabsRedDotKeepsOffItsCaption", "family_member_applications",
+     // "Applications" fills the width of its tab.
+     [](engine::Node& root) { tabDotsKeepOffTheirCaptions(root, 1, 0.8f, 0.36f); }},
+    {"TheFriendChatsMicrophoneKeepsOffItsTextBox", "friend_panel",
      [](engine::Node& root) {
-         int dots = 0;
-         for (auto* dot : findNodes(root, {.picture = "data/commonui/info.png"})) {
-             auto* tab = dynamic_cast<XButton*>(dot->getParent());
-             if (!tab) continue;
-             ++dots;
-             // The caption is drawn in the middle of the tab's picture.
-             const auto box = windowBox(*tab);
-             const engine::Rect caption{box.getMinX() + box.size.width * 0.22f, box.getMinY() + box.size.height * 0.2f,
-                                        box.size.width * 0.56f, box.size.height * 0.6f};
-             EXPECT_FALSE(meet(windowBox(*dot), caption)) << where(windowBox(*dot)) << " over " << where(caption);
+         const auto microphones = picturesStartingWith(root, "data/chat/mc1.png");
+         const auto boxes = nodesOf<XEditBox>(root);
+         ASSERT_EQ(microphones.size(), 1u);
+         ASSERT_EQ(boxes.size(), 1u);
+         const auto microphone = windowBox(*microphones[0]);
+         const auto box = windowBox(*boxes[0]);
+         EXPECT_FALSE(meet(microphone, box)) << where(microphone) << " over " << where(box);
+     }},
+    {"TheMapNameBannerKeepsOffTheHudsIconsAndRoleHead", "hud_map_name_banner",
+     [](engine::Node& root) {
+         const auto banners = picturesStartingWith(root, "data/npc/name.png");
+         ASSERT_EQ(banners.size(), 1u);
+         const auto banner = windowBox(*banners[0]);
+         int icons = 0;
+         for (auto* bar : nodesOf<XIconLinksLayer>(root)) {
+             forEachNode(*bar, [&](engine::Node& node) {
+                 if (!dynamic_cast<XButton*>(&node) || !isShown(node)) return;
+                 ++icons;
+                 EXPECT_FALSE(meet(banner, windowBox(node))) << where(banner) << " over " << where(windowBox(node));
+             });
          }
-         EXPECT_GE(dots, 2);
+         EXPECT_GE(icons, 5);
+         const auto heads = findNodes(roleHead(root), {.picture = "data_uiframe_mainui_role.png"});
+         ASSERT_EQ(heads.size(), 1u);
+         const auto head = windowBox(*heads[0]);
+         EXPECT_FALSE(meet(banner, head)) << where(banner) << " over the role head " << where(head);
      }},
     {"SkillKindsKeepOnTheirPlates", "character_skills",
      [](engine::Node& root) {
@@ -496,6 +533,19 @@ const std::vector<LayoutCase> kCases = {
          // Two pictures that touch read as one lying under the other.
          for (const auto* tab : tabs)
              EXPECT_GE(close.getMinX() - windowBox(*tab).getMaxX(), 8) << where(windowBox(*tab)) << " " << where(close);
+     }},
+    {"NamesOfRolesOnOneSpotKeepOffEachOther", "hud_village_shared_spot",
+     [](engine::Node&) {
+         auto* units = ObjectManager::Instance();
+         std::vector<const engine::Node*> names{units->getMyCharacter()->nameLabel()};
+         for (const auto& [id, other] : units->characters()) names.push_back(other->nameLabel());
+         ASSERT_EQ(names.size(), 3u);
+         for (std::size_t a = 0; a < names.size(); ++a) {
+             ASSERT_NE(names[a], nullptr);
+             for (std::size_t b = a + 1; b < names.size(); ++b)
+                 EXPECT_FALSE(meet(windowBox(*names[a]), windowBox(*names[b])))
+                     << where(windowBox(*names[a])) << " over " << where(windowBox(*names[b]));
+         }
      }},
     {"TheOwnNamePlateKeepsOffTheHudsTopIcons", "hud_village", ownPlateKeepsOffTheTopIcons},
     {"TheOwnNamePlateKeepsOffTheHudsTopIconsAtTheMapsTopEdge", "hud_village_north_edge", ownPlateKeepsOffTheTopIcons},

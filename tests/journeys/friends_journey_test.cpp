@@ -5,7 +5,8 @@
 // player founded, the player applies and the head's acceptance makes the player a member. And the other way round
 // for friendship: the second player's request arrives as a letter, and accepted from it, each lists the other. And
 // "Talk to Head" on the family list, before the player knows the head, opens the private chat with the head, even
-// while a stranger's unread line waits on the friend panel.
+// while a stranger's unread line waits on the friend panel. A request the second player refuses is told to the asker,
+// and a whisper from the second player marks the chat bubble of the HUD until the friends are opened.
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,13 @@
 #include "features/family/family/family_list.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
+#include "features/social/friends/add_friend.h"
 #include "features/social/friends/friend_cache.h"
 #include "features/social/friends/friend_panel.h"
 #include "features/social/mail/mail_cache.h"
 #include "features/social/mail/mail_layer.h"
 #include "game/navigation.h"
+#include "hud/frame/main_ui.h"
 #include "hud/panels/main_menu.h"
 #include "hud/tutorial/guide_panels.h"
 #include "journeys/new_role.h"
@@ -34,8 +37,11 @@
 #include "protocol/messages/chat_friend_mail/m_chat_in_pairs_tos.h"
 #include "protocol/messages/chat_friend_mail/m_friend_list_toc.h"
 #include "protocol/messages/chat_friend_mail/m_friend_list_tos.h"
+#include "protocol/messages/chat_friend_mail/m_friend_refuse_toc.h"
+#include "protocol/messages/chat_friend_mail/m_friend_refuse_tos.h"
 #include "protocol/messages/chat_friend_mail/m_friend_request_toc.h"
 #include "protocol/messages/chat_friend_mail/m_friend_request_tos.h"
+#include "protocol/messages/chat_friend_mail/m_letter_get_toc.h"
 #include "protocol/messages/family_country/m_family_create_toc.h"
 #include "protocol/messages/family_country/m_family_create_tos.h"
 #include "protocol/messages/role/m_role_stall_buy_toc.h"
@@ -44,6 +50,8 @@
 #include "protocol/messages/role/m_role_stall_guangtan_tos.h"
 #include "server/handlers/item_store.h"
 #include "server/handlers/mission_rows.h"
+#include "support/node_finder.h"
+#include "ui/button.h"
 #include "ui/edit_box.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
@@ -298,6 +306,63 @@ TEST(FriendsJourney, TalkToHeadOnTheFamilyListOpensThePrivateChatWithTheHeadAndT
     const auto line = rowan.next<proto::m_chat_in_pairs_toc>();
     EXPECT_EQ(line.m_content, "May I join?");
     EXPECT_NE(friends->getHistory(wren.roleId)->unread, 0) << "the stranger's line still waits";
+}
+
+TEST(FriendsJourney, ARefusedAskerIsToldAndAWhisperMarksTheChatBubble) {
+    JourneyFixture journey;
+    // Past the friends' gate, as a player at level 30 is.
+    ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) {
+        role.numbers["level"] = 30;
+        server::missions::saveHeld(role, {server::missions::Held{.id = 1010}});
+    }));
+    Driver& driver = journey.driver();
+    ASSERT_TRUE(waitForPlay(driver));
+    driver.step(24);
+    LayerManager::Instance()->closePanel(XWelcome::kTag);
+    const auto& own = XRoleCache::Instance()->_role.m_base;
+    OtherPlayer rowan(journey.server(), OtherRole{.account = "rowan", .name = "Rowan"});
+
+    // Asked by name from the add-friend panel, Rowan refuses from the letter; the asker reads why.
+    nav::openFriends();
+    auto* add = XAddFriend::create();
+    add->push();
+    add->nameBox()->setText("Rowan");
+    add->onButtonAdd();
+    const auto letters = rowan.next<proto::m_letter_get_toc>(
+        [](const auto& m) { return !m.m_letters.empty() && m.m_letters[0].m_kind == 5; });
+    proto::m_friend_refuse_tos no;
+    no.m_role_name = letters.m_letters[0].m_sender_name;
+    no.m_letter_id = letters.m_letters[0].m_letter_id;
+    rowan.send(no);
+    EXPECT_TRUE(rowan.next<proto::m_friend_refuse_toc>().m_succ);
+    const std::string declined = "Rowan declined your friend request.";
+    EXPECT_TRUE(driver.waitFor(
+        [&] {
+            const auto& queue = XTimerTips::Instance()->queue();
+            return std::find(queue.begin(), queue.end(), declined) != queue.end() ||
+                   driver.findText(declined) != nullptr;
+        },
+        kReplyFrames, declined));
+    EXPECT_EQ(XFriendCache::Instance()->getFriend(rowan.roleId), nullptr);
+    LayerManager::Instance()->closeAllPanel();
+    LayerManager::Instance()->closePanel(14000);  // the friends are a dialog: closed by their own button
+    driver.step(2);
+
+    // With the friends closed, Rowan's whisper lights the chat bubble's mark; opening the friends puts it out.
+    ASSERT_NE(XMainUI::instance, nullptr);
+    ASSERT_EQ(LayerManager::Instance()->getDialogByTag(14000), nullptr) << "the friends are closed";
+    auto* bubble = XMainUI::instance->_buttonFriend;
+    ASSERT_NE(bubble->tips(), nullptr);
+    EXPECT_FALSE(bubble->tips()->isVisible());
+    proto::m_chat_in_pairs_tos whisper;
+    whisper.m_content = "Sorry, my list is full. 改天吧";
+    whisper.m_target_name = own.m_role_name;
+    rowan.send(whisper);
+    EXPECT_TRUE(rowan.next<proto::m_chat_in_pairs_toc>().m_succ);
+    ASSERT_TRUE(driver.waitFor([&] { return bubble->tips()->isVisible() && isShown(*bubble->tips()); }, kReplyFrames,
+                               "the unread mark on the chat bubble"));
+    XMainUI::instance->onButtonFriend(bubble);
+    EXPECT_FALSE(bubble->tips()->isVisible());
 }
 
 }  // namespace

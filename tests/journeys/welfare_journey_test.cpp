@@ -163,6 +163,8 @@ TEST_F(WelfareJourney, AGiftCodeIsRedeemedOnceAndRefusedTheSecondTime) {
     ASSERT_NO_FATAL_FAILURE(redeem());
     ASSERT_TRUE(driver.waitFor([] { return items::XBagCache::Instance()->GetGoodsAmountByTypeId(40010001) == 5; },
                                kReplyFrames, "the code's stones"));
+    EXPECT_TRUE(driver.waitFor([&] { return driver.findText("Gift code redeemed: its rewards are yours.") != nullptr; },
+                               kReplyFrames, "the word of the redeemed code"));
     EXPECT_EQ(page->editBox()->getText(), "");
     driver.step(24);  // a button takes one click a second
     ASSERT_NO_FATAL_FAILURE(redeem());

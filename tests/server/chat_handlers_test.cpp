@@ -393,6 +393,25 @@ TEST_F(ChatHandlersTest, TheBlackListOutlastsAnOldRequestAndRefusesFlowersAndAGi
     EXPECT_TRUE(bo.noneOf<proto::m_flower_send_toc>());
 }
 
+TEST_F(ChatHandlersTest, ARefusedRequestIsToldToItsAskerAloneAndOnce) {
+    Player ann(game.port(), annId), bo(game.port(), boId), cy(game.port(), cyId);
+    const auto letters = askToBeFriends(ann, bo, "Bo");
+    ASSERT_EQ(letters.size(), 1u);
+    proto::m_friend_refuse_tos no;
+    no.m_role_name = "Ann";
+    no.m_letter_id = letters[0].m_letter_id;
+    bo.send(no);
+    EXPECT_TRUE(bo.next<proto::m_friend_refuse_toc>().m_succ);
+    const auto told = ann.next<proto::m_friend_request_toc>();
+    EXPECT_FALSE(told.m_succ);
+    EXPECT_EQ(told.m_reason, "Bo declined your friend request.");
+    EXPECT_TRUE(cy.noneOf<proto::m_friend_request_toc>());
+    // The answered letter refused again is refused itself, and Ann hears nothing more.
+    bo.send(no);
+    EXPECT_FALSE(bo.next<proto::m_friend_refuse_toc>().m_succ);
+    EXPECT_TRUE(ann.noneOf<proto::m_friend_request_toc>());
+}
+
 TEST_F(ChatHandlersTest, LinkedGoodsAreFetchedByTheReadersOfTheirLineAndOnlyOwnGoodsAreLinked) {
     grant(annId, kRose, 3);
     grant(boId, kRose, 1);

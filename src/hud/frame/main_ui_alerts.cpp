@@ -138,7 +138,9 @@ void XMainUI::showMapName(const std::string& name) {
     auto* banner = XSprite::create("data/npc/name.png");
     if (banner == nullptr) return;
     banner->setScale(1.5f * s);
-    banner->setPosition({W / 2, H - 100 * s});
+    // Below the top row of the icon bar, which reaches the middle of the screen's top edge, and right of the role
+    // head, so that on a map where the name plate stays hidden (the arena's ring) the banner covers neither.
+    banner->setPosition({W / 2, H - 210 * s});
     banner->setCascadeOpacityEnabled(true);
     addChild(banner, 0, kMapNameBannerTag);
     auto* label = engine::Label::createWithSystemFont(name, "", 26);

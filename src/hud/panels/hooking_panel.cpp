@@ -267,10 +267,17 @@ void XHooking::reset() {
     showQuality(_generalQuality, _working.generalQuality);
     _percent->setText(formatText("%d", _working.hpPercent));
     // A potion no longer held is forgotten, here and in the settings (without sending).
+    auto* bag = items::XBagCache::Instance();
     const auto* item = data::XItemXml::Instance()->getData(_working.hpType);
-    if (!item || items::XBagCache::Instance()->GetBagGoodNumByTypeId(_working.hpType) <= 0) {
+    if (!item || bag->GetBagGoodNumByTypeId(_working.hpType) <= 0) {
         _working.hpType = 0;
         config->autoUseHpTypeId = 0;
+    }
+    // Without a choice the smallest potion held is offered, so that saving with auto-HP on drinks something.
+    if (_working.hpType == 0) {
+        const int smallest = defaultHpPotion(data::XItemXml::Instance()->hpItems,
+                                             [bag](int typeId) { return bag->GetBagGoodNumByTypeId(typeId); });
+        if (data::XItemXml::Instance()->getData(smallest)) _working.hpType = smallest;
     }
     showPotion();
     for (int i = 0; i < kHookSkillSlots; ++i)

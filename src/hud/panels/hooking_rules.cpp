@@ -26,3 +26,10 @@ int hookHpPercent(const std::string& typed) {
     (void)end;
     return std::clamp(value, 1, 100);
 }
+
+int defaultHpPotion(const std::map<int, int>& medicines, const std::function<int(int typeId)>& held) {
+    for (const auto& [sort, typeId] : medicines) {
+        if (held(typeId) > 0) return typeId;
+    }
+    return 0;
+}

@@ -8,6 +8,7 @@
 #include "data/monster_table.h"
 #include "data/skill_tree_suit_tables.h"
 #include "foundation/text_conversion.h"
+#include "platform/engine/node.h"
 #include "protocol/messages/dungeon_arena/m_ybc_walk_toc.h"
 #include "protocol/messages/map_fight/m_map_enter_toc.h"
 #include "protocol/messages/map_fight/m_monster_walk_toc.h"
@@ -23,6 +24,7 @@
 #include "protocol/messages/shared_records/p_map_ybc.h"
 #include "protocol/messages/shared_records/p_role.h"
 #include "world/map/map_file.h"
+#include "world/units/plate_stack.h"
 #include "world/units/unit_context.h"
 
 namespace {
@@ -594,6 +596,26 @@ void ObjectManager::update(float dt) {
     updateAll(_stalls, dt);
     updateAll(_traps, dt);
     updateStorySprites(dt);
+    stackRolePlates();
+}
+
+void ObjectManager::stackRolePlates() {
+    // The own role first, then the others by id: a role that comes to a taken spot shows its name above.
+    std::vector<XGSprite*> roles;
+    std::vector<XPlateSpan> spans;
+    const auto add = [&](XGSprite* role) {
+        XPlateSpan span{.at = role->mapPos()};
+        if (!role->attached() || !role->nameNode()->isVisible() || !role->plateEdges(span.bottom, span.top)) {
+            role->liftPlate(0);
+            return;
+        }
+        roles.push_back(role);
+        spans.push_back(span);
+    };
+    if (_myCharacter) add(_myCharacter.get());
+    for (const auto& [id, character] : _characters) add(character.get());
+    const auto lifts = stackPlates(spans);
+    for (std::size_t i = 0; i < roles.size(); ++i) roles[i]->liftPlate(lifts[i]);
 }
 
 void ObjectManager::destroy() {

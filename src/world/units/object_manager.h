@@ -209,6 +209,8 @@ public:
     std::size_t storySpriteCount() const { return _storySprites.size(); }
 
 private:
+    /// Raises the name plates of roles that share a spot so that each reads (after every unit's frame).
+    void stackRolePlates();
     ObjectManager();
     ~ObjectManager() override;
 

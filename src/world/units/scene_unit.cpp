@@ -1,5 +1,6 @@
 #include "world/units/scene_unit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -176,6 +177,25 @@ void XGSprite::showName(int dy) {
     _nameY += dy;
     label->setString(_name);
     label->setPositionY(static_cast<float>(_nameY));
+}
+
+bool XGSprite::plateEdges(float& bottom, float& top) const {
+    bool any = false;
+    for (const auto& child : _nameNode->getChildren()) {
+        if (!child->isVisible()) continue;
+        const auto box = child->getBoundingBox();
+        if (box.size.width <= 0 || box.size.height <= 0) continue;
+        bottom = any ? std::min(bottom, box.getMinY()) : box.getMinY();
+        top = any ? std::max(top, box.getMaxY()) : box.getMaxY();
+        any = true;
+    }
+    return any;
+}
+
+void XGSprite::liftPlate(float lift) {
+    if (lift == _plateLift) return;
+    _nameNode->setPositionY(_nameNode->getPositionY() - _plateLift + lift);
+    _plateLift = lift;
 }
 
 void XGSprite::updateNameNode() {
@@ -406,7 +426,7 @@ void XGSprite::updateSpriteNode(float dt) {
     const engine::Vec2 p{static_cast<float>(_mapPos.x),
                          static_cast<float>(std::int64_t{unitContext().mapHeight()} - _mapPos.y)};
     _bodyNode->setPosition(p);
-    _nameNode->setPosition(p);
+    _nameNode->setPosition({p.x, p.y + _plateLift});
     int depth = _kind == XSU_Collect ? -1000000 : 0;
     if (auto& body = _parts[kPartBody]; body && body->attachedTo() != nullptr && body->animation() != nullptr) {
         depth += body->animation()->frameHeight() / 2;

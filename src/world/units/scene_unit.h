@@ -178,6 +178,11 @@ public:
     engine::Node* frontEffectNode() { return effectLayer(false); }
     engine::Node* backEffectNode() { return effectLayer(true); }
     engine::Label* nameLabel() const { return _nameLabel; }
+    /// The lower and upper edge of what the name node shows, over the unit's spot; false when it shows nothing.
+    bool plateEdges(float& bottom, float& top) const;
+    /// Raises the name node by `lift` over its place, so that it clears a plate on the same spot.
+    void liftPlate(float lift);
+    float plateLift() const { return _plateLift; }
 
 protected:
     /// The tile's map point by the current map.
@@ -206,6 +211,7 @@ protected:
     XStatus _status = 0;
     XAction _action = A_STAND;
     int _nameY = 0;
+    float _plateLift = 0;
     std::uint8_t _story = 0;
     std::uint8_t _nameShown = 1;
     std::uint8_t _attached = 0;

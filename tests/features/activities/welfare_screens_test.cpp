@@ -42,6 +42,7 @@
 #include "features/services/game_services.h"
 #include "foundation/message_dispatcher.h"
 #include "game/navigation.h"
+#include "protocol/messages/chat_friend_mail/m_newcomer_activate_code_toc.h"
 #include "protocol/messages/chat_friend_mail/m_newcomer_activate_code_tos.h"
 #include "protocol/messages/chat_friend_mail/m_phone_info_toc.h"
 #include "protocol/messages/growth/m_vip_get_reward_tos.h"
@@ -432,6 +433,12 @@ TEST_F(WelfareScreens, AGiftCodeIsSentAsTypedUnlessEmptyOrTheBagIsFull) {
     EXPECT_EQ(services.toasts.back(), "11002100");
     EXPECT_EQ(page->editBox()->getText(), "MIRE-2026");
     EXPECT_EQ(services.codes.size(), 1u);
+
+    // A granted code says so: its goods and money come in messages of their own, which say nothing.
+    proto::m_newcomer_activate_code_toc granted;
+    dispatch(granted);
+    EXPECT_EQ(services.toasts.back(), "11003010");
+    EXPECT_EQ(page->editBox()->getText(), "");
 }
 
 TEST_F(WelfareScreens, DailyBoxesClaimOnlyWhenReachedAndNotTakenAndAStrayBoxNumberIsIgnored) {

@@ -2,6 +2,7 @@
 // the member screen with its three pages and the menus on a member, the buildings, the skills, the shop and its
 // purchase dialog, the rankings, recruiting and the notice editor.
 
+#include "features/character/role_cache.h"
 #include "features/commerce/commerce_host.h"
 #include "features/commerce/sample_shop.h"
 #include "features/family/family/family_activity.h"
@@ -15,9 +16,12 @@
 #include "features/family/family/family_shop.h"
 #include "features/family/family/family_skills.h"
 #include "features/family/sample_family.h"
+#include "features/missions/mission_cache.h"
 #include "foundation/message_dispatcher.h"
 #include "gallery/gallery.h"
 #include "protocol/messages/family_country/m_family_list_toc.h"
+#include "protocol/messages/mission_welfare/m_mission_list_toc.h"
+#include "protocol/messages/mission_welfare/p_mission_info.h"
 #include "protocol/messages/shared_records/p_goods.h"
 #include "protocol/messages/shop/p_shop_currency.h"
 #include "ui/layer_manager.h"
@@ -85,11 +89,33 @@ void listOf(bool view) {
     screen("family_list_view", [] { listOf(true); });
     screen("family_create", [] { family::XFamilyCreateLayer::create()->show(); });
     screen("family_members", [] { members(family::kPageMembers); });
-    screen("family_member_applications", [] {
-        members(family::kPageApplies);
-        auto applicants = family_sample::sampleApplicants();
-        deliver(applicants);
-    });
+    // The applications wait: their tab shows its red dot.
+    mirewood_test::registerScreen({.name = "family_member_applications",
+                                   .build =
+                                       [](mirewood_test::Driver&, engine::Scene&) {
+                                           commerce_sample::fillSampleRole(g_items);
+                                           commerce::setCommerceHost(&g_commerce);
+                                           family_sample::fillSampleFamily();
+                                           XRoleCache::Instance()->_tipFamilyApply = true;
+                                           // Past the families' gate, so that the dot shows.
+                                           boost::intrusive_ptr<proto::m_mission_list_toc> missions(
+                                               new proto::m_mission_list_toc);
+                                           proto::p_mission_info main;
+                                           main.m_id = 1010;
+                                           main.m_type = XMT_Main;
+                                           missions->m_missions = {main};
+                                           XMissionCache::Instance()->setMissionList(missions);
+                                           members(family::kPageApplies);
+                                           auto applicants = family_sample::sampleApplicants();
+                                           deliver(applicants);
+                                       },
+                                   .close =
+                                       [](mirewood_test::Driver& driver) {
+                                           XRoleCache::Instance()->_tipFamilyApply = false;
+                                           XMissionCache::Instance()->clear();
+                                           closeAll(driver);
+                                       },
+                                   .settleFrames = 4});
     screen("family_member_applications_none", [] {
         members(family::kPageApplies);
         proto::m_family_apply_info_toc none;

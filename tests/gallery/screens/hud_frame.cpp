@@ -3,6 +3,7 @@
 // the three revive panels.
 
 #include <algorithm>
+#include <vector>
 
 #include "app/core/app_config.h"
 #include "app/shell/game_application.h"
@@ -53,7 +54,7 @@ void sampleTeam() {
 }
 
 /// Mossbrook entered as the map-entry reply enters it: the map, its NPCs and the own role on a tile.
-void enterVillage(int x, int y) {
+void enterVillage(int x, int y, const std::vector<proto::p_map_role>& others = {}) {
     constexpr int kVillage = 10101;
     auto* world = XWorld::Instance();
     world->_mapId = kVillage;
@@ -85,6 +86,8 @@ void enterVillage(int x, int y) {
     auto* units = ObjectManager::Instance();
     units->setMapEnterMessage(message);
     units->createMyCharacter();
+    message->m_roles = others;
+    units->createCharacters();
     XNpc::loadSheets();  // as the game's first loading does
     units->createNpcs();
 }
@@ -149,6 +152,33 @@ bool villageScreen(const char* name, int x, int y) {
                            .settleFrames = 104});
 }
 
+/// Another player of the own country standing on the tile.
+proto::p_map_role otherPlayer(int id, const char* name, int category, int x, int y) {
+    proto::p_map_role other;
+    other.m_role_id = id;
+    other.m_role_name = name;
+    other.m_faction_id = XRoleCache::Instance()->_role.m_base.m_faction_id;
+    other.m_level = 30;
+    other.m_hp = other.m_max_hp = 1000;
+    other.m_skin.m_category = category;
+    other.m_pos.m_tx = x;
+    other.m_pos.m_ty = y;
+    other.m_pos.m_dir = 4;
+    return other;
+}
+
+// Two other players arrived on the own role's spot beside the village's birth tile.
+[[maybe_unused]] const bool sharedSpot = registerScreen(
+    {.name = "hud_village_shared_spot",
+     .build =
+         [](Driver&, engine::Scene& scene) {
+             hud_sample::holdMissions();
+             playingHud(scene);
+             enterVillage(18, 11,
+                          {otherPlayer(20001, "Su Mei", 2, 18, 11), otherPlayer(20002, "Bo the Smith", 3, 18, 11)});
+         },
+     .settleFrames = 104});
+
 // On the birth tile, and on the village's northmost row, where the view stops at the map's top edge.
 [[maybe_unused]] const bool village = villageScreen("hud_village", 18, 11);
 [[maybe_unused]] const bool villageNorth = villageScreen("hud_village_north_edge", 6, 1);
@@ -162,6 +192,13 @@ bool villageScreen(const char* name, int x, int y) {
             hud->fightEffect(false);
         },
     .settleFrames = 30,
+});
+
+// The fading banner of a map whose name plate stays hidden, as the arena's ring.
+[[maybe_unused]] const bool banner = registerScreen({
+    .name = "hud_map_name_banner",
+    .build = [](Driver&, engine::Scene& scene) { playingHud(scene)->showMapName("Duelling Ring"); },
+    .settleFrames = 12,
 });
 
 [[maybe_unused]] const bool power = registerScreen({

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <limits>
 
 #include "hud/panels/config_rules.h"
@@ -136,6 +138,19 @@ TEST(HookingRules, AShortSkillListGivesSixSlots) {
     EXPECT_EQ(hookHpPercent("0"), 1);
     EXPECT_EQ(hookHpPercent("250"), 100);
     EXPECT_EQ(hookHpPercent("45"), 45);
+}
+
+TEST(HookingRules, WithoutAChoiceTheSmallestPotionHeldIsTaken) {
+    // Medicines by sort: 1 the small elixir, 2 the great one, 5 a third.
+    const std::map<int, int> medicines{{1, 101}, {2, 102}, {5, 105}};
+    const struct {
+        std::map<int, int> held;
+        int expected;
+    } cases[] = {{{{101, 2}, {102, 9}}, 101}, {{{102, 1}, {105, 4}}, 102}, {{{105, 1}}, 105}, {{}, 0}, {{{101, 0}}, 0}};
+    for (const auto& c : cases) {
+        const auto count = [&](int typeId) { return c.held.contains(typeId) ? c.held.at(typeId) : 0; };
+        EXPECT_EQ(defaultHpPotion(medicines, count), c.expected);
+    }
 }
 
 TEST(MainMenuRules, TheGridRunsFourAcross) {

@@ -735,3 +735,39 @@ TEST_F(HudScreens, SavingTheAutoBattleSettingsSaysSo) {
     EXPECT_TRUE(toastShown(textOf(TextId{11002062})));
     EXPECT_NE(LayerManager::Instance()->getDialogByTag(XHooking::kTag), nullptr) << "the panel stays open";
 }
+
+TEST_F(HudScreens, AutoBattleOffersTheSmallestElixirHeldUntilOneIsChosen) {
+    data::XItemXml::Instance()->loadXml();
+    constexpr int kSmallElixir = 20010001, kGreatElixir = 20010002;
+    proto::m_login_role_toc login;
+    for (const auto& [id, type] : {std::pair{1, kGreatElixir}, {2, kSmallElixir}}) {
+        proto::p_goods goods;
+        goods.m_id = id;
+        goods.m_type_id = type;
+        goods.m_amount = 3;
+        login.m_goods.push_back(goods);
+        login.m_bag_info.m_grid_goods.push_back(id);
+    }
+    items::XBagCache::Instance()->SetBagData(login);
+    SystemConfig::Instance()->autoUseHpTypeId = 0;
+    XHooking* panel = nullptr;
+    driver.show([&](engine::Scene&) {
+        panel = XHooking::create();
+        panel->push();
+    });
+    EXPECT_EQ(panel->working().hpType, kSmallElixir);
+    EXPECT_NE(driver.findText("Small Elixir X3"), nullptr);
+    ASSERT_TRUE(driver.tapPicture("data/setting/hook/save1.png"));
+    EXPECT_EQ(SystemConfig::Instance()->autoUseHpTypeId, kSmallElixir);
+    LayerManager::Instance()->closeAllPanel();
+    driver.step();
+
+    // A choice of the player's stands.
+    SystemConfig::Instance()->autoUseHpTypeId = kGreatElixir;
+    driver.show([&](engine::Scene&) {
+        panel = XHooking::create();
+        panel->push();
+    });
+    EXPECT_EQ(panel->working().hpType, kGreatElixir);
+    items::XBagCache::Instance()->clear();
+}

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/engine/label.h"
 #include "protocol/messages/dungeon_arena/m_ybc_walk_toc.h"
+#include "protocol/messages/map_fight/m_map_enter_toc.h"
 #include "protocol/messages/map_fight/p_map_collect.h"
 #include "protocol/messages/map_fight/p_map_trap.h"
 #include "protocol/messages/shared_records/p_map_ybc.h"
 #include "units_test.h"
 #include "world/units/gather_bar.h"
+#include "world/units/object_manager.h"
+#include "world/units/plate_stack.h"
 
 namespace units_testing {
 namespace {
@@ -196,6 +202,58 @@ TEST_F(Plates, CartsGatherPointsAndTraps) {
     manager->createTrap(&trap);
     EXPECT_EQ(manager->getTrap(70)->id(), 3) << "stored under the record's id, known by its kind";
     EXPECT_FLOAT_EQ(manager->getTrap(70)->bodyNode()->getScale(), 1.25f);
+}
+
+TEST(PlateStack, LaterPlatesOnASpotRiseAboveTheOnesBefore) {
+    const XPoint2D spot{100, 200}, other{132, 200};
+    const std::vector<XPlateSpan> plates{
+        {spot, 40, 70}, {other, 40, 70}, {spot, 40, 100}, {spot, 40, 70}, {other, 90, 120}};
+    const auto lifts = stackPlates(plates);
+    ASSERT_EQ(lifts.size(), plates.size());
+    EXPECT_EQ(lifts[0], 0) << "the first on its spot stays";
+    EXPECT_EQ(lifts[1], 0) << "a plate on a spot of its own stays";
+    EXPECT_EQ(lifts[2], 70 + kPlateGap - 40) << "above the first";
+    EXPECT_EQ(lifts[3], 100 + lifts[2] + kPlateGap - 40) << "above the second, as it was lifted";
+    EXPECT_EQ(lifts[4], 0) << "a plate already clear of the one below stays where it is";
+}
+
+TEST_F(Plates, RolesOnOneSpotShowTheirNamesOneAboveTheOther) {
+    auto* manager = ObjectManager::Instance();
+    boost::intrusive_ptr<proto::m_map_enter_toc> message(new proto::m_map_enter_toc);
+    message->m_role = roleRecord(7, 5, 5);
+    message->m_roles = {roleRecord(8, 5, 5), roleRecord(9, 5, 5), roleRecord(10, 6, 6)};
+    manager->setMapEnterMessage(message);
+    manager->createMyCharacter();
+    manager->createCharacters();
+    frames(2);
+    // The name labels' boxes in the window.
+    const auto box = [](const engine::Label& label) {
+        const auto local = label.getBoundingBox();
+        const auto low = label.getParent()->convertToWorldSpace({local.getMinX(), local.getMinY()});
+        return engine::Rect{low.x, low.y, local.size.width, local.size.height};
+    };
+    std::vector<engine::Rect> names;
+    for (XGSprite* role :
+         {static_cast<XGSprite*>(manager->getMyCharacter()), static_cast<XGSprite*>(manager->getCharacter(8).get()),
+          static_cast<XGSprite*>(manager->getCharacter(9).get())}) {
+        ASSERT_NE(role->nameLabel(), nullptr);
+        names.push_back(box(*role->nameLabel()));
+    }
+    for (std::size_t a = 0; a < names.size(); ++a) {
+        for (std::size_t b = a + 1; b < names.size(); ++b) {
+            EXPECT_GE(
+                std::max(names[a].getMinY(), names[b].getMinY()) - std::min(names[a].getMaxY(), names[b].getMaxY()), 0)
+                << a << " and " << b << " overlap";
+        }
+    }
+    EXPECT_EQ(manager->getMyCharacter()->plateLift(), 0) << "the own name stays over its head";
+    EXPECT_EQ(manager->getCharacter(10)->plateLift(), 0) << "a role alone on its spot";
+
+    // One who walks off takes its name down again.
+    manager->getCharacter(9)->setTilePos(7, 7);
+    frames(1);
+    EXPECT_EQ(manager->getCharacter(9)->plateLift(), 0);
+    manager->destroy();
 }
 
 }  // namespace

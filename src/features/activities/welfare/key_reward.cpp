@@ -15,6 +15,7 @@ namespace activities {
 namespace {
 constexpr TextId kEmptyCode{11000166};
 constexpr TextId kBagIsFull{11002100};
+constexpr TextId kRedeemed{11003010};
 constexpr int kHelpId = 25;
 constexpr float kPlaceholderSize = 36;
 }  // namespace
@@ -59,6 +60,8 @@ void XKeyReward::send_newcomer_activate_code(const std::string& code) {
 
 void XKeyReward::recv_newcomer_activate_code(const proto::m_newcomer_activate_code_toc&) {
     _edit->setText("");
+    // Only a granted code comes this far; its goods and money have reached the bag before this reply.
+    features::toastText(kRedeemed.value);
 }
 
 void XKeyReward::onButtonHelp() {

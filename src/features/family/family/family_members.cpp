@@ -107,7 +107,8 @@ bool XFamilyMemberLayer::init() {
         addChild(tab, 10);
         _tabs[i] = tab;
     }
-    _tabs[1]->bindTips("data/commonui/info.png", {133, 33});
+    // The red dot sits on the tab's corner, clear of its caption.
+    _tabs[1]->bindCornerTips("data/commonui/info.png");
     _tabs[1]->showTips(XRoleCache::Instance()->_tipFamilyApply);
     if (XFamilyCache::Instance()->getMyMemberLevel() < 3) {
         _recruit = addButton({"data/family/member/41.png", "data/family/member/42.png", ""}, {620, 545},

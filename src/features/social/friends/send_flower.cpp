@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/game_config.h"
 #include "data/social_tables.h"
 #include "data/table_context.h"
 #include "features/character/head_picture.h"
@@ -9,6 +10,7 @@
 #include "features/companions/maid_widgets.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
+#include "features/missions/mission_cache.h"
 #include "features/services/game_services.h"
 #include "features/social/friends/friend_cache.h"
 #include "features/social/social_tags.h"
@@ -197,7 +199,12 @@ void XSendFlower::addRecordItem(const proto::p_flower_record& record) {
 void XSendFlower::onButtonFlower(int itemTypeId) {
     if (items::XBagCache::Instance()->GetGoodsAmountByTypeId(itemTypeId) > 0) return send_flower_send(itemTypeId);
     if (auto* box = XTipsLayer::create()) {
-        box->setup(textOf(TextId{kTextNoFlower}), TIPS_OK_CANCEL, [] { nav::openShop(kShopMall); }, {});
+        // Below the mall's gate OK says why the mall stays shut instead of opening it.
+        const auto toMall = [] {
+            if (XMissionCache::Instance()->isOpen(data::XGameConfigXml::Instance()->openUI.Shop, true))
+                nav::openShop(kShopMall);
+        };
+        box->setup(textOf(TextId{kTextNoFlower}), TIPS_OK_CANCEL, toMall, {});
         box->show();
     }
 }
