@@ -452,8 +452,8 @@ void strike(Request& r, MapWorld& w, Monster& m, Player& p, int deathKind) {
 
 namespace {
 
-/// The health that comes back by itself to the living roles in play that no monster fights, for every whole
-/// period since their recovery began; the client is told of each.
+/// The health that comes back by itself to the living roles in play that no monster fights and that rest, for every
+/// whole period since their recovery began; the client is told of each.
 void recover(Request& r, MapWorld& w, std::int64_t now) {
     for (auto& [id, p] : w.players) {
         if (p.dead || p.session == 0 || p.map == 0) continue;
@@ -467,9 +467,11 @@ void recover(Request& r, MapWorld& w, std::int64_t now) {
             p.recoveryFrom = std::max(p.recoveryFrom, now + kCalmSeconds);
             continue;
         }
-        if (now < p.recoveryFrom + kRecoverySeconds) continue;
-        const std::int64_t periods = (now - p.recoveryFrom) / kRecoverySeconds;
-        p.recoveryFrom += periods * kRecoverySeconds;
+        // A role on its way heals once it rests.
+        const std::int64_t from = std::max(p.recoveryFrom, p.placedAt + kCalmSeconds);
+        if (now < from + kRecoverySeconds) continue;
+        const std::int64_t periods = (now - from) / kRecoverySeconds;
+        p.recoveryFrom = from + periods * kRecoverySeconds;
         const std::int64_t gain = periods * std::max(1, p.maxHp / kRecoveryShare);
         p.hp = static_cast<int>(std::min<std::int64_t>(p.maxHp, std::int64_t{p.hp} + gain));
         sendAttribute(r, p, kKindHp, p.hp);

@@ -43,8 +43,8 @@ inline constexpr int kStatusMeditating = 4;
 inline constexpr int kMonsterSkill = 9001;
 /// The saved count of revivals on the spot, each of which raises the next one's price.
 inline constexpr const char* kGoldRelivesKey = "gold_relive_count";
-/// Out of a fight a living role gets back a twentieth of its health every few seconds, from a while after its last
-/// blow: a wounded role heals in town as it would on the game server.
+/// Out of a fight a living role that rests gets back a twentieth of its health every few seconds, from a while after
+/// its last blow and its last step: a wounded role heals in town as it would on the game server.
 inline constexpr std::int64_t kCalmSeconds = 5;
 inline constexpr std::int64_t kRecoverySeconds = 3;
 inline constexpr int kRecoveryShare = 20;

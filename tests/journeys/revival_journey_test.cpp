@@ -29,6 +29,7 @@
 #include "protocol/messages/shared_records/p_map_ybc.h"
 #include "protocol/messages/shared_records/p_role_base.h"
 #include "server/core/game_server.h"
+#include "server/core/world.h"
 #include "server/handlers/item_store.h"
 #include "ui/layer_manager.h"
 #include "world/core/world.h"
@@ -51,8 +52,16 @@ const proto::p_role_base& ownRole() {
     return XRoleCache::Instance()->_role.m_base;
 }
 
+/// The server's clock stands still from now on, so that a wounded role's own recovery out of a fight adds nothing
+/// to what an elixir heals, however slowly the machine runs.
+void holdTheServersClock(JourneyFixture& journey) {
+    const std::int64_t now = journey.server().world().now();
+    journey.server().world().setClock([now] { return now; });
+}
+
 TEST(RevivalJourney, AnElixirFromTheShortcutBarHealsARoleAtLowHealthByItsEffect) {
     JourneyFixture journey;
+    holdTheServersClock(journey);
     // A role of level 2 (240 HP at most) that left the world with 30 and carries five elixirs.
     ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) {
         role.numbers["level"] = 2;
@@ -76,6 +85,7 @@ TEST(RevivalJourney, AnElixirFromTheShortcutBarHealsARoleAtLowHealthByItsEffect)
 
 TEST(RevivalJourney, AutoBattleDrinksTheChosenElixirBelowTheChosenShareOfHealth) {
     JourneyFixture journey;
+    holdTheServersClock(journey);
     ASSERT_TRUE(enterWithNewRole(journey, [](server::Role& role) {
         role.numbers["level"] = 2;
         role.numbers["hp"] = 100;

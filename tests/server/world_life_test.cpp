@@ -146,8 +146,9 @@ TEST_F(WorldLife, ARoleWhoseLinkEndsIsLetGoAndComesBackInThisRunAsItLeft) {
     EXPECT_EQ(session.last<proto::m_map_enter_toc>().m_role.m_status, server::world_sim::kStatusDead);
 }
 
-// Out of a fight a wounded role heals by itself, a twentieth of its health every few seconds from a while after its
-// last blow, as on the game server; while a monster fights it, and while it is dead, it heals nothing.
+// Out of a fight a wounded role that rests heals by itself, a twentieth of its health every few seconds from a while
+// after its last blow and its last step, as on the game server; while a monster fights it, while it walks, and while
+// it is dead, it heals nothing.
 TEST_F(WorldLife, AWoundedRoleHealsByItselfOutOfAFightAndNotInOne) {
     using server::world_sim::kCalmSeconds;
     using server::world_sim::kRecoverySeconds;
@@ -177,6 +178,17 @@ TEST_F(WorldLife, AWoundedRoleHealsByItselfOutOfAFightAndNotInOne) {
     ASSERT_EQ(shown.m_changes.size(), 1u);
     EXPECT_EQ(shown.m_changes[0].m_value, healed);
     EXPECT_EQ(world.role(roleId)->number("hp"), healed);
+
+    // A role on its way, a tile every few seconds, heals nothing until it has stood a while.
+    const int resting = hp();
+    for (int x = 13; x <= 15; ++x) {
+        clock += kRecoverySeconds;
+        proto::m_move_walk_tos walk;
+        walk.m_pos.m_tx = bandit.tile.x - x;
+        walk.m_pos.m_ty = bandit.tile.y;
+        request(walk);
+    }
+    EXPECT_EQ(hp(), resting) << "healed while it walks";
 
     // Long enough, and it is whole, never more.
     clock += 40 * kRecoverySeconds;
