@@ -60,7 +60,7 @@ public:
     /// A random role name of two or three characters of the sex's pool, as GB18030 bytes; empty for an empty pool.
     static std::string randName(int sex);
     /// The amount in its three money units; empty for a negative amount.
-    static std::string formatSilver(int amount);
+    static std::string formatSilver(long long amount);
     /// As formatSilver without the smallest unit, which is rounded up into the middle one.
     static std::string formatSilverL(int amount);
 

@@ -24,8 +24,9 @@ class XHeadPicture {
 public:
     /// How many photos the cache keeps; the ones written longest ago go first.
     static constexpr int kMostCachedPhotos = 200;
-    /// How many asked-for photo ids are remembered until their reply comes.
-    static constexpr int kMostAskedPhotos = 64;
+    /// How many asked-for photo ids are remembered until their reply comes: a screen may ask for as many photos as
+    /// the cache keeps.
+    static constexpr int kMostAskedPhotos = kMostCachedPhotos;
 
     /// "data/uiframe/head/%d.png".
     static std::string shippedPicture(int id);
