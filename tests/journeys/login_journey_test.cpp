@@ -14,6 +14,7 @@
 #include "journeys/new_role.h"
 #include "server/core/game_server.h"
 #include "ui/layer_manager.h"
+#include "ui/text_format.h"
 #include "ui/tips.h"
 
 namespace mirewood_test {
@@ -102,6 +103,9 @@ TEST(LoginJourney, RegistrationByHandThenARoleAndAReturningPlayerEntersTheGame) 
     driver.type("mistwalker12");
     driver.type("34");
     EXPECT_EQ(password->getText(), "mistwalker12");
+    // The characters refused are told, in the box that a log-in refusal uses.
+    EXPECT_NE(driver.findText(textOf(TextId{11000200})), nullptr);
+    ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
     // Registration typed by hand; registering logs in at once.
     ASSERT_NO_FATAL_FAILURE(registerByHand(driver, "wanderer01", "mistwalker12"));
     EXPECT_EQ(XLoginInfo::Instance()->_account, "wanderer01");
