@@ -18,11 +18,12 @@ namespace {
 
 /// Runs the server program with these arguments; its exit status, or -1 when it did not end by itself.
 int runServer(const std::vector<std::string>& arguments) {
+    // Made before the fork: the child of a process with a server's threads running only executes.
+    std::vector<char*> argv{const_cast<char*>(MIREWOOD_SERVER_PROGRAM)};
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        std::vector<char*> argv{const_cast<char*>(MIREWOOD_SERVER_PROGRAM)};
-        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         ::execv(MIREWOOD_SERVER_PROGRAM, argv.data());
         ::_exit(127);
     }
