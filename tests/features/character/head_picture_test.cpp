@@ -106,8 +106,8 @@ TEST_F(HeadPictureTest, OnlyAskedForPhotosAreKeptAndTheCacheIsBounded) {
     EXPECT_TRUE(std::filesystem::exists(XHeadPicture::cachedPhoto(XHeadPicture::kMostCachedPhotos + 20)));
 }
 
-TEST_F(HeadPictureTest, AScreenThatAsksForAHundredAndFiftyPhotosGetsEveryOne) {
+TEST_F(HeadPictureTest, AListOfFiveHundredRolesGetsEveryPhotoItAskedFor) {
     const std::string jpeg = std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x30\x00\x40\x01\x01\x11\x00", 15);
-    for (int head = 8001; head <= 8150; ++head) XHeadPicture::send_role2_head_get(5, head);
-    for (int head = 8001; head <= 8150; ++head) EXPECT_TRUE(store(head, jpeg)) << head;
+    for (int head = 8001; head <= 8500; ++head) XHeadPicture::send_role2_head_get(5, head);
+    for (int head = 8001; head <= 8500; ++head) EXPECT_TRUE(store(head, jpeg)) << head;
 }
