@@ -149,10 +149,16 @@ TEST(LoginJourney, RegistrationByHandThenARoleAndAReturningPlayerEntersTheGame) 
 }
 
 TEST(LoginJourney, EachLaunchInTheProcessReadsTheStartUpConfigurationAfresh) {
-    // Two players' machines one after the other, each with its own server and so its own update address.
+    // Two players' machines one after the other, each with its own server and so its own update address; the first
+    // ends in the login scene, and the second still starts at the logo.
     for (int machine = 0; machine < 2; ++machine) {
         JourneyFixture journey;
-        journey.launch();
+        if (machine == 0) {
+            ASSERT_TRUE(journey.launchToLogin());
+        } else {
+            journey.launch();
+            EXPECT_EQ(XGame::Instance()->currentScene(), XGameScene_None) << "the logo shows, not the login";
+        }
         const auto* config = XAppConfigXml::Instance();
         const std::string address = "http://127.0.0.1:" + std::to_string(journey.server().web().port()) + "/update/";
         EXPECT_EQ(config->_updateUrls, std::vector<std::string>{address}) << "launch " << machine + 1;

@@ -49,6 +49,9 @@ public:
     /// Switches the running scene; the scene already current switches nothing.
     void EnterScene(int scene);
     int currentScene() const { return _scene; }
+    /// The launch shows the logo, which is none of the game's scenes: the next EnterScene switches whatever scene
+    /// an earlier launch in this process left current.
+    void showingLogo() { _scene = XGameScene_None; }
 
     void send_login_role(int roleId);
     void login(const std::string& account, const std::string& key);
