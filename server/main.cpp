@@ -6,6 +6,10 @@
 // The tables (missions, items, the game configuration) are read from the folder that holds "xmllib/", the built
 // content folder. Ports default to 0, which picks free ones; the chosen ports are printed on the first line. The SMS
 // with the phone-binding codes are written to the outbox file given, the phone's on a desktop.
+//
+//   mirewood-server raise-role NAME LEVEL [--data FOLDER]
+// Raises the saved role of that name to the level (1 to 100) while no server serves the folder; the folder defaults
+// to the one ./play keeps its world in, $XDG_DATA_HOME/mirewood/server/data (else ~/.local/share/...).
 
 #include <pthread.h>
 
@@ -17,9 +21,67 @@
 
 #include "platform/engine/files/file_utils.h"
 #include "server/core/local_server.h"
+#include "server/core/role_raise.h"
 #include "server/handlers/phone_store.h"
 
 namespace {
+
+constexpr const char* kRaiseUsage = "usage: mirewood-server raise-role NAME LEVEL [--data FOLDER]\n";
+
+/// The data folder of the server that ./play starts.
+std::string playDataFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path root = data != nullptr && *data != '\0' ? std::filesystem::path(data)
+                                       : home != nullptr                ? std::filesystem::path(home) / ".local/share"
+                                                                        : std::filesystem::path(".");
+    return (root / "mirewood/server/data").string();
+}
+
+int raiseRoleCommand(int argc, char** argv) {
+    if (argc != 4 && argc != 6) {
+        std::cerr << kRaiseUsage;
+        return 2;
+    }
+    const std::string name = argv[2];
+    char* end = nullptr;
+    const long level = std::strtol(argv[3], &end, 10);
+    if (end == argv[3] || *end != '\0' || level < server::kLowestRaisedLevel || level > server::kHighestRaisedLevel) {
+        std::cerr << "mirewood-server: a level is " << server::kLowestRaisedLevel << " to "
+                  << server::kHighestRaisedLevel << "\n";
+        return 2;
+    }
+    std::string folder = playDataFolder();
+    if (argc == 6) {
+        if (std::string(argv[4]) != "--data") {
+            std::cerr << kRaiseUsage;
+            return 2;
+        }
+        folder = argv[5];
+    }
+    // A folder without a world is a wrong folder: making an empty world there would help nobody.
+    if (!std::filesystem::exists(std::filesystem::path(folder) / "world.db")) {
+        std::cerr << "mirewood-server: there is no saved world in " << folder << "\n";
+        return 1;
+    }
+    const auto alone = server::ServedFolder::change(folder);
+    if (!alone) {
+        std::cerr << "mirewood-server: a server is running on " << folder
+                  << "; stop it (end every ./play) and raise the role then\n";
+        return 1;
+    }
+    server::World world(folder);
+    if (!world.load()) {
+        std::cerr << "mirewood-server: cannot read the saved world in " << folder << "\n";
+        return 1;
+    }
+    if (const auto refusal = server::raiseRole(world, name, static_cast<int>(level))) {
+        std::cerr << "mirewood-server: " << *refusal << "\n";
+        return 1;
+    }
+    std::cout << name << " is now level " << level << "\n";
+    return 0;
+}
 
 bool parse(int argc, char** argv, server::LocalServer::Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -56,6 +118,7 @@ bool parse(int argc, char** argv, server::LocalServer::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "raise-role") return raiseRoleCommand(argc, argv);
     server::LocalServer::Options options;
     if (!parse(argc, argv, options)) {
         std::cerr << "usage: mirewood-server [--host ADDRESS] [--game-port N] [--web-port N] [--data FOLDER] "

@@ -15,6 +15,10 @@ bool LocalServer::start() {
         _failure = std::move(why);
         return false;
     };
+    if (!_options.dataFolder.empty() && !_served) {
+        _served = ServedFolder::serve(_options.dataFolder);
+        if (!_served) return fail("cannot take the lock file of " + _options.dataFolder);
+    }
     if (!_world.load()) return fail("cannot read the saved world in " + _options.dataFolder);
     if (!_options.settingsPath.empty()) {
         auto settings = DeploymentSettings::loadOrCreate(_options.settingsPath);
@@ -44,6 +48,7 @@ bool LocalServer::start() {
 void LocalServer::stop() {
     _web.stop();
     _game.stop();
+    _served.reset();
 }
 
 }  // namespace server

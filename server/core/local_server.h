@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/settings/deployment_settings.h"
 #include "server/core/game_server.h"
+#include "server/core/role_raise.h"
 #include "server/core/web_server.h"
 #include "server/core/world.h"
 
@@ -46,6 +48,8 @@ public:
 
 private:
     Options _options;
+    // Held while serving a data folder, so that a command that changes the saved world waits for the server's end.
+    std::optional<ServedFolder> _served;
     World _world;
     GameServer _game;
     WebServer _web;

@@ -1,7 +1,5 @@
 #include "assembly/items_port.h"
 
-#include <limits>
-
 #include "app/core/system_config.h"
 #include "app/shell/game.h"
 #include "data/game_config.h"
@@ -63,8 +61,7 @@ void openWearPrompt(const proto::p_goods& goods, bool cancelDisabled) {
 }  // namespace
 
 std::string ItemsPort::formatSilver(long long amount) const {
-    if (amount > std::numeric_limits<int>::max()) amount = std::numeric_limits<int>::max();
-    return XGame::formatSilver(static_cast<int>(amount));
+    return XGame::formatSilver(amount);
 }
 
 void ItemsPort::systemChat(const items::ItemText& text) {

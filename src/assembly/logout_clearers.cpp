@@ -1,5 +1,6 @@
 #include "assembly/logout_clearers.h"
 
+#include "app/shell/game.h"
 #include "app/shell/login/login_layer.h"
 #include "features/activities/dungeons/current_dungeon.h"
 #include "features/character/role_cache.h"
@@ -38,6 +39,8 @@ void addLogoutClearers() {
     static const bool added [[maybe_unused]] = [] {
         XLogin::addCacheClearer([] { XWorld::Instance()->clearMoveWayPoints(); });
         XLogin::addCacheClearer([] { XRoleCache::Instance()->reset(); });
+        // The next role's stall is open only when its own server says so.
+        XLogin::addCacheClearer([] { XGame::StallFinishTime = 0; });
         XLogin::addCacheClearer([] { XCountryCache::Instance()->clearData(); });
         XLogin::addCacheClearer([] { ObjectManager::Instance()->destroy(); });
         XLogin::addCacheClearer([] { XBox9Manager::Instance()->reset(); });

@@ -150,7 +150,7 @@ public:
         if (auto* icons = iconBar()) icons->updateIAPTips();
     }
     void moneyStored(XMoneyKind kind, int value) override { items::XBagCache::Instance()->storeMoney(kind, value); }
-    std::string formatSilver(int amount) const override { return XGame::formatSilver(amount); }
+    std::string formatSilver(long long amount) const override { return XGame::formatSilver(amount); }
     std::optional<proto::p_goods> bagGoods(int goodsId) const override {
         auto goods = items::XBagCache::Instance()->GetBagGoodInfo(goodsId);
         if (goods.m_id == 0) return std::nullopt;

@@ -31,7 +31,9 @@ void XCountryXml::loadXml() {
         notices = {notice.text("notice_dasong"), notice.text("notice_xixia"), notice.text("notice_dali")};
 
         // Both walks run on through every later sibling: an office element after the treasure steps is read as a
-        // step too, and its id decides where it lands. Neither map is emptied first.
+        // step too, and its id decides where it lands.
+        _treasures.clear();
+        _jobs.clear();
         for (const auto& row : rowsFrom(root, "baozang")) {
             _treasures.try_emplace(row.integer("id"),
                                    XBaozangAttr{row.integer("id"), row.integer("min"), row.integer("max"),

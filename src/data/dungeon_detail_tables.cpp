@@ -61,7 +61,7 @@ const XDungeonPosData* XDungeonPosXml::getDungenPosData(int id) const {
 }
 
 void XDungeonTitleXml::loadXml() {
-    loadMap(_titles, {"dungeon_title.xml", "title"}, readTitle, &XDungeonTitleData::level, Clearing::keep);
+    loadMap(_titles, {"dungeon_title.xml", "title"}, readTitle, &XDungeonTitleData::level);
 }
 
 const XDungeonTitleData* XDungeonTitleXml::getTitleData(int level) const {

@@ -54,7 +54,6 @@ struct XDungeonTitleData {
     std::string name;
 };
 
-/// Not emptied before reading: a second load only adds levels not yet present.
 class XDungeonTitleXml {
 public:
     static XDungeonTitleXml* Instance() {

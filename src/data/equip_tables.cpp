@@ -89,7 +89,8 @@ const XEquipSkinData* XEquipSkinXml::GetEquipSkinPlist(const XEquipSkinKey& key)
 
 void XEquipsRankDataXml::loadXml() {
     readRecords(
-        {"rank_equips.xml", "items"}, [] {}, [this](const XmlRow& row) { _typeIds = row.integers("id"); });
+        {"rank_equips.xml", "items"}, [this] { _typeIds.clear(); },
+        [this](const XmlRow& row) { _typeIds = row.integers("id"); });
 }
 
 }  // namespace data

@@ -6,7 +6,11 @@ namespace data {
 
 void XFashionXml::loadXml() {
     readRecords(
-        {"fashion.xml", "fashion"}, [this] { _fashions.clear(); },
+        {"fashion.xml", "fashion"},
+        [this] {
+            _fashions.clear();
+            _list.clear();
+        },
         [this](const XmlRow& row) {
             XFashionData fashion{.type_id = row.integer("type_id"),
                                  .price_type = row.integer("price_type"),

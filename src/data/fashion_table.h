@@ -32,7 +32,7 @@ public:
         static XFashionXml table;
         return &table;
     }
-    /// Empties the map only: the list grows by the file's records on every load.
+    /// Replaces the map and the list with the file's records.
     void loadXml();
     const XFashionData* GetFashionData(int type_id) const;
     std::vector<XFashionData> GetFahionsVec() const { return _list; }

@@ -293,7 +293,7 @@ void readWorld(XGameConfigXml& c, const XmlRow& root) {
 
 // Level gifts, suits, wash colours, boost experience, score rewards and the prices of the washes.
 void readRewardsAndPrices(XGameConfigXml& c, const XmlRow& root) {
-    // Maps keep what an earlier load put in them; within one load the first of a key stays.
+    // Within one load the first of a key stays.
     for (const auto& row : rowsFrom(root.child("LevelGift"), "gift")) {
         c.levelGifts.try_emplace(row.integer("level"), row.text("png"));
     }
@@ -378,6 +378,8 @@ std::string XGameConfigXml::suitDescByRatio(int ratio) const {
 
 void XGameConfigXml::loadXml() {
     readDocument("game_config.xml", [this](const XmlRow& root) {
+        // A load replaces what an earlier one read: what this file lacks is empty again.
+        *this = XGameConfigXml{};
         readServices(*this, root);
         readOpenUi(*this, root);
         readStoryAndActivities(*this, root);

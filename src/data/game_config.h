@@ -7,8 +7,8 @@
 
 // The client's tunable settings from "xmllib/game_config.xml": service addresses, default volumes and scale, the
 // feature gates, link and animation timings, prices and costs, effect descriptors, time windows and a few small
-// maps. Read again at every entry into the login scene; every user reads the fields directly. A setting that the
-// file lacks is 0, false or empty.
+// maps. Read again at every entry into the login scene, each load replacing the last; every user reads the fields
+// directly. A setting that the file lacks is 0, false or empty.
 
 namespace data {
 

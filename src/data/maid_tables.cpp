@@ -96,7 +96,12 @@ const XMaidSuitData* XMaidSuitXml::GetMaidSuitData(int id) const {
 
 void XMaidFriendlyXml::loadXml() {
     readRecords(
-        {"maidfriendly.xml", "maid"}, [this] { _steps.clear(); },
+        {"maidfriendly.xml", "maid"},
+        [this] {
+            _steps.clear();
+            _mins.clear();
+            _maxes.clear();
+        },
         [this](const XmlRow& row) {
             XMaidFriendlyData step{row.integer("id"),    row.integer("min"), row.integer("max"),
                                    row.integer("color"), row.real("add"),    row.text("name")};

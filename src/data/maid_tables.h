@@ -90,7 +90,7 @@ public:
         static XMaidFriendlyXml table;
         return &table;
     }
-    /// The two bound lists are appended to on every load, one entry per record element.
+    /// Replaces the steps and the two bound lists, which hold one entry per record element read.
     void loadXml();
     const XMaidFriendlyData* getData(int id) const;
     /// The first step in id order that holds the value.

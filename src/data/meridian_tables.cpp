@@ -16,7 +16,11 @@ float percent(const XmlRow& row, const char* name) {
 
 void XJingMaiXml::loadXml() {
     readRecords(
-        {"role_boost_jingmai.xml", "jingmai"}, [] {},
+        {"role_boost_jingmai.xml", "jingmai"},
+        [this] {
+            _points.clear();
+            _firstStars.clear();
+        },
         [this](const XmlRow& row) {
             XJingMaiData point{.star = row.integer("star"),
                                .type_id = row.integer("type_id"),
@@ -38,7 +42,7 @@ const XJingMaiData* XJingMaiXml::GetJingMaiData(const XJingMaiKey& key) const {
 
 void XJingZhenDataXml::loadXml() {
     readRecords(
-        {"role_boost_jingzhen.xml", "jingzhen"}, [] {},
+        {"role_boost_jingzhen.xml", "jingzhen"}, [this] { _needles.clear(); },
         [this](const XmlRow& row) {
             XJingZhenData needle{.type_id = row.integer("type_id"),
                                  .level = row.integer("level"),

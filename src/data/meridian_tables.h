@@ -5,7 +5,7 @@
 #include <vector>
 
 // Growth: the meridian points of each type by star ("xmllib/role_boost_jingmai.xml") and the needles of each type by
-// level ("xmllib/role_boost_jingzhen.xml"). Neither is emptied before it is read.
+// level ("xmllib/role_boost_jingzhen.xml").
 
 namespace data {
 
@@ -33,7 +33,7 @@ public:
         static XJingMaiXml table;
         return &table;
     }
-    /// Adds new keys to the map and appends the star-1 records to the list again.
+    /// Replaces the map and the list of star-1 records with the file's.
     void loadXml();
     const XJingMaiData* GetJingMaiData(const XJingMaiKey& key) const;
     /// The star-1 records in file order: every meridian type.

@@ -70,7 +70,11 @@ const XFamilyBulidSkillData* XFamilyBulidSkillXml::getData(int level) const {
 
 void XFamilySkillXml::loadXml() {
     readRecords(
-        {"familyskill.xml", "skill"}, [this] { _skills.clear(); },
+        {"familyskill.xml", "skill"},
+        [this] {
+            _skills.clear();
+            _skillIds.clear();
+        },
         [this](const XmlRow& row) {
             auto skill = readSkill(row);
             if (skill.skilllevel == 0) _skillIds.push_back(skill.skillid);

@@ -101,7 +101,7 @@ public:
         static XFamilySkillXml table;
         return &table;
     }
-    /// Empties the map, not the skill list, which grows on every load.
+    /// Replaces the map and the skill list with the file's records.
     void loadXml();
     const XFamilySkillData* getData(int id) const;
     const XFamilySkillData* getData(int skillid, int skilllevel) const;

@@ -9,7 +9,7 @@ void XFlowerXml::loadXml() {
             return XFlowerData{row.integer("type"), row.integer("add_self_charm"), row.integer("add_target_charm"),
                                row.integer("item_type_id"), row.text("name")};
         },
-        &XFlowerData::type, Clearing::keep);
+        &XFlowerData::type);
 }
 
 const XFlowerData* XFlowerXml::getFlowerData(int type) const {

@@ -21,7 +21,6 @@ struct XFlowerData {
     std::string name;
 };
 
-/// Not emptied before reading.
 class XFlowerXml {
 public:
     static XFlowerXml* Instance() {

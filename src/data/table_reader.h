@@ -148,17 +148,12 @@ bool readDocument(const char* name, const std::function<void(const XmlRow& root)
 bool readRecords(const TableFile& file, const std::function<void()>& parsed,
                  const std::function<void(const XmlRow&)>& record);
 
-enum class Clearing { clear, keep };
-
-/// The usual table: a map filled by `read` under `key` of each record, the first of equal keys staying.
+/// The usual table: a map filled by `read` under `key` of each record, the first of equal keys staying. A load
+/// replaces what an earlier one read.
 template <class Key, class Record, class Read, class KeyOf>
-bool loadMap(std::map<Key, Record>& map, const TableFile& file, Read read, KeyOf key,
-             Clearing clearing = Clearing::clear) {
+bool loadMap(std::map<Key, Record>& map, const TableFile& file, Read read, KeyOf key) {
     return readRecords(
-        file,
-        [&] {
-            if (clearing == Clearing::clear) map.clear();
-        },
+        file, [&] { map.clear(); },
         [&](const XmlRow& row) {
             Record record = read(row);
             auto recordKey = std::invoke(key, record);

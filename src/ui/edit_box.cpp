@@ -45,6 +45,7 @@ void XEditBox::setAsciiMode(bool on) {
 void XEditBox::editBoxTextChanged(const std::string& text) {
     if (auto replaced = _filter.textChanged(text)) setText(*replaced);
     if (_filter.refusedCharacter && onCharacterRefused) onCharacterRefused();
+    if (_filter.refusedForLength && onTooLong) onTooLong();
 }
 
 void XEditBox::editBoxEditingDidEnd() {

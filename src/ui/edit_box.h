@@ -24,6 +24,8 @@ public:
     void setMaxLength(int length) { _filter.maxLength = length; }
     /// Told when the ASCII mode drops a character that was typed, so that the player hears why.
     std::function<void()> onCharacterRefused;
+    /// Told when the limit cuts what was typed, likewise.
+    std::function<void()> onTooLong;
     void append(const std::string& text) { setText(getText() + text); }
 
     // The delegate operations of the box.

@@ -18,19 +18,23 @@ std::string cutBack(const std::string& text, int lastLength) {
 
 std::optional<std::string> XEditBoxFilter::textChanged(const std::string& arrived) {
     std::optional<std::string> result;
+    const bool tooLong = utf8::weightedCount(arrived) > maxLength;
+    refusedForLength = false;
     if (_normalMode && !arrived.empty()) {
         if (arrived.back() == ' ') {
             result = arrived.substr(0, arrived.size() - 1);
-        } else if (utf8::weightedCount(arrived) > maxLength) {
+        } else if (tooLong) {
             result = cutBack(arrived, _lastLength);
+            refusedForLength = true;
         } else {
             _lastLength = static_cast<int>(arrived.size());
         }
     }
     // A password holds to the limit as a name does; it takes any character.
     if (_secureMode && !arrived.empty()) {
-        if (utf8::weightedCount(arrived) > maxLength) {
+        if (tooLong) {
             result = cutBack(arrived, _lastLength);
+            refusedForLength = true;
         } else {
             _lastLength = static_cast<int>(arrived.size());
         }
@@ -41,8 +45,9 @@ std::optional<std::string> XEditBoxFilter::textChanged(const std::string& arrive
     refusedCharacter = false;
     if (_asciiMode && !arrived.empty()) {
         const char last = arrived.back();
-        if (__hasChChar(arrived.c_str()) || utf8::weightedCount(arrived) > maxLength) {
+        if (__hasChChar(arrived.c_str()) || tooLong) {
             result = cutBack(arrived, _lastLength);
+            refusedForLength = tooLong;
         } else if (!(isDigit(last) || (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') || last == '@')) {
             result = arrived.substr(0, arrived.size() - 1);
             refusedCharacter = true;

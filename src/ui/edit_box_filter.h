@@ -20,6 +20,8 @@ public:
     int maxLength = INT_MAX;
     /// Set by the last change when the ASCII rule dropped the character typed.
     bool refusedCharacter = false;
+    /// Set by the last change when the limit cut what was typed.
+    bool refusedForLength = false;
 
     void setNumberMode(bool on, int min, int max) { _numberMode = on, _minValue = min, _maxValue = max; }
 

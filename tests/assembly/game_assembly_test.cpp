@@ -3,6 +3,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "app/shell/game.h"
+#include "app/shell/login/login_layer.h"
 #include "assembly/game_assembly.h"
 #include "assembly/items_port.h"
 #include "data/maid_tables.h"
@@ -53,6 +54,13 @@ TEST(GameAssembly, PlaysTheRealHandlersOnTheShellAndItsEndGivesTheDefaultsBack) 
     deliverHeartbeat(5678);
     EXPECT_EQ(XGame::_serverTime, 5678);
     XRoleCache::Instance()->_role.m_attr.m_level = 0;
+}
+
+TEST(GameAssembly, ALogOutForgetsTheOwnStallsEnd) {
+    assembly::GameAssembly assembly;
+    XGame::StallFinishTime = 4102444800;  // a stall open until 2100
+    XLogin::clearCache();
+    EXPECT_EQ(XGame::StallFinishTime, 0) << "the next role's stall screen would think its stall open";
 }
 
 TEST(ItemsPort, AMaidCardIsOwnedWhenAnOwnMaidIsOfItsKind) {

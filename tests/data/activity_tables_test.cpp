@@ -147,9 +147,9 @@ TEST(ActivityTables, AdventureAndDungeonDetails) {
 
     files.rows("dungeon_title.xml", R"(<title level="1" name="changed"/><title level="3"/>)");
     titles.loadXml();
-    EXPECT_EQ(titles.all().size(), 3u);
-    EXPECT_EQ(titles.getTitleData(1)->name, "a");
-    EXPECT_EQ(titles.getTitleData(4), nullptr);
+    EXPECT_EQ(titles.all().size(), 2u) << "a load replaces the last";
+    EXPECT_EQ(titles.getTitleData(1)->name, "changed");
+    EXPECT_EQ(titles.getTitleData(2), nullptr);
 }
 
 TEST(ActivityTables, OffersRewardsAndGoals) {
@@ -206,10 +206,11 @@ TEST(ActivityTables, OffersRewardsAndGoals) {
     EXPECT_EQ(prices.GetPriceData({3, 0}), nullptr);
     EXPECT_TRUE(invites.getInviteDatabyId(1)->reward.empty());
 
-    // The flower table is not emptied: a second file adds to it.
+    // A second file replaces the first.
     files.rows("flower.xml", R"(<flower type="3"/>)");
     flowers.loadXml();
-    EXPECT_EQ(flowers.all().size(), 3u);
+    EXPECT_EQ(flowers.all().size(), 1u);
+    EXPECT_EQ(flowers.getFlowerDataByItemTypeID(8), nullptr);
 }
 
 TEST(ActivityTables, GuidesTutorialsAndNotices) {

@@ -9,7 +9,7 @@ namespace {
 using data::GCWindowState;
 using data::XGameConfigXml;
 
-TEST(GameConfig, ReadsTheFileAndKeepsMapEntriesAcrossLoads) {
+TEST(GameConfig, ReadsTheFileAndEachLoadReplacesTheLast) {
     TableFiles files;
     FakeGame game;
     files.write("game_config.xml", R"(<c>
@@ -37,7 +37,8 @@ TEST(GameConfig, ReadsTheFileAndKeepsMapEntriesAcrossLoads) {
         <LevelGift><gift level="30" png="c.png"/></LevelGift><jhll><maid talk="three"/></jhll></c>)");
     config.loadXml();
     EXPECT_EQ(config.device.scale_pct, 100);
-    EXPECT_EQ(config.levelGifts.size(), 3u);
+    EXPECT_EQ(config.levelGifts, (std::map<int, std::string>{{30, "c.png"}}));
+    EXPECT_EQ(config.uiEffect.Learnskill.particle, "") << "not in the new file";
     EXPECT_EQ(config.jhll.maid_talks, (std::vector<std::string>{"three"}));
     EXPECT_EQ(config.network.heartbeat, 0);
 
@@ -47,7 +48,7 @@ TEST(GameConfig, ReadsTheFileAndKeepsMapEntriesAcrossLoads) {
     files.remove("game_config.xml");
     config.loadXml();
     EXPECT_EQ(config.device.scale_pct, 100);
-    EXPECT_EQ(config.levelGifts.size(), 3u);
+    EXPECT_EQ(config.levelGifts.size(), 1u);
 }
 
 TEST(GameConfig, Prices) {

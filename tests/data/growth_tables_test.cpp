@@ -150,7 +150,7 @@ TEST(GrowthTables, SkillEffectsGroupAlternativesAndSurviveASave) {
     EXPECT_EQ(again->actions.at(0).action_type, 2);
 }
 
-TEST(GrowthTables, TablesThatAreNotEmptiedGrowOnReload) {
+TEST(GrowthTables, AReloadReplacesWhatTheLastLoadRead) {
     TableFiles files;
     files.rows("fashion.xml", R"(<fashion type_id="1" name="a"/><fashion type_id="1" name="b"/>)");
     files.rows("role_boost_jingmai.xml",
@@ -174,15 +174,16 @@ TEST(GrowthTables, TablesThatAreNotEmptiedGrowOnReload) {
         friendliness.loadXml();
         familySkills.loadXml();
         EXPECT_EQ(fashions.GetFashionData(1)->name, "a");
-        EXPECT_EQ(fashions.GetFahionsVec().size(), 2u * load);
+        EXPECT_EQ(fashions.GetFahionsVec().size(), 2u) << load;
         EXPECT_EQ(meridians.GetJingMaiData({1, 1})->name, "a");
-        EXPECT_EQ(meridians.GetJingMaiData2().size(), 2u * load);
-        EXPECT_EQ(friendliness.mins().size(), 3u * load);
-        EXPECT_EQ(familySkills.getSkillList().size(), 2u * load);
+        EXPECT_EQ(meridians.GetJingMaiData2().size(), 2u) << load;
+        EXPECT_EQ(friendliness.mins().size(), 3u) << load;
+        EXPECT_EQ(friendliness.maxes().size(), 3u) << load;
+        EXPECT_EQ(familySkills.getSkillList().size(), 2u) << load;
     }
     auto copy = fashions.GetFahionsVec();
     copy.clear();
-    EXPECT_EQ(fashions.GetFahionsVec().size(), 4u);
+    EXPECT_EQ(fashions.GetFahionsVec().size(), 2u);
     EXPECT_FLOAT_EQ(needles.GetJingMaiData({1, 1})->rate, 0.5f);
     EXPECT_EQ(needles.feedExp(1, 30), 115);
     EXPECT_EQ(needles.feedExp(2, 30), 0);
@@ -190,6 +191,26 @@ TEST(GrowthTables, TablesThatAreNotEmptiedGrowOnReload) {
     EXPECT_EQ(friendliness.getDataByFriendly(150)->id, 2);
     EXPECT_EQ(friendliness.getDataByFriendly(-1), nullptr);
     EXPECT_EQ(familySkills.getData(7, 1)->id, 2);
+
+    // Files that changed between two loads: nothing of the first stays, keys of both included.
+    files.rows("fashion.xml", R"(<fashion type_id="2" name="c"/>)");
+    files.rows("role_boost_jingmai.xml", R"(<jingmai type_id="1" star="1" name="c"/>)");
+    files.rows("role_boost_jingzhen.xml", R"(<jingzhen type_id="2" level="1"/>)");
+    files.rows("maidfriendly.xml", R"(<maid id="3" min="0" max="9"/>)");
+    files.rows("familyskill.xml", R"(<skill id="3" skillid="8" skilllevel="0"/>)");
+    fashions.loadXml();
+    meridians.loadXml();
+    needles.loadXml();
+    friendliness.loadXml();
+    familySkills.loadXml();
+    EXPECT_EQ(fashions.GetFashionData(1), nullptr);
+    EXPECT_EQ(fashions.GetFahionsVec().size(), 1u);
+    EXPECT_EQ(meridians.GetJingMaiData({1, 1})->name, "c");
+    EXPECT_EQ(meridians.GetJingMaiData({1, 2}), nullptr);
+    EXPECT_EQ(needles.GetJingMaiData({1, 1}), nullptr);
+    EXPECT_EQ(friendliness.getData(1), nullptr);
+    EXPECT_EQ(friendliness.maxes(), std::vector<int>{9});
+    EXPECT_EQ(familySkills.getSkillList(), std::vector<int>{8});
 }
 
 TEST(GrowthTables, CompanionsFragmentsAndArts) {

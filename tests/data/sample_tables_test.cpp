@@ -137,8 +137,10 @@ protected:
     }
 };
 
-TEST_F(SampleTables, EveryTableHasRows) {
-    const std::pair<const char*, std::size_t> counts[] = {
+/// What each table holds, by table: the sizes of its maps and lists.
+std::vector<std::pair<const char*, std::size_t>> tableSizes() {
+    const auto* config = XGameConfigXml::Instance();
+    return {
         {"dungeon", XDungeonXml::Instance()->all().size()},
         {"dungeon_chapter", XDungeonChapterXml::Instance()->all().size()},
         {"dungeon_stronghold", XDungeonStrongholdXml::Instance()->all().size()},
@@ -209,8 +211,30 @@ TEST_F(SampleTables, EveryTableHasRows) {
         {"family_activity", XFamilyActivityXml::Instance()->activity_hczb_event.empty() ? 0u : 1u},
         {"help_config", XHelpXml::Instance()->easyData(1).title.empty() ? 0u : 1u},
         {"notice", XNoticeXml::Instance()->easyData().empty() ? 0u : 1u},
+        {"maidfriendly mins", XMaidFriendlyXml::Instance()->mins().size()},
+        {"maidfriendly maxes", XMaidFriendlyXml::Instance()->maxes().size()},
+        {"familyskill list", XFamilySkillXml::Instance()->getSkillList().size()},
+        {"game_config LevelGift", config->levelGifts.size()},
+        {"game_config Suit", config->suitDescs.size()},
+        {"game_config wash_interval", config->washColors.size()},
+        {"game_config EquipBoost", config->equipBoostExp.size()},
+        {"game_config ScoreReward", config->scoreRewards.size()},
+        {"game_config ScoreReward values", config->scoreRewardValues.size()},
+        {"game_config timers", config->timers.size()},
     };
-    for (const auto& [table, count] : counts) EXPECT_GT(count, 0u) << table;
+}
+
+TEST_F(SampleTables, EveryTableHasRows) {
+    for (const auto& [table, count] : tableSizes()) EXPECT_GT(count, 0u) << table;
+}
+
+// The game loads its tables again (the configuration at every log-out): each load replaces what the last one read.
+TEST_F(SampleTables, EveryTableReadAgainHoldsWhatOneReadGave) {
+    const auto once = tableSizes();
+    for (const auto& [file, load] : kReaders) load();
+    const auto twice = tableSizes();
+    ASSERT_EQ(once.size(), twice.size());
+    for (std::size_t i = 0; i < once.size(); ++i) EXPECT_EQ(twice[i].second, once[i].second) << once[i].first;
 }
 
 TEST_F(SampleTables, EveryScreensHelpButtonOpensATitleAndAText) {

@@ -224,6 +224,13 @@ TEST(WorldTables, CountryWalksRunThroughLaterSiblings) {
     EXPECT_EQ(needles.getQualityupData(2, 3)->silver, 10);
     EXPECT_EQ(needles.getQualityupData(2, 1)->needitem[0].amount, 2);
     EXPECT_EQ(needles.getQualityupData(2, 1)->needitem[0].level, 0);
+
+    // A changed file read again: the treasure steps and offices are the new file's alone.
+    files.rows("faction.xml", R"(<faction/><baozang id="3" min="0" max="10"/><zhiwu id="8" name="Duke"/>)");
+    country.loadXml();
+    EXPECT_EQ(country.getDataByBaozang(150), nullptr);
+    EXPECT_EQ(country.getDataByJob(7), nullptr);
+    EXPECT_EQ(country.getDataByJob(8)->name, "Duke");
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ namespace {
 
 constexpr int kXixia = 2;
 constexpr int kStarStone = 40010002;
+// The friend panel's tag on the dialog stack.
+constexpr int kFriendPanel = 14000;
 constexpr int kBuyersGold = 5000;
 const char* const kFamilyName = "ReedLanterns";
 
@@ -89,14 +91,34 @@ commerce::XStallParentLayer* ownStall() {
 }
 
 /// The toast waits in the queue or shows.
-bool toasted(Driver& driver, TextId id) {
-    const std::string text = textOf(id);
+bool toasted(Driver& driver, const std::string& text) {
     return driver.waitFor(
         [&] {
             const auto& queue = XTimerTips::Instance()->queue();
             return std::find(queue.begin(), queue.end(), text) != queue.end() || driver.findText(text) != nullptr;
         },
         24, text);
+}
+
+bool toasted(Driver& driver, TextId id) {
+    return toasted(driver, textOf(id));
+}
+
+/// Taps the HUD's friends button (the social bubble).
+void tapFriendsButton(Driver& driver) {
+    ASSERT_TRUE(driver.tapPicture("data_uiframe_mainui_friends1.png"));
+}
+
+/// A new role of the level, holding that mission of the main line, in play with nothing open.
+bool playAt(JourneyFixture& journey, int level, int mission) {
+    const bool entered = enterWithNewRole(journey, [level, mission](server::Role& role) {
+        role.numbers["level"] = level;
+        server::missions::saveHeld(role, {server::missions::Held{.id = mission}});
+    });
+    if (!entered || !waitForPlay(journey.driver())) return false;
+    journey.driver().step(24);
+    LayerManager::Instance()->closeAllPanel();
+    return true;
 }
 
 /// Opens the main menu from the role head and taps the button that draws `face`. A notice that floats over the head
@@ -190,6 +212,31 @@ TEST(FriendsJourney, AStallSaleInTheCapitalAndAFamilyApplicationThroughTheMenuBu
     ASSERT_TRUE(founded.m_succ) << founded.m_reason;
     ASSERT_NO_FATAL_FAILURE(tapMenuButton(driver, "data_uiframe_mainui_uifamily1.png"));
     ASSERT_NO_FATAL_FAILURE(applyAndBeAccepted(driver, rowan, founded.m_family_id, kFamilyName));
+}
+
+// The friends open at level 3 with "Boars in the Reeds" taken, the family at level 5 once "A Name in the Arena" is
+// handed in: a locked button says which of the two is missing.
+TEST(FriendsJourney, BelowTheirLevelTheFriendsAndTheFamilyButtonsNameTheLevel) {
+    JourneyFixture journey;
+    ASSERT_TRUE(playAt(journey, 2, 1002));
+    Driver& driver = journey.driver();
+    ASSERT_NO_FATAL_FAILURE(tapFriendsButton(driver));
+    EXPECT_TRUE(toasted(driver, formatText(TextId{12000002}, 3)));
+    ASSERT_NO_FATAL_FAILURE(tapMenuButton(driver, "data_uiframe_mainui_uifamily3.png"));
+    EXPECT_TRUE(toasted(driver, formatText(TextId{12000002}, 5)));
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(family::kTagList), nullptr);
+}
+
+TEST(FriendsJourney, AtTheirLevelTheFriendsAndTheFamilyButtonsNameTheMission) {
+    JourneyFixture journey;
+    ASSERT_TRUE(playAt(journey, 5, 1003));
+    Driver& driver = journey.driver();
+    ASSERT_NO_FATAL_FAILURE(tapFriendsButton(driver));
+    EXPECT_TRUE(toasted(driver, formatText(TextId{12000003}, "Boars in the Reeds")));
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(kFriendPanel), nullptr);
+    ASSERT_NO_FATAL_FAILURE(tapMenuButton(driver, "data_uiframe_mainui_uifamily3.png"));
+    EXPECT_TRUE(toasted(driver, formatText(TextId{12000004}, "A Name in the Arena")));
+    EXPECT_EQ(LayerManager::Instance()->getDialogByTag(family::kTagList), nullptr);
 }
 
 TEST(FriendsJourney, TheSecondPlayersFriendRequestArrivesAndOnceAcceptedEachListsTheOther) {

@@ -14,6 +14,7 @@
 #include "journeys/new_role.h"
 #include "server/core/game_server.h"
 #include "ui/layer_manager.h"
+#include "ui/text_format.h"
 #include "ui/tips.h"
 
 namespace mirewood_test {
@@ -102,6 +103,9 @@ TEST(LoginJourney, RegistrationByHandThenARoleAndAReturningPlayerEntersTheGame) 
     driver.type("mistwalker12");
     driver.type("34");
     EXPECT_EQ(password->getText(), "mistwalker12");
+    // The characters refused are told, in the box that a log-in refusal uses.
+    EXPECT_NE(driver.findText(textOf(TextId{11000200})), nullptr);
+    ASSERT_TRUE(driver.tapPicture("data/commonui/askok1.png"));
     // Registration typed by hand; registering logs in at once.
     ASSERT_NO_FATAL_FAILURE(registerByHand(driver, "wanderer01", "mistwalker12"));
     EXPECT_EQ(XLoginInfo::Instance()->_account, "wanderer01");
@@ -145,10 +149,16 @@ TEST(LoginJourney, RegistrationByHandThenARoleAndAReturningPlayerEntersTheGame) 
 }
 
 TEST(LoginJourney, EachLaunchInTheProcessReadsTheStartUpConfigurationAfresh) {
-    // Two players' machines one after the other, each with its own server and so its own update address.
+    // Two players' machines one after the other, each with its own server and so its own update address; the first
+    // ends in the login scene, and the second still starts at the logo.
     for (int machine = 0; machine < 2; ++machine) {
         JourneyFixture journey;
-        journey.launch();
+        if (machine == 0) {
+            ASSERT_TRUE(journey.launchToLogin());
+        } else {
+            journey.launch();
+            EXPECT_EQ(XGame::Instance()->currentScene(), XGameScene_None) << "the logo shows, not the login";
+        }
         const auto* config = XAppConfigXml::Instance();
         const std::string address = "http://127.0.0.1:" + std::to_string(journey.server().web().port()) + "/update/";
         EXPECT_EQ(config->_updateUrls, std::vector<std::string>{address}) << "launch " << machine + 1;

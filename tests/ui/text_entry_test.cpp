@@ -123,7 +123,9 @@ TEST(EditBoxFilter, ModesFilterWhileTyping) {
     secure.editingDidBegin("");
     std::string typed;
     for (int i = 0; i < 12; ++i) EXPECT_FALSE(secure.textChanged(typed += 'x'));
+    EXPECT_FALSE(secure.refusedForLength);
     EXPECT_EQ(secure.textChanged(typed + "y"), typed);
+    EXPECT_TRUE(secure.refusedForLength);  // the box tells the player why the character went
     EXPECT_EQ(secure.textChanged(typed + "yz_!"), typed);
     secure.editingDidBegin("abcde");
     EXPECT_FALSE(secure.textChanged("abcde" + kHan));

@@ -43,7 +43,7 @@ std::map<int, XGame::SceneBuilder>& sceneBuilders() {
 
 // Each part is whole: a part cut to a fixed width lost the end of its unit and could end inside a character.
 // A unit text may give its word for one and for more apart, "%d tael|%d taels"; a text without "|" serves both.
-std::string moneyPart(TextId format, int value) {
+std::string moneyPart(TextId format, long long value) {
     const std::string text = textOf(format);
     const auto bar = text.find('|');
     if (bar == std::string::npos) return formatText(text, value);
@@ -219,13 +219,13 @@ std::string XGame::randName(int sex) {
     return name;
 }
 
-std::string XGame::formatSilver(int amount) {
+std::string XGame::formatSilver(long long amount) {
     if (amount < 0) return {};
-    const int a = amount / 10000;
-    const int b = (amount - 10000 * a) / 100;
-    const int c = amount % 100;
+    const long long a = amount / 10000;
+    const long long b = (amount - 10000 * a) / 100;
+    const long long c = amount % 100;
     std::string text;
-    const auto part = [&text](TextId format, int value) { appendMoneyPart(text, moneyPart(format, value)); };
+    const auto part = [&text](TextId format, long long value) { appendMoneyPart(text, moneyPart(format, value)); };
     if (a != 0) part(kGold, a);
     if (b > 0) part(kSilver, b);
     if (c > 0 || (a == 0 && b == 0 && c == 0)) part(kCopper, c);

@@ -49,6 +49,9 @@ public:
     /// Switches the running scene; the scene already current switches nothing.
     void EnterScene(int scene);
     int currentScene() const { return _scene; }
+    /// The launch shows the logo, which is none of the game's scenes: the next EnterScene switches whatever scene
+    /// an earlier launch in this process left current.
+    void showingLogo() { _scene = XGameScene_None; }
 
     void send_login_role(int roleId);
     void login(const std::string& account, const std::string& key);
@@ -60,7 +63,7 @@ public:
     /// A random role name of two or three characters of the sex's pool, as GB18030 bytes; empty for an empty pool.
     static std::string randName(int sex);
     /// The amount in its three money units; empty for a negative amount.
-    static std::string formatSilver(int amount);
+    static std::string formatSilver(long long amount);
     /// As formatSilver without the smallest unit, which is rounded up into the middle one.
     static std::string formatSilverL(int amount);
 

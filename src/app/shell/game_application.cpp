@@ -185,6 +185,7 @@ bool GameApplication::applicationDidFinishLaunching() {
         (director->addArrivalHook([] { Client::Instance()->takeArrivals(); }),
          iClient::setReceiveNotifier(&engine::Director::wake), true);
 
+    XGame::Instance()->showingLogo();
     director->runWithScene(XPreLogo::scene());
     return true;
 }

@@ -24,8 +24,9 @@ class XHeadPicture {
 public:
     /// How many photos the cache keeps; the ones written longest ago go first.
     static constexpr int kMostCachedPhotos = 200;
-    /// How many asked-for photo ids are remembered until their reply comes.
-    static constexpr int kMostAskedPhotos = 64;
+    /// How many asked-for photo ids are remembered until their reply comes: more than the longest list asks for at
+    /// once (the friend list shows up to 500 roles), while a server's photos that nobody asked for are still refused.
+    static constexpr int kMostAskedPhotos = 1000;
 
     /// "data/uiframe/head/%d.png".
     static std::string shippedPicture(int id);

@@ -293,7 +293,7 @@ void XRoleCache::applyChange(const proto::p_role_attr_change& change, bool& head
         case kKindFamilyDevote: {
             auto* family = XFamilyCache::Instance()->record();
             if (!family) break;
-            const int gain = value - family->m_self_info.m_devote;
+            const std::int64_t gain = std::int64_t{value} - family->m_self_info.m_devote;
             if (gain > 0) features::toastText(kTextFamilyDevote, gain);
             family->m_self_info.m_devote = value;
             moneyChanged = true;
@@ -361,7 +361,7 @@ void XRoleCache::applyMoney(int kind, int value) {
         const int format = value > old ? money.gainText : money.lossText;
         const std::string currency = features::gameServices().text(money.currencyText);
         if (money.silver) {
-            chatLine(features::formatTextId(format, currency, events().formatSilver(static_cast<int>(amount))));
+            chatLine(features::formatTextId(format, currency, events().formatSilver(amount)));
         } else {
             chatLine(features::formatTextId(format, currency, amount));
         }

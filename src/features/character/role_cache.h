@@ -64,7 +64,7 @@ public:
     /// The bag's copy of a money value (XBagCache::setGold and its kin).
     virtual void moneyStored(XMoneyKind /*kind*/, int /*value*/) {}
     /// An amount of silver as the game writes it (XGame::formatSilver).
-    virtual std::string formatSilver(int amount) const { return std::to_string(amount); }
+    virtual std::string formatSilver(long long amount) const { return std::to_string(amount); }
     /// The bag's copy of the goods with that id.
     virtual std::optional<proto::p_goods> bagGoods(int /*goodsId*/) const { return std::nullopt; }
     /// The summed weight of the goods (XBagCache::GetEquipsWeight).

@@ -13,11 +13,16 @@ namespace items {
 
 namespace {
 
-// The most goods the depot keeps: far more than its cells, while a server's list of 100,000 goods was copied whole
-// at each look at a page.
-constexpr std::size_t kMostDepotGoods = 400;
+// The fewest goods the depot keeps, whatever capacity is stated: a server's list of 100,000 goods was copied whole at
+// each look at a page. A depot stated larger keeps as many as it has cells.
+constexpr std::size_t kLeastDepotBound = 400;
 
 }  // namespace
+
+std::size_t XWareHouseCache::mostGoods() const {
+    const long long cells = std::max(0LL, static_cast<long long>(_baseCells) + _extraCells);
+    return std::max(kLeastDepotBound, static_cast<std::size_t>(cells));
+}
 
 XWareHouseCache* XWareHouseCache::Instance() {
     static XWareHouseCache cache;
@@ -25,11 +30,11 @@ XWareHouseCache* XWareHouseCache::Instance() {
 }
 
 void XWareHouseCache::setData(const proto::m_depot_info_toc& reply) {
-    const auto kept = sat::firstOf(reply.m_goods, kMostDepotGoods);
-    _goods.assign(kept.begin(), kept.end());
     _baseCells = reply.m_base_grid;
     _extensionValue = reply.m_extension;
     _extraCells = reply.m_extra_grid;
+    const auto kept = sat::firstOf(reply.m_goods, mostGoods());
+    _goods.assign(kept.begin(), kept.end());
 }
 
 void XWareHouseCache::setExtension(const proto::m_depot_extened_toc& reply) {
@@ -38,19 +43,20 @@ void XWareHouseCache::setExtension(const proto::m_depot_extened_toc& reply) {
 }
 
 void XWareHouseCache::applyStore(const proto::m_depot_store_toc& reply) {
-    for (const auto& stored : sat::firstOf(reply.m_goods, kMostDepotGoods)) {
+    const std::size_t most = mostGoods();
+    for (const auto& stored : sat::firstOf(reply.m_goods, most)) {
         const auto found =
             std::find_if(_goods.begin(), _goods.end(), [&](const auto& g) { return g.m_id == stored.m_id; });
         if (found != _goods.end()) {
             *found = stored;
-        } else if (_goods.size() < kMostDepotGoods) {
+        } else if (_goods.size() < most) {
             _goods.push_back(stored);
         }
     }
 }
 
 void XWareHouseCache::applyOut(const proto::m_depot_out_toc& reply) {
-    for (const auto& taken : sat::firstOf(reply.m_goods, kMostDepotGoods)) {
+    for (const auto& taken : sat::firstOf(reply.m_goods, mostGoods())) {
         const auto found =
             std::find_if(_goods.begin(), _goods.end(), [&](const auto& g) { return g.m_id == taken.m_id; });
         if (found != _goods.end()) _goods.erase(found);

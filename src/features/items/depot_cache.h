@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "protocol/messages/items/m_depot_extened_toc.h"
@@ -41,6 +42,9 @@ public:
     void clear() { *this = XWareHouseCache{}; }
 
 private:
+    /// How many goods are kept: the stated cells, and never fewer than a bound of the cache's own.
+    std::size_t mostGoods() const;
+
     std::vector<proto::p_goods> _goods;
     int _baseCells = 0;
     int _extraCells = 0;

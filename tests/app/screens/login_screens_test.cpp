@@ -5,8 +5,10 @@
 
 #include <cctype>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "app/core/app_config.h"
 #include "app/core/folders.h"
@@ -17,6 +19,7 @@
 #include "app/shell/login/login_debug.h"
 #include "app/shell/login/login_mirewood.h"
 #include "app/shell/login/server_list.h"
+#include "app/shell/logo/logo_scenes.h"
 #include "app/shell/role/select_category.h"
 #include "app/shell/update/res_checker.h"
 #include "data/game_config.h"
@@ -133,6 +136,30 @@ TEST_F(LoginScreens, RegistrationWithDifferentPasswordsEmptiesBoth) {
     EXPECT_EQ(engine::HttpClient::Instance()->pendingCount(), 0u);
 }
 
+TEST_F(LoginScreens, ACharacterPastTheLimitIsRefusedAndThePlayerToldWhy) {
+    auto* login = put<XLogin_Mirewood>();
+    ASSERT_TRUE(driver.tapPicture("register1.png"));
+    struct Case {
+        XEditBox* box;
+        TextId told;
+    };
+    for (const Case& c : {Case{login->passwordBox(), TextId{11000200}}, Case{login->confirmBox(), TextId{11000200}},
+                          Case{login->accountBox(), TextId{11000199}}}) {
+        driver.tap(*c.box);
+        for (int i = 0; i < 12; ++i) driver.type("k");
+        EXPECT_FALSE(messageShown()) << "twelve are taken without a word";
+        driver.type("m");
+        EXPECT_EQ(c.box->getText(), std::string(12, 'k'));
+        EXPECT_NE(driver.findText(textOf(c.told)), nullptr) << textOf(c.told);
+        LayerManager::Instance()->closePanel(XTipsLayer::kTag);
+    }
+    // A character the account does not take is told too.
+    login->accountBox()->setText("");
+    driver.tap(*login->accountBox());
+    driver.type("_");
+    EXPECT_NE(driver.findText(textOf(TextId{11000198})), nullptr);
+}
+
 TEST_F(LoginScreens, ServerListShowsTheChannelsServersOfTheArea) {
     auto* login = put<XLogin_Mirewood>();
     auto* info = XLoginInfo::Instance();
@@ -158,6 +185,12 @@ TEST_F(LoginScreens, ServerListShowsTheChannelsServersOfTheArea) {
     EXPECT_EQ(info->_server.name, "Misty Ford");
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(login->serverButton()->getLabel()->getString(), "Misty Ford");
+
+    // Opened again, the row above the list repeats the new pick, not the first.
+    login->onButtonClickServer();
+    driver.step();
+    EXPECT_FALSE(mirewood_test::findNodes(*list->header(), {.text = "Misty Ford"}).empty());
+    EXPECT_TRUE(mirewood_test::findNodes(*list->header(), {.text = "Jade Peak"}).empty());
 }
 
 TEST_F(LoginScreens, AMissingLastServerMakesTheFirstTheLast) {
@@ -168,6 +201,24 @@ TEST_F(LoginScreens, AMissingLastServerMakesTheFirstTheLast) {
     login->serverList()->switchToArea(1);
     EXPECT_EQ(info->_lastServer, 1);
     EXPECT_FALSE(login->serverList()->header()->isVisible());
+}
+
+TEST_F(LoginScreens, OfflineThePreLogoAsksForItsFlagsAgainOnlyAfterAWait) {
+    XAppConfigXml::Instance()->_updateUrls = {"http://127.0.0.1:1/"};  // nothing listens there
+    auto* http = engine::HttpClient::Instance();
+    const std::size_t before = http->pendingCount();
+    put<XPreLogo>();
+    ASSERT_EQ(http->pendingCount(), before + 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (http->arrivedCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_GT(http->arrivedCount(), 0u) << "the refusal never came";
+    http->dispatchPending();
+    http->dispatchPending();
+    EXPECT_EQ(http->pendingCount(), before) << "no new ask at once";
+    driver.step(24);
+    EXPECT_EQ(http->pendingCount(), before) << "nor a second later";
+    driver.step(30);
+    EXPECT_EQ(http->pendingCount(), before + 1) << "the next try";
 }
 
 TEST_F(LoginScreens, TwoFatalErrorsOpenOneBox) {

@@ -122,6 +122,13 @@ public:
     int day = 14;
 };
 
+/// The sample bag's host, keeping the goods shown as gained.
+class ItemsHost : public items_sample::SampleHost {
+public:
+    void showGoodsGain(const std::vector<proto::p_goods>& goods) override { gains.push_back(goods); }
+    std::vector<std::vector<proto::p_goods>> gains;
+};
+
 class Host : public WelfareHost {
 public:
     void delayRate(float seconds) override { delays.push_back(seconds); }
@@ -184,7 +191,7 @@ protected:
     }
 
     mirewood_test::Driver driver;
-    items_sample::SampleHost items;
+    ItemsHost items;
     Services services;
     Clock clock;
     Host host;
@@ -464,6 +471,21 @@ TEST_F(WelfareScreens, DailyBoxesClaimOnlyWhenReachedAndNotTakenAndAStrayBoxNumb
     dispatch(stray);
     EXPECT_EQ(services.count("m_huo_yue_task_panel_tos"), panels + 1);
     ASSERT_GT(daily->list()->size(), 0);
+
+    // Only the numbers of the points record's five boxes show their goods; the first and the last of them do.
+    for (const int id : {0, 6, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        stray.m_id = id;
+        dispatch(stray);
+    }
+    EXPECT_TRUE(items.gains.empty());
+    for (const int id : {1, 5}) {
+        proto::m_huo_yue_task_reward_toc claimed;
+        claimed.m_id = id;
+        dispatch(claimed);
+    }
+    ASSERT_EQ(items.gains.size(), 2u);
+    EXPECT_EQ(items.gains[0].at(0).m_type_id, 20010001);
+    EXPECT_EQ(items.gains[1].at(0).m_type_id, 92000001);
 }
 
 TEST_F(WelfareScreens, DailyCountsStopAtTheirTotalAndThePointsStandClearOfTheBoxes) {

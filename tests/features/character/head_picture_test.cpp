@@ -105,3 +105,9 @@ TEST_F(HeadPictureTest, OnlyAskedForPhotosAreKeptAndTheCacheIsBounded) {
     EXPECT_EQ(cached, static_cast<std::size_t>(XHeadPicture::kMostCachedPhotos));
     EXPECT_TRUE(std::filesystem::exists(XHeadPicture::cachedPhoto(XHeadPicture::kMostCachedPhotos + 20)));
 }
+
+TEST_F(HeadPictureTest, AListOfFiveHundredRolesGetsEveryPhotoItAskedFor) {
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x30\x00\x40\x01\x01\x11\x00", 15);
+    for (int head = 8001; head <= 8500; ++head) XHeadPicture::send_role2_head_get(5, head);
+    for (int head = 8001; head <= 8500; ++head) EXPECT_TRUE(store(head, jpeg)) << head;
+}

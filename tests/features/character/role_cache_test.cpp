@@ -113,6 +113,8 @@ TEST_F(RoleCacheTest, MoneyKindsWriteALineStoreTheValueAndRaiseTheMoneyEvent) {
         {36, 0, 5, {"T11000980|T11001010|5"}},
         {37, 10, 12, {"T11000984|T11000983|2"}},
         {38, 10, 7, {"T11000985|T11000982|3"}},
+        // A change wider than an int still reads as its whole amount.
+        {37, -2000000000, 2000000000, {"T11000984|T11000983|4000000000"}},
     };
     for (const auto& c : cases) {
         XChatManager::Instance()->MessageClear(kChatAll);
@@ -212,6 +214,11 @@ TEST_F(RoleCacheTest, FamilyContributionNeedsAHeldFamilyRecord) {
     EXPECT_EQ(XFamilyCache::Instance()->record()->m_self_info.m_devote, 20);
     EXPECT_EQ(services.toasts, std::vector<std::string>{"T11000732|15"});
     EXPECT_EQ(moneyEvents, 1);
+
+    // A gain wider than an int is told whole.
+    XFamilyCache::Instance()->record()->m_self_info.m_devote = -2000000000;
+    change({{48, 2000000000}});
+    EXPECT_EQ(services.toasts.back(), "T11000732|4000000000");
 }
 
 TEST_F(RoleCacheTest, EveryLevelRecordRunsTheLevelUpSequence) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,11 @@ protected:
         features::setGameServices(nullptr);
         items::setItemsHost(nullptr);
     }
-    XShopShenmiLayer* open(int slots, int renewals) {
+    /// Opens the shop on the sample role; `configure` changes the tables once they are loaded, before the shop opens.
+    XShopShenmiLayer* open(int slots, int renewals, const std::function<void()>& configure = {}) {
         driver.show([&](engine::Scene&) {
             commerce_sample::fillSampleRole(items);
+            if (configure) configure();
             XRoleCache::Instance()->_shenmiState = slots;
             XRoleCache::Instance()->_shenmiRefreshCount = renewals;
             nav::openMysteryShop();
@@ -103,9 +106,9 @@ protected:
 TEST_F(MysteryShopTest, WithoutRenewalHoursTheGoodsAreAskedForOnceNotEverySecond) {
     auto& hours = data::XGameConfigXml::Instance()->shopShenmi.refreshtime;
     const auto kept = hours;
-    hours.clear();
-    auto* shop = open(0, 0);
+    auto* shop = open(0, 0, [&] { hours.clear(); });
     ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(data::XGameConfigXml::Instance()->shopShenmi.refreshtime.empty());
     for (int second = 0; second < 5; ++second) shop->updateTime(1.0f);
     hours = kept;
     EXPECT_EQ(std::count(services.sent.begin(), services.sent.end(), "m_shop_all_goods_tos"), 1);

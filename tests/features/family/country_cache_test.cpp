@@ -83,6 +83,13 @@ TEST_F(CountryCacheTest, OfficersOnTheMapGetTheirFollowers) {
     EXPECT_EQ(cache().getJobString(1), "T2147483647");
 }
 
+TEST_F(CountryCacheTest, ALogOutReleasesTheRecordAndItsOfficers) {
+    cache().clearData();
+    EXPECT_EQ(cache().record(), nullptr);
+    EXPECT_EQ(cache().getKingName(), "");
+    EXPECT_EQ(cache().getMyJob(), 0);
+}
+
 TEST_F(CountryCacheTest, AListOfAHundredThousandCountriesKeepsAFew) {
     proto::m_faction_info_toc info;
     info.m_factions.assign(100000, country(1, {officer(20, 1)}));

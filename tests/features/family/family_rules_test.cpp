@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "features/family/family/family_rules.h"
+#include "features/family/family/family_widgets.h"
 #include "features/family/sample_family.h"
 #include "foundation/text_conversion.h"
 #include "platform/engine/files/file_utils.h"
@@ -131,6 +134,20 @@ TEST(FamilyRules, ASkillCountsUpToTheFamilyLevelAndNothingWithoutFunds) {
     blades.m_skill_id = 1;
     blades.m_level = 1;
     EXPECT_EQ(benefitTip({blades}, 3), "");
+}
+
+// Posts, classes and countries name texts numbered from a base: a number from the server far off names no text,
+// never one of another range by overflow.
+TEST(FamilyRules, PostClassAndCountryNamesOfNumbersFarOffNameNoText) {
+    const int far[] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 3};
+    for (const int n : far) {
+        EXPECT_EQ(postName(n), textOf(TextId{std::numeric_limits<int>::max()})) << n;
+        EXPECT_EQ(careerName(n), textOf(TextId{std::numeric_limits<int>::max()})) << n;
+        EXPECT_EQ(countryName(n), textOf(TextId{std::numeric_limits<int>::max()})) << n;
+    }
+    EXPECT_EQ(postName(2), textOf(TextId{11005202}));
+    EXPECT_EQ(careerName(3), textOf(TextId{12000063}));
+    EXPECT_EQ(countryName(1), textOf(TextId{12000051}));
 }
 
 }  // namespace

@@ -135,6 +135,21 @@ TEST_F(ScreenRulesTest, TheDepotKeepsAHundredThousandGoodsOfAServerToItsFirstFou
     EXPECT_EQ(depot.goods().back().m_amount, 7);
 }
 
+TEST_F(ScreenRulesTest, ALargerDepotKeepsAsManyGoodsAsItHasCells) {
+    auto& depot = *XWareHouseCache::Instance();
+    proto::m_depot_info_toc info;
+    info.m_base_grid = 300;
+    info.m_extra_grid = 150;
+    for (int id = 1; id <= 449; ++id) info.m_goods.push_back(goods(id, 120, 200));
+    depot.setData(info);
+    ASSERT_EQ(depot.goods().size(), 449u);
+    proto::m_depot_store_toc stored;
+    stored.m_goods = {goods(450, 120, 200), goods(451, 120, 200)};
+    depot.applyStore(stored);
+    EXPECT_EQ(depot.goods().size(), 450u);
+    EXPECT_EQ(depot.goods().back().m_id, 450);
+}
+
 TEST_F(ScreenRulesTest, InfoPanelActions) {
     config(R"(<OpenUI><equipboost level="12"/></OpenUI>)");
     host.level = 11;

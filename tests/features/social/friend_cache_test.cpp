@@ -91,6 +91,17 @@ TEST_F(FriendCacheTest, AListOfAHundredThousandRelationsKeepsWhatTheScreensCanLi
     EXPECT_EQ(friendIds().front(), 1);
 }
 
+TEST_F(FriendCacheTest, ALongListKeepsTheFirstOfItsOrderWhereverTheyCame) {
+    proto::m_friend_list_toc list;
+    list.m_friends.assign(500, info(9, false));  // a black list of roles long gone, sent first
+    for (auto& blocked : list.m_friends) blocked.m_relation = 3;
+    list.m_friends.push_back(info(1, true, 0, 40));
+    list.m_friends.back().m_relation = 1;
+    cache().recv_friend_list(shared(list));
+    EXPECT_EQ(cache().friendList()->m_friends.size(), 500u);
+    EXPECT_EQ(friendIds().front(), 1);
+}
+
 TEST_F(FriendCacheTest, PrivateMessagesFileUnderTheirPeer) {
     message(kOwnId, 50);  // own echo to a new peer
     message(1, kOwnId);   // from a friend

@@ -91,6 +91,22 @@ void screen(const char* name, std::function<void(engine::Scene&)> build, int set
     screen("shell_login_register", [](engine::Scene& scene) { put<XLogin_Mirewood>(scene)->onButtonRegister(); });
     screen("shell_login_server", [](engine::Scene& scene) { afterLogin(scene); });
     screen("shell_server_list", [](engine::Scene& scene) { afterLogin(scene)->onButtonClickServer(); });
+    // Opened again after Misty Ford was picked: the row above the list names the pick.
+    screen("shell_server_list_picked", [](engine::Scene& scene) {
+        auto* login = afterLogin(scene);
+        login->onButtonClickServer();
+        login->serverList()->onListItemSelected(login->serverList()->list()->getItem(0), 0);
+        login->onButtonClickServer();
+    });
+    // A thirteenth character typed into the password: the box keeps twelve and says why.
+    screen("shell_login_password_refused", [](engine::Scene& scene) {
+        auto* login = put<XLogin_Mirewood>(scene);
+        login->onButtonRegister();
+        auto* box = login->passwordBox();
+        box->setText("mistwalker12");
+        box->editBoxEditingDidBegin();
+        box->editBoxTextChanged("mistwalker123");
+    });
     screen("shell_login_test", [](engine::Scene& scene) { put<XLogin_debug>(scene); });
     screen(
         "shell_role_create", [](engine::Scene& scene) { put<XSelectCategory>(scene); }, 12);

@@ -13,7 +13,9 @@
 #include "foundation/time_utils.h"
 #include "platform/engine/director.h"
 #include "platform/engine/http/http_client.h"
+#include "ui/layer_manager.h"
 #include "ui/text_format.h"
+#include "ui/tips.h"
 #include "ui/toast.h"
 
 namespace {
@@ -30,6 +32,11 @@ constexpr engine::Size kInputSize{228, 45};
 constexpr int kInputLimit = 12;
 constexpr TextId kAccountHint{10000030};
 constexpr TextId kPasswordHint{10000031};
+
+/// One box at a time: typing on while it is open adds none.
+void tellRefusal(TextId text) {
+    if (LayerManager::Instance()->getDialogByTag(XTipsLayer::kTag) == nullptr) messageBox(text);
+}
 
 const XButtonPictures kStart{"start1.png", "start2.png"};
 const XButtonPictures kRegister{"register1.png", "register2.png"};
@@ -64,11 +71,16 @@ bool XLogin_Mirewood::init() {
         box->setAnchorPoint({0, 0});
         box->setPosition(scaled(at.x, at.y));
         box->setMaxLength(kInputLimit);
+        // A character the box refuses is told with the rule that refused it, in the box the log-in uses for it:
+        // the login scene shows no toasts.
+        box->onTooLong = [secure] {
+            tellRefusal(TextId{secure ? login_rules::kBadPasswordLength : login_rules::kBadAccountLength});
+        };
         if (secure) {
             box->setSecureMode(true);
         } else {
             box->setAsciiMode(true);
-            box->onCharacterRefused = [] { toast(TextId{login_rules::kBadCharacters}); };
+            box->onCharacterRefused = [] { tellRefusal(TextId{login_rules::kBadCharacters}); };
         }
         _accountPanel->addChild(box, 2);
         return box;

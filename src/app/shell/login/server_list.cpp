@@ -118,6 +118,14 @@ bool XSelectServerListLayer::init() {
     return true;
 }
 
+void XSelectServerListLayer::showInHeader(const std::string& status, const std::string& name) {
+    _header->setServerStatus(status);
+    _header->setRoleStatus(false);
+    _header->setServerName(name);
+    _header->setSelectStatus(true);
+    _header->setVisible(true);
+}
+
 void XSelectServerListLayer::switchToArea(int areaId) {
     auto& areas = XResourceXml::_serverAreas;
     if (areas.empty()) return;
@@ -137,11 +145,7 @@ void XSelectServerListLayer::switchToArea(int areaId) {
     bool headerSet = false;
     for (const auto& server : servers) {
         if (std::atoi(server.serverId.c_str()) != info->_lastServer) continue;
-        _header->setServerStatus(server.status);
-        _header->setRoleStatus(false);
-        _header->setServerName(server.name);
-        _header->setSelectStatus(true);
-        _header->setVisible(true);
+        showInHeader(server.status, server.name);
         headerSet = true;
         break;
     }
@@ -152,6 +156,8 @@ void XSelectServerListLayer::switchToArea(int areaId) {
     for (const auto& server : servers) {
         auto* row = XSelectServerListItem::create();
         row->_serverId = std::atoi(server.serverId.c_str());
+        row->_statusPicture = server.status;
+        row->_serverName = server.name;
         row->setServerStatus(server.status);
         row->setServerName(server.name);
         row->setRoleStatus(hasRoleOn(*info, area->id, row->_serverId));
@@ -169,6 +175,8 @@ void XSelectServerListLayer::onListItemSelected(engine::Node* row, int) {
     if (item == nullptr) return;
     auto* info = XLoginInfo::Instance();
     info->_lastServer = item->_serverId;
+    // The row above the list follows the pick, so that the list opened again shows the server now chosen.
+    showInHeader(item->_statusPicture, item->_serverName);
     if (XLogin::instance != nullptr) XLogin::instance->refreshSelectServer();
     for (int i = 0; i < _list->size(); ++i) {
         if (auto* other = dynamic_cast<XSelectServerListItem*>(_list->getItem(i))) {

@@ -21,6 +21,9 @@ public:
     void setServerName(const std::string& name);
 
     int _serverId = 0;
+    /// The status picture and the name the row was filled with, for the header when the row is picked.
+    std::string _statusPicture;
+    std::string _serverName;
 
 private:
     engine::Sprite* _background = nullptr;
@@ -42,6 +45,8 @@ public:
     CCXList* list() const { return _list; }
 
 private:
+    void showInHeader(const std::string& status, const std::string& name);
+
     XSelectServerListItem* _header = nullptr;
     CCXList* _list = nullptr;
 };

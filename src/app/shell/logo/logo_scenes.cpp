@@ -23,6 +23,9 @@
 namespace {
 
 const XButtonPictures kSkip{"data/mainui/skipall1.png", "data/mainui/skipall2.png"};
+// Between two asks for the flag file that failed: offline, the next address is tried after this wait, not at once
+// and in a loop.
+constexpr float kFlagRetrySeconds = 2.0f;
 
 template <class Layer, class SceneType = XBaseScene>
 engine::Scene* sceneOf() {
@@ -122,7 +125,8 @@ void XPreLogo::getLogoPhpCallback(const engine::HttpResponse& response) {
     if (!response.succeeded) {
         const auto count = static_cast<int>(XAppConfigXml::Instance()->_updateUrls.size());
         _urlIndex = _urlIndex + 1 < count ? _urlIndex + 1 : 0;
-        getLogoPhp(_urlIndex);
+        runAction(engine::Sequence::create({engine::DelayTime::create(kFlagRetrySeconds),
+                                            engine::CallFunc::create([this] { getLogoPhp(_urlIndex); })}));
         return;
     }
     // A reply that is no flag document leaves every flag off: the still logo follows.

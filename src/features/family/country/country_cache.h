@@ -48,8 +48,8 @@ public:
     /// Replaces one country's cabinet, adding and removing the followers of officers who come and go. Ignored
     /// while no record is held or for a country the record lacks.
     void recv_faction_cabinet_change(const proto::m_faction_cabinet_change_toc& message);
-    /// The record survives log-out.
-    void clearData() {}
+    /// Releases the record at log-out: the next role's officers are those of its own login's record.
+    void clearData() { _record.reset(); }
 
     /// The king's title depends on the own country (11005309 + its id); every other job J is 11005311 + J.
     std::string getJobString(int job) const;

@@ -52,9 +52,12 @@ void XFriendCache::send_friend_list() {
 
 void XFriendCache::recv_friend_list(const boost::intrusive_ptr<proto::m_friend_list_toc>& message) {
     _friendList = message;
-    // Every relation the screens can list; a longer list is cut before it is sorted and shown.
-    if (_friendList && _friendList->m_friends.size() > kMostRelations) _friendList->m_friends.resize(kMostRelations);
-    if (_friendList) std::sort(_friendList->m_friends.begin(), _friendList->m_friends.end(), friendOrder);
+    if (!_friendList) return;
+    // Every relation the screens can list: a longer list keeps the first of the order in which they are shown.
+    auto& friends = _friendList->m_friends;
+    const auto kept = std::min(friends.size(), kMostRelations);
+    std::partial_sort(friends.begin(), friends.begin() + static_cast<std::ptrdiff_t>(kept), friends.end(), friendOrder);
+    friends.resize(kept);
 }
 
 proto::p_friend_info* XFriendCache::getFriend(std::int32_t roleId) const {

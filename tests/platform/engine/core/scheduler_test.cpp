@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,22 +83,37 @@ TEST(SchedulerTest, PausedTargetsWaitAndFunctionsFromOtherThreadsRunOnUpdate) {
 }
 
 // A list of a hundred thousand rows schedules and ends a timer and an update for each: with a search through every
-// timer for each of them, this took hours; each call must cost the same however many are scheduled.
+// timer for each of them, this took hours; each call must cost the same however many are scheduled. The test gives
+// up with a failure once it has run for longer than the whole should take many times over.
 TEST(SchedulerTest, ManyTargetsScheduleAndEndWithoutSearchingEachOther) {
     Scheduler scheduler;
     constexpr int kTargets = 100000;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto late = [&](std::size_t i, const char* what) {
+        if (i % 1000 != 0 || std::chrono::steady_clock::now() < deadline) return false;
+        ADD_FAILURE() << what << " " << i << " of " << kTargets << " targets took over ten seconds";
+        return true;
+    };
     std::vector<int> targets(kTargets);
     int calls = 0;
-    for (auto& target : targets) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        auto& target = targets[i];
         scheduler.schedule([&](float) { ++calls; }, &target, 0, false, "tick");
         scheduler.scheduleUpdate(&target, 0, [](float) {});
         EXPECT_TRUE(scheduler.isScheduled("tick", &target));
+        if (late(i, "scheduling")) return;
     }
     scheduler.pauseTarget(&targets[1]);
     scheduler.update(0.1f);
     EXPECT_EQ(calls, kTargets - 1);
-    for (std::size_t i = 0; i < targets.size(); i += 2) scheduler.unscheduleAllForTarget(&targets[i]);
-    for (std::size_t i = 1; i < targets.size(); i += 2) scheduler.unschedule("tick", &targets[i]);
+    for (std::size_t i = 0; i < targets.size(); i += 2) {
+        scheduler.unscheduleAllForTarget(&targets[i]);
+        if (late(i, "ending")) return;
+    }
+    for (std::size_t i = 1; i < targets.size(); i += 2) {
+        scheduler.unschedule("tick", &targets[i]);
+        if (late(i - 1, "ending")) return;
+    }
     EXPECT_EQ(scheduler.timerCount(), 0u);
     EXPECT_TRUE(scheduler.isTargetPaused(&targets[1]));
     calls = 0;
