@@ -193,7 +193,7 @@ void Director::pollEvents() {
                 enterForeground();
                 break;
             case WindowEvent::Kind::LowMemory:
-                TextureCache::getInstance()->removeUnusedTextures();
+                TextureCache::getInstance()->purgeUnusedTextures();
                 break;
             case WindowEvent::Kind::FocusLost:
                 _eventDispatcher->cancelAllTouches();

@@ -334,7 +334,7 @@ TEST_F(GameSceneTest, EnteringAndLeavingTenTimesLeavesNothingBehind) {
         hud().AlarmOn(DungoenCondition_Boss);
         leave();
         driver.step(2);
-        engine::TextureCache::getInstance()->removeUnusedTextures();
+        engine::TextureCache::getInstance()->purgeUnusedTextures();
     };
     cycle();
     const Counts first = countsOf(driver);
