@@ -1,5 +1,6 @@
-// The loop between frames and the pictures it holds: a reply that comes while the loop sleeps is taken at once, with
-// no extra frame; the texture cache keeps what it holds until told or past its budget; labels hold their pages.
+// The loop between frames and the pictures it holds: a reply that comes while the loop sleeps, or while a frame is
+// drawn, is taken at once, with no extra frame; the texture cache keeps what nobody holds within its budget; labels
+// hold their pages.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,45 @@ TEST_F(LoopTest, AWakeBetweenFramesTakesTheArrivalsAtOnceWithoutAFrameMore) {
     director->setAnimationInterval(interval);
     EXPECT_EQ(arrivals, 1);
     EXPECT_EQ(director->getTotalFrames() - framesBefore, 1u);
+}
+
+// A reply to a request of a frame's own logic comes while that frame is drawn: it is taken before the frame's swap, and
+// may ask for the next frame at once.
+TEST_F(LoopTest, AWakeWhileAFrameIsDrawnIsTakenBeforeItsSwap) {
+    /// Made in a frame's logic and let go with that frame's pool, after its swap.
+    class FrameEnd : public iPtr {
+    public:
+        explicit FrameEnd(bool* over) : _over(over) {}
+        ~FrameEnd() override { *_over = true; }
+
+    private:
+        bool* _over;
+    };
+    auto* director = Director::getInstance();
+    const double interval = director->getAnimationInterval();
+    director->setAnimationInterval(30);  // the next frame would come long after the test's limit
+    const auto framesBefore = director->getTotalFrames();
+    bool frameOver = false;
+    int arrivals = 0;
+    bool takenInTheFrame = false;
+    const auto frameHook = director->addFrameHook([&](float) {
+        if (director->getTotalFrames() - framesBefore >= 2) return director->end();
+        make<FrameEnd>(&frameOver);
+        Director::wake();  // as the link's thread does once the reply to this frame's request is in
+    });
+    const auto arrivalHook = director->addArrivalHook([&] {
+        if (++arrivals > 1) return;
+        takenInTheFrame = !frameOver;
+        director->drawSoon();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    director->runLoop();
+    director->removeFrameHook(frameHook);
+    director->removeFrameHook(arrivalHook);
+    director->setAnimationInterval(interval);
+    EXPECT_TRUE(takenInTheFrame);
+    EXPECT_EQ(director->getTotalFrames() - framesBefore, 2u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 // An arrival that asks for a frame (a map entered) gets it at once; one asked for within a frame was that frame's.
