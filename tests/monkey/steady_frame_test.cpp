@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "journeys/journey_fixture.h"
 #include "monkey/road.h"
@@ -63,6 +64,9 @@ TEST(SteadyFrame, FramesWithAnNpcAsTargetLookNothingUpAndMakeNoLabelAgain) {
     const auto lookups = engine::FileUtils::lookupCount();
     const auto writes = engine::Texture2D::writeCount();
     journey.driver().step(kSecondsWithTarget * 24);
+    std::printf("%d s of frames with a target looked %llu names up on disk and wrote %llu pictures into textures\n",
+                kSecondsWithTarget, static_cast<unsigned long long>(engine::FileUtils::lookupCount() - lookups),
+                static_cast<unsigned long long>(engine::Texture2D::writeCount() - writes));
     EXPECT_EQ(engine::FileUtils::lookupCount() - lookups, 0u);
     // The icon bar's countdown to the next online reward changes its text once a second, and makes its picture
     // again then; nothing else in the frame does, and the plate's labels, whose texts stay, never.
