@@ -366,7 +366,7 @@ void Director::stepFrameUnlogged(float dt) {
         // request of this frame's); only what comes from here on waits for the swap. What is taken asks anew
         // whether the next frame is to come at once (`drawSoon`).
         glFlush();
-        if (takeWake()) takeArrivals();
+        if (_looping && takeWake()) takeArrivals();
         _window->swap();
     } else {
         auto captures = std::move(_captures);
@@ -391,6 +391,7 @@ void Director::runLoop() {
     using Clock = std::chrono::steady_clock;
     auto& w = waker();
     auto last = Clock::now();
+    _looping = true;
     while (!_quit) {
         const auto start = Clock::now();
         const float dt = std::chrono::duration<float>(start - last).count();
@@ -413,6 +414,7 @@ void Director::runLoop() {
             soon = std::exchange(_drawSoon, false);
         }
     }
+    _looping = false;
     _quit = false;  // a later runLoop runs again
 }
 

@@ -101,8 +101,8 @@ public:
     void removeFrameHook(FrameHookId id);
     /// Wakes the sleeping loop; any thread may call it (a reply came, a background load finished).
     static void wake();
-    /// Takes what arrived while the loop slept, or while a frame was drawn: the arrival hooks, then the finished
-    /// background loads.
+    /// Takes what arrived while the loop slept, or while one of its frames was drawn: the arrival hooks, then the
+    /// finished background loads. Frames stepped outside the loop (a test's) take nothing so.
     void takeArrivals();
     /// Calls `hook()` on the main thread whenever the loop is woken between frames, to hand over replies that came
     /// in (a frame hook still runs once a frame). Returns a handle for removeFrameHook.
@@ -164,6 +164,7 @@ private:
 
     double _interval = 1.0 / 24;
     bool _animating = true, _quit = false;
+    bool _looping = false;  // within runLoop: arrivals are taken between frames and during a frame's drawing
     bool _drawSoon = false;
     std::uint64_t _frames = 0;
     std::uint64_t _drawInterval = 1;
