@@ -141,12 +141,29 @@ void HudWorldPort::goToStall(int stallMap) {
 }
 
 std::string HudWorldPort::headOf(int roleId, int head, int career) const {
-    const XHeadChoice choice = XHeadPicture::choose(head, career);
-    if (choice.request && head != _askedHead) {
-        _askedHead = head;
-        XHeadPicture::send_role2_head_get(roleId, head);
+    return foundHead({.shipped = false, .head = head, .career = career}, roleId);
+}
+
+std::string HudWorldPort::foundHead(HeadKey key, int roleId) const {
+    if (key == _headKey) return _headPath;
+    std::string path;
+    if (key.shipped) {
+        const auto shipped = XHeadPicture::shippedPicture(key.head);
+        if (!engine::FileUtils::Instance()->fullPathForFilename(shipped).empty()) path = shipped;
+    } else {
+        XHeadChoice choice = XHeadPicture::choose(key.head, key.career);
+        if (choice.request) {
+            if (key.head != _askedHead) {
+                _askedHead = key.head;
+                XHeadPicture::send_role2_head_get(roleId, key.head);
+            }
+            return {};
+        }
+        path = std::move(choice.path);
     }
-    return choice.path;
+    _headKey = key;
+    _headPath = path;
+    return path;
 }
 
 XHudTarget HudWorldPort::target() const {
@@ -171,9 +188,8 @@ XHudTarget HudWorldPort::target() const {
         target.head = headOf(unit->id(), unit->head(), unit->skin().m_category);
     } else if (monster != nullptr && monster->monsterType() == kMonsterDrawnAsRole) {
         target.head = headOf(game::shell().arenaTarget(), unit->head(), 0);
-    } else if (const auto shipped = XHeadPicture::shippedPicture(unit->head());
-               !engine::FileUtils::Instance()->fullPathForFilename(shipped).empty()) {
-        target.head = shipped;
+    } else {
+        target.head = foundHead({.shipped = true, .head = unit->head()}, 0);
     }
     return target;
 }

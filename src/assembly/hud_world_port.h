@@ -41,7 +41,18 @@ public:
 private:
     /// The picture for a role's head on the target plate; a missing photo is asked for once.
     std::string headOf(int roleId, int head, int career) const;
+    /// The last head picture found, by what it was found for: the plate asks every frame, and finding it looks on
+    /// disk. A photo still missing is not kept, so that it shows once it comes.
+    struct HeadKey {
+        bool shipped = false;  // a shipped head of a monster, pet or NPC; else a role's head by its career
+        int head = 0;
+        int career = 0;
+        bool operator==(const HeadKey&) const = default;
+    };
+    std::string foundHead(HeadKey key, int roleId) const;
     mutable int _askedHead = 0;
+    mutable HeadKey _headKey{.head = -1};
+    mutable std::string _headPath;
 };
 
 }  // namespace assembly

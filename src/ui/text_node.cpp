@@ -35,7 +35,10 @@ float XTextNode::measure(const std::string& text, float fontSize) {
     return std::max(widest, line);
 }
 
+// Each setter lays the label out again and makes its picture again only when something changed: widgets set their
+// texts every frame, and a picture made again is a texture write.
 void XTextNode::setString(const std::string& text) {
+    if (_label && text == _text) return;
     _text = text;
     relayout();
 }
@@ -46,6 +49,7 @@ void XTextNode::setTextColor(const engine::Color4B& color) {
 }
 
 void XTextNode::setDimensions(engine::Size dimensions) {
+    if (_label && dimensions.width == _dimensions.width && dimensions.height == _dimensions.height) return;
     _dimensions = dimensions;
     relayout();
 }
@@ -100,6 +104,7 @@ void fitLineToWidth(const std::vector<XTextNode*>& texts, float left, float righ
 }
 
 void XTextNode::setFontSize(float size) {
+    if (_label && size == _fontSize) return;
     _fontSize = size;
     relayout();
 }

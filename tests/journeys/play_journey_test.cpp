@@ -60,7 +60,7 @@ std::ostream& operator<<(std::ostream& out, const Leftovers& l) {
 }
 
 Leftovers leftovers() {
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::TextureCache::getInstance()->purgeUnusedTextures();
     return {engine::Node::liveCount(), engine::TextureCache::getInstance()->textureCount(),
             engine::Director::getInstance()->getScheduler().timerCount(),
             CMessageDispatcher::Instance()->registrationCount()};

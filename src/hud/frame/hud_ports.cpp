@@ -69,7 +69,7 @@ public:
     void splashReload() override {
         if (auto* splash = mapSplash()) {
             splash->unloadChangeMapSplash();
-            splash->loadChangeMapSplash();
+            splash->loadBeforeNextFrame();
             splash->updateChangeMapSplash(0);
             splash->setVisible(true);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +25,11 @@ public:
     ~XMapChangeSplashLayer() override;
     bool init() override;
     void loadChangeMapSplash();
+    /// Loads the splash before the next frame draws, unless it is unloaded first: a map whose entry is handled
+    /// before that frame never shows it, and its pictures are not read for nothing.
+    void loadBeforeNextFrame();
     void updateChangeMapSplash(int) {}
+    /// Unloads it, or lets go of a load asked for before the next frame.
     void unloadChangeMapSplash();
     bool loaded() const { return _splash != nullptr; }
     bool ccxTouchBegan(engine::Touch*, engine::Event*) override { return isVisible(); }
@@ -32,7 +37,10 @@ public:
     void ccxTouchEnded(engine::Touch*, engine::Event*) override {}
 
 private:
+    void stopWaiting();
+
     XControl* _splash = nullptr;
+    std::uint64_t _waitingHook = 0;  // the frame hook of loadBeforeNextFrame; 0 when none waits
 };
 
 /// The splash's tips: from a random start, forward and wrapping, each tip taken on an even draw, until two are

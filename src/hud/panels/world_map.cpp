@@ -340,6 +340,7 @@ XMapChangeSplashLayer::XMapChangeSplashLayer() {
 }
 
 XMapChangeSplashLayer::~XMapChangeSplashLayer() {
+    stopWaiting();
     if (instance == this) instance = nullptr;
 }
 
@@ -424,7 +425,23 @@ void XMapChangeSplashLayer::loadChangeMapSplash() {
     _splash->addChild(loading, 4);
 }
 
+void XMapChangeSplashLayer::loadBeforeNextFrame() {
+    if (_splash || _waitingHook != 0) return;
+    // Frame hooks run after the frame's logic and before its drawing.
+    _waitingHook = engine::Director::getInstance()->addFrameHook([this](float) {
+        stopWaiting();
+        loadChangeMapSplash();
+    });
+}
+
+void XMapChangeSplashLayer::stopWaiting() {
+    if (_waitingHook == 0) return;
+    engine::Director::getInstance()->removeFrameHook(_waitingHook);
+    _waitingHook = 0;
+}
+
 void XMapChangeSplashLayer::unloadChangeMapSplash() {
+    stopWaiting();
     if (!_splash) return;
     _splash->removeFromParent();
     _splash = nullptr;

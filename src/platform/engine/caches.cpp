@@ -97,7 +97,7 @@ TextureCache::~TextureCache() = default;
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
-    if (auto it = _textures.find(file); it != _textures.end()) return it->second.get();
+    if (auto it = _textures.find(file); it != _textures.end()) return used(it->second);
     Image image;
     if (!image.initWithFile(file)) {
         reportMissingAsset(AssetKind::Picture, file);
@@ -110,17 +110,27 @@ Texture2D* TextureCache::addImage(const std::string& file) {
 }
 
 Texture2D* TextureCache::keep(const std::string& file, Ptr<Texture2D> texture) {
-    Ptr<Texture2D>& slot = _textures[file];
-    if (slot) _bytes -= textureBytes(*slot);
+    Entry& slot = _textures[file];
+    if (slot.texture) _bytes -= textureBytes(*slot.texture);
     _bytes += textureBytes(*texture);
-    slot = std::move(texture);
-    Texture2D* kept = slot.get();
+    slot.texture = std::move(texture);
+    Texture2D* kept = used(slot);
     if (_bytes > _budget) {
-        // Under pressure: what nothing holds goes, but never the picture just asked for.
+        // Past the budget: what nothing holds goes, but never the picture just asked for.
         Ptr<Texture2D> hold(kept);
         removeUnusedTextures();
     }
     return kept;
+}
+
+Texture2D* TextureCache::used(const Entry& entry) const {
+    entry.used = ++_clock;
+    return entry.texture.get();
+}
+
+void TextureCache::setBudget(std::size_t bytes) {
+    _budget = bytes;
+    removeUnusedTextures();
 }
 
 std::size_t TextureCache::textureBytes(const Texture2D& texture) {
@@ -169,7 +179,7 @@ void TextureCache::pumpAsync() {
         a.files.erase(result.handle);
         Texture2D* texture = nullptr;
         if (auto found = _textures.find(result.file); found != _textures.end()) {
-            texture = found->second.get();
+            texture = used(found->second);
         } else if (result.ok && !result.cached) {
             auto made = Texture2D::create(result.image);
             made->setPath(result.file);
@@ -203,7 +213,7 @@ std::size_t TextureCache::pendingAsyncCount() const {
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     auto it = _textures.find(file);
-    return it == _textures.end() ? nullptr : it->second.get();
+    return it == _textures.end() ? nullptr : used(it->second);
 }
 
 void TextureCache::addTexture(const std::string& key, Ptr<Texture2D> texture) {
@@ -211,10 +221,30 @@ void TextureCache::addTexture(const std::string& key, Ptr<Texture2D> texture) {
 }
 
 void TextureCache::removeUnusedTextures() {
-    // One pass over the counts; no allocation when nothing goes.
+    // What is held counts as used until now, so that of the pictures let go those let go longest ago leave first.
+    // One pass over the counts, and no allocation, while the pictures are within the budget.
+    const std::uint64_t now = ++_clock;
+    for (auto& [file, entry] : _textures) {
+        if (entry.texture->useCount() > 1) entry.used = now;
+    }
+    if (_bytes <= _budget) return;
+    using Slot = decltype(_textures)::iterator;
+    std::vector<Slot> unused;
+    for (auto it = _textures.begin(); it != _textures.end(); ++it) {
+        if (it->second.texture->useCount() == 1) unused.push_back(it);
+    }
+    std::sort(unused.begin(), unused.end(), [](Slot a, Slot b) { return a->second.used < b->second.used; });
+    for (Slot it : unused) {
+        if (_bytes <= _budget) break;
+        _bytes -= textureBytes(*it->second.texture);
+        _textures.erase(it);
+    }
+}
+
+void TextureCache::purgeUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second->useCount() == 1) {
-            _bytes -= textureBytes(*it->second);
+        if (it->second.texture->useCount() == 1) {
+            _bytes -= textureBytes(*it->second.texture);
             it = _textures.erase(it);
         } else {
             ++it;

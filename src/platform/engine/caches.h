@@ -39,24 +39,33 @@ public:
 
     Texture2D* getTextureForKey(const std::string& file) const;
     void addTexture(const std::string& key, Ptr<Texture2D> texture);
-    /// Drops the textures that nothing but the cache holds. Cheap when nothing was released since the last call.
-    /// Screens call it as they close and maps as they change; the cache calls it itself once its pictures pass the
-    /// budget, and the director when the system runs short of memory. Never once a frame: a picture looked up by
-    /// name every frame and held by nobody would be decoded again each time.
+    /// Keeps the pictures within the budget: while the cache's pictures pass it, the textures that nothing but the
+    /// cache holds go, those used longest ago first. Screens call it as they close and maps as they change, and the
+    /// cache itself whenever a picture comes in; a screen opened again then finds the pictures it used lately. Never
+    /// drops everything unheld once a frame: a picture looked up by name every frame and held by nobody would be
+    /// decoded again each time.
     void removeUnusedTextures();
+    /// Drops every texture that nothing but the cache holds, as the system runs short of memory.
+    void purgeUnusedTextures();
     void removeAllTextures();
     std::size_t textureCount() const { return _textures.size(); }
     /// The bytes of the pictures in the cache (4 a pixel), and the size past which it drops the unused ones.
     std::size_t textureBytes() const { return _bytes; }
-    void setBudget(std::size_t bytes) { _budget = bytes; }
+    void setBudget(std::size_t bytes);
     static constexpr std::size_t kDefaultBudget = std::size_t(96) << 20;
 
 private:
     struct Async;
     TextureCache();
+    struct Entry {
+        Ptr<Texture2D> texture;
+        mutable std::uint64_t used = 0;  // the use clock at its last lookup, or the last trim that found it held
+    };
     Texture2D* keep(const std::string& file, Ptr<Texture2D> texture);
+    Texture2D* used(const Entry& entry) const;
     static std::size_t textureBytes(const Texture2D& texture);
-    std::unordered_map<std::string, Ptr<Texture2D>> _textures;
+    std::unordered_map<std::string, Entry> _textures;
+    mutable std::uint64_t _clock = 0;
     std::size_t _bytes = 0;
     std::size_t _budget = kDefaultBudget;
     std::unique_ptr<Async> _async;

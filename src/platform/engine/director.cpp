@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/engine/action.h"
 #include "platform/engine/caches.h"
@@ -193,7 +194,7 @@ void Director::pollEvents() {
                 enterForeground();
                 break;
             case WindowEvent::Kind::LowMemory:
-                TextureCache::getInstance()->removeUnusedTextures();
+                TextureCache::getInstance()->purgeUnusedTextures();
                 break;
             case WindowEvent::Kind::FocusLost:
                 _eventDispatcher->cancelAllTouches();
@@ -303,6 +304,28 @@ void Director::captureScreen(std::function<void(bool, const std::string&)> done,
     _captures.emplace_back(path, std::move(done));
 }
 
+namespace {
+
+struct Waker {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool woken = false;
+};
+
+Waker& waker() {
+    static auto* w = new Waker;  // never destroyed: worker threads may wake it while the program ends
+    return *w;
+}
+
+/// Whether the loop was woken since the last call, and forgets it.
+bool takeWake() {
+    auto& w = waker();
+    std::lock_guard lock(w.mutex);
+    return std::exchange(w.woken, false);
+}
+
+}  // namespace
+
 void Director::stepFrame(float dt) {
     heap_pages::advise();
     const auto start = std::chrono::steady_clock::now();
@@ -328,6 +351,7 @@ void Director::stepFrameUnlogged(float dt) {
     }
     TextureCache::getInstance()->pumpAsync();
     switchScene();
+    _drawSoon = false;  // asked within the frame's logic: this frame draws it
     if (_renderer && _frames % _drawInterval != 0 && _captures.empty()) {
         // A frame left undrawn: its logic has run, its picture would only be overdrawn by the next one's.
     } else if (_renderer) {
@@ -338,6 +362,11 @@ void Director::stepFrameUnlogged(float dt) {
             const bool ok = readScreen(_frameSize, path);
             if (done) done(ok, path);
         }
+        // The driver draws what it was given while this thread takes what came during the drawing (a reply to a
+        // request of this frame's); only what comes from here on waits for the swap. What is taken asks anew
+        // whether the next frame is to come at once (`drawSoon`).
+        glFlush();
+        if (_looping && takeWake()) takeArrivals();
         _window->swap();
     } else {
         auto captures = std::move(_captures);
@@ -348,21 +377,6 @@ void Director::stepFrameUnlogged(float dt) {
     }
     drainAutoreleasePool();
 }
-
-namespace {
-
-struct Waker {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool woken = false;
-};
-
-Waker& waker() {
-    static auto* w = new Waker;  // never destroyed: worker threads may wake it while the program ends
-    return *w;
-}
-
-}  // namespace
 
 void Director::wake() {
     auto& w = waker();
@@ -377,26 +391,30 @@ void Director::runLoop() {
     using Clock = std::chrono::steady_clock;
     auto& w = waker();
     auto last = Clock::now();
+    _looping = true;
     while (!_quit) {
         const auto start = Clock::now();
         const float dt = std::chrono::duration<float>(start - last).count();
         last = start;
         stepFrame(std::min(dt, 0.25f));
         if (_quit) break;
-        _drawSoon = false;
+        // What the frame took after its drawing may already ask for the next one.
+        bool soon = std::exchange(_drawSoon, false);
         const auto next = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_interval));
         // A reply that comes between two frames is taken at once, not at the next frame: what it starts (another
         // request, a map's pictures) is then ready for that frame, which comes at once when an arrival asks for it.
-        for (;;) {
+        while (!soon) {
             {
                 std::unique_lock lock(w.mutex);
                 if (!w.cv.wait_until(lock, next, [&] { return w.woken; })) break;
                 w.woken = false;
             }
             takeArrivals();
-            if (_quit || _drawSoon) break;
+            if (_quit) break;
+            soon = std::exchange(_drawSoon, false);
         }
     }
+    _looping = false;
     _quit = false;  // a later runLoop runs again
 }
 

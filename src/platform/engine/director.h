@@ -101,14 +101,15 @@ public:
     void removeFrameHook(FrameHookId id);
     /// Wakes the sleeping loop; any thread may call it (a reply came, a background load finished).
     static void wake();
-    /// Takes what arrived while the loop slept: the arrival hooks, then the finished background loads.
+    /// Takes what arrived while the loop slept, or while one of its frames was drawn: the arrival hooks, then the
+    /// finished background loads. Frames stepped outside the loop (a test's) take nothing so.
     void takeArrivals();
     /// Calls `hook()` on the main thread whenever the loop is woken between frames, to hand over replies that came
     /// in (a frame hook still runs once a frame). Returns a handle for removeFrameHook.
     FrameHookId addArrivalHook(std::function<void()> hook);
-    /// Asked while the loop takes arrivals between two frames: the next frame starts as soon as they are taken, not
-    /// at its time, and the frames after it keep the interval from it (a new map is drawn once its entry is handled).
-    /// Asked within a frame it does nothing: that frame draws it.
+    /// Asked while the loop takes arrivals between two frames (or after a frame's drawing, before its swap): the next
+    /// frame starts as soon as they are taken, not at its time, and the frames after it keep the interval from it (a
+    /// new map is drawn once its entry is handled). Asked within a frame's logic it does nothing: that frame draws it.
     void drawSoon() { _drawSoon = true; }
 
     std::uint64_t getTotalFrames() const { return _frames; }
@@ -163,6 +164,7 @@ private:
 
     double _interval = 1.0 / 24;
     bool _animating = true, _quit = false;
+    bool _looping = false;  // within runLoop: arrivals are taken between frames and during a frame's drawing
     bool _drawSoon = false;
     std::uint64_t _frames = 0;
     std::uint64_t _drawInterval = 1;

@@ -238,6 +238,7 @@ void Texture2D::update(const Image& source) {
     _premultiplied = true;
     _sourcePremultiplied = source.sourcePremultiplied();
     if (!gl::ready()) return;
+    ++s_writes;
     const Image* image = &source;
     Image premultiplied;
     if (!source.premultiplied() && !source.opaque()) {
@@ -279,6 +280,7 @@ void Texture2D::updateRegion(int x, int y, const Image& part) {
         image = &premultiplied;
     }
     if (image->pixels().empty()) return;
+    ++s_writes;
     if (_sharedPage && _drawnInFrame != 0 && _drawnInFrame == Renderer::drawingFrame()) ++s_pageWritesAfterDrawing;
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

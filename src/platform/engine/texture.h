@@ -80,6 +80,8 @@ public:
     /// Pictures written onto a shared page after the frame being drawn had read from it, since the start: each one
     /// made the GL driver finish all that the frame had drawn so far, and wait for it.
     static std::uint64_t pageWritesAfterDrawing() { return s_pageWritesAfterDrawing; }
+    /// Pictures written into textures (whole or a part) since the start: uploads, and labels made or made again.
+    static std::uint64_t writeCount() { return s_writes; }
     /// The path it was loaded from, if any.
     const std::string& getPath() const { return _path; }
     void setPath(std::string path) { _path = std::move(path); }
@@ -95,6 +97,7 @@ private:
     std::uint64_t _drawnInFrame = 0;  // the renderer's frame that last read the shared page
     std::string _path;
     static inline std::uint64_t s_pageWritesAfterDrawing = 0;
+    static inline std::uint64_t s_writes = 0;  // main thread only, as every texture
 };
 
 /// Reports a missing or damaged picture, frame or sound once per name; the test driver replaces the reporter.

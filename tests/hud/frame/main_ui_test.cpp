@@ -302,9 +302,20 @@ TEST_F(GameSceneTest, TheHandlersAndTheLinksReachTheRealWidgetsWhileTheHudLives)
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->getParent(), hud().getParent());
 
-    // A map change covers the game with the splash until the entry is done.
+    // A map change covers the game with the splash until the entry is done. An entry done before the next frame
+    // leaves it unshown, and none of its pictures is read.
     ASSERT_NE(game::hud(), nullptr);
+    hud().unloadChangeMapSplash();  // the first loading's own splash holds the same pictures
+    engine::TextureCache::getInstance()->purgeUnusedTextures();
+    const auto decoded = engine::Image::decodeCount();
     game::hud()->splashReload();
+    EXPECT_TRUE(splash->isVisible());
+    game::hud()->splashDone();
+    EXPECT_EQ(engine::Image::decodeCount(), decoded);
+    driver.step();
+    EXPECT_FALSE(splash->loaded());
+    game::hud()->splashReload();
+    driver.step();
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(splash->loaded());
     game::hud()->splashDone();
@@ -334,7 +345,7 @@ TEST_F(GameSceneTest, EnteringAndLeavingTenTimesLeavesNothingBehind) {
         hud().AlarmOn(DungoenCondition_Boss);
         leave();
         driver.step(2);
-        engine::TextureCache::getInstance()->removeUnusedTextures();
+        engine::TextureCache::getInstance()->purgeUnusedTextures();
     };
     cycle();
     const Counts first = countsOf(driver);

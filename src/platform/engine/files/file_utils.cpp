@@ -1,5 +1,6 @@
 #include "platform/engine/files/file_utils.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@ bool isRegularFile(const fs::path& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
 }
+
+std::atomic<std::uint64_t> g_lookups{0};
 
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -62,8 +65,13 @@ std::string FileUtils::getWritablePath() const {
     return _writablePath;
 }
 
+std::uint64_t FileUtils::lookupCount() {
+    return g_lookups.load(std::memory_order_relaxed);
+}
+
 std::string FileUtils::fullPathForFilename(std::string_view name) const {
     if (name.empty()) return {};
+    g_lookups.fetch_add(1, std::memory_order_relaxed);
     const fs::path asked{std::string(name)};
     if (asked.is_absolute()) return isRegularFile(asked) ? asked.string() : std::string{};
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ public:
     /// nothing matches.
     std::string fullPathForFilename(std::string_view name) const;
     bool isFileExist(std::string_view name) const { return !fullPathForFilename(name).empty(); }
+    /// How many names were looked for on the file system since the start, on any thread.
+    static std::uint64_t lookupCount();
 
     /// The whole file found through the search paths; nothing when it is missing or can't be read.
     std::optional<std::string> readText(std::string_view name) const;

@@ -1,5 +1,6 @@
-// The loop between frames and the pictures it holds: a reply that comes while the loop sleeps is taken at once, with
-// no extra frame; the texture cache keeps what it holds until told or past its budget; labels hold their pages.
+// The loop between frames and the pictures it holds: a reply that comes while the loop sleeps, or while a frame is
+// drawn, is taken at once, with no extra frame; the texture cache keeps what nobody holds within its budget; labels
+// hold their pages.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,45 @@ TEST_F(LoopTest, AWakeBetweenFramesTakesTheArrivalsAtOnceWithoutAFrameMore) {
     director->setAnimationInterval(interval);
     EXPECT_EQ(arrivals, 1);
     EXPECT_EQ(director->getTotalFrames() - framesBefore, 1u);
+}
+
+// A reply to a request of a frame's own logic comes while that frame is drawn: it is taken before the frame's swap, and
+// may ask for the next frame at once.
+TEST_F(LoopTest, AWakeWhileAFrameIsDrawnIsTakenBeforeItsSwap) {
+    /// Made in a frame's logic and let go with that frame's pool, after its swap.
+    class FrameEnd : public iPtr {
+    public:
+        explicit FrameEnd(bool* over) : _over(over) {}
+        ~FrameEnd() override { *_over = true; }
+
+    private:
+        bool* _over;
+    };
+    auto* director = Director::getInstance();
+    const double interval = director->getAnimationInterval();
+    director->setAnimationInterval(30);  // the next frame would come long after the test's limit
+    const auto framesBefore = director->getTotalFrames();
+    bool frameOver = false;
+    int arrivals = 0;
+    bool takenInTheFrame = false;
+    const auto frameHook = director->addFrameHook([&](float) {
+        if (director->getTotalFrames() - framesBefore >= 2) return director->end();
+        make<FrameEnd>(&frameOver);
+        Director::wake();  // as the link's thread does once the reply to this frame's request is in
+    });
+    const auto arrivalHook = director->addArrivalHook([&] {
+        if (++arrivals > 1) return;
+        takenInTheFrame = !frameOver;
+        director->drawSoon();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    director->runLoop();
+    director->removeFrameHook(frameHook);
+    director->removeFrameHook(arrivalHook);
+    director->setAnimationInterval(interval);
+    EXPECT_TRUE(takenInTheFrame);
+    EXPECT_EQ(director->getTotalFrames() - framesBefore, 2u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 // An arrival that asks for a frame (a map entered) gets it at once; one asked for within a frame was that frame's.
@@ -108,27 +148,50 @@ TEST_F(LoopTest, OpaquePicturesAreTakenAsTheyAreAndOthersMultiplied) {
     EXPECT_EQ(half.pixelAt(0, 0), (Color4B{100, 50, 25, 128}));
 }
 
-TEST_F(LoopTest, TheCacheKeepsUnheldPicturesUntilItPassesItsBudget) {
+TEST_F(LoopTest, TheCacheKeepsUnheldPicturesWithinItsBudgetAndLetsThoseUsedLongestAgoGoFirst) {
     auto* cache = TextureCache::getInstance();
-    cache->removeUnusedTextures();
+    cache->purgeUnusedTextures();
     const mirewood_test::TempFolder dir("engine_budget");
     Image img;
     img.initWithPixels(std::vector<std::uint8_t>(64 * 64 * 4, 255), 64, 64, false);  // 16 KB each
-    for (const char* name : {"a.png", "b.png", "c.png"}) ASSERT_TRUE(img.saveToPNG((dir / name).string()));
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) ASSERT_TRUE(img.saveToPNG((dir / name).string()));
+    const auto path = [&](const char* name) { return (dir / name).string(); };
+    const auto cached = [&](const char* name) { return cache->getTextureForKey(path(name)) != nullptr; };
     const auto base = cache->textureBytes();
-    cache->setBudget(base + 40 * 1024);
-    ASSERT_NE(cache->addImage((dir / "a.png").string()), nullptr);
-    ASSERT_NE(cache->addImage((dir / "b.png").string()), nullptr);
+    cache->setBudget(base + 40 * 1024);  // two of them fit, three do not
+    ASSERT_NE(cache->addImage(path("a.png")), nullptr);
+    ASSERT_NE(cache->addImage(path("b.png")), nullptr);
     step();
     step();
-    EXPECT_NE(cache->getTextureForKey((dir / "a.png").string()), nullptr) << "frames keep what nobody holds";
-    // The third passes the budget: the unheld ones go, the one asked for stays.
-    Texture2D* third = cache->addImage((dir / "c.png").string());
-    ASSERT_NE(third, nullptr);
-    EXPECT_EQ(cache->getTextureForKey((dir / "a.png").string()), nullptr);
-    EXPECT_EQ(cache->getTextureForKey((dir / "c.png").string()), third);
-    cache->setBudget(TextureCache::kDefaultBudget);
+    // Frames and a screen's closing keep what nobody holds while it fits.
     cache->removeUnusedTextures();
+    EXPECT_TRUE(cached("a.png"));
+    EXPECT_TRUE(cached("b.png"));
+
+    // "a" is used again and "c" passes the budget: "b", used longest ago, goes, and nothing is decoded again.
+    const auto decoded = Image::decodeCount();
+    ASSERT_NE(cache->addImage(path("a.png")), nullptr);
+    EXPECT_EQ(Image::decodeCount(), decoded);
+    Texture2D* third = cache->addImage(path("c.png"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_FALSE(cached("b.png"));
+    EXPECT_TRUE(cached("a.png"));
+    EXPECT_EQ(cache->getTextureForKey(path("c.png")), third);
+
+    // A held picture stays, and counts as used for as long as it is held: "a", held since before "c" was last
+    // looked up, outlasts "c" once it is let go.
+    Ptr<Texture2D> held(cache->getTextureForKey(path("a.png")));
+    ASSERT_NE(cache->getTextureForKey(path("c.png")), nullptr);
+    cache->removeUnusedTextures();
+    held.reset();
+    ASSERT_NE(cache->addImage(path("d.png")), nullptr);
+    EXPECT_TRUE(cached("a.png"));
+    EXPECT_FALSE(cached("c.png"));
+    EXPECT_TRUE(cached("d.png"));
+    EXPECT_LE(cache->textureBytes(), base + 40 * 1024);
+
+    cache->setBudget(TextureCache::kDefaultBudget);
+    cache->purgeUnusedTextures();
     EXPECT_EQ(cache->textureBytes(), base);
 }
 

@@ -419,7 +419,7 @@ TEST_F(RenderTest, SheetsFramesAndMissingPictures) {
     animation->addSpriteFrameWithName("blue.png");
     Ptr<Animation> kept(animation);
     frames->removeSpriteFramesFromFile(plist);
-    TextureCache::getInstance()->removeUnusedTextures();
+    TextureCache::getInstance()->purgeUnusedTextures();
     EXPECT_EQ(frames->getSpriteFrameByName("red.png"), nullptr);
     auto* runner = Sprite::create();
     runner->setAnchorPoint({0, 0});

@@ -243,7 +243,7 @@ TEST_F(WidgetTest, TexturesLoadInTheBackgroundAndCanBeCancelled) {
     EXPECT_EQ(got->getPixelsWide(), 4);
     EXPECT_EQ(cancelledCalls, 0);
     EXPECT_EQ(cache->getTextureForKey((dir / "a.png").string()), got);
-    cache->removeUnusedTextures();
+    cache->purgeUnusedTextures();
     EXPECT_EQ(cache->getTextureForKey((dir / "a.png").string()), nullptr);
 }
 
