@@ -45,6 +45,8 @@ constexpr int kActs = 5'000;
 constexpr int kRuns = 4;
 /// About one act in this many cuts the link.
 constexpr int kActsPerCut = 400;
+/// Acts enough for the road back into play once the server has come back after a cut.
+constexpr int kActsToComeBack = 300;
 /// Out of play, one act in two is a step on the road back in.
 constexpr int kRoadShare = 2;
 /// In play, one act in this many opens a screen the way a player does and taps inside it.
@@ -120,6 +122,7 @@ public:
         if (_downFor > 0) {
             if (--_downFor == 0) {
                 ASSERT_EQ(game.start({.port = _port}), _port) << "the game server does not come back on its port";
+                if (firstReturn < 0) firstReturn = _acts;
             }
             return;
         }
@@ -132,6 +135,7 @@ public:
     }
 
     void act() {
+        ++_acts;
         const bool playing = inPlay();
         if (playing) {
             ++actsInPlay;
@@ -155,6 +159,8 @@ public:
     std::string recent() const { return _monkey.recent(); }
 
     int cuts = 0;
+    /// The act at which the server first came back after a cut; -1 while it has not.
+    int firstReturn = -1;
     int entries = 0;
     int actsInPlay = 0;
     int screenActs = 0;
@@ -168,6 +174,7 @@ private:
     ScreenActs _screens;
     std::uint16_t _port = 0;
     int _downFor = 0;
+    int _acts = 0;
     bool _wasPlaying = false;
 };
 
@@ -216,7 +223,8 @@ TEST_P(MonkeySoak, RandomTouchesKeysAndCutLinksNeitherCrashNorHang) {
         for (const auto& panel : run.panelsSeen) std::printf("  %s\n", panel.c_str());
     }
     EXPECT_GT(run.actsInPlay, acts / 4) << "the monkey spent too little of its run in play";
-    if (run.cuts > 0) {
+    // The road back into play takes some acts: a run whose server came back only near its end is not held to it.
+    if (run.firstReturn >= 0 && run.firstReturn < acts - kActsToComeBack) {
         EXPECT_GT(run.entries, 1) << "the monkey never came back into play after a cut; its last acts:\n"
                                   << run.recent();
     }
