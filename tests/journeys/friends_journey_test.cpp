@@ -214,7 +214,7 @@ TEST(FriendsJourney, AStallSaleInTheCapitalAndAFamilyApplicationThroughTheMenuBu
     ASSERT_NO_FATAL_FAILURE(applyAndBeAccepted(driver, rowan, founded.m_family_id, kFamilyName));
 }
 
-// The friends open at level 3 with "Boars in the Reeds" taken, the family at level 5 once "A Name in the Arena" is
+// The friends open at level 3 with "Boars in the Reeds" taken, the family at level 5 once "The Caravan Master" is
 // handed in: a locked button says which of the two is missing.
 TEST(FriendsJourney, BelowTheirLevelTheFriendsAndTheFamilyButtonsNameTheLevel) {
     JourneyFixture journey;
@@ -235,7 +235,7 @@ TEST(FriendsJourney, AtTheirLevelTheFriendsAndTheFamilyButtonsNameTheMission) {
     EXPECT_TRUE(toasted(driver, formatText(TextId{12000003}, "Boars in the Reeds")));
     EXPECT_EQ(LayerManager::Instance()->getDialogByTag(kFriendPanel), nullptr);
     ASSERT_NO_FATAL_FAILURE(tapMenuButton(driver, "data_uiframe_mainui_uifamily3.png"));
-    EXPECT_TRUE(toasted(driver, formatText(TextId{12000004}, "A Name in the Arena")));
+    EXPECT_TRUE(toasted(driver, formatText(TextId{12000004}, "The Caravan Master")));
     EXPECT_EQ(LayerManager::Instance()->getDialogByTag(family::kTagList), nullptr);
 }
 
