@@ -28,6 +28,9 @@ struct TextureCache::Async {
         bool ok = false;
         Image image;
         bool cached = false;  // the texture was in the cache already
+        /// A picture found in the cache, held until it is handed over, so that no trimming of the cache to its budget
+        /// in between takes it (main thread only).
+        Ptr<Texture2D> held;
     };
 
     std::mutex mutex;
@@ -143,10 +146,11 @@ TextureCache::AsyncHandle TextureCache::addImageAsync(const std::string& file, s
     a.callbacks[handle] = std::move(done);
     a.files[handle] = file;
     std::lock_guard lock(a.mutex);
-    if (_textures.count(file)) {
+    if (auto found = _textures.find(file); found != _textures.end()) {
         Async::Result ready{handle, file};
         ready.ok = true;
         ready.cached = true;
+        ready.held = used(found->second);
         a.results.push_back(std::move(ready));
         return handle;
     }

@@ -247,5 +247,36 @@ TEST_F(WidgetTest, TexturesLoadInTheBackgroundAndCanBeCancelled) {
     EXPECT_EQ(cache->getTextureForKey((dir / "a.png").string()), nullptr);
 }
 
+// A picture asked for in the background that the cache holds already is handed over in a later frame: no trimming of
+// the cache to its budget in between takes it, nor makes it a missing picture.
+TEST_F(WidgetTest, APictureFoundInTheCacheOutlastsATrimBeforeItIsHandedOver) {
+    const mirewood_test::TempFolder dir("engine_async_cached");
+    Image img;
+    img.initWithPixels(std::vector<std::uint8_t>(4 * 4 * 4, 255), 4, 4, false);
+    const std::string file = (dir / "a.png").string();
+    ASSERT_TRUE(img.saveToPNG(file));
+    auto* cache = TextureCache::getInstance();
+    ASSERT_NE(cache->addImage(file), nullptr);  // cached, and held by nothing
+    Texture2D* got = nullptr;
+    bool called = false;
+    cache->addImageAsync(file, [&](Texture2D* t) {
+        called = true;
+        got = t;
+    });
+    const auto base = cache->textureBytes();
+    cache->setBudget(0);  // the next trim takes all that nothing holds
+    cache->removeUnusedTextures();
+    std::vector<std::string> missing;
+    setMissingAssetReporter([&](AssetKind, const std::string& name) { missing.push_back(name); });
+    for (int i = 0; i < 100 && !called; ++i) step();
+    setMissingAssetReporter({});
+    cache->setBudget(TextureCache::kDefaultBudget);
+    ASSERT_TRUE(called);
+    EXPECT_NE(got, nullptr);
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    EXPECT_LE(cache->textureBytes(), base);
+    cache->purgeUnusedTextures();
+}
+
 }  // namespace
 }  // namespace engine::testing
