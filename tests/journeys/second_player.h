@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -77,11 +78,16 @@ public:
     }
     /// The next message of the class that the test wants (any, without a test); the others on the way are dropped.
     /// The server's thread answers in its turn: on a machine loaded far past its cores a reply took over 5 s, so the
-    /// wait is long; a reply that never comes still fails the test.
+    /// wait is long; a reply that never comes within it fails the test, however much else the server pushes
+    /// meanwhile (others walking on the map).
     template <class M>
-    M next(const std::function<bool(const M&)>& wanted = {}) {
+    M next(const std::function<bool(const M&)>& wanted = {},
+           std::chrono::steady_clock::duration wait = std::chrono::seconds(30)) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
         for (;;) {
-            const auto body = _link.nextBody(std::chrono::seconds(30));
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto body = left.count() > 0 ? _link.nextBody(left) : std::string{};
             if (body.empty()) {
                 ADD_FAILURE() << "no " << M::kName;
                 return M{};
@@ -94,6 +100,9 @@ public:
             if (!wanted || wanted(message)) return message;
         }
     }
+
+    /// Drops what the server pushed so far without waiting; false when it closed the link.
+    bool skipArrived() { return _link.skipArrived(); }
 
     int roleId = 0;
     /// The form fields that prove this player's game link to the web services (the accounts here need no encoding).

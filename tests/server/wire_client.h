@@ -67,6 +67,22 @@ public:
         }
     }
 
+    /// Reads and drops every whole frame that has come so far, without waiting: a client that only stands by keeps
+    /// the server's writes to it from piling up. False when the server closed.
+    bool skipArrived() {
+        net::MessageFrame frame;
+        for (;;) {
+            while (_cutter.next(frame) == net::FrameCutter::Result::Frame) {
+            }
+            pollfd p{_fd, POLLIN, 0};
+            if (::poll(&p, 1, 0) != 1) return true;
+            char buffer[65536];
+            const auto n = ::recv(_fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            _cutter.append(std::string_view(buffer, static_cast<std::size_t>(n)));
+        }
+    }
+
     /// True when the server closed the connection within the time.
     bool closedByServer(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         pollfd p{_fd, POLLIN, 0};
