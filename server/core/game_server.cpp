@@ -127,6 +127,8 @@ struct GameServer::Impl {
     // log while the address stays at its bound).
     std::map<asio::ip::address, std::size_t> perAddress;
     std::set<asio::ip::address> refusedAddresses;
+    // Whether the log has told that links waiting for their key check make room for newcomers (once while they do).
+    bool waitingFullTold = false;
     ReceivedRing received;
     std::optional<asio::steady_timer> acceptRetry;
 
@@ -295,6 +297,8 @@ public:
     }
 
     bool replaced() const { return _replacedAt.has_value(); }
+    /// Connected, and no key check passed yet. On the loop's thread.
+    bool waiting() const { return !_ended && !_replacedAt && account.empty(); }
 
 private:
     /// Runs the features' link-end handlers, once.
@@ -606,18 +610,36 @@ void GameServer::acceptNext() {
         const auto remote = socket.remote_endpoint(left);
         std::shared_ptr<TcpSession> session;
         if (!left) {
-            std::lock_guard lock(impl.mutex);
-            auto& links = impl.perAddress[remote.address()];
-            if (links < impl.links.perAddress) {
-                ++links;
-                const int id = impl.nextSession++;
-                session = std::make_shared<TcpSession>(*this, id, std::move(socket), remote.address());
-                impl.sessions[id] = session;
-                impl.changed.notify_all();
-            } else if (impl.refusedAddresses.insert(remote.address()).second) {
-                std::cerr << "mirewood-server: " << remote.address().to_string() << " holds " << impl.links.perAddress
-                          << " links; more of them are closed as they come\n";
+            std::shared_ptr<TcpSession> longest;  // ended for the newcomer once the lock is let go
+            {
+                std::lock_guard lock(impl.mutex);
+                auto& links = impl.perAddress[remote.address()];
+                if (links < impl.links.perAddress) {
+                    // The links are numbered in the order they came: the first one waiting has waited longest.
+                    std::size_t waiting = 0;
+                    for (const auto& [id, link] : impl.sessions) {
+                        if (!link->waiting()) continue;
+                        if (!longest) longest = link;
+                        ++waiting;
+                    }
+                    if (waiting < impl.links.waiting) {
+                        longest.reset();
+                        impl.waitingFullTold = false;
+                    } else if (longest && !std::exchange(impl.waitingFullTold, true)) {
+                        std::cerr << "mirewood-server: " << waiting << " links wait for their key check; each "
+                                  << "newcomer now ends the one that has waited longest\n";
+                    }
+                    ++links;
+                    const int id = impl.nextSession++;
+                    session = std::make_shared<TcpSession>(*this, id, std::move(socket), remote.address());
+                    impl.sessions[id] = session;
+                    impl.changed.notify_all();
+                } else if (impl.refusedAddresses.insert(remote.address()).second) {
+                    std::cerr << "mirewood-server: " << remote.address().to_string() << " holds "
+                              << impl.links.perAddress << " links; more of them are closed as they come\n";
+                }
             }
+            if (longest) longest->end();
         }
         if (session) {
             session->begin();

@@ -74,6 +74,10 @@ struct LinkLimits {
     std::chrono::milliseconds silenceTime = std::chrono::seconds(90);
     /// The links of one address at a time; another one is closed as it is accepted.
     std::size_t perAddress = 256;
+    /// The links of all addresses together that have passed no key check yet: a newcomer beyond them takes the place
+    /// of the one that has waited longest, so that hosts enough to fill the file table with links that say nothing
+    /// keep no player out. A link that passed its key check is never ended for a newcomer.
+    std::size_t waiting = 256;
     /// A link whose account logged in on another link is told why, and closed after this time: its client shows
     /// the reason before the lost link.
     std::chrono::milliseconds replacedTime = std::chrono::seconds(2);

@@ -121,4 +121,37 @@ TEST_F(LinkLife, AnAddressHoldsABoundedNumberOfLinks) {
     for (auto& client : held) echo(*client, 10);
 }
 
+// Links enough that say nothing, from however many hosts, keep no player out: beyond the bound of links waiting for
+// their key check a newcomer takes the place of the one that has waited longest, and a link that passed its key check
+// is never taken.
+TEST_F(LinkLife, ANewcomerBeyondTheWaitingLinksEndsTheLongestWaitingAndNoPlayer) {
+    start({.perAddress = 16, .waiting = 3});
+    WireClient player(game.port());
+    keyCheck(player, "ann");
+    echo(player, 1);
+    std::vector<std::unique_ptr<WireClient>> idle;
+    for (int i = 0; i < 3; ++i) {
+        idle.push_back(std::make_unique<WireClient>(game.port()));
+        echo(*idle.back(), 10 + i);  // taken in turn, so that they wait in this order
+    }
+    WireClient newcomer(game.port());
+    echo(newcomer, 20);
+    EXPECT_TRUE(idle[0]->closedByServer(5s)) << "the longest waiting link stays";
+    for (std::size_t i = 1; i < idle.size(); ++i) echo(*idle[i], 30 + int(i));
+    // The newcomer passes its key check and waits no more: one link more may wait, and the one after it takes the
+    // place of the next longest waiting.
+    keyCheck(newcomer, "bo");
+    echo(newcomer, 21);
+    WireClient another(game.port());
+    echo(another, 40);
+    echo(*idle[1], 41);
+    WireClient third(game.port());
+    echo(third, 42);
+    EXPECT_TRUE(idle[1]->closedByServer(5s));
+    echo(*idle[2], 43);
+    echo(another, 44);
+    echo(player, 2);
+    echo(newcomer, 22);
+}
+
 }  // namespace
