@@ -32,6 +32,7 @@
 #include "hud/frame/main_ui.h"
 #include "journeys/new_role.h"
 #include "journeys/second_player.h"
+#include "journeys/two_player_steps.h"
 #include "net/message_factory.h"
 #include "platform/engine/http/http_client.h"
 #include "platform/engine/sprite.h"
@@ -45,7 +46,6 @@
 #include "protocol/messages/chat_friend_mail/m_chat_in_pairs_toc.h"
 #include "protocol/messages/chat_friend_mail/m_friend_accept_toc.h"
 #include "protocol/messages/chat_friend_mail/m_friend_accept_tos.h"
-#include "protocol/messages/chat_friend_mail/m_letter_get_toc.h"
 #include "protocol/messages/items/m_bag_expand_toc.h"
 #include "protocol/messages/items/m_bag_update_toc.h"
 #include "protocol/messages/items/m_goods_divide_toc.h"
@@ -275,17 +275,11 @@ TEST(ChatJourney, AFriendAskedByNameAcceptsAndGetsAWhisperAndAFlower) {
     ASSERT_NO_FATAL_FAILURE(closeTheGiversDialog(driver));
     OtherPlayer bo(journey.server(), kBo);
 
-    nav::openFriends();
-    ASSERT_TRUE(driver.waitFor([] { return friendPanel() != nullptr; }, 24, "the friend panel"));
-    auto* add = XAddFriend::create();
-    add->push();
-    add->nameBox()->setText("Linbo");
-    add->onButtonAdd();
-    const auto letters = bo.next<proto::m_letter_get_toc>(
-        [](const auto& m) { return !m.m_letters.empty() && m.m_letters[0].m_kind == 5; });
+    const auto [add, letter] = askFriendship(bo, "Linbo");
+    ASSERT_NE(friendPanel(), nullptr) << "the friend panel";
     proto::m_friend_accept_tos accept;
-    accept.m_role_name = letters.m_letters[0].m_sender_name;
-    accept.m_letter_id = letters.m_letters[0].m_letter_id;
+    accept.m_role_name = letter.m_sender_name;
+    accept.m_letter_id = letter.m_letter_id;
     bo.send(accept);
     EXPECT_TRUE(bo.next<proto::m_friend_accept_toc>().m_succ);
     ASSERT_TRUE(driver.waitFor([&] { return XFriendCache::Instance()->getFriend(bo.roleId) != nullptr; }, kReplyFrames,

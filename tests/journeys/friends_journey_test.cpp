@@ -20,7 +20,6 @@
 #include "features/family/family/family_list.h"
 #include "features/items/bag_cache.h"
 #include "features/items/item_cells.h"
-#include "features/social/friends/add_friend.h"
 #include "features/social/friends/friend_cache.h"
 #include "features/social/friends/friend_panel.h"
 #include "features/social/mail/mail_cache.h"
@@ -41,7 +40,6 @@
 #include "protocol/messages/chat_friend_mail/m_friend_refuse_tos.h"
 #include "protocol/messages/chat_friend_mail/m_friend_request_toc.h"
 #include "protocol/messages/chat_friend_mail/m_friend_request_tos.h"
-#include "protocol/messages/chat_friend_mail/m_letter_get_toc.h"
 #include "protocol/messages/family_country/m_family_create_toc.h"
 #include "protocol/messages/family_country/m_family_create_tos.h"
 #include "protocol/messages/role/m_role_stall_buy_toc.h"
@@ -370,16 +368,10 @@ TEST(FriendsJourney, ARefusedAskerIsToldAndAWhisperMarksTheChatBubble) {
     OtherPlayer rowan(journey.server(), OtherRole{.account = "rowan", .name = "Rowan"});
 
     // Asked by name from the add-friend panel, Rowan refuses from the letter; the asker reads why.
-    nav::openFriends();
-    auto* add = XAddFriend::create();
-    add->push();
-    add->nameBox()->setText("Rowan");
-    add->onButtonAdd();
-    const auto letters = rowan.next<proto::m_letter_get_toc>(
-        [](const auto& m) { return !m.m_letters.empty() && m.m_letters[0].m_kind == 5; });
+    const auto letter = askFriendship(rowan, "Rowan").letter;
     proto::m_friend_refuse_tos no;
-    no.m_role_name = letters.m_letters[0].m_sender_name;
-    no.m_letter_id = letters.m_letters[0].m_letter_id;
+    no.m_role_name = letter.m_sender_name;
+    no.m_letter_id = letter.m_letter_id;
     rowan.send(no);
     EXPECT_TRUE(rowan.next<proto::m_friend_refuse_toc>().m_succ);
     const std::string declined = "Rowan declined your friend request.";

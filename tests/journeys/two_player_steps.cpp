@@ -5,12 +5,16 @@
 #include "features/commerce/stall/stall_listing.h"
 #include "features/family/family/family_list.h"
 #include "features/items/item_cells.h"
+#include "features/social/friends/add_friend.h"
+#include "game/navigation.h"
 #include "journeys/new_role.h"
+#include "protocol/messages/chat_friend_mail/m_letter_get_toc.h"
 #include "protocol/messages/family_country/m_family_apply_deal_toc.h"
 #include "protocol/messages/family_country/m_family_apply_deal_tos.h"
 #include "protocol/messages/family_country/m_family_apply_info_toc.h"
 #include "protocol/messages/family_country/m_family_apply_info_tos.h"
 #include "protocol/messages/family_country/m_family_info_toc.h"
+#include "ui/edit_box.h"
 #include "ui/layer_manager.h"
 #include "ui/list.h"
 #include "ui/text_field.h"
@@ -80,6 +84,18 @@ void applyAndBeAccepted(Driver& driver, OtherPlayer& head, int familyId, const s
     ASSERT_TRUE(head.next<proto::m_family_apply_deal_toc>().m_succ);
     ASSERT_TRUE(driver.waitFor([&] { return XRoleCache::Instance()->_role.m_base.m_family_id == familyId; },
                                kReplyFrames, "the player's family"));
+}
+
+FriendshipAsked askFriendship(OtherPlayer& asked, const std::string& name) {
+    nav::openFriends();
+    auto* add = XAddFriend::create();
+    add->push();
+    add->nameBox()->setText(name);
+    add->onButtonAdd();
+    constexpr int kFriendRequest = 5;  // the letter kind of a friend request
+    const auto letters = asked.next<proto::m_letter_get_toc>(
+        [](const auto& m) { return !m.m_letters.empty() && m.m_letters[0].m_kind == kFriendRequest; });
+    return {add, letters.m_letters.empty() ? proto::p_letter_info{} : letters.m_letters[0]};
 }
 
 }  // namespace mirewood_test
